@@ -16,6 +16,8 @@ constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
 
 bool IsContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
 
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // Runs iconv over the whole input. On a sequence the source code page does
 // not hold, either stops (returns false) or writes U+FFFD and skips one byte.
 bool Convert(const char* to, const char* from, std::string_view input, bool replaceInvalid,
@@ -124,10 +126,6 @@ std::string_view CutUtf8(std::string_view text, size_t maxBytes) {
     --cut;
   return text.substr(0, cut);
 }
-
-namespace {
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-}  // namespace
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && StartsWithIgnoringCase(a, b);
