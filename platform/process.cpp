@@ -129,6 +129,14 @@ ProcessStatus StartProgram(const std::string& program, const std::vector<std::st
     SetError(error, "no program given");
     return ProcessStatus::BadProgram;
   }
+  bool hasNul = program.find('\0') != std::string::npos ||
+                workingFolder.find('\0') != std::string::npos;
+  for (const std::string& argument : arguments) hasNul = hasNul || argument.find('\0') != std::string::npos;
+  if (hasNul) {
+    // The system's argument strings end at a NUL byte: the rest would be lost.
+    SetError(error, "NUL byte in a program argument");
+    return ProcessStatus::BadArgument;
+  }
   if (RecordIfRecording(ProgramStart{program, arguments, workingFolder})) return ProcessStatus::Ok;
 
   std::string file = program;

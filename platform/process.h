@@ -12,7 +12,7 @@ namespace platform {
 enum class ProcessStatus {
   Ok,
   BadProgram,   // empty program name, or a bare name not found on PATH
-  BadArgument,  // an empty path to open
+  BadArgument,  // an empty path to open, or a NUL byte in an argument
   StartFailed,  // the system could not start the program (see `error`)
 };
 

@@ -74,7 +74,8 @@ enum class ThreadStatus {
 };
 
 // One worker. Not copyable or movable: the running thread refers to it. A
-// worker still running when its record goes away is stopped and joined.
+// worker still running when its record goes away is stopped and joined; a
+// pool worker sleeping on its state word must first be told kWorkerExit.
 struct WorkerThread {
   WorkerThread() = default;
   WorkerThread(const WorkerThread&) = delete;

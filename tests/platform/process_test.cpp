@@ -103,6 +103,10 @@ TEST_F(PlatformOsProcess, FailuresAreReported) {
         << c.program;
     EXPECT_FALSE(error.empty()) << c.program;
   }
+  // A NUL byte would cut an argument short.
+  const std::string cut = (folder_ / "never").string() + std::string("\0.bak", 5);
+  EXPECT_EQ(platform::StartProgram(kArgvWriter, {cut}), ProcessStatus::BadArgument);
+  EXPECT_EQ(platform::OpenWithDefaultProgram(cut), ProcessStatus::BadArgument);
   int status = 0;
   EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1);
   EXPECT_FALSE(fs::exists(folder_ / "never"));

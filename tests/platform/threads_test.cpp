@@ -20,11 +20,11 @@ struct Band {
   int lastRow = -1;
 };
 
-void CutRows(std::vector<int>& grid, int columns, const Band& band, int stamp) {
+void CutRows(std::vector<uint32_t>& grid, int columns, const Band& band, int stamp) {
   for (int row = band.firstRow; row <= band.lastRow; ++row) {
     for (int column = 0; column < columns; ++column) {
-      int& cell = grid[static_cast<size_t>(row * columns + column)];
-      cell = cell * 3 + stamp;  // a wrong order or a lost write shows
+      uint32_t& cell = grid[static_cast<size_t>(row * columns + column)];
+      cell = cell * 3u + static_cast<uint32_t>(stamp);  // a wrong order or a lost write shows
     }
   }
 }
@@ -34,8 +34,8 @@ TEST(PlatformOsThreads, PoolParksAndResumesWorkersUntilTheyExit) {
   constexpr int kRows = 23;
   constexpr int kColumns = 7;
   constexpr int kStamps = 200;
-  std::vector<int> grid(kRows * kColumns, 1);
-  std::vector<int> expected = grid;
+  std::vector<uint32_t> grid(kRows * kColumns, 1u);
+  std::vector<uint32_t> expected = grid;
   std::array<Band, kBands> bands;
   std::array<WorkerThread, kBands - 1> workers;
 
