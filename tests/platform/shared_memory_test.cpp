@@ -105,6 +105,14 @@ TEST_F(PlatformOsSharedMemory, BadNamesAndSizesAreRefused) {
   SharedMemory block;
   EXPECT_EQ(platform::OpenSharedMemory(Name("empty"), 0, block), SharedMemoryStatus::BadSize);
 
+  // A size the system cannot provide fails and leaves no object behind.
+  const std::string huge = Name("huge");
+  SharedMemoryStatus status = platform::OpenSharedMemory(huge, size_t{1} << 62, block);
+  EXPECT_TRUE(status == SharedMemoryStatus::ResizeFailed || status == SharedMemoryStatus::MapFailed)
+      << static_cast<int>(status);
+  EXPECT_EQ(block.data, nullptr);
+  EXPECT_FALSE(StatObject(huge).exists);
+
   // The longest allowed name works.
   const std::string longest = Name(std::string(255 - Name("").size(), 'L'));
   ASSERT_EQ(longest.size(), 255u);
@@ -174,6 +182,22 @@ TEST_F(PlatformOsSharedMemory, ObjectOfAnotherUserIsRefused) {
   EXPECT_EQ(platform::OpenSharedMemory(name, 9, block), SharedMemoryStatus::ForeignOwner);
   EXPECT_EQ(block.data, nullptr);
   EXPECT_TRUE(StatObject(name).exists);  // refused, not removed
+
+  // The other way round: an object planted by another user with access for
+  // everyone is refused too, although the system would let it be opened.
+  const std::string planted = Name("planted");
+  fd = shm_open(("/" + planted).c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(fchmod(fd, 0666), 0);
+  close(fd);
+  int childResult = RunInChild([&] {
+    if (setgid(nobody) != 0 || setuid(nobody) != 0) return 10;
+    SharedMemory seen;
+    SharedMemoryStatus status = platform::OpenSharedMemory(planted, 9, seen);
+    return status == SharedMemoryStatus::ForeignOwner && seen.data == nullptr ? 0 : 11;
+  });
+  EXPECT_EQ(childResult, 0);
+  EXPECT_EQ(StatObject(planted).mode, 0666u);  // left as it was
 }
 
 TEST_F(PlatformOsSharedMemory, UnlinkIsSeenBySecondProcess) {
