@@ -33,7 +33,8 @@ struct NativeWindowInfo {
   WindowHandle owner{};
   std::string title;
   bool useDefaultPlacement = true;
-  Rect outer;                         // requested outer rectangle (screen) when not default
+  Rect outer;                         // frames: requested outer rectangle (screen) when not default
+  Rect dialogClient;                  // dialogs: the client rectangle (screen) the template asks for
   bool acceptsDroppedFiles = false;
   const DialogTemplate* dialog = nullptr;  // dialogs: the template (controls in dialog units)
   bool modal = false;
@@ -66,6 +67,7 @@ struct ControlState {
   bool shown = true;
   std::vector<std::string> tabs;
   int selectedTab = -1;
+  bool focused = false;
 };
 
 class WindowBackend {
@@ -98,7 +100,8 @@ class WindowBackend {
   virtual void ActivateNativeWindow(WindowHandle window) = 0;
   // Shows an area (client coordinates) of the window's front surface now.
   virtual void PresentSurface(WindowHandle window, const Rect& area) = 0;
-  // The window's menu bar changed (texts, marks, items): show it again.
+  // The window's menu bar changed (titles, items): show it again. Pop-ups are
+  // read from the menu data when they open.
   virtual void MenuBarChanged(WindowHandle window) = 0;
   // The frame's status bar (parts, texts, progress bar) changed: show it again.
   virtual void StatusBarChanged(WindowHandle window) = 0;
@@ -180,7 +183,8 @@ int MillisecondsToNextTimer();
 std::vector<WindowHandle> AllWindows();
 WindowKind GetWindowKind(WindowHandle window);
 WindowHandle GetWindowOwner(WindowHandle window);
-bool IsModalDialogEnded(WindowHandle dialog);
+// True once EndDialog ended the modal dialog (with its result).
+bool IsModalDialogEnded(WindowHandle dialog, intptr_t* result = nullptr);
 bool GetControlState(WindowHandle dialog, int id, ControlState* state);
 std::vector<ControlState> GetControlStates(WindowHandle dialog);
 // A registered cursor or menu bitmap (false when unknown).

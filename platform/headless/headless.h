@@ -35,6 +35,9 @@ uint32_t Now();
 // Moves the virtual clock forward, stopping at every timer deadline on the way
 // and dispatching everything ready there; serves the queue at the end.
 void AdvanceClock(uint32_t ms);
+// Moves the virtual clock forward without dispatching anything, as a long
+// handler would while it runs.
+void JumpClock(uint32_t ms);
 // Dispatches everything ready now (sent, posted, paint, due timers); returns the count.
 int RunUntilIdle();
 // True (with the code) once MsgQuit has been taken from the queue or is waiting in it.
