@@ -189,6 +189,7 @@ class QtBackend : public WindowBackend {
     } else {
       QTimer timer;
       timer.setSingleShot(true);
+      timer.setTimerType(Qt::PreciseTimer);
       if (timeoutMs > 0) timer.start(timeoutMs);
       QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
@@ -389,6 +390,7 @@ class QtBackend : public WindowBackend {
   void ModalDialogStarted(WindowHandle dialog) override { ActivateNativeWindow(dialog); }
 
   void ShowCursorShape(int cursorId) override {
+    if (cursorId == g_state->cursorShown) return;
     g_state->cursorShown = cursorId;
     QCursor cursor = CursorFor(cursorId);
     for (auto& [key, w] : g_state->windows) w->client->setCursor(cursor);

@@ -351,9 +351,12 @@ FileDialogResult RunFileDialog(const FileDialogRequest& request) {
   if (!request.customFilter.pattern.empty()) add(request.customFilter, 0);
   for (size_t i = 0; i < request.filters.size(); ++i) add(request.filters[i], static_cast<uint32_t>(i + 1));
   dialog->setNameFilters(names);
+  // Qt names the selected filter by its shown text, the patterns hidden.
   auto indexOf = [&](const QString& name) {
-    qsizetype at = names.indexOf(name);
-    return at < 0 ? request.filterIndex : indices[static_cast<size_t>(at)];
+    for (qsizetype i = 0; i < names.size(); ++i) {
+      if (names[i] == name || names[i].startsWith(name + QStringLiteral(" ("))) return indices[static_cast<size_t>(i)];
+    }
+    return request.filterIndex;
   };
   // A name typed without a suffix gets the selected filter's first suffix.
   auto useSuffixOf = [&request, dialog, indexOf](const QString& name) {

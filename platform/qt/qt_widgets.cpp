@@ -95,11 +95,15 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   NativeWindow* w = FindNative(window_);
   bool dialog = w && w->kind == WindowKind::Dialog;
-  painter.fillRect(event->rect(), dialog ? palette().color(QPalette::Window) : QColor(Qt::black));
-  if (!w || w->shown.isNull()) return;
-  // A dialog shows the drawing of its procedure only where it presented any.
-  if (dialog) painter.setClipRegion(w->presented & event->region());
-  painter.drawImage(event->rect(), w->shown, event->rect());
+  // A dialog shows the drawing of its procedure only where it presented any;
+  // a frame shows all it presented, black beyond it until the first paint.
+  QRegion drawn = w ? QRegion(w->shown.rect()) : QRegion();
+  if (dialog) drawn &= w->presented;
+  drawn &= event->region();
+  for (const QRect& r : event->region() - drawn) {
+    painter.fillRect(r, dialog ? palette().color(QPalette::Window) : QColor(Qt::black));
+  }
+  for (const QRect& r : drawn) painter.drawImage(r, w->shown, r);
 }
 
 void SurfaceWidget::ReportButton(QMouseEvent* event, bool down) {
