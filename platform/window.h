@@ -96,7 +96,7 @@ enum VirtualKey : uint32_t {
   KeyInsert = 45, KeyDelete = 46,
   KeyNumpad0 = 96,  // .. KeyNumpad0 + 9
   KeyMultiply = 106, KeyAdd = 107, KeySubtract = 109, KeyDecimal = 110, KeyDivide = 111,
-  KeyF1 = 112,      // .. KeyF1 + 11 for F12
+  KeyF1 = 112, KeyF2, KeyF3, KeyF4, KeyF5, KeyF6, KeyF7, KeyF8, KeyF9, KeyF10, KeyF11, KeyF12,
   KeyOemSemicolon = 0xBA, KeyOemPlus = 0xBB, KeyOemComma = 0xBC, KeyOemMinus = 0xBD,
   KeyOemPeriod = 0xBE, KeyOemSlash = 0xBF, KeyOemAt = 0xC0,
 };
