@@ -66,30 +66,44 @@ intptr_t SendTargetProc(WindowHandle window, uint32_t message, uintptr_t wparam,
   return uitest::RecordingProc(window, message, wparam, lparam);
 }
 
+// What the sending thread saw; process-wide so that a sender still blocked
+// after a failed test never writes into a finished test's frame.
+std::atomic<intptr_t> g_sendResult{0};
+std::atomic<int> g_seenBySender{0};
+std::atomic<bool> g_senderDone{false};
+std::atomic<bool> g_senderOnUiThread{true};
+
 TEST_F(PlatformUiQueue, CrossThreadSendIsServedDuringAModalBoxAndSeesTheHandlersWrites) {
   WindowHandle w = MakeWindow(SendTargetProc);
   g_handlerWrite = 0;
   g_sendServed = false;
+  g_senderDone = false;
   std::thread::id uiThread = std::this_thread::get_id();
-  std::atomic<intptr_t> result{0};
-  std::atomic<int> seenBySender{0};
-  std::atomic<bool> sameThread{true};
-  std::thread sender([&] {
-    sameThread = std::this_thread::get_id() == uiThread;
-    result = SendMessage(w, MsgUser, 14, 0);
-    seenBySender = g_handlerWrite;
+  std::thread sender([w, uiThread] {
+    g_senderOnUiThread = std::this_thread::get_id() == uiThread;
+    g_sendResult = SendMessage(w, MsgUser, 14, 0);
+    g_seenBySender = g_handlerWrite;
+    g_senderDone = true;
   });
-  headless::ScriptMessageBox(headless::BoxScript{AnswerOk, 0, [] { return g_sendServed.load(); }, 10000});
+  headless::ScriptMessageBox(headless::BoxScript{AnswerOk, 0, [] { return g_sendServed.load(); }, 5000});
   int answer = MessageBox(w, "Running", "Wait", BoxOk);
   bool servedInsideTheBox = g_sendServed;
-  headless::RunUntilIdle();  // lets a sender go that the box failed to serve
-  sender.join();
 
-  EXPECT_FALSE(sameThread);
+  for (int i = 0; i < 5000 && !g_senderDone; ++i) {
+    headless::RunUntilIdle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (g_senderDone) {
+    sender.join();
+  } else {
+    sender.detach();  // released with 0 when the backend goes
+  }
+  ASSERT_TRUE(g_senderDone);
+  EXPECT_FALSE(g_senderOnUiThread);
   EXPECT_EQ(answer, AnswerOk);
   EXPECT_TRUE(servedInsideTheBox);
-  EXPECT_EQ(result, 4321);
-  EXPECT_EQ(seenBySender, 42);
+  EXPECT_EQ(g_sendResult, 4321);
+  EXPECT_EQ(g_seenBySender, 42);
   std::vector<headless::ModalRecord> records = headless::ModalRecords();
   ASSERT_EQ(records.size(), 1u);
   EXPECT_TRUE(records[0].scripted);
