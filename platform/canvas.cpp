@@ -234,12 +234,6 @@ CanvasCall NewCall(const DeviceContext* dc, CanvasOp op) {
   return call;
 }
 
-bool BeginCall(DeviceContext* dc, CanvasCall&& call) {
-  if (!dc->recording) return dc->surface != nullptr;
-  dc->log.push_back(std::move(call));
-  return dc->drawWhileRecording && dc->surface != nullptr;
-}
-
 void StartRecording(DeviceContext* dc, bool draw) {
   dc->recording = true;
   dc->drawWhileRecording = draw;
@@ -311,11 +305,11 @@ void FillRectRaw(Surface* surface, const Rect& clip, const Rect& rect, uint32_t 
 
 void FillRect(DeviceContext* dc, const Rect& rect, const Brush* brush) {
   if (!brush) return;
-  CanvasCall call = NewCall(dc, CanvasOp::FillRect);
-  call.rect = rect;
-  call.brushNull = brush->isNull;
-  call.brushColor = brush->color;
-  if (!BeginCall(dc, std::move(call)) || brush->isNull) return;
+  if (!BeginCall(dc, CanvasOp::FillRect, [&](CanvasCall& call) {
+    call.rect = rect;
+    call.brushNull = brush->isNull;
+    call.brushColor = brush->color;
+  }) || brush->isNull) return;
   FillRectRaw(dc->surface, DrawableArea(dc), rect, ColorToPixel(brush->color));
 }
 
@@ -329,12 +323,12 @@ void PolyPolygon(DeviceContext* dc, const Point* points, const int32_t* counts, 
   for (int32_t i = 0; i < polygons; ++i) {
     if (counts[i] < 0) return;
   }
-  CanvasCall call = NewCall(dc, polygons == 1 ? CanvasOp::Polygon : CanvasOp::PolyPolygon);
-  int64_t total = 0;
-  for (int32_t i = 0; i < polygons; ++i) total += counts[i];
-  call.points.assign(points, points + total);
-  if (polygons > 1) call.counts.assign(counts, counts + polygons);
-  if (!BeginCall(dc, std::move(call))) return;
+  if (!BeginCall(dc, polygons == 1 ? CanvasOp::Polygon : CanvasOp::PolyPolygon, [&](CanvasCall& call) {
+    int64_t total = 0;
+    for (int32_t i = 0; i < polygons; ++i) total += counts[i];
+    call.points.assign(points, points + total);
+    if (polygons > 1) call.counts.assign(counts, counts + polygons);
+  })) return;
   if (!dc->brush->isNull) {
     FillPolygonsRaw(dc->surface, DrawableArea(dc), points, counts, polygons, dc->fillMode,
                     ColorToPixel(dc->brush->color));
@@ -351,10 +345,10 @@ void PolyPolygon(DeviceContext* dc, const Point* points, const int32_t* counts, 
 }
 
 void SetPixel(DeviceContext* dc, int32_t x, int32_t y, Color color) {
-  CanvasCall call = NewCall(dc, CanvasOp::SetPixel);
-  call.points = {Point{x, y}};
-  call.brushColor = color & 0x00FFFFFF;
-  if (!BeginCall(dc, std::move(call))) return;
+  if (!BeginCall(dc, CanvasOp::SetPixel, [&](CanvasCall& call) {
+    call.points = {Point{x, y}};
+    call.brushColor = color & 0x00FFFFFF;
+  })) return;
   Rect area = DrawableArea(dc);
   if (x < area.left || x >= area.right || y < area.top || y >= area.bottom) return;
   SurfaceRow(dc->surface, y)[x] = ColorToPixel(color);
@@ -362,17 +356,17 @@ void SetPixel(DeviceContext* dc, int32_t x, int32_t y, Color color) {
 
 void CopyPixels(DeviceContext* dst, int32_t x, int32_t y, int32_t width, int32_t height, const DeviceContext* src,
                 int32_t srcX, int32_t srcY) {
-  CanvasCall call = NewCall(dst, CanvasOp::CopyPixels);
-  call.points = {Point{x, y}, Point{srcX, srcY}};
-  call.rect = Rect{0, 0, width, height};
-  if (!BeginCall(dst, std::move(call)) || !src->surface || width <= 0 || height <= 0) return;
+  if (!BeginCall(dst, CanvasOp::CopyPixels, [&](CanvasCall& call) {
+    call.points = {Point{x, y}, Point{srcX, srcY}};
+    call.rect = Rect{0, 0, width, height};
+  }) || !src->surface || width <= 0 || height <= 0) return;
   // Work in 64 bits: the offsets between the two places may exceed 32 bits.
   int64_t shiftX = static_cast<int64_t>(srcX) - x;
   int64_t shiftY = static_cast<int64_t>(srcY) - y;
-  Rect target = IntersectRects(DrawableArea(dst), Rect{x, y, static_cast<int32_t>(std::min<int64_t>(
-                                                                   int64_t{x} + width, INT32_MAX)),
-                                                       static_cast<int32_t>(std::min<int64_t>(
-                                                           int64_t{y} + height, INT32_MAX))});
+  auto blockEnd = [](int32_t start, int32_t size) {
+    return static_cast<int32_t>(std::min<int64_t>(int64_t{start} + size, INT32_MAX));
+  };
+  Rect target = IntersectRects(DrawableArea(dst), Rect{x, y, blockEnd(x, width), blockEnd(y, height)});
   int64_t left = std::max<int64_t>(target.left, -shiftX);
   int64_t right = std::min<int64_t>(target.right, src->surface->width - shiftX);
   int64_t top = std::max<int64_t>(target.top, -shiftY);

@@ -33,10 +33,12 @@ struct Edge {
   int64_t denominator;
 };
 
-int64_t FloorDiv(__int128 a, int64_t b) {
-  __int128 q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return static_cast<int64_t>(q);
+// Floor division for b > 0.
+template <typename Wide, typename Narrow>
+Narrow FloorDiv(Wide a, Narrow b) {
+  Wide q = a / b;
+  if (a % b != 0 && a < 0) --q;
+  return static_cast<Narrow>(q);
 }
 
 // Adds the edge p -> q when it crosses a sample row inside [top, bottom).
@@ -53,33 +55,47 @@ void AddEdge(std::vector<Edge>& edges, Point p, Point q, int32_t top, int32_t bo
   int64_t dx = int64_t{q.x} - p.x;
   int64_t dy = int64_t{q.y} - p.y;
   int64_t d = 2 * dy;
-  __int128 n = static_cast<__int128>(2 * int64_t{p.x} - 1) * dy +
-               static_cast<__int128>(2 * (int64_t{yStart} - p.y) + 1) * dx;
+  int64_t k = int64_t{yStart} - p.y;
   Edge e;
   e.yStart = yStart;
   e.yEnd = yEnd;
   e.winding = winding;
-  e.x = -FloorDiv(-n, d);  // ceil(n / d)
-  e.slack = static_cast<int64_t>(static_cast<__int128>(e.x) * d - n);
-  e.stepX = FloorDiv(2 * dx, d);
-  e.stepRest = 2 * dx - e.stepX * d;
   e.denominator = d;
+  // The first crossing relative to p.x: N - (2 p.x) dy = (2k + 1) dx - dy.
+  // Small edges, the usual case, divide in 32 bits, which is much faster.
+  constexpr int64_t kSmall = 1 << 14;
+  if (k < kSmall && dx > -kSmall && dx < kSmall && dy < kSmall) {
+    auto n = static_cast<int32_t>((2 * k + 1) * dx - dy);
+    auto d32 = static_cast<int32_t>(d);
+    int32_t offset = -FloorDiv(-n, d32);  // ceil(n / d)
+    e.x = p.x + offset;
+    e.slack = int64_t{offset} * d32 - n;
+    e.stepX = FloorDiv(static_cast<int32_t>(2 * dx), d32);
+  } else {
+    __int128 n = static_cast<__int128>(2 * k + 1) * dx - dy;
+    int64_t offset = -FloorDiv(-n, d);
+    e.x = p.x + offset;
+    e.slack = static_cast<int64_t>(static_cast<__int128>(offset) * d - n);
+    e.stepX = FloorDiv(2 * dx, d);
+  }
+  e.stepRest = 2 * dx - e.stepX * d;
   edges.push_back(e);
 }
 
+// Moves the edge to the next row. Branch-free: whether the remainder
+// carries varies row by row and would defeat branch prediction.
 inline void Advance(Edge& e) {
   e.x += e.stepX;
   e.slack -= e.stepRest;
-  if (e.slack < 0) {
-    e.slack += e.denominator;
-    ++e.x;
-  }
+  int64_t carry = e.slack >> 63;  // -1 when the remainder went negative
+  e.slack += carry & e.denominator;
+  e.x -= carry;
 }
 
 inline void FillSpan(uint32_t* row, int64_t from, int64_t to, const Rect& clip, uint32_t pixel) {
   int64_t a = std::max<int64_t>(from, clip.left);
   int64_t b = std::min<int64_t>(to, clip.right);
-  for (int64_t x = a; x < b; ++x) row[x] = pixel;
+  if (a < b) std::fill_n(row + a, b - a, pixel);
 }
 
 }  // namespace
@@ -100,7 +116,15 @@ void FillPolygonsRaw(Surface* surface, const Rect& clip, const Point* points, co
     polygon += n;
   }
   if (edges.size() < 2) return;
-  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.yStart < b.yStart; });
+  // A single polygon has few edges: an insertion sort beats a general sort.
+  auto byTop = [](const Edge& a, const Edge& b) { return a.yStart < b.yStart; };
+  if (edges.size() > 16) std::sort(edges.begin(), edges.end(), byTop);
+  for (size_t i = 1; edges.size() <= 16 && i < edges.size(); ++i) {
+    Edge e = edges[i];
+    size_t j = i;
+    for (; j > 0 && edges[j - 1].yStart > e.yStart; --j) edges[j] = edges[j - 1];
+    edges[j] = e;
+  }
 
   bool alternate = mode == FillMode::Alternate;
   size_t next = 0;
@@ -108,24 +132,30 @@ void FillPolygonsRaw(Surface* surface, const Rect& clip, const Point* points, co
   while (next < edges.size() || !active.empty()) {
     if (active.empty()) y = std::max(y, edges[next].yStart);
     while (next < edges.size() && edges[next].yStart == y) active.push_back(&edges[next++]);
-    // Crossings in x order; the list stays nearly sorted from row to row.
-    for (size_t i = 1; i < active.size(); ++i) {
-      Edge* e = active[i];
-      size_t j = i;
-      for (; j > 0 && active[j - 1]->x > e->x; --j) active[j] = active[j - 1];
-      active[j] = e;
-    }
     uint32_t* row = surface->pixels + static_cast<ptrdiff_t>(y) * surface->stride;
-    int32_t winding = 0;
-    int64_t spanStart = 0;
-    for (Edge* e : active) {
-      bool wasInside = alternate ? (winding & 1) != 0 : winding != 0;
-      winding += e->winding;
-      bool inside = alternate ? (winding & 1) != 0 : winding != 0;
-      if (!wasInside && inside) {
-        spanStart = e->x;
-      } else if (wasInside && !inside) {
-        FillSpan(row, spanStart, e->x, clip, pixel);
+    if (active.size() == 2) {
+      // Two crossings of a closed outline always bound one inside span.
+      int64_t a = active[0]->x, b = active[1]->x;
+      FillSpan(row, std::min(a, b), std::max(a, b), clip, pixel);
+    } else {
+      // Crossings in x order; the list stays nearly sorted from row to row.
+      for (size_t i = 1; i < active.size(); ++i) {
+        Edge* e = active[i];
+        size_t j = i;
+        for (; j > 0 && active[j - 1]->x > e->x; --j) active[j] = active[j - 1];
+        active[j] = e;
+      }
+      int32_t winding = 0;
+      int64_t spanStart = 0;
+      for (Edge* e : active) {
+        bool wasInside = alternate ? (winding & 1) != 0 : winding != 0;
+        winding += e->winding;
+        bool inside = alternate ? (winding & 1) != 0 : winding != 0;
+        if (!wasInside && inside) {
+          spanStart = e->x;
+        } else if (wasInside && !inside) {
+          FillSpan(row, spanStart, e->x, clip, pixel);
+        }
       }
     }
     ++y;

@@ -62,10 +62,21 @@ struct DeviceContext {
   std::vector<CanvasCall> log;
 };
 
-// True when the call should draw (false while only recording). Logs the call
-// with the context's state when recording.
-bool BeginCall(DeviceContext* dc, CanvasCall&& call);
+// A call record holding the context's current state.
 CanvasCall NewCall(const DeviceContext* dc, CanvasOp op);
+
+// Starts a drawing call: when recording, logs it, with describe adding the
+// call's own arguments (so nothing is built when not recording). True when
+// the call should draw: a surface is selected and the context is not only
+// recording.
+template <typename Describe>
+bool BeginCall(DeviceContext* dc, CanvasOp op, Describe&& describe) {
+  if (!dc->recording) return dc->surface != nullptr;
+  CanvasCall call = NewCall(dc, op);
+  describe(call);
+  dc->log.push_back(std::move(call));
+  return dc->drawWhileRecording && dc->surface != nullptr;
+}
 
 // Fills the polygons (counts[i] points each) into the surface inside clip
 // (already within the surface) with the pixel word.

@@ -118,20 +118,18 @@ void DrawLineSegment(DeviceContext* dc, Point a, Point b) {
 
 void Polyline(DeviceContext* dc, const Point* points, int32_t count) {
   if (count < 1) return;
-  CanvasCall call = NewCall(dc, CanvasOp::Polyline);
-  call.points.assign(points, points + count);
-  if (!BeginCall(dc, std::move(call))) return;
+  if (!BeginCall(dc, CanvasOp::Polyline, [&](CanvasCall& call) {
+    call.points.assign(points, points + count);
+  })) return;
   dc->dashPhase = 0;
   for (int32_t i = 0; i + 1 < count; ++i) DrawLineSegment(dc, points[i], points[i + 1]);
 }
 
 void LineTo(DeviceContext* dc, int32_t x, int32_t y) {
-  CanvasCall call = NewCall(dc, CanvasOp::LineTo);
   Point from = dc->position;
   Point to{x, y};
-  call.points = {from, to};
   dc->position = to;
-  if (!BeginCall(dc, std::move(call))) return;
+  if (!BeginCall(dc, CanvasOp::LineTo, [&](CanvasCall& call) { call.points = {from, to}; })) return;
   DrawLineSegment(dc, from, to);
 }
 
@@ -142,10 +140,10 @@ void LineTo(DeviceContext* dc, int32_t x, int32_t y) {
 // the outline one pixel thin. A pixel belongs to the arc when its direction
 // from the centre lies counter-clockwise between the two rays.
 void Arc(DeviceContext* dc, const Rect& box, Point start, Point end) {
-  CanvasCall call = NewCall(dc, CanvasOp::Arc);
-  call.rect = box;
-  call.points = {start, end};
-  if (!BeginCall(dc, std::move(call)) || dc->pen->style == PenStyle::Null) return;
+  if (!BeginCall(dc, CanvasOp::Arc, [&](CanvasCall& call) {
+    call.rect = box;
+    call.points = {start, end};
+  }) || dc->pen->style == PenStyle::Null) return;
   Rect area = DrawableArea(dc);
   Rect r{std::min(box.left, box.right), std::min(box.top, box.bottom), std::max(box.left, box.right),
          std::max(box.top, box.bottom)};

@@ -48,11 +48,11 @@ int32_t TextWidth(const DeviceContext* dc, std::string_view utf8) {
 }
 
 int32_t DrawTextInRect(DeviceContext* dc, const Rect& rect, std::string_view utf8, TextAlign align) {
-  CanvasCall call = NewCall(dc, CanvasOp::Text);
-  call.rect = rect;
-  call.text = std::string(utf8);
-  call.option = static_cast<int32_t>(align);
-  if (BeginCall(dc, std::move(call))) {
+  if (BeginCall(dc, CanvasOp::Text, [&](CanvasCall& call) {
+    call.rect = rect;
+    call.text = std::string(utf8);
+    call.option = static_cast<int32_t>(align);
+  })) {
     DrawAligned(dc, rect, IntersectRects(DrawableArea(dc), rect), utf8, align,
                 dc->backgroundMode == BackgroundMode::Opaque);
   }
@@ -60,11 +60,11 @@ int32_t DrawTextInRect(DeviceContext* dc, const Rect& rect, std::string_view utf
 }
 
 void DrawStatusText(DeviceContext* dc, const Rect& rect, std::string_view utf8, CellEdge edge) {
-  CanvasCall call = NewCall(dc, CanvasOp::StatusText);
-  call.rect = rect;
-  call.text = std::string(utf8);
-  call.option = static_cast<int32_t>(edge);
-  if (!BeginCall(dc, std::move(call)) || RectIsEmpty(rect)) return;
+  if (!BeginCall(dc, CanvasOp::StatusText, [&](CanvasCall& call) {
+    call.rect = rect;
+    call.text = std::string(utf8);
+    call.option = static_cast<int32_t>(edge);
+  }) || RectIsEmpty(rect)) return;
   Rect area = IntersectRects(DrawableArea(dc), rect);
   Rect face = rect;
   if (edge != CellEdge::None) {
