@@ -168,7 +168,8 @@ void Polyline(DeviceContext* dc, const Point* points, int32_t count);
 void LineTo(DeviceContext* dc, int32_t x, int32_t y);  // from the current position, which moves
 // The part of the ellipse inscribed in box that runs counter-clockwise (as
 // seen on the screen) from the ray towards start to the ray towards end; a
-// start ray equal to the end ray draws the whole ellipse.
+// start ray equal to the end ray draws the whole ellipse. Arcs are drawn
+// solid in the pen's colour and width.
 void Arc(DeviceContext* dc, const Rect& box, Point start, Point end);
 void SetPixel(DeviceContext* dc, int32_t x, int32_t y, Color color);
 

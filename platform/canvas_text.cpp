@@ -1,4 +1,6 @@
 // Text in rectangles and status-text cells, through the backend's font hook.
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/canvas_internal.h"
@@ -9,14 +11,16 @@ namespace {
 
 FontRenderer* g_fontRenderer = nullptr;
 
+int32_t Saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
 // Left edge of a text of the given width aligned in [left, right).
-int32_t AlignedLeft(int32_t left, int32_t right, int32_t width, TextAlign align) {
+int32_t AlignedLeft(int64_t left, int64_t right, int64_t width, TextAlign align) {
   switch (align) {
-    case TextAlign::Left: return left;
-    case TextAlign::Center: return left + (right - left - width) / 2;
-    case TextAlign::Right: return right - width;
+    case TextAlign::Left: return Saturate(left);
+    case TextAlign::Center: return Saturate(left + (right - left - width) / 2);
+    case TextAlign::Right: return Saturate(right - width);
   }
-  return left;
+  return Saturate(left);
 }
 
 // Draws one line aligned in rect, centred vertically, cut at clip.
@@ -27,10 +31,11 @@ void DrawAligned(DeviceContext* dc, const Rect& rect, const Rect& clip, std::str
   FontMetrics metrics = renderer->Metrics(font);
   int32_t width = renderer->TextWidth(font, text);
   int32_t x = AlignedLeft(rect.left, rect.right, width, align);
-  int32_t y = rect.top + (rect.bottom - rect.top - metrics.height) / 2;
+  int32_t y = Saturate(rect.top + (int64_t{rect.bottom} - rect.top - metrics.height) / 2);
   if (RectIsEmpty(clip)) return;
   if (opaque) {
-    FillRectRaw(dc->surface, clip, Rect{x, y, x + width, y + metrics.height}, ColorToPixel(dc->backgroundColor));
+    Rect box{x, y, Saturate(int64_t{x} + width), Saturate(int64_t{y} + metrics.height)};
+    FillRectRaw(dc->surface, clip, box, ColorToPixel(dc->backgroundColor));
   }
   if (!text.empty()) renderer->DrawText(dc->surface, font, x, y, text, dc->textColor, clip);
 }
@@ -89,7 +94,8 @@ void DrawStatusText(DeviceContext* dc, const Rect& rect, std::string_view utf8, 
   }
   parts[part] = utf8.substr(start);
   constexpr int32_t kPadding = 2;
-  Rect textRect{face.left + kPadding, face.top, face.right - kPadding, face.bottom};
+  Rect textRect{Saturate(int64_t{face.left} + kPadding), face.top, Saturate(int64_t{face.right} - kPadding),
+                face.bottom};
   Rect clip = IntersectRects(area, face);
   const TextAlign aligns[3] = {TextAlign::Left, TextAlign::Center, TextAlign::Right};
   for (int i = 0; i < 3; ++i) {

@@ -28,7 +28,8 @@ class FontRenderer {
 void SetFontRenderer(FontRenderer* renderer);
 FontRenderer* CurrentFontRenderer();
 
-// The headless renderer (FreeType with the packaged IPA Gothic face).
+// The headless renderer: FreeType with the packaged IPA Gothic face
+// (whatever face a font names), monochrome, heights up to 2048 pixels.
 FontRenderer* DefaultFontRenderer();
 // Path of the face the default renderer uses; empty when none was found.
 const std::string& DefaultFontPath();

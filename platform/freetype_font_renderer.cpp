@@ -5,6 +5,7 @@
 // Metrics follow the desktop convention: the cell height is the face's
 // Windows ascent plus descent, the em size is the cell height minus the
 // internal leading.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <mutex>
@@ -26,6 +27,7 @@ namespace {
 
 constexpr const char* kPackagedFont = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 constexpr int32_t kDefaultHeight = 16;
+constexpr int32_t kMaxHeight = 2048;  // larger requests are drawn at this size
 
 // Decodes the code point at text[i] and moves i past it; malformed bytes
 // give U+FFFD one byte at a time.
@@ -122,7 +124,7 @@ class FreeTypeFontRenderer final : public FontRenderer {
     auto found = sizes_.find(key);
     if (found != sizes_.end()) return found->second;
     SizeInfo info;
-    int32_t height = font.height == 0 ? kDefaultHeight : font.height;
+    int32_t height = font.height == 0 ? kDefaultHeight : std::clamp(font.height, -kMaxHeight, kMaxHeight);
     if (!LoadFace()) {
       // No face: a plain box model keeps layouts working without text.
       int32_t cell = std::abs(height);

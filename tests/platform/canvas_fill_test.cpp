@@ -122,6 +122,30 @@ TEST(CanvasFill, PolyPolygonHoleUnderAlternateAndWinding) {
   EXPECT_EQ(fill(FillMode::Winding), outer);  // same direction: the hole is covered twice
 }
 
+// The painter batches neighbouring grid quads into one call: under the
+// alternate mode their shared edges must not cut holes into the batch.
+TEST(CanvasFill, PolyPolygonOfAdjacentQuadsFillsTheWholeArea) {
+  std::vector<Point> points;
+  std::vector<int32_t> counts;
+  const Point grid[3][3] = {{{1, 1}, {9, 2}, {17, 1}}, {{2, 8}, {10, 9}, {16, 7}}, {{1, 17}, {8, 15}, {18, 18}}};
+  for (int r = 0; r < 2; ++r) {
+    for (int c = 0; c < 2; ++c) {
+      points.insert(points.end(), {grid[r][c], grid[r][c + 1], grid[r + 1][c + 1], grid[r + 1][c]});
+      counts.push_back(4);
+    }
+  }
+  Canvas canvas(20, 20);
+  Brush* brush = CreateSolidBrush(kInk);
+  SelectBrush(canvas.dc, brush);
+  SelectPen(canvas.dc, StockPen(StockPenKind::Null));
+  PolyPolygon(canvas.dc, points.data(), counts.data(), 4);
+  std::vector<Point> outline = {grid[0][0], grid[0][1], grid[0][2], grid[1][2], grid[2][2],
+                                grid[2][1], grid[2][0], grid[1][0]};
+  EXPECT_EQ(canvas.PixelsOf(kInk), Filled(20, 20, outline));
+  SelectBrush(canvas.dc, StockBrush(StockBrushKind::White));
+  DeleteBrush(brush);
+}
+
 TEST(CanvasFill, FarVerticesAreClippedWithoutOverflow) {
   const int32_t far16 = 32767;
   const int32_t far32 = 2147483647;
