@@ -149,7 +149,7 @@ void Arc(DeviceContext* dc, const Rect& box, Point start, Point end) {
          std::max(box.top, box.bottom)};
   if (RectIsEmpty(r) || RectIsEmpty(area)) return;
 
-  // Doubled coordinates keep the centre, which may fall between pixels, exact.
+  // The centre may fall between pixels; halves are exact in doubles.
   double cx = (double(r.left) + r.right - 1) / 2;
   double cy = (double(r.top) + r.bottom - 1) / 2;
   double a = (double(r.right) - r.left - 1) / 2;
