@@ -107,6 +107,8 @@ void BM_QtQuads(benchmark::State& state) {
 struct Timed : benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
+      // Of repeated runs the median stands (it is reported after the runs).
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
       double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
       double rate = seconds > 0 ? double(kQuads) / seconds : 0;
       if (run.benchmark_name().find("Canvas") != std::string::npos) g_canvasRate = rate;
@@ -118,8 +120,9 @@ struct Timed : benchmark::ConsoleReporter {
 
 }  // namespace
 
-BENCHMARK(BM_CanvasQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_QtQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Three repetitions each, as a shared machine makes single runs noisy.
+BENCHMARK(BM_CanvasQuads)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
+BENCHMARK(BM_QtQuads)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
