@@ -235,7 +235,7 @@ class HeadlessBackend : public WindowBackend {
   void SetNativeCapture(WindowHandle) override {}
 
   Point Clamp(Point p) const {
-    if (!confined_ || confinedArea_.Empty()) return p;
+    if (!confined_ || RectIsEmpty(confinedArea_)) return p;
     return Point{std::clamp(p.x, confinedArea_.left, confinedArea_.right - 1),
                  std::clamp(p.y, confinedArea_.top, confinedArea_.bottom - 1)};
   }
@@ -311,7 +311,7 @@ class HeadlessBackend : public WindowBackend {
     return result;
   }
 
-  bool ChooseColour(WindowHandle, uint32_t* colour, std::array<uint32_t, 16>* customColours) override {
+  bool ChooseColour(WindowHandle, Color* colour, std::array<Color, 16>* customColours) override {
     ModalRecord record;
     record.kind = ModalKind::ColourChooser;
     if (colourScripts_.empty()) {
@@ -378,17 +378,17 @@ class HeadlessBackend : public WindowBackend {
     return true;
   }
 
-  bool PrintImage(const PrintSetup& setup, const PixelView& image, const Rect& target) override {
-    prints_.push_back(PrintRecord{setup, target, Size{image.width, image.height}, setup.copies});
+  bool PrintImage(const PrintSetup& setup, const Surface*, const Rect& area, const Rect& target) override {
+    prints_.push_back(PrintRecord{setup, target, area, setup.copies});
     return true;
   }
 
-  bool CopyBitmapToClipboard(const PixelView& image) override {
-    clipboard_.size = Size{image.width, image.height};
+  bool CopyBitmapToClipboard(const Surface* image, const Rect& area) override {
+    clipboard_.size = Size{RectWidth(area), RectHeight(area)};
     clipboard_.pixels.clear();
-    for (int y = 0; y < image.height; ++y) {
-      const uint32_t* row = image.pixels + static_cast<size_t>(y) * image.stride;
-      clipboard_.pixels.insert(clipboard_.pixels.end(), row, row + image.width);
+    for (int y = area.top; y < area.bottom; ++y) {
+      const uint32_t* row = SurfaceRow(image, y);
+      clipboard_.pixels.insert(clipboard_.pixels.end(), row + area.left, row + area.right);
     }
     return true;
   }
@@ -428,7 +428,7 @@ class HeadlessBackend : public WindowBackend {
     state.outer = n->outer;
     int top = n->border + n->caption + (n->hasMenu ? kMenuBar : 0);
     state.clientOrigin = Point{n->outer.left + n->border, n->outer.top + top};
-    state.client = Size{std::max(0, n->outer.Width() - 2 * n->border), std::max(0, n->outer.Height() - top - n->border)};
+    state.client = Size{std::max(0, RectWidth(n->outer) - 2 * n->border), std::max(0, RectHeight(n->outer) - top - n->border)};
     state.visible = n->visible;
     state.minimized = n->minimized;
     state.maximized = n->maximized;

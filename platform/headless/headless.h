@@ -100,8 +100,8 @@ void ScriptFileChoice(const FileScript& script);
 // The next colour chooser: the colour chosen and custom colours changed (index, colour).
 struct ColourScript {
   bool cancel = false;
-  uint32_t colour = 0;
-  std::vector<std::pair<int, uint32_t>> customChanges;
+  Color colour = 0;
+  std::vector<std::pair<int, Color>> customChanges;
 };
 void ScriptColourChoice(const ColourScript& script);
 
@@ -138,13 +138,13 @@ std::vector<SoundRecord> SoundRecords();
 
 struct PrintRecord {
   PrintSetup setup;
-  Rect target;
-  Size image;
+  Rect target;  // printer pixels
+  Rect area;    // of the surface printed
   int pages = 0;
 };
 std::vector<PrintRecord> PrintRecords();
 
-// The last bitmap put on the clipboard (empty when none).
+// The last bitmap put on the clipboard (empty when none), in surface words.
 struct ClipboardBitmap {
   Size size;
   std::vector<uint32_t> pixels;

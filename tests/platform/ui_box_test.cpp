@@ -74,8 +74,8 @@ TEST_F(PlatformUiBox, WithoutAScriptEveryQuestionTakesItsDefaultAndIsLogged) {
   request.owner = main;
   request.title = "NC DATA FILE";
   EXPECT_FALSE(ChooseFile(request).chosen);
-  uint32_t colour = 0x123456;
-  std::array<uint32_t, 16> custom{};
+  Color colour = 0x123456;
+  std::array<Color, 16> custom{};
   EXPECT_FALSE(ChooseColour(main, &colour, &custom));
   EXPECT_EQ(colour, 0x123456u);
   PrintSetup setup;
@@ -179,9 +179,9 @@ using PlatformUiStandardDialogs = HeadlessUi;
 
 TEST_F(PlatformUiStandardDialogs, ColourPrintAndClipboardTakeScriptsAndAreRecorded) {
   WindowHandle main = MakeWindow();
-  std::array<uint32_t, 16> custom;
+  std::array<Color, 16> custom;
   custom.fill(0xFFFFFF);
-  uint32_t colour = 0x0000FF;
+  Color colour = 0x0000FF;
   headless::ScriptColourChoice(headless::ColourScript{false, 0x00FF00, {{3, 0x112233}, {16, 0x1}}});
   EXPECT_TRUE(ChooseColour(main, &colour, &custom));
   EXPECT_EQ(colour, 0x00FF00u);
@@ -194,21 +194,28 @@ TEST_F(PlatformUiStandardDialogs, ColourPrintAndClipboardTakeScriptsAndAreRecord
   EXPECT_GT(setup.page.width, setup.page.height);
   headless::ScriptPrintDialog(true, 3);
   ASSERT_TRUE(ShowPrintDialog(main, &setup));
-  std::vector<uint32_t> pixels(4 * 3, 0x00ABCDEF);
-  PixelView image{pixels.data(), 4, 3, 4};
-  EXPECT_TRUE(PrintImage(setup, image, Rect{0, 0, 25, 19}));
+  Surface* image = CreateSurface(4, 3);
+  DeviceContext* dc = CreateDeviceContext(image);
+  SetPixel(dc, 2, 1, Rgb(10, 20, 30));
+  EXPECT_TRUE(PrintImage(setup, image, Rect{-5, 0, 4, 3}, Rect{0, 0, 25, 19}));
   ASSERT_EQ(headless::PrintRecords().size(), 1u);
   EXPECT_EQ(headless::PrintRecords()[0].pages, 3);
-  EXPECT_FALSE(PrintImage(setup, PixelView{}, Rect{0, 0, 25, 19}));
+  EXPECT_EQ(headless::PrintRecords()[0].area, (Rect{0, 0, 4, 3}));  // cut to the surface
+  EXPECT_FALSE(PrintImage(setup, nullptr, Rect{0, 0, 4, 3}, Rect{0, 0, 25, 19}));
+  EXPECT_FALSE(PrintImage(setup, image, Rect{4, 0, 8, 3}, Rect{0, 0, 25, 19}));
   headless::SetPrinterAvailable(false);
   PrintSetup none;
   EXPECT_FALSE(GetDefaultPrinter(&none));
 
-  EXPECT_TRUE(CopyBitmapToClipboard(PixelView{pixels.data(), 2, 2, 4}));  // a part of the rows
+  EXPECT_TRUE(CopyBitmapToClipboard(image, Rect{1, 1, 3, 3}));
   headless::ClipboardBitmap clip = headless::Clipboard();
-  EXPECT_EQ(clip.size.width, 2);
-  EXPECT_EQ(clip.pixels.size(), 4u);
-  EXPECT_FALSE(CopyBitmapToClipboard(PixelView{pixels.data(), 5, 2, 4}));  // stride too short
+  EXPECT_EQ(clip.size, (Size{2, 2}));
+  ASSERT_EQ(clip.pixels.size(), 4u);
+  EXPECT_EQ(PixelToColor(clip.pixels[1]), Rgb(10, 20, 30));
+  EXPECT_EQ(PixelToColor(clip.pixels[0]), Rgb(0, 0, 0));
+  EXPECT_FALSE(CopyBitmapToClipboard(image, Rect{}));
+  DeleteDeviceContext(dc);
+  DeleteSurface(image);
 }
 
 }  // namespace

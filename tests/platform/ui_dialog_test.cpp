@@ -98,7 +98,7 @@ intptr_t PitchDialogProc(WindowHandle dialog, uint32_t message, uintptr_t wparam
       return 1;
     case MsgControlColour:
       if (wparam == static_cast<uintptr_t>(kStaticLink)) {
-        reinterpret_cast<ControlColours*>(lparam)->text = 0x0000FF;
+        reinterpret_cast<ControlColours*>(lparam)->text = Rgb(255, 0, 0);
         return 1;
       }
       return 0;
@@ -256,7 +256,7 @@ TEST_F(PlatformUiDialog, ControlsNotifyTheProcedureAsAUsersActionsDo) {
 
   ControlColours colours;
   EXPECT_TRUE(QueryControlColours(dialog, kStaticLink, &colours));
-  EXPECT_EQ(colours.text, 0x0000FFu);
+  EXPECT_EQ(colours.text, Rgb(255, 0, 0));
   EXPECT_FALSE(QueryControlColours(dialog, kStaticPlain, &colours));
 
   EndDialog(dialog, 0);  // a modeless dialog is destroyed

@@ -15,7 +15,7 @@ TEST_F(PlatformUiStatusBar, PartsTextsAndTheProgressBar) {
   EXPECT_EQ(StatusBarHeight(w), 0);
   ASSERT_TRUE(CreateStatusBar(w));
   EXPECT_FALSE(CreateStatusBar(w));
-  int width = GetClientRect(w).Width();
+  int width = RectWidth(GetClientRect(w));
   std::vector<int> edges = {140, 190};
   for (int i = 2; i < 10; ++i) edges.push_back(190 + (i - 1) * (width - 190) / 8);
   edges.back() = 5000;  // the last part reaches the window's edge whatever its value
@@ -24,11 +24,11 @@ TEST_F(PlatformUiStatusBar, PartsTextsAndTheProgressBar) {
   Rect part0 = StatusBarPartRect(w, 0);
   EXPECT_EQ(part0.left, 0);
   EXPECT_EQ(part0.right, 140);
-  EXPECT_EQ(part0.Height(), StatusBarHeight(w));
+  EXPECT_EQ(RectHeight(part0), StatusBarHeight(w));
   EXPECT_GT(StatusBarHeight(w), 0);
   EXPECT_EQ(StatusBarPartRect(w, 1).left, 140);
   EXPECT_EQ(StatusBarPartRect(w, 9).right, width);
-  EXPECT_TRUE(StatusBarPartRect(w, 10).Empty());
+  EXPECT_TRUE(RectIsEmpty(StatusBarPartRect(w, 10)));
 
   SetStatusBarText(w, 9, "粗さ:2", true);
   SetStatusBarText(w, 0, "", false);

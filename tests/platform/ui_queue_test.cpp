@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/canvas.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
 #include "tests/platform/ui_fixture.h"
@@ -195,35 +196,63 @@ TEST_F(PlatformUiKeepAlive, DispatchesNothingAndDropsAtMostOneMouseMoveOrPaint) 
 
 using PlatformUiPaint = HeadlessUi;
 
+constexpr Color kPaintColour = Rgb(0x33, 0x66, 0x99);
+
 intptr_t PaintingProc(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
   if (message == MsgPaint) {
     PaintInfo paint = BeginPaint(window);
-    for (int y = paint.area.top; y < paint.area.bottom; ++y) {
-      for (int x = paint.area.left; x < paint.area.right; ++x) {
-        paint.surface.pixels[y * paint.surface.stride + x] = 0x00336699;
-      }
-    }
+    Brush* brush = CreateSolidBrush(kPaintColour);
+    FillRect(paint.dc, Rect{0, 0, 10000, 10000}, brush);  // the context clips to the area
+    DeleteBrush(brush);
     EndPaint(window, paint);
   }
   return uitest::RecordingProc(window, message, wparam, lparam);
 }
 
-TEST_F(PlatformUiPaint, UpdatePaintsAtOnceAndFlushesAreRateLimited) {
-  WindowHandle w = MakeWindow(PaintingProc);
-  PixelView surface = FrontSurface(w);
-  Rect client = GetClientRect(w);
-  ASSERT_EQ(surface.width, client.Width());
-  ASSERT_EQ(surface.height, client.Height());
-  EXPECT_EQ(surface.pixels[5 * surface.stride + 5], 0x00336699u);  // the first paint after showing
+Color PixelAt(WindowHandle window, int x, int y) { return PixelToColor(SurfaceRow(FrontSurface(window), y)[x]); }
 
+TEST_F(PlatformUiPaint, UpdatePaintsAtOnceClippedToTheInvalidArea) {
+  WindowHandle w = MakeWindow(PaintingProc);
+  Rect client = GetClientRect(w);
+  ASSERT_EQ(SurfaceWidth(FrontSurface(w)), RectWidth(client));
+  ASSERT_EQ(SurfaceHeight(FrontSurface(w)), RectHeight(client));
+  EXPECT_EQ(PixelAt(w, 5, 5), kPaintColour);  // the first paint after showing
+
+  DeviceContext* dc = GetWindowDC(w);
+  Brush* black = CreateSolidBrush(Rgb(0, 0, 0));
+  FillRect(dc, client, black);
   Rect area{10, 20, 30, 40};
   InvalidateRect(w, &area, false);
   UpdateWindow(w);  // synchronous, no queue run
   ASSERT_EQ(Messages(MsgPaint).size(), 1u);
-  Rect painted = headless::LastPresentedArea(w);
-  EXPECT_EQ(painted.left, 10);
-  EXPECT_EQ(painted.bottom, 40);
+  EXPECT_EQ(PixelAt(w, 10, 20), kPaintColour);
+  EXPECT_EQ(PixelAt(w, 29, 39), kPaintColour);
+  EXPECT_EQ(PixelAt(w, 30, 39), Rgb(0, 0, 0));
+  EXPECT_EQ(headless::LastPresentedArea(w), area);
+  DeleteBrush(black);
+  ReleaseWindowDC(w, dc);
+}
 
+TEST_F(PlatformUiPaint, AWindowContextFollowsSizeChangesAndOutlivesItsWindow) {
+  WindowHandle w = MakeWindow();
+  DeviceContext* dc = GetWindowDC(w);
+  SetPixel(dc, 3, 4, Rgb(200, 0, 0));
+  Rect outer = GetWindowRect(w);
+  headless::UserMoveWindow(w, Rect{outer.left, outer.top, outer.right + 300, outer.bottom + 200});
+  Rect client = GetClientRect(w);
+  EXPECT_EQ(SurfaceWidth(FrontSurface(w)), RectWidth(client));
+  EXPECT_EQ(PixelAt(w, 3, 4), Rgb(200, 0, 0));  // kept where old and new overlap
+  SetPixel(dc, client.right - 1, client.bottom - 1, Rgb(0, 200, 0));
+  EXPECT_EQ(PixelAt(w, client.right - 1, client.bottom - 1), Rgb(0, 200, 0));
+
+  DestroyWindow(w);
+  SetPixel(dc, 1, 1, Rgb(1, 2, 3));  // draws nowhere
+  EXPECT_EQ(GetPixel(dc, 1, 1), kInvalidColor);
+  ReleaseWindowDC(w, dc);
+}
+
+TEST_F(PlatformUiPaint, FlushesOfTheFrontSurfaceAreRateLimited) {
+  WindowHandle w = MakeWindow();
   int presents = headless::PresentCount(w);
   headless::AdvanceClock(50);
   FlushFrontSurface(w, Rect{0, 0, 5, 5});
@@ -231,7 +260,10 @@ TEST_F(PlatformUiPaint, UpdatePaintsAtOnceAndFlushesAreRateLimited) {
   EXPECT_EQ(headless::PresentCount(w), presents + 1);
   headless::RunUntilIdle();  // the idle moment shows what was put off
   EXPECT_EQ(headless::PresentCount(w), presents + 2);
-  EXPECT_EQ(headless::LastPresentedArea(w).right, 110);
+  EXPECT_EQ(headless::LastPresentedArea(w), (Rect{100, 100, 110, 120}));
+  headless::AdvanceClock(20);
+  FlushFrontSurface(w, Rect{0, 0, 5, 5});  // past the interval: shown at once
+  EXPECT_EQ(headless::PresentCount(w), presents + 3);
 }
 
 using PlatformUiFrame = HeadlessUi;
@@ -249,18 +281,18 @@ TEST_F(PlatformUiFrame, ShowMinimiseRestoreMoveAndCloseSendTheirMessages) {
   ASSERT_EQ(sizes.size(), 1u);
   EXPECT_EQ(sizes[0].wparam, SizeRestored);
   Rect client = GetClientRect(w);
-  EXPECT_EQ(UnpackPoint(sizes[0].lparam).x, client.Width());
-  EXPECT_EQ(UnpackPoint(sizes[0].lparam).y, client.Height());
+  EXPECT_EQ(UnpackPoint(sizes[0].lparam).x, RectWidth(client));
+  EXPECT_EQ(UnpackPoint(sizes[0].lparam).y, RectHeight(client));
   EXPECT_EQ(Messages(MsgActivate).size(), 1u);
   EXPECT_EQ(GetForegroundWindow(), w);
 
   headless::UserShowWindow(w, ShowCommand::Minimize);
   EXPECT_EQ(Messages(MsgSize).back().wparam, SizeMinimized);
   EXPECT_TRUE(IsMinimized(w));
-  EXPECT_TRUE(GetClientRect(w).Empty());
+  EXPECT_TRUE(RectIsEmpty(GetClientRect(w)));
   headless::UserShowWindow(w, ShowCommand::Restore);
   EXPECT_EQ(Messages(MsgSize).back().wparam, SizeRestored);
-  EXPECT_EQ(GetClientRect(w).Width(), client.Width());
+  EXPECT_EQ(RectWidth(GetClientRect(w)), RectWidth(client));
 
   uitest::Inbox().clear();
   headless::UserMoveWindow(w, Rect{70, 60, 870, 660});  // moved, same size
