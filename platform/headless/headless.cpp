@@ -64,6 +64,11 @@ class HeadlessBackend : public WindowBackend {
       woken_ = false;
       return;
     }
+    if (!options_.virtualClock) {
+      wake_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return woken_; });
+      woken_ = false;
+      return;
+    }
     // Nothing to wait for but a timer: virtual time jumps to it.
     g_now += static_cast<uint32_t>(timeoutMs);
   }
@@ -473,21 +478,42 @@ class HeadlessBackend : public WindowBackend {
 
 HeadlessBackend* g_backend = nullptr;
 
+// Program starts may come from any thread.
+std::mutex g_startsMutex;
+std::vector<ProgramStart> g_programStarts;
+
 }  // namespace
 
 void Install(const Options& options) {
   g_now = options.startTick;
-  SetTickSource([] { return g_now.load(); });
+  if (options.virtualClock) {
+    SetTickSource([] { return g_now.load(); });
+  } else {
+    SetTickSource({});
+  }
   auto backend = std::make_unique<HeadlessBackend>(options);
   HeadlessBackend* installed = backend.get();
   InstallWindowBackend(std::move(backend));
   g_backend = installed;
+  {
+    std::lock_guard<std::mutex> lock(g_startsMutex);
+    g_programStarts.clear();
+  }
+  if (options.recordProgramStarts) {
+    SetProgramStartRecorder([](const ProgramStart& start) {
+      std::lock_guard<std::mutex> lock(g_startsMutex);
+      g_programStarts.push_back(start);
+    });
+  } else {
+    SetProgramStartRecorder({});
+  }
 }
 
 void Uninstall() {
   InstallWindowBackend(nullptr);
   g_backend = nullptr;
   SetTickSource({});
+  SetProgramStartRecorder({});
 }
 
 uint32_t Now() { return g_now.load(); }
@@ -613,7 +639,16 @@ bool CursorConfined(Rect* area) {
   return true;
 }
 
+std::vector<ProgramStart> ProgramStarts() {
+  std::lock_guard<std::mutex> lock(g_startsMutex);
+  return g_programStarts;
+}
+
 void ClearRecords() {
+  {
+    std::lock_guard<std::mutex> lock(g_startsMutex);
+    g_programStarts.clear();
+  }
   if (!g_backend) return;
   g_backend->records_.clear();
   g_backend->sounds_.clear();

@@ -1,4 +1,5 @@
 // The status bar, key state, capture, the cursor and dropped files.
+#include "platform/process.h"
 #include "platform/status_bar.h"
 #include "tests/platform/ui_fixture.h"
 
@@ -129,6 +130,15 @@ TEST_F(PlatformUiInput, CaptureClassCursorConfinementAndDrops) {
   EXPECT_EQ(DropPoint(drop).y, 60);
   FinishDrop(drop);
   EXPECT_TRUE(DroppedFiles(drop).empty());
+}
+
+TEST_F(PlatformUiInput, DocumentsToOpenAreRecordedInsteadOfStarted) {
+  EXPECT_EQ(OpenWithDefaultProgram("/tmp/report.txt"), ProcessStatus::Ok);
+  std::vector<ProgramStart> starts = headless::ProgramStarts();
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0].arguments, (std::vector<std::string>{"/tmp/report.txt"}));
+  headless::ClearRecords();
+  EXPECT_TRUE(headless::ProgramStarts().empty());
 }
 
 }  // namespace

@@ -111,6 +111,49 @@ TEST_F(PlatformUiQueue, CrossThreadSendIsServedDuringAModalBoxAndSeesTheHandlers
   EXPECT_EQ(records[0].text, "Running");
 }
 
+// The main window of an unattended run: timer 5 continues the work until 50
+// slices are done; the batch thread's command and its closing message end it.
+std::atomic<int> g_slices{0};
+std::atomic<int> g_batchCommands{0};
+
+intptr_t BatchMainProc(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  switch (message) {
+    case MsgTimer:
+      if (++g_slices == 50) KillTimer(window, 5);
+      return 0;
+    case MsgCommand:
+      ++g_batchCommands;
+      return 1;
+    case MsgUser:
+      DestroyWindow(window);
+      return 0;
+    case MsgDestroy:
+      PostQuitMessage(3);
+      return 0;
+    default:
+      return DefaultWindowProc(window, message, wparam, lparam);
+  }
+}
+
+TEST_F(PlatformUiQueue, AnUnattendedMessageLoopRunsOnTimersAndAnotherThreadsMessages) {
+  g_slices = 0;
+  g_batchCommands = 0;
+  WindowHandle w = MakeWindow(BatchMainProc);
+  SetTimer(w, 5, 20);
+  std::thread batch([w] {
+    while (g_slices < 50) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    SendMessage(w, MsgCommand, PackWords(32776, CommandClicked), 0);
+    PostMessage(w, MsgUser, 0, 0);
+  });
+  int code = RunMessageLoop(nullptr);  // waits for the thread once the timer is gone
+  batch.join();
+  EXPECT_EQ(code, 3);
+  EXPECT_EQ(g_slices, 50);
+  EXPECT_EQ(g_batchCommands, 1);
+  EXPECT_FALSE(IsWindow(w));
+  EXPECT_EQ(headless::Now(), 1000u);  // the loop's waits moved the virtual clock from timer to timer
+}
+
 using PlatformUiTimer = HeadlessUi;
 
 size_t TimerTicks(uint32_t id) {
