@@ -651,7 +651,10 @@ bool GetMessage(MessageRecord* record) {
       }
     }
     if (internal::TakePaintOrTimer(record, true, TickCountMs())) return true;
-    if (!s.backend) return false;
+    if (!s.backend) {
+      *record = MessageRecord{kNoWindow, MsgQuit, 0, 0};
+      return false;
+    }
     internal::FlushPendingPresents();
     s.backend->WaitForEvents(MillisecondsToNextTimer());
   }
