@@ -201,6 +201,21 @@ TEST_F(PlatformUiDialog, NestedModalDialogsKeepServingTheMainWindow) {
   EXPECT_EQ(records[1].templateId, 310);
 }
 
+TEST_F(PlatformUiDialog, DestroyingTheOwnerEndsAnOpenModalDialogWithCancel) {
+  WindowHandle main = g_seen.main;
+  WindowHandle opened{};
+  headless::ScriptDialog(headless::DialogScript{300, [&](WindowHandle dialog) {
+    opened = dialog;
+    PostMessage(main, MsgClose, 0, 0);  // as the end of an unattended run does
+    headless::RunUntilIdle();
+    headless::Click(dialog, AnswerOk);  // the dialog is gone: nothing happens
+  }});
+  EXPECT_EQ(DialogBox(PitchDialog(300), main, PitchDialogProc, 0), AnswerCancel);
+  EXPECT_FALSE(IsWindow(main));
+  EXPECT_FALSE(IsWindow(opened));
+  EXPECT_EQ(g_seen.pitch, "");
+}
+
 TEST_F(PlatformUiDialog, EnterIsOkAndEscapeAndTheCloseBoxAreCancel) {
   struct Case {
     const char* name;
