@@ -34,7 +34,7 @@ FileDialogResult ChooseFile(const FileDialogRequest& request) {
   return result;
 }
 
-bool ChooseColour(WindowHandle owner, uint32_t* colour, std::array<uint32_t, 16>* customColours) {
+bool ChooseColour(WindowHandle owner, Color* colour, std::array<Color, 16>* customColours) {
   WindowBackend* backend = CurrentWindowBackend();
   if (!backend || !colour || !customColours) return false;
   bool ownerEnabled = internal::BeginModal(owner);
@@ -57,13 +57,21 @@ bool ShowPrintDialog(WindowHandle owner, PrintSetup* setup) {
   return ok;
 }
 
-bool PrintImage(const PrintSetup& setup, const PixelView& image, const Rect& target) {
+namespace {
+
+// The part of `area` that lies on the surface (empty when none).
+Rect AreaOnSurface(const Surface* image, const Rect& area) {
+  if (!image) return Rect{};
+  return IntersectRects(area, Rect{0, 0, SurfaceWidth(image), SurfaceHeight(image)});
+}
+
+}  // namespace
+
+bool PrintImage(const PrintSetup& setup, const Surface* image, const Rect& area, const Rect& target) {
   WindowBackend* backend = CurrentWindowBackend();
-  if (!backend || !image.pixels || image.width <= 0 || image.height <= 0 || image.stride < image.width ||
-      target.Empty() || setup.copies < 0) {
-    return false;
-  }
-  return backend->PrintImage(setup, image, target);
+  Rect shown = AreaOnSurface(image, area);
+  if (!backend || RectIsEmpty(shown) || RectIsEmpty(target) || setup.copies < 0) return false;
+  return backend->PrintImage(setup, image, shown, target);
 }
 
 int ScreenPixelsPerInch() {
@@ -71,12 +79,11 @@ int ScreenPixelsPerInch() {
   return backend ? backend->ScreenPixelsPerInch() : 96;
 }
 
-bool CopyBitmapToClipboard(const PixelView& image) {
+bool CopyBitmapToClipboard(const Surface* image, const Rect& area) {
   WindowBackend* backend = CurrentWindowBackend();
-  if (!backend || !image.pixels || image.width <= 0 || image.height <= 0 || image.stride < image.width) {
-    return false;
-  }
-  return backend->CopyBitmapToClipboard(image);
+  Rect copied = AreaOnSurface(image, area);
+  if (!backend || RectIsEmpty(copied)) return false;
+  return backend->CopyBitmapToClipboard(image, copied);
 }
 
 }  // namespace platform

@@ -47,9 +47,9 @@ std::string AddFilterSuffix(const std::string& path, const std::string& pattern)
 // The pattern of a filter index (0: the custom filter), empty when out of range.
 std::string FilterPattern(const FileDialogRequest& request, uint32_t filterIndex);
 
-// The colour chooser, starting on `colour` (0x00BBGGRR as the program stores
-// colours); the 16 custom colours are shared and updated. False: cancelled.
-bool ChooseColour(WindowHandle owner, uint32_t* colour, std::array<uint32_t, 16>* customColours);
+// The colour chooser, starting on `colour`; the 16 custom colours are shared
+// and updated. False: cancelled.
+bool ChooseColour(WindowHandle owner, Color* colour, std::array<Color, 16>* customColours);
 
 // Printing: the setup lives in the program between prints.
 struct PrintSetup {
@@ -65,12 +65,13 @@ struct PrintSetup {
 bool GetDefaultPrinter(PrintSetup* setup);
 // Shows the print dialog on the setup; false when cancelled.
 bool ShowPrintDialog(WindowHandle owner, PrintSetup* setup);
-// Prints `copies` pages, each with the image stretched to `target` (printer pixels); false on failure.
-bool PrintImage(const PrintSetup& setup, const PixelView& image, const Rect& target);
+// Prints `copies` pages, each with the area of the surface stretched to
+// `target` (printer pixels); false on failure.
+bool PrintImage(const PrintSetup& setup, const Surface* image, const Rect& area, const Rect& target);
 // Pixels per inch of the screen (the front surfaces).
 int ScreenPixelsPerInch();
 
-// Puts a copy of the pixels on the clipboard as a bitmap; false on failure.
-bool CopyBitmapToClipboard(const PixelView& image);
+// Puts a copy of an area of the surface on the clipboard as a bitmap; false on failure.
+bool CopyBitmapToClipboard(const Surface* image, const Rect& area);
 
 }  // namespace platform

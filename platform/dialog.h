@@ -110,10 +110,10 @@ bool SetTabs(WindowHandle dialog, int id, const std::vector<std::string>& texts)
 int GetSelectedTab(WindowHandle dialog, int id);
 bool SelectTab(WindowHandle dialog, int id, int index);
 
-// Filled by a dialog procedure in MsgControlColour (colours 0x00RRGGBB).
+// Filled by a dialog procedure in MsgControlColour.
 struct ControlColours {
-  uint32_t text = 0x000000;
-  uint32_t background = 0xFFFFFF;
+  Color text = Rgb(0, 0, 0);
+  Color background = Rgb(255, 255, 255);
   bool transparentBackground = false;
 };
 // Asks the dialog procedure for a control's colours; false when it answers nothing.

@@ -1,33 +1,25 @@
-// Points, sizes and rectangles in pixels, shared by the window system.
+// Sizes and rectangle helpers of the window system. Points and rectangles
+// are the canvas's (pixels, rectangles half-open).
 #pragma once
+
+#include <cstdint>
+
+#include "platform/canvas.h"
 
 namespace platform {
 
-struct Point {
-  int x = 0;
-  int y = 0;
-};
-
 struct Size {
-  int width = 0;
-  int height = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  friend bool operator==(const Size&, const Size&) = default;
 };
 
-// Right and bottom are exclusive.
-struct Rect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
-  bool Empty() const { return right <= left || bottom <= top; }
-  bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
-};
-
+inline int32_t RectWidth(const Rect& r) { return r.right - r.left; }
+inline int32_t RectHeight(const Rect& r) { return r.bottom - r.top; }
+inline bool RectContains(const Rect& r, Point p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
 // Smallest rectangle holding both; an empty rectangle adds nothing.
 Rect UnionRect(const Rect& a, const Rect& b);
-// Overlap of both (empty when they do not meet).
-Rect IntersectRect(const Rect& a, const Rect& b);
 
 }  // namespace platform

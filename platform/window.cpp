@@ -44,17 +44,39 @@ void ServeSent() {
   }
 }
 
+// Black, as a new canvas surface starts.
+constexpr uint32_t kBlackPixel = 0xFF000000u;
+
+// Gives the window a front surface of the new size, keeping the overlapping
+// pixels and moving its contexts over.
 void ResizeSurface(WindowRecord& w, Size size) {
-  if (size.width == w.surfaceSize.width && size.height == w.surfaceSize.height) return;
-  std::vector<uint32_t> pixels(static_cast<size_t>(std::max(size.width, 0)) * std::max(size.height, 0), 0);
+  if (size == w.surfaceSize) return;
+  size.width = std::max(size.width, 0);
+  size.height = std::max(size.height, 0);
+  std::vector<uint32_t> pixels(static_cast<size_t>(size.width) * size.height, kBlackPixel);
   int rows = std::min(size.height, w.surfaceSize.height);
   int columns = std::min(size.width, w.surfaceSize.width);
   for (int y = 0; y < rows; ++y) {
-    std::copy_n(w.surface.begin() + static_cast<size_t>(y) * w.surfaceSize.width, columns,
+    std::copy_n(w.pixels.begin() + static_cast<size_t>(y) * w.surfaceSize.width, columns,
                 pixels.begin() + static_cast<size_t>(y) * size.width);
   }
-  w.surface = std::move(pixels);
+  Surface* next = pixels.empty() ? nullptr : WrapSurfaceMemory(pixels.data(), size.width, size.height, size.width);
+  for (DeviceContext* dc : w.dcs) SelectSurface(dc, next);
+  DeleteSurface(w.surface);
+  w.pixels = std::move(pixels);  // the buffer itself moves, so `next` stays valid
+  w.surface = next;
   w.surfaceSize = size;
+}
+
+// The window's contexts draw nowhere from now on; they are freed when given back.
+void OrphanContexts(WindowSystem& s, WindowRecord& w) {
+  for (DeviceContext* dc : w.dcs) {
+    SelectSurface(dc, nullptr);
+    s.orphanDcs.push_back(dc);
+  }
+  w.dcs.clear();
+  DeleteSurface(w.surface);
+  w.surface = nullptr;
 }
 
 Rect ClientArea(const WindowRecord& w) {
@@ -62,11 +84,11 @@ Rect ClientArea(const WindowRecord& w) {
 }
 
 void Present(WindowRecord& w, const Rect& area) {
-  Rect shown = IntersectRect(area, ClientArea(w));
+  Rect shown = IntersectRects(area, ClientArea(w));
   w.pendingFlush = Rect{};
   w.lastFlushTick = TickCountMs();
   w.everFlushed = true;
-  if (!shown.Empty() && System().backend) System().backend->PresentSurface(w.handle, shown);
+  if (!RectIsEmpty(shown) && System().backend) System().backend->PresentSurface(w.handle, shown);
 }
 
 // The next due timer (earliest deadline); nullptr when none is due at `now`.
@@ -81,7 +103,7 @@ TimerRecord* DueTimer(uint32_t now) {
 
 WindowRecord* WindowToPaint() {
   for (auto& [key, w] : System().windows) {
-    if (w->created && w->frame.visible && !w->invalid.Empty()) return w.get();
+    if (w->created && w->frame.visible && !RectIsEmpty(w->invalid)) return w.get();
   }
   return nullptr;
 }
@@ -227,7 +249,7 @@ int DispatchUntilIdle() {
 
 void FlushPendingPresents() {
   for (auto& [key, w] : System().windows) {
-    if (!w->pendingFlush.Empty()) Present(*w, w->pendingFlush);
+    if (!RectIsEmpty(w->pendingFlush)) Present(*w, w->pendingFlush);
   }
 }
 
@@ -265,16 +287,10 @@ using internal::WindowRecord;
 using internal::WindowSystem;
 
 Rect UnionRect(const Rect& a, const Rect& b) {
-  if (a.Empty()) return b;
-  if (b.Empty()) return a;
+  if (RectIsEmpty(a)) return b;
+  if (RectIsEmpty(b)) return a;
   return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
               std::max(a.bottom, b.bottom)};
-}
-
-Rect IntersectRect(const Rect& a, const Rect& b) {
-  Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-         std::min(a.bottom, b.bottom)};
-  return r.Empty() ? Rect{} : r;
 }
 
 char32_t KeyCharacter(uint32_t virtualKey) {
@@ -311,6 +327,8 @@ void InstallWindowBackend(std::unique_ptr<WindowBackend> backend) {
     s.quitCode = 0;
   }
   s.windows.clear();
+  for (DeviceContext* dc : s.orphanDcs) DeleteDeviceContext(dc);
+  s.orphanDcs.clear();
   s.timers.clear();
   s.drops.clear();
   s.cursors.clear();
@@ -381,6 +399,7 @@ void DestroyWindow(WindowHandle window) {
     w->dialog->result = AnswerCancel;
   }
   if (s.backend) s.backend->DestroyNativeWindow(window);
+  if (WindowRecord* gone = Find(window)) internal::OrphanContexts(s, *gone);
   s.windows.erase(internal::Key(window));
 }
 
@@ -419,7 +438,7 @@ void SetWindowPosition(WindowHandle window, Point outerTopLeft, bool topMost) {
   WindowRecord* w = Find(window);
   if (!w) return;
   Rect outer = w->frame.outer;
-  Rect moved{outerTopLeft.x, outerTopLeft.y, outerTopLeft.x + outer.Width(), outerTopLeft.y + outer.Height()};
+  Rect moved{outerTopLeft.x, outerTopLeft.y, outerTopLeft.x + RectWidth(outer), outerTopLeft.y + RectHeight(outer)};
   System().backend->SetNativeGeometry(window, moved);
   if (Find(window)) System().backend->RaiseNativeWindow(window, topMost);
 }
@@ -497,7 +516,7 @@ void InvalidateRect(WindowHandle window, const Rect* area, bool erase) {
   WindowRecord* w = Find(window);
   if (!w) return;
   Rect client = internal::ClientArea(*w);
-  Rect add = area ? IntersectRect(*area, client) : client;
+  Rect add = area ? IntersectRects(*area, client) : client;
   w->invalid = UnionRect(w->invalid, add);
   w->erase = w->erase || erase;
 }
@@ -516,7 +535,7 @@ void ValidateRect(WindowHandle window, const Rect* area) {
 
 void UpdateWindow(WindowHandle window) {
   WindowRecord* w = Find(window);
-  if (w && w->frame.visible && !w->invalid.Empty()) DispatchMessage(MessageRecord{window, MsgPaint, 0, 0});
+  if (w && w->frame.visible && !RectIsEmpty(w->invalid)) DispatchMessage(MessageRecord{window, MsgPaint, 0, 0});
 }
 
 PaintInfo BeginPaint(WindowHandle window) {
@@ -525,27 +544,55 @@ PaintInfo BeginPaint(WindowHandle window) {
   if (!w) return paint;
   paint.area = w->invalid;
   paint.erase = w->erase;
-  paint.surface = FrontSurface(window);
   w->invalid = Rect{};
   w->erase = false;
+  paint.dc = GetWindowDC(window);
+  if (paint.dc) {
+    Region* clip = CreateRectRegion(paint.area.left, paint.area.top, paint.area.right, paint.area.bottom);
+    SelectClipRegion(paint.dc, clip);
+    DeleteRegion(clip);
+  }
   return paint;
 }
 
 void EndPaint(WindowHandle window, const PaintInfo& paint) {
+  ReleaseWindowDC(window, paint.dc);
   WindowRecord* w = Find(window);
   if (w) internal::Present(*w, UnionRect(paint.area, w->pendingFlush));
 }
 
-PixelView FrontSurface(WindowHandle window) {
+Surface* FrontSurface(WindowHandle window) {
   WindowRecord* w = Find(window);
-  if (!w) return PixelView{};
-  return PixelView{w->surface.data(), w->surfaceSize.width, w->surfaceSize.height, w->surfaceSize.width};
+  return w ? w->surface : nullptr;
+}
+
+DeviceContext* GetWindowDC(WindowHandle window) {
+  WindowRecord* w = Find(window);
+  if (!w) return nullptr;
+  DeviceContext* dc = CreateDeviceContext(w->surface);
+  if (dc) w->dcs.push_back(dc);
+  return dc;
+}
+
+void ReleaseWindowDC(WindowHandle window, DeviceContext* dc) {
+  if (!dc) return;
+  WindowSystem& s = System();
+  auto release = [dc](std::vector<DeviceContext*>& list) {
+    auto it = std::find(list.begin(), list.end(), dc);
+    if (it == list.end()) return false;
+    list.erase(it);
+    DeleteDeviceContext(dc);
+    return true;
+  };
+  WindowRecord* w = Find(window);
+  if (w && release(w->dcs)) return;
+  release(s.orphanDcs);
 }
 
 void FlushFrontSurface(WindowHandle window, const Rect& area) {
   WindowRecord* w = Find(window);
   if (!w) return;
-  w->pendingFlush = UnionRect(w->pendingFlush, IntersectRect(area, internal::ClientArea(*w)));
+  w->pendingFlush = UnionRect(w->pendingFlush, IntersectRects(area, internal::ClientArea(*w)));
   if (!w->everFlushed || TickDifference(TickCountMs(), w->lastFlushTick) >= internal::kFlushIntervalMs) {
     internal::Present(*w, w->pendingFlush);
   }
@@ -604,7 +651,10 @@ bool GetMessage(MessageRecord* record) {
       }
     }
     if (internal::TakePaintOrTimer(record, true, TickCountMs())) return true;
-    if (!s.backend) return false;
+    if (!s.backend) {
+      *record = MessageRecord{kNoWindow, MsgQuit, 0, 0};
+      return false;
+    }
     internal::FlushPendingPresents();
     s.backend->WaitForEvents(MillisecondsToNextTimer());
   }

@@ -96,7 +96,7 @@ enum VirtualKey : uint32_t {
   KeyInsert = 45, KeyDelete = 46,
   KeyNumpad0 = 96,  // .. KeyNumpad0 + 9
   KeyMultiply = 106, KeyAdd = 107, KeySubtract = 109, KeyDecimal = 110, KeyDivide = 111,
-  KeyF1 = 112,      // .. KeyF1 + 11 for F12
+  KeyF1 = 112, KeyF2, KeyF3, KeyF4, KeyF5, KeyF6, KeyF7, KeyF8, KeyF9, KeyF10, KeyF11, KeyF12,
   KeyOemSemicolon = 0xBA, KeyOemPlus = 0xBB, KeyOemComma = 0xBC, KeyOemMinus = 0xBD,
   KeyOemPeriod = 0xBE, KeyOemSlash = 0xBF, KeyOemAt = 0xC0,
 };
@@ -174,15 +174,18 @@ Size DesktopSize();
 
 // ---------------------------------------------------------------- painting
 
-// Every window (dialogs too) has a front surface: client-sized 32-bit pixels
-// 0x00RRGGBB, row by row (stride in pixels), kept while minimised. Valid until
-// the next size change of the window. Dialog controls are shown over it.
-struct PixelView {
-  uint32_t* pixels = nullptr;
-  int width = 0;
-  int height = 0;
-  int stride = 0;
-};
+// Every window (dialogs too) has a front surface: a canvas surface of its
+// client size, kept while minimised and replaced, its pixels kept where they
+// overlap, when the client size changes (nullptr while that size is empty).
+// Dialog controls are shown over it. Read it freely; draw on it only through
+// the contexts below, which the window moves to its next surface.
+Surface* FrontSurface(WindowHandle window);
+// A device context on the front surface for drawing outside paint (the run
+// loop, the docked tool windows); it follows the window through size changes
+// and draws nowhere once the window is gone.
+DeviceContext* GetWindowDC(WindowHandle window);
+// Gives a context of GetWindowDC back (also after its window is gone).
+void ReleaseWindowDC(WindowHandle window, DeviceContext* dc);
 
 // Marks an area (client coordinates; nullptr: the whole client) for a later MsgPaint.
 void InvalidateRect(WindowHandle window, const Rect* area, bool erase);
@@ -192,16 +195,14 @@ void ValidateRect(WindowHandle window, const Rect* area);
 void UpdateWindow(WindowHandle window);
 
 struct PaintInfo {
-  Rect area;        // the invalid area to paint, client coordinates
+  Rect area;                   // the invalid area to paint, client coordinates
   bool erase = false;
-  PixelView surface;
+  DeviceContext* dc = nullptr; // on the front surface, clipped to `area`
 };
-// Inside MsgPaint: the area to paint (now validated) and the front surface.
+// Inside MsgPaint: the area to paint (now validated) and a context for it.
 PaintInfo BeginPaint(WindowHandle window);
-// Ends the paint: shows the painted area.
+// Gives the paint's context back and shows the painted area.
 void EndPaint(WindowHandle window, const PaintInfo& paint);
-// The front surface for drawing outside paint (run loop, docked tool windows).
-PixelView FrontSurface(WindowHandle window);
 // Shows an area of the front surface now; flushes closer together than the
 // flush interval are merged and shown by the next flush or idle moment.
 void FlushFrontSurface(WindowHandle window, const Rect& area);

@@ -98,7 +98,7 @@ class WindowBackend {
   virtual void SetNativeEnabled(WindowHandle window, bool enabled) = 0;
   virtual void SetNativeFocus(WindowHandle window) = 0;
   virtual void ActivateNativeWindow(WindowHandle window) = 0;
-  // Shows an area (client coordinates) of the window's front surface now.
+  // Shows an area (client coordinates) of the window's front surface (FrontSurface) now.
   virtual void PresentSurface(WindowHandle window, const Rect& area) = 0;
   // The window's menu bar changed (titles, items): show it again. Pop-ups are
   // read from the menu data when they open.
@@ -121,13 +121,14 @@ class WindowBackend {
   // Native modal UI: each serves the layer (DispatchReadyMessages) while it waits.
   virtual int ShowMessageBox(const MessageBoxRequest& request) = 0;
   virtual FileDialogResult ChooseFile(const FileDialogRequest& request) = 0;
-  virtual bool ChooseColour(WindowHandle owner, uint32_t* colour, std::array<uint32_t, 16>* customColours) = 0;
+  virtual bool ChooseColour(WindowHandle owner, Color* colour, std::array<Color, 16>* customColours) = 0;
   // The chosen item id, or 0 when dismissed.
   virtual uint32_t TrackPopupMenu(MenuHandle menu, WindowHandle owner, Point screen) = 0;
   virtual bool GetDefaultPrinter(PrintSetup* setup) = 0;
   virtual bool ShowPrintDialog(WindowHandle owner, PrintSetup* setup) = 0;
-  virtual bool PrintImage(const PrintSetup& setup, const PixelView& image, const Rect& target) = 0;
-  virtual bool CopyBitmapToClipboard(const PixelView& image) = 0;
+  // The area lies inside the surface and is not empty.
+  virtual bool PrintImage(const PrintSetup& setup, const Surface* image, const Rect& area, const Rect& target) = 0;
+  virtual bool CopyBitmapToClipboard(const Surface* image, const Rect& area) = 0;
 
   // A validated wave block; the backend copies what it keeps past the call.
   virtual void PlayWave(const uint8_t* block, size_t size, const WaveInfo& info, SoundMode mode) = 0;

@@ -52,7 +52,9 @@ struct WindowRecord {
   MenuHandle menu = 0;
   int classCursor = 0;
   Size surfaceSize;
-  std::vector<uint32_t> surface;
+  std::vector<uint32_t> pixels;  // the front surface's memory
+  Surface* surface = nullptr;
+  std::vector<DeviceContext*> dcs;  // contexts of GetWindowDC and BeginPaint
   Rect invalid;
   bool erase = false;
   Rect pendingFlush;
@@ -118,6 +120,7 @@ struct WindowSystem {
   MenuHandle nextMenu = 1;
   std::map<int, CursorImage> cursors;
   std::map<int, MenuBitmap> menuBitmaps;
+  std::vector<DeviceContext*> orphanDcs;  // contexts whose window is gone
 };
 
 WindowSystem& System();

@@ -64,6 +64,11 @@ class HeadlessBackend : public WindowBackend {
       woken_ = false;
       return;
     }
+    if (!options_.virtualClock) {
+      wake_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return woken_; });
+      woken_ = false;
+      return;
+    }
     // Nothing to wait for but a timer: virtual time jumps to it.
     g_now += static_cast<uint32_t>(timeoutMs);
   }
@@ -235,7 +240,7 @@ class HeadlessBackend : public WindowBackend {
   void SetNativeCapture(WindowHandle) override {}
 
   Point Clamp(Point p) const {
-    if (!confined_ || confinedArea_.Empty()) return p;
+    if (!confined_ || RectIsEmpty(confinedArea_)) return p;
     return Point{std::clamp(p.x, confinedArea_.left, confinedArea_.right - 1),
                  std::clamp(p.y, confinedArea_.top, confinedArea_.bottom - 1)};
   }
@@ -311,7 +316,7 @@ class HeadlessBackend : public WindowBackend {
     return result;
   }
 
-  bool ChooseColour(WindowHandle, uint32_t* colour, std::array<uint32_t, 16>* customColours) override {
+  bool ChooseColour(WindowHandle, Color* colour, std::array<Color, 16>* customColours) override {
     ModalRecord record;
     record.kind = ModalKind::ColourChooser;
     if (colourScripts_.empty()) {
@@ -378,17 +383,17 @@ class HeadlessBackend : public WindowBackend {
     return true;
   }
 
-  bool PrintImage(const PrintSetup& setup, const PixelView& image, const Rect& target) override {
-    prints_.push_back(PrintRecord{setup, target, Size{image.width, image.height}, setup.copies});
+  bool PrintImage(const PrintSetup& setup, const Surface*, const Rect& area, const Rect& target) override {
+    prints_.push_back(PrintRecord{setup, target, area, setup.copies});
     return true;
   }
 
-  bool CopyBitmapToClipboard(const PixelView& image) override {
-    clipboard_.size = Size{image.width, image.height};
+  bool CopyBitmapToClipboard(const Surface* image, const Rect& area) override {
+    clipboard_.size = Size{RectWidth(area), RectHeight(area)};
     clipboard_.pixels.clear();
-    for (int y = 0; y < image.height; ++y) {
-      const uint32_t* row = image.pixels + static_cast<size_t>(y) * image.stride;
-      clipboard_.pixels.insert(clipboard_.pixels.end(), row, row + image.width);
+    for (int y = area.top; y < area.bottom; ++y) {
+      const uint32_t* row = SurfaceRow(image, y);
+      clipboard_.pixels.insert(clipboard_.pixels.end(), row + area.left, row + area.right);
     }
     return true;
   }
@@ -428,7 +433,7 @@ class HeadlessBackend : public WindowBackend {
     state.outer = n->outer;
     int top = n->border + n->caption + (n->hasMenu ? kMenuBar : 0);
     state.clientOrigin = Point{n->outer.left + n->border, n->outer.top + top};
-    state.client = Size{std::max(0, n->outer.Width() - 2 * n->border), std::max(0, n->outer.Height() - top - n->border)};
+    state.client = Size{std::max(0, RectWidth(n->outer) - 2 * n->border), std::max(0, RectHeight(n->outer) - top - n->border)};
     state.visible = n->visible;
     state.minimized = n->minimized;
     state.maximized = n->maximized;
@@ -473,21 +478,42 @@ class HeadlessBackend : public WindowBackend {
 
 HeadlessBackend* g_backend = nullptr;
 
+// Program starts may come from any thread.
+std::mutex g_startsMutex;
+std::vector<ProgramStart> g_programStarts;
+
 }  // namespace
 
 void Install(const Options& options) {
   g_now = options.startTick;
-  SetTickSource([] { return g_now.load(); });
+  if (options.virtualClock) {
+    SetTickSource([] { return g_now.load(); });
+  } else {
+    SetTickSource({});
+  }
   auto backend = std::make_unique<HeadlessBackend>(options);
   HeadlessBackend* installed = backend.get();
   InstallWindowBackend(std::move(backend));
   g_backend = installed;
+  {
+    std::lock_guard<std::mutex> lock(g_startsMutex);
+    g_programStarts.clear();
+  }
+  if (options.recordProgramStarts) {
+    SetProgramStartRecorder([](const ProgramStart& start) {
+      std::lock_guard<std::mutex> lock(g_startsMutex);
+      g_programStarts.push_back(start);
+    });
+  } else {
+    SetProgramStartRecorder({});
+  }
 }
 
 void Uninstall() {
   InstallWindowBackend(nullptr);
   g_backend = nullptr;
   SetTickSource({});
+  SetProgramStartRecorder({});
 }
 
 uint32_t Now() { return g_now.load(); }
@@ -613,7 +639,16 @@ bool CursorConfined(Rect* area) {
   return true;
 }
 
+std::vector<ProgramStart> ProgramStarts() {
+  std::lock_guard<std::mutex> lock(g_startsMutex);
+  return g_programStarts;
+}
+
 void ClearRecords() {
+  {
+    std::lock_guard<std::mutex> lock(g_startsMutex);
+    g_programStarts.clear();
+  }
   if (!g_backend) return;
   g_backend->records_.clear();
   g_backend->sounds_.clear();

@@ -1,6 +1,7 @@
 // The headless window-system backend: deterministic, for tests and for
 // unattended runs without a display. A virtual clock (driving TickCountMs)
-// moves only when told; input is injected by the caller; message boxes,
+// moves only when told or when the message loop waits for a timer (an
+// unattended run may keep the system clock instead); input is injected by the caller; message boxes,
 // dialogs, file and colour choosers and pop-up menus take their answers from a
 // script, in order, and every one is recorded. A modal question that finds no
 // script entry takes its default answer at once (never waits) and, when the
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/common_dialogs.h"
+#include "platform/process.h"
 #include "platform/sound.h"
 #include "platform/window.h"
 
@@ -21,7 +23,11 @@ namespace platform::headless {
 
 struct Options {
   Size desktop{1920, 1080};
-  uint32_t startTick = 0;  // first reading of the virtual clock
+  bool virtualClock = true;  // false: the system clock, and waits take real time
+  uint32_t startTick = 0;    // first reading of the virtual clock
+  // Programs and documents to open (editors, reports, "tmp.png") are recorded
+  // instead of started; an unattended run that should start them sets false.
+  bool recordProgramStarts = true;
 };
 
 // Installs a fresh headless backend (replacing any) and its virtual clock.
@@ -100,8 +106,8 @@ void ScriptFileChoice(const FileScript& script);
 // The next colour chooser: the colour chosen and custom colours changed (index, colour).
 struct ColourScript {
   bool cancel = false;
-  uint32_t colour = 0;
-  std::vector<std::pair<int, uint32_t>> customChanges;
+  Color colour = 0;
+  std::vector<std::pair<int, Color>> customChanges;
 };
 void ScriptColourChoice(const ColourScript& script);
 
@@ -138,13 +144,13 @@ std::vector<SoundRecord> SoundRecords();
 
 struct PrintRecord {
   PrintSetup setup;
-  Rect target;
-  Size image;
+  Rect target;  // printer pixels
+  Rect area;    // of the surface printed
   int pages = 0;
 };
 std::vector<PrintRecord> PrintRecords();
 
-// The last bitmap put on the clipboard (empty when none).
+// The last bitmap put on the clipboard (empty when none), in surface words.
 struct ClipboardBitmap {
   Size size;
   std::vector<uint32_t> pixels;
@@ -155,6 +161,9 @@ ClipboardBitmap Clipboard();
 int PresentCount(WindowHandle window);
 Rect LastPresentedArea(WindowHandle window);
 bool CursorConfined(Rect* area);
+
+// Programs and documents the program asked to start or open (recordProgramStarts).
+std::vector<ProgramStart> ProgramStarts();
 
 void ClearRecords();
 

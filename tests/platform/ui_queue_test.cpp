@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/canvas.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
 #include "tests/platform/ui_fixture.h"
@@ -66,34 +67,91 @@ intptr_t SendTargetProc(WindowHandle window, uint32_t message, uintptr_t wparam,
   return uitest::RecordingProc(window, message, wparam, lparam);
 }
 
+// What the sending thread saw; process-wide so that a sender still blocked
+// after a failed test never writes into a finished test's frame.
+std::atomic<intptr_t> g_sendResult{0};
+std::atomic<int> g_seenBySender{0};
+std::atomic<bool> g_senderDone{false};
+std::atomic<bool> g_senderOnUiThread{true};
+
 TEST_F(PlatformUiQueue, CrossThreadSendIsServedDuringAModalBoxAndSeesTheHandlersWrites) {
   WindowHandle w = MakeWindow(SendTargetProc);
   g_handlerWrite = 0;
   g_sendServed = false;
+  g_senderDone = false;
   std::thread::id uiThread = std::this_thread::get_id();
-  std::atomic<intptr_t> result{0};
-  std::atomic<int> seenBySender{0};
-  std::atomic<bool> sameThread{true};
-  std::thread sender([&] {
-    sameThread = std::this_thread::get_id() == uiThread;
-    result = SendMessage(w, MsgUser, 14, 0);
-    seenBySender = g_handlerWrite;
+  std::thread sender([w, uiThread] {
+    g_senderOnUiThread = std::this_thread::get_id() == uiThread;
+    g_sendResult = SendMessage(w, MsgUser, 14, 0);
+    g_seenBySender = g_handlerWrite;
+    g_senderDone = true;
   });
-  headless::ScriptMessageBox(headless::BoxScript{AnswerOk, 0, [] { return g_sendServed.load(); }, 10000});
+  headless::ScriptMessageBox(headless::BoxScript{AnswerOk, 0, [] { return g_sendServed.load(); }, 5000});
   int answer = MessageBox(w, "Running", "Wait", BoxOk);
   bool servedInsideTheBox = g_sendServed;
-  headless::RunUntilIdle();  // lets a sender go that the box failed to serve
-  sender.join();
 
-  EXPECT_FALSE(sameThread);
+  for (int i = 0; i < 5000 && !g_senderDone; ++i) {
+    headless::RunUntilIdle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (g_senderDone) {
+    sender.join();
+  } else {
+    sender.detach();  // released with 0 when the backend goes
+  }
+  ASSERT_TRUE(g_senderDone);
+  EXPECT_FALSE(g_senderOnUiThread);
   EXPECT_EQ(answer, AnswerOk);
   EXPECT_TRUE(servedInsideTheBox);
-  EXPECT_EQ(result, 4321);
-  EXPECT_EQ(seenBySender, 42);
+  EXPECT_EQ(g_sendResult, 4321);
+  EXPECT_EQ(g_seenBySender, 42);
   std::vector<headless::ModalRecord> records = headless::ModalRecords();
   ASSERT_EQ(records.size(), 1u);
   EXPECT_TRUE(records[0].scripted);
   EXPECT_EQ(records[0].text, "Running");
+}
+
+// The main window of an unattended run: timer 5 continues the work until 50
+// slices are done; the batch thread's command and its closing message end it.
+std::atomic<int> g_slices{0};
+std::atomic<int> g_batchCommands{0};
+
+intptr_t BatchMainProc(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  switch (message) {
+    case MsgTimer:
+      if (++g_slices == 50) KillTimer(window, 5);
+      return 0;
+    case MsgCommand:
+      ++g_batchCommands;
+      return 1;
+    case MsgUser:
+      DestroyWindow(window);
+      return 0;
+    case MsgDestroy:
+      PostQuitMessage(3);
+      return 0;
+    default:
+      return DefaultWindowProc(window, message, wparam, lparam);
+  }
+}
+
+TEST_F(PlatformUiQueue, AnUnattendedMessageLoopRunsOnTimersAndAnotherThreadsMessages) {
+  g_slices = 0;
+  g_batchCommands = 0;
+  WindowHandle w = MakeWindow(BatchMainProc);
+  SetTimer(w, 5, 20);
+  std::thread batch([w] {
+    while (g_slices < 50) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    SendMessage(w, MsgCommand, PackWords(32776, CommandClicked), 0);
+    PostMessage(w, MsgUser, 0, 0);
+  });
+  int code = RunMessageLoop(nullptr);  // waits for the thread once the timer is gone
+  batch.join();
+  EXPECT_EQ(code, 3);
+  EXPECT_EQ(g_slices, 50);
+  EXPECT_EQ(g_batchCommands, 1);
+  EXPECT_FALSE(IsWindow(w));
+  EXPECT_EQ(headless::Now(), 1000u);  // the loop's waits moved the virtual clock from timer to timer
 }
 
 using PlatformUiTimer = HeadlessUi;
@@ -181,35 +239,63 @@ TEST_F(PlatformUiKeepAlive, DispatchesNothingAndDropsAtMostOneMouseMoveOrPaint) 
 
 using PlatformUiPaint = HeadlessUi;
 
+constexpr Color kPaintColour = Rgb(0x33, 0x66, 0x99);
+
 intptr_t PaintingProc(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
   if (message == MsgPaint) {
     PaintInfo paint = BeginPaint(window);
-    for (int y = paint.area.top; y < paint.area.bottom; ++y) {
-      for (int x = paint.area.left; x < paint.area.right; ++x) {
-        paint.surface.pixels[y * paint.surface.stride + x] = 0x00336699;
-      }
-    }
+    Brush* brush = CreateSolidBrush(kPaintColour);
+    FillRect(paint.dc, Rect{0, 0, 10000, 10000}, brush);  // the context clips to the area
+    DeleteBrush(brush);
     EndPaint(window, paint);
   }
   return uitest::RecordingProc(window, message, wparam, lparam);
 }
 
-TEST_F(PlatformUiPaint, UpdatePaintsAtOnceAndFlushesAreRateLimited) {
-  WindowHandle w = MakeWindow(PaintingProc);
-  PixelView surface = FrontSurface(w);
-  Rect client = GetClientRect(w);
-  ASSERT_EQ(surface.width, client.Width());
-  ASSERT_EQ(surface.height, client.Height());
-  EXPECT_EQ(surface.pixels[5 * surface.stride + 5], 0x00336699u);  // the first paint after showing
+Color PixelAt(WindowHandle window, int x, int y) { return PixelToColor(SurfaceRow(FrontSurface(window), y)[x]); }
 
+TEST_F(PlatformUiPaint, UpdatePaintsAtOnceClippedToTheInvalidArea) {
+  WindowHandle w = MakeWindow(PaintingProc);
+  Rect client = GetClientRect(w);
+  ASSERT_EQ(SurfaceWidth(FrontSurface(w)), RectWidth(client));
+  ASSERT_EQ(SurfaceHeight(FrontSurface(w)), RectHeight(client));
+  EXPECT_EQ(PixelAt(w, 5, 5), kPaintColour);  // the first paint after showing
+
+  DeviceContext* dc = GetWindowDC(w);
+  Brush* black = CreateSolidBrush(Rgb(0, 0, 0));
+  FillRect(dc, client, black);
   Rect area{10, 20, 30, 40};
   InvalidateRect(w, &area, false);
   UpdateWindow(w);  // synchronous, no queue run
   ASSERT_EQ(Messages(MsgPaint).size(), 1u);
-  Rect painted = headless::LastPresentedArea(w);
-  EXPECT_EQ(painted.left, 10);
-  EXPECT_EQ(painted.bottom, 40);
+  EXPECT_EQ(PixelAt(w, 10, 20), kPaintColour);
+  EXPECT_EQ(PixelAt(w, 29, 39), kPaintColour);
+  EXPECT_EQ(PixelAt(w, 30, 39), Rgb(0, 0, 0));
+  EXPECT_EQ(headless::LastPresentedArea(w), area);
+  DeleteBrush(black);
+  ReleaseWindowDC(w, dc);
+}
 
+TEST_F(PlatformUiPaint, AWindowContextFollowsSizeChangesAndOutlivesItsWindow) {
+  WindowHandle w = MakeWindow();
+  DeviceContext* dc = GetWindowDC(w);
+  SetPixel(dc, 3, 4, Rgb(200, 0, 0));
+  Rect outer = GetWindowRect(w);
+  headless::UserMoveWindow(w, Rect{outer.left, outer.top, outer.right + 300, outer.bottom + 200});
+  Rect client = GetClientRect(w);
+  EXPECT_EQ(SurfaceWidth(FrontSurface(w)), RectWidth(client));
+  EXPECT_EQ(PixelAt(w, 3, 4), Rgb(200, 0, 0));  // kept where old and new overlap
+  SetPixel(dc, client.right - 1, client.bottom - 1, Rgb(0, 200, 0));
+  EXPECT_EQ(PixelAt(w, client.right - 1, client.bottom - 1), Rgb(0, 200, 0));
+
+  DestroyWindow(w);
+  SetPixel(dc, 1, 1, Rgb(1, 2, 3));  // draws nowhere
+  EXPECT_EQ(GetPixel(dc, 1, 1), kInvalidColor);
+  ReleaseWindowDC(w, dc);
+}
+
+TEST_F(PlatformUiPaint, FlushesOfTheFrontSurfaceAreRateLimited) {
+  WindowHandle w = MakeWindow();
   int presents = headless::PresentCount(w);
   headless::AdvanceClock(50);
   FlushFrontSurface(w, Rect{0, 0, 5, 5});
@@ -217,7 +303,10 @@ TEST_F(PlatformUiPaint, UpdatePaintsAtOnceAndFlushesAreRateLimited) {
   EXPECT_EQ(headless::PresentCount(w), presents + 1);
   headless::RunUntilIdle();  // the idle moment shows what was put off
   EXPECT_EQ(headless::PresentCount(w), presents + 2);
-  EXPECT_EQ(headless::LastPresentedArea(w).right, 110);
+  EXPECT_EQ(headless::LastPresentedArea(w), (Rect{100, 100, 110, 120}));
+  headless::AdvanceClock(20);
+  FlushFrontSurface(w, Rect{0, 0, 5, 5});  // past the interval: shown at once
+  EXPECT_EQ(headless::PresentCount(w), presents + 3);
 }
 
 using PlatformUiFrame = HeadlessUi;
@@ -235,18 +324,18 @@ TEST_F(PlatformUiFrame, ShowMinimiseRestoreMoveAndCloseSendTheirMessages) {
   ASSERT_EQ(sizes.size(), 1u);
   EXPECT_EQ(sizes[0].wparam, SizeRestored);
   Rect client = GetClientRect(w);
-  EXPECT_EQ(UnpackPoint(sizes[0].lparam).x, client.Width());
-  EXPECT_EQ(UnpackPoint(sizes[0].lparam).y, client.Height());
+  EXPECT_EQ(UnpackPoint(sizes[0].lparam).x, RectWidth(client));
+  EXPECT_EQ(UnpackPoint(sizes[0].lparam).y, RectHeight(client));
   EXPECT_EQ(Messages(MsgActivate).size(), 1u);
   EXPECT_EQ(GetForegroundWindow(), w);
 
   headless::UserShowWindow(w, ShowCommand::Minimize);
   EXPECT_EQ(Messages(MsgSize).back().wparam, SizeMinimized);
   EXPECT_TRUE(IsMinimized(w));
-  EXPECT_TRUE(GetClientRect(w).Empty());
+  EXPECT_TRUE(RectIsEmpty(GetClientRect(w)));
   headless::UserShowWindow(w, ShowCommand::Restore);
   EXPECT_EQ(Messages(MsgSize).back().wparam, SizeRestored);
-  EXPECT_EQ(GetClientRect(w).Width(), client.Width());
+  EXPECT_EQ(RectWidth(GetClientRect(w)), RectWidth(client));
 
   uitest::Inbox().clear();
   headless::UserMoveWindow(w, Rect{70, 60, 870, 660});  // moved, same size
