@@ -1,0 +1,115 @@
+#include "config/files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "config/language.h"
+
+WriteProtectBoxFunction g_writeProtectBox = nullptr;
+
+namespace {
+
+constexpr size_t DRIVE_LIMIT = 4;
+constexpr size_t FOLDER_LIMIT = 255;
+constexpr size_t NAME_LIMIT = 255;
+constexpr size_t EXTENSION_LIMIT = 31;
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// The longest prefix of text[0, length) of at most limit bytes that does not
+// end inside a UTF-8 character.
+size_t CutOnCharacter(const char* text, size_t length, size_t limit) {
+  if (length <= limit) return length;
+  size_t cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return cut;
+}
+
+std::string CutPart(const char* text, size_t length, size_t limit) {
+  return std::string(text, CutOnCharacter(text, length, limit));
+}
+
+struct PathParts {
+  std::string drive, folder, name, extension;
+};
+
+// Splits a path into drive ("X:"), folder (up to and including the last
+// separator), name and extension (from the name's last point).
+PathParts SplitPath(const char* path) {
+  PathParts parts;
+  size_t length = std::strlen(path);
+  size_t at = 0;
+  if (length >= 2 && path[1] == ':') {
+    parts.drive = CutPart(path, 2, DRIVE_LIMIT);
+    at = 2;
+  }
+  size_t nameStart = at;
+  for (size_t n = at; n < length; ++n) {
+    if (IsSeparator(path[n])) nameStart = n + 1;
+  }
+  parts.folder = CutPart(path + at, nameStart - at, FOLDER_LIMIT);
+  size_t extensionStart = length;
+  for (size_t n = nameStart; n < length; ++n) {
+    if (path[n] == '.') extensionStart = n;
+  }
+  parts.name = CutPart(path + nameStart, extensionStart - nameStart, NAME_LIMIT);
+  parts.extension = CutPart(path + extensionStart, length - extensionStart, EXTENSION_LIMIT);
+  return parts;
+}
+
+char* CopyCut(const std::string& text, char* out, size_t outSize) {
+  if (outSize == 0) return out;
+  size_t length = CutOnCharacter(text.c_str(), text.size(), outSize - 1);
+  std::memcpy(out, text.data(), length);
+  out[length] = '\0';
+  return out;
+}
+
+// The path as the file system takes it: "\" read as a separator.
+std::string SystemPath(const char* path) {
+  std::string text(path);
+  for (char& c : text) {
+    if (c == '\\') c = '/';
+  }
+  return text;
+}
+
+void ShowWriteProtectBox(const char* path) {
+  if (g_writeProtectBox == nullptr) return;
+  g_writeProtectBox(g_languageEnglish ? "Write protect" : "書き込み保護されています", path);
+}
+
+}  // namespace
+
+FILE* OpenFileStream(const char* path, const char* mode) {
+  return std::fopen(SystemPath(path).c_str(), mode);
+}
+
+FILE* OpenOutputFile(int32_t append, const char* path, const char* folder, int32_t showError) {
+  const char* mode = append != 0 ? "a" : "w";
+  FILE* file = OpenFileStream(path, mode);
+  if (file == nullptr && errno == ENOENT && folder != nullptr && folder[0] != '\0') {
+    std::error_code error;
+    std::filesystem::create_directory(SystemPath(folder), error);
+    file = OpenFileStream(path, mode);
+  }
+  if (file == nullptr && showError != 0) ShowWriteProtectBox(path);
+  return file;
+}
+
+char* GetFileNamePart(const char* path, int32_t withExtension, char* out, size_t outSize) {
+  PathParts parts = SplitPath(path);
+  return CopyCut(withExtension != 0 ? parts.name + parts.extension : parts.name, out, outSize);
+}
+
+char* GetFolderPart(const char* path, char* out, size_t outSize) {
+  PathParts parts = SplitPath(path);
+  return CopyCut(parts.drive + parts.folder, out, outSize);
+}
+
+void FormatDouble(char* buffer, size_t size, const char* format, double value) {
+  if (size == 0) return;
+  std::snprintf(buffer, size, format, value);
+}
