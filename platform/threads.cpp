@@ -1,0 +1,134 @@
+#include "platform/threads.h"
+
+#include <system_error>
+
+namespace platform {
+namespace {
+
+std::atomic<int> g_failingStarts{0};
+
+// Consumes one failure of the test hook when any is pending.
+bool TakeInjectedFailure() {
+  int pending = g_failingStarts.load();
+  while (pending > 0) {
+    if (g_failingStarts.compare_exchange_weak(pending, pending - 1)) return true;
+  }
+  return false;
+}
+
+void WorkerMain(WorkerThread& worker, const ThreadEntry& entry) {
+  while (!worker.released.load(std::memory_order_acquire)) {
+    worker.released.wait(false, std::memory_order_acquire);
+  }
+  worker.exitCode.store(entry(worker.stop), std::memory_order_release);
+}
+
+}  // namespace
+
+void StoreState(StateWord& word, int32_t state) {
+  word.value.store(state, std::memory_order_release);
+  word.value.notify_all();
+}
+
+int32_t LoadState(const StateWord& word) {
+  return word.value.load(std::memory_order_acquire);
+}
+
+int32_t WaitWhileState(const StateWord& word, int32_t state) {
+  int32_t current = word.value.load(std::memory_order_acquire);
+  while (current == state) {
+    word.value.wait(state, std::memory_order_acquire);
+    current = word.value.load(std::memory_order_acquire);
+  }
+  return current;
+}
+
+int32_t FinishAndWaitForWork(StateWord& word) {
+  StoreState(word, kWorkerDone);
+  int32_t current = word.value.load(std::memory_order_acquire);
+  while (current != kWorkerRun && current != kWorkerExit) {
+    word.value.wait(current, std::memory_order_acquire);
+    current = word.value.load(std::memory_order_acquire);
+  }
+  return current;
+}
+
+void WaitUntilDoneAndPark(StateWord& word) {
+  if (WaitWhileState(word, kWorkerRun) == kWorkerDone) {
+    // Only the worker needs to see this, and it keeps sleeping on it, so
+    // nobody is woken.
+    word.value.store(kWorkerParked, std::memory_order_release);
+  }
+}
+
+void RaiseStop(StopFlag& flag) {
+  flag.raised.store(true, std::memory_order_release);
+}
+
+bool StopRaised(const StopFlag& flag) {
+  return flag.raised.load(std::memory_order_acquire);
+}
+
+WorkerThread::~WorkerThread() {
+  if (thread.joinable()) {
+    RequestWorkerStop(*this);
+    thread.join();
+  }
+}
+
+ThreadStatus StartWorker(WorkerThread& worker, ThreadEntry entry, ThreadStart start) {
+  if (worker.thread.joinable()) return ThreadStatus::AlreadyStarted;
+  if (TakeInjectedFailure()) return ThreadStatus::StartFailed;
+  worker.stop.raised.store(false);
+  worker.released.store(start == ThreadStart::Running);
+  const int32_t previousExitCode = worker.exitCode.exchange(kThreadStillActive);
+  try {
+    worker.thread = std::thread(
+        [&worker, body = std::move(entry)] { WorkerMain(worker, body); });
+  } catch (const std::system_error&) {
+    worker.exitCode.store(previousExitCode);
+    return ThreadStatus::StartFailed;
+  }
+  return ThreadStatus::Ok;
+}
+
+void ReleaseWorker(WorkerThread& worker) {
+  worker.released.store(true, std::memory_order_release);
+  worker.released.notify_all();
+}
+
+void RequestWorkerStop(WorkerThread& worker) {
+  RaiseStop(worker.stop);
+  ReleaseWorker(worker);
+}
+
+int32_t WorkerExitCode(const WorkerThread& worker) {
+  return worker.exitCode.load(std::memory_order_acquire);
+}
+
+int32_t JoinWorker(WorkerThread& worker) {
+  if (worker.thread.joinable()) worker.thread.join();
+  return WorkerExitCode(worker);
+}
+
+void YieldProcessor() {
+  std::this_thread::yield();
+}
+
+void FailNextThreadStarts(int count) {
+  g_failingStarts.store(count > 0 ? count : 0);
+}
+
+int64_t AddToCounter(Counter64& counter, int64_t amount) {
+  return counter.value.fetch_add(amount) + amount;
+}
+
+int64_t ReadCounter(const Counter64& counter) {
+  return counter.value.load();
+}
+
+void SetCounter(Counter64& counter, int64_t value) {
+  counter.value.store(value);
+}
+
+}  // namespace platform

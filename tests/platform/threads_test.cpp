@@ -1,0 +1,200 @@
+#include "platform/threads.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using platform::StateWord;
+using platform::WorkerThread;
+
+// A pool in the shape of the cutting kernel's: each band has a state word and
+// a row range, the workers cut their rows when told to run, the calling
+// thread cuts the last band itself and then waits for all of them.
+struct Band {
+  StateWord state;
+  int firstRow = 0;
+  int lastRow = -1;
+};
+
+void CutRows(std::vector<uint32_t>& grid, int columns, const Band& band, int stamp) {
+  for (int row = band.firstRow; row <= band.lastRow; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      uint32_t& cell = grid[static_cast<size_t>(row * columns + column)];
+      cell = cell * 3u + static_cast<uint32_t>(stamp);  // a wrong order or a lost write shows
+    }
+  }
+}
+
+TEST(PlatformOsThreads, PoolParksAndResumesWorkersUntilTheyExit) {
+  constexpr int kBands = 5;
+  constexpr int kRows = 23;
+  constexpr int kColumns = 7;
+  constexpr int kStamps = 200;
+  std::vector<uint32_t> grid(kRows * kColumns, 1u);
+  std::vector<uint32_t> expected = grid;
+  std::array<Band, kBands> bands;
+  std::array<WorkerThread, kBands - 1> workers;
+
+  int currentStamp = 0;  // written by the caller before each run, read by workers
+  for (int i = 0; i < kBands - 1; ++i) {
+    platform::StoreState(bands[i].state, platform::kWorkerRun);
+    auto entry = [&, i](const platform::StopFlag&) {
+      while (platform::FinishAndWaitForWork(bands[i].state) == platform::kWorkerRun) {
+        CutRows(grid, kColumns, bands[i], currentStamp);
+      }
+      return int32_t{40 + i};
+    };
+    ASSERT_EQ(platform::StartWorker(workers[i], entry), platform::ThreadStatus::Ok);
+  }
+  for (int i = 0; i < kBands - 1; ++i) {
+    platform::WaitUntilDoneAndPark(bands[i].state);
+    EXPECT_EQ(platform::LoadState(bands[i].state), platform::kWorkerParked);
+  }
+
+  for (int stamp = 1; stamp <= kStamps; ++stamp) {
+    currentStamp = stamp;
+    // Boxes of varying height, some with fewer rows than bands, one empty.
+    int y0 = stamp % 5;
+    int y1 = stamp % 17 == 0 ? y0 - 1 : y0 + (stamp * 7) % (kRows - y0);
+    for (int i = 0; i < kBands; ++i) {
+      bands[i].firstRow = i == 0 ? y0 : bands[i - 1].lastRow + 1;
+      bands[i].lastRow = y1 < y0 ? y0 - 1 : y0 + ((i + 1) * (y1 - y0)) / kBands;
+      if (i < kBands - 1) platform::StoreState(bands[i].state, platform::kWorkerRun);
+    }
+    CutRows(grid, kColumns, bands[kBands - 1], stamp);
+    for (int i = 0; i < kBands - 1; ++i) platform::WaitUntilDoneAndPark(bands[i].state);
+
+    Band whole;
+    whole.firstRow = y0;
+    whole.lastRow = y1;
+    CutRows(expected, kColumns, whole, stamp);
+    ASSERT_EQ(grid, expected) << "stamp " << stamp;
+    for (int i = 0; i < kBands - 1; ++i) {
+      ASSERT_EQ(platform::LoadState(bands[i].state), platform::kWorkerParked);
+      ASSERT_EQ(platform::WorkerExitCode(workers[i]), platform::kThreadStillActive);
+    }
+  }
+
+  for (int i = 0; i < kBands - 1; ++i) {
+    platform::StoreState(bands[i].state, platform::kWorkerExit);
+    EXPECT_EQ(platform::JoinWorker(workers[i]), 40 + i);
+  }
+}
+
+TEST(PlatformOsThreads, StopFlagEndsWorkersAndExitCodesCanBePolled) {
+  constexpr int kWorkers = 4;
+  platform::Counter64 progress;
+  std::array<WorkerThread, kWorkers> endless;
+  for (int i = 0; i < kWorkers; ++i) {
+    auto entry = [&progress, i](const platform::StopFlag& stop) {
+      do {
+        platform::AddToCounter(progress, 1);
+        platform::YieldProcessor();
+      } while (!platform::StopRaised(stop));
+      return int32_t{i};
+    };
+    ASSERT_EQ(platform::StartWorker(endless[i], entry), platform::ThreadStatus::Ok);
+  }
+  // A worker that ends by itself: its exit code appears without a join.
+  WorkerThread quick;
+  ASSERT_EQ(platform::StartWorker(quick, [](const platform::StopFlag&) { return int32_t{0}; }),
+            platform::ThreadStatus::Ok);
+  while (platform::WorkerExitCode(quick) == platform::kThreadStillActive) platform::YieldProcessor();
+  EXPECT_EQ(platform::WorkerExitCode(quick), 0);
+  EXPECT_EQ(platform::JoinWorker(quick), 0);
+
+  for (const WorkerThread& worker : endless) {
+    EXPECT_EQ(platform::WorkerExitCode(worker), platform::kThreadStillActive);
+  }
+  for (WorkerThread& worker : endless) platform::RequestWorkerStop(worker);
+  for (int i = 0; i < kWorkers; ++i) EXPECT_EQ(platform::JoinWorker(endless[i]), i);
+  EXPECT_GE(platform::ReadCounter(progress), kWorkers);
+
+  // A record still running when it goes away is stopped and joined.
+  bool sawStop = false;
+  {
+    WorkerThread scoped;
+    ASSERT_EQ(platform::StartWorker(scoped, [&sawStop](const platform::StopFlag& stop) {
+                while (!platform::StopRaised(stop)) platform::YieldProcessor();
+                sawStop = true;
+                return int32_t{0};
+              }),
+              platform::ThreadStatus::Ok);
+  }
+  EXPECT_TRUE(sawStop);
+}
+
+TEST(PlatformOsThreads, HeldWorkerBeginsOnlyWhenReleasedOrStopped) {
+  int preparedAfterStart = 0;  // plain memory: only safe if the entry waits
+  int seen = -1;
+  WorkerThread held;
+  ASSERT_EQ(platform::StartWorker(
+                held,
+                [&](const platform::StopFlag& stop) {
+                  seen = platform::StopRaised(stop) ? -2 : preparedAfterStart;
+                  return int32_t{5};
+                },
+                platform::ThreadStart::Held),
+            platform::ThreadStatus::Ok);
+  EXPECT_EQ(platform::WorkerExitCode(held), platform::kThreadStillActive);
+  preparedAfterStart = 42;
+  platform::ReleaseWorker(held);
+  EXPECT_EQ(platform::JoinWorker(held), 5);
+  EXPECT_EQ(seen, 42);
+
+  // Stopped while held: the entry runs, sees the flag and can leave at once.
+  ASSERT_EQ(platform::StartWorker(
+                held,
+                [&](const platform::StopFlag& stop) {
+                  seen = platform::StopRaised(stop) ? -2 : preparedAfterStart;
+                  return int32_t{6};
+                },
+                platform::ThreadStart::Held),
+            platform::ThreadStatus::Ok);
+  platform::RequestWorkerStop(held);
+  EXPECT_EQ(platform::JoinWorker(held), 6);
+  EXPECT_EQ(seen, -2);
+}
+
+TEST(PlatformOsThreads, StartFailuresAreReported) {
+  auto entry = [](const platform::StopFlag&) { return int32_t{1}; };
+  WorkerThread first;
+  WorkerThread second;
+  platform::FailNextThreadStarts(1);
+  EXPECT_EQ(platform::StartWorker(first, entry), platform::ThreadStatus::StartFailed);
+  EXPECT_NE(platform::WorkerExitCode(first), platform::kThreadStillActive);
+  EXPECT_EQ(platform::JoinWorker(first), 0);  // nothing to wait for
+
+  // Only the given number of starts fail.
+  EXPECT_EQ(platform::StartWorker(first, entry), platform::ThreadStatus::Ok);
+  EXPECT_EQ(platform::StartWorker(first, entry), platform::ThreadStatus::AlreadyStarted);
+  EXPECT_EQ(platform::StartWorker(second, entry), platform::ThreadStatus::Ok);
+  EXPECT_EQ(platform::JoinWorker(first), 1);
+  EXPECT_EQ(platform::JoinWorker(second), 1);
+}
+
+TEST(PlatformOsThreads, CounterAddsFromManyThreadsWithoutLoss) {
+  constexpr int kThreads = 8;
+  constexpr int kAdds = 20000;
+  platform::Counter64 counter;
+  platform::SetCounter(counter, int64_t{1} << 33);  // beyond 32 bits
+  std::vector<std::unique_ptr<WorkerThread>> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.push_back(std::make_unique<WorkerThread>());
+    ASSERT_EQ(platform::StartWorker(*threads.back(),
+                                    [&counter](const platform::StopFlag&) {
+                                      for (int n = 0; n < kAdds; ++n) platform::AddToCounter(counter, 1);
+                                      return int32_t{0};
+                                    }),
+              platform::ThreadStatus::Ok);
+  }
+  for (auto& thread : threads) platform::JoinWorker(*thread);
+  EXPECT_EQ(platform::ReadCounter(counter), (int64_t{1} << 33) + kThreads * kAdds);
+  EXPECT_EQ(platform::AddToCounter(counter, -5), (int64_t{1} << 33) + kThreads * kAdds - 5);
+}
+
+}  // namespace
