@@ -2,10 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "config/language.h"
+#include "platform/files.h"
+#include "platform/text.h"
 
 WriteProtectBoxFunction g_writeProtectBox = nullptr;
 
@@ -18,17 +19,8 @@ constexpr size_t EXTENSION_LIMIT = 31;
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
-// The longest prefix of text[0, length) of at most limit bytes that does not
-// end inside a UTF-8 character.
-size_t CutOnCharacter(const char* text, size_t length, size_t limit) {
-  if (length <= limit) return length;
-  size_t cut = limit;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return cut;
-}
-
 std::string CutPart(const char* text, size_t length, size_t limit) {
-  return std::string(text, CutOnCharacter(text, length, limit));
+  return std::string(platform::CutUtf8(std::string_view(text, length), limit));
 }
 
 struct PathParts {
@@ -61,20 +53,13 @@ PathParts SplitPath(const char* path) {
 
 char* CopyCut(const std::string& text, char* out, size_t outSize) {
   if (outSize == 0) return out;
-  size_t length = CutOnCharacter(text.c_str(), text.size(), outSize - 1);
-  std::memcpy(out, text.data(), length);
-  out[length] = '\0';
+  std::string_view cut = platform::CutUtf8(text, outSize - 1);
+  std::memcpy(out, cut.data(), cut.size());
+  out[cut.size()] = '\0';
   return out;
 }
 
-// The path as the file system takes it: "\" read as a separator.
-std::string SystemPath(const char* path) {
-  std::string text(path);
-  for (char& c : text) {
-    if (c == '\\') c = '/';
-  }
-  return text;
-}
+bool IsReadMode(const char* mode) { return mode[0] == 'r'; }
 
 void ShowWriteProtectBox(const char* path) {
   if (g_writeProtectBox == nullptr) return;
@@ -83,16 +68,34 @@ void ShowWriteProtectBox(const char* path) {
 
 }  // namespace
 
+FILE* OpenFileStreamFound(const char* path, const char* mode, std::string& found) {
+  found = path;
+  // A folder is no file (the C library would open one for reading).
+  if (platform::FolderExists(path)) {
+    errno = EISDIR;
+    return nullptr;
+  }
+  FILE* file = platform::OpenFile(path, mode);
+  if (file != nullptr || errno != ENOENT || !IsReadMode(mode)) return file;
+  std::string other = platform::FindFileIgnoringCase(path);
+  if (other.empty() || platform::FolderExists(other)) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  found = other;
+  return platform::OpenFile(other, mode);
+}
+
 FILE* OpenFileStream(const char* path, const char* mode) {
-  return std::fopen(SystemPath(path).c_str(), mode);
+  std::string found;
+  return OpenFileStreamFound(path, mode, found);
 }
 
 FILE* OpenOutputFile(int32_t append, const char* path, const char* folder, int32_t showError) {
   const char* mode = append != 0 ? "a" : "w";
   FILE* file = OpenFileStream(path, mode);
   if (file == nullptr && errno == ENOENT && folder != nullptr && folder[0] != '\0') {
-    std::error_code error;
-    std::filesystem::create_directory(SystemPath(folder), error);
+    platform::MakeFolder(folder);
     file = OpenFileStream(path, mode);
   }
   if (file == nullptr && showError != 0) ShowWriteProtectBox(path);
@@ -110,6 +113,5 @@ char* GetFolderPart(const char* path, char* out, size_t outSize) {
 }
 
 void FormatDouble(char* buffer, size_t size, const char* format, double value) {
-  if (size == 0) return;
-  std::snprintf(buffer, size, format, value);
+  CopyCut(platform::FormatC(format, value), buffer, size);
 }

@@ -6,12 +6,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // Opens the file in the given stdio mode ("r", "w", "a", "rb", "wb" ...) and
 // returns the stream, or null when it cannot be opened. Reports nothing. A
 // file opened for reading that is not found under its exact name is looked up
 // without regard to case in its folder.
 FILE* OpenFileStream(const char* path, const char* mode);
+
+// OpenFileStream that also tells the path the file was opened under (path
+// itself, or the name found without regard to case).
+FILE* OpenFileStreamFound(const char* path, const char* mode, std::string& found);
 
 // Opens path for appending (append != 0) or for writing from the start. When
 // that fails because the path's folder does not exist and folder is not

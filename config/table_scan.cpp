@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/text.h"
+
 char g_lineBuffer[256];
 
 namespace {
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -75,10 +75,7 @@ void ParseNumberAfterComma(int32_t& index, const char* line, double limit, doubl
 }  // namespace
 
 bool MatchesTableKey(const char* text, const char* key) {
-  for (size_t n = 0; key[n] != '\0'; ++n) {
-    if (text[n] == '\0' || LowerAscii(text[n]) != LowerAscii(key[n])) return false;
-  }
-  return true;
+  return platform::StartsWithIgnoringCase(text, key);
 }
 
 void SkipBlanksAndEquals(int32_t& index, const char* line) {
