@@ -12,7 +12,6 @@ WriteProtectBoxFunction g_writeProtectBox = nullptr;
 
 namespace {
 
-constexpr size_t DRIVE_LIMIT = 4;
 constexpr size_t FOLDER_LIMIT = 255;
 constexpr size_t NAME_LIMIT = 255;
 constexpr size_t EXTENSION_LIMIT = 31;
@@ -34,7 +33,7 @@ PathParts SplitPath(const char* path) {
   size_t length = std::strlen(path);
   size_t at = 0;
   if (length >= 2 && path[1] == ':') {
-    parts.drive = CutPart(path, 2, DRIVE_LIMIT);
+    parts.drive.assign(path, 2);  // the drive never reaches its limit of 4
     at = 2;
   }
   size_t nameStart = at;

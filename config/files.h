@@ -39,8 +39,9 @@ char* GetFolderPart(const char* path, char* out, size_t outSize);
 // in the C locale; a longer text is cut to fit.
 void FormatDouble(char* buffer, size_t size, const char* format, double value);
 
-// Shows the box of a failed output open (text, caption). Stands in for the
-// window system's message box until that is available; tests record through
-// it. Null shows nothing.
+// Shows the "Write protect" box of a failed output open (text, caption).
+// A stand-in, to be replaced by the window system's top-most message box
+// owned by the main window once that exists; tests record through it.
+// Null shows nothing.
 using WriteProtectBoxFunction = void (*)(const char* text, const char* caption);
 extern WriteProtectBoxFunction g_writeProtectBox;
