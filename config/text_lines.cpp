@@ -42,30 +42,53 @@ bool IsCp932LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >=
 
 bool IsCp932TrailByte(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
 
-// Converts a CP932 line one character at a time, so that each byte of the
-// UTF-8 text knows how many file bytes lie behind it (the first byte of a
-// character carries them all).
+// File bytes of each CP932 character of raw, by the byte syntax: a lead
+// byte with a trail byte is one character, any other byte one of its own.
+std::vector<uint8_t> Cp932CharacterLengths(std::string_view raw) {
+  std::vector<uint8_t> lengths;
+  for (size_t n = 0; n < raw.size();) {
+    bool pair = IsCp932LeadByte(static_cast<unsigned char>(raw[n])) && n + 1 < raw.size() &&
+                IsCp932TrailByte(static_cast<unsigned char>(raw[n + 1]));
+    lengths.push_back(pair ? 2 : 1);
+    n += pair ? 2 : 1;
+  }
+  return lengths;
+}
+
+bool IsUtf8CharacterStart(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+// Converts a CP932 line so that each byte of the UTF-8 text knows how many
+// file bytes lie behind it (the first byte of a character carries them all).
 void ConvertCp932Line(std::string_view raw, std::string& text, std::vector<uint8_t>& rawLengths) {
-  text.clear();
+  std::vector<uint8_t> lengths = Cp932CharacterLengths(raw);
+  text = platform::Cp932ToUtf8(raw);
   rawLengths.clear();
-  size_t n = 0;
-  while (n < raw.size()) {
-    unsigned char c = static_cast<unsigned char>(raw[n]);
-    std::string converted;
-    size_t length = 1;
-    if (c < 0x80) {
-      converted.assign(1, raw[n]);
-    } else {
-      if (IsCp932LeadByte(c) && n + 1 < raw.size() && IsCp932TrailByte(static_cast<unsigned char>(raw[n + 1]))) {
-        converted = platform::Cp932ToUtf8(raw.substr(n, 2));
-        // A pair the code page does not hold: its first byte stands alone.
-        length = converted.starts_with(REPLACEMENT_CHARACTER) ? 1 : 2;
-      }
-      if (length == 1) converted = platform::Cp932ToUtf8(raw.substr(n, 1));
-    }
+  size_t characters = 0;
+  for (char c : text) characters += IsUtf8CharacterStart(c) ? 1 : 0;
+  if (characters == lengths.size()) {
+    // One UTF-8 character per CP932 character: they pair up in order.
+    size_t next = 0;
+    for (char c : text) rawLengths.push_back(IsUtf8CharacterStart(c) ? lengths[next++] : 0);
+    return;
+  }
+  // A pair the code page does not hold came out as two characters: convert
+  // one character at a time, such a pair as two bytes of their own.
+  text.clear();
+  auto append = [&](std::string_view bytes) {
+    std::string converted = platform::Cp932ToUtf8(bytes);
     text += converted;
-    rawLengths.push_back(static_cast<uint8_t>(length));
+    rawLengths.push_back(static_cast<uint8_t>(bytes.size()));
     rawLengths.insert(rawLengths.end(), converted.size() - 1, 0);
+  };
+  size_t n = 0;
+  for (uint8_t length : lengths) {
+    std::string_view character = raw.substr(n, length);
+    if (length == 2 && platform::Cp932ToUtf8(character).starts_with(REPLACEMENT_CHARACTER)) {
+      append(character.substr(0, 1));
+      append(character.substr(1, 1));
+    } else {
+      append(character);
+    }
     n += length;
   }
 }
