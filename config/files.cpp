@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "app/main_window.h"
 #include "config/language.h"
 #include "platform/files.h"
+#include "platform/message_box.h"
 #include "platform/text.h"
-
-WriteProtectBoxFunction g_writeProtectBox = nullptr;
 
 namespace {
 
@@ -61,8 +61,8 @@ char* CopyCut(const std::string& text, char* out, size_t outSize) {
 bool IsReadMode(const char* mode) { return mode[0] == 'r'; }
 
 void ShowWriteProtectBox(const char* path) {
-  if (g_writeProtectBox == nullptr) return;
-  g_writeProtectBox(g_languageEnglish ? "Write protect" : "書き込み保護されています", path);
+  platform::MessageBox(g_mainWindow, g_languageEnglish ? "Write protect" : "書き込み保護されています", path,
+                       platform::BoxOk | platform::BoxTopMost);
 }
 
 }  // namespace

@@ -38,10 +38,3 @@ char* GetFolderPart(const char* path, char* out, size_t outSize);
 // Formats one number with a printf format into a buffer of the given size,
 // in the C locale; a longer text is cut to fit.
 void FormatDouble(char* buffer, size_t size, const char* format, double value);
-
-// Shows the "Write protect" box of a failed output open (text, caption).
-// A stand-in, to be replaced by the window system's top-most message box
-// owned by the main window once that exists; tests record through it.
-// Null shows nothing.
-using WriteProtectBoxFunction = void (*)(const char* text, const char* caption);
-extern WriteProtectBoxFunction g_writeProtectBox;

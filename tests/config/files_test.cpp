@@ -7,27 +7,29 @@
 
 #include "config/files.h"
 #include "config/language.h"
+#include "platform/headless/headless.h"
+#include "platform/message_box.h"
 #include "tests/platform/temp_folder.h"
 
 namespace {
 
-struct RecordedBox {
-  std::string text;
-  std::string caption;
-};
-std::vector<RecordedBox> g_boxes;
-
-void RecordBox(const char* text, const char* caption) { g_boxes.push_back({text, caption}); }
+// The message boxes shown so far.
+std::vector<platform::headless::ModalRecord> Boxes() {
+  std::vector<platform::headless::ModalRecord> boxes;
+  for (const auto& record : platform::headless::ModalRecords()) {
+    if (record.kind == platform::headless::ModalKind::MessageBox) boxes.push_back(record);
+  }
+  return boxes;
+}
 
 class ConfigFiles : public testing::Test {
  protected:
   void SetUp() override {
-    g_boxes.clear();
-    g_writeProtectBox = RecordBox;
+    platform::headless::Install();
     g_languageEnglish = 1;
   }
   void TearDown() override {
-    g_writeProtectBox = nullptr;
+    platform::headless::Uninstall();
     g_languageEnglish = 0;
   }
   TempFolder folder_;
@@ -41,7 +43,7 @@ TEST_F(ConfigFiles, MissingLeafFolderIsMade) {
   std::fputs("data\n", file);
   std::fclose(file);
   EXPECT_EQ(ReadBytes(folder_.Join("out/new/r.txt")), "data\n");
-  EXPECT_TRUE(g_boxes.empty());
+  EXPECT_TRUE(Boxes().empty());
 
   // Appending keeps what is there; writing starts afresh.
   file = OpenOutputFile(1, path.c_str(), "", 1);
@@ -59,31 +61,34 @@ TEST_F(ConfigFiles, MissingParentGivesNullAndOneBox) {
   std::string path = folder_.Join("out/new/r.txt");
   EXPECT_EQ(OpenOutputFile(0, path.c_str(), folder_.Join("out/new").c_str(), 1), nullptr);
   EXPECT_FALSE(std::filesystem::exists(folder_.Join("out")));  // one level only
-  ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_EQ(g_boxes[0].text, "Write protect");
-  EXPECT_EQ(g_boxes[0].caption, path);
+  std::vector<platform::headless::ModalRecord> boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Write protect");
+  EXPECT_EQ(boxes[0].caption, path);
+  EXPECT_TRUE(boxes[0].flags & platform::BoxTopMost);
 
   g_languageEnglish = 0;
   EXPECT_EQ(OpenOutputFile(1, path.c_str(), folder_.Join("out/new").c_str(), 1), nullptr);
-  ASSERT_EQ(g_boxes.size(), 2u);
-  EXPECT_EQ(g_boxes[1].text, "書き込み保護されています");
+  boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text, "書き込み保護されています");
 }
 
 TEST_F(ConfigFiles, NoBoxWithoutShowErrorOrWithoutFolder) {
   std::string path = folder_.Join("out/new/r.txt");
   EXPECT_EQ(OpenOutputFile(0, path.c_str(), folder_.Join("out/new").c_str(), 0), nullptr);
-  EXPECT_TRUE(g_boxes.empty());
+  EXPECT_TRUE(Boxes().empty());
   // No folder argument: nothing is created, even where one level would do.
   std::string leaf = folder_.Join("leaf/r.txt");
   EXPECT_EQ(OpenOutputFile(0, leaf.c_str(), "", 0), nullptr);
   EXPECT_FALSE(std::filesystem::exists(folder_.Join("leaf")));
-  EXPECT_TRUE(g_boxes.empty());
+  EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(ConfigFiles, OpenFileStreamReportsNothing) {
   EXPECT_EQ(OpenFileStream(folder_.Join("none.txt").c_str(), "r"), nullptr);
   EXPECT_EQ(OpenFileStream(folder_.Path().c_str(), "r"), nullptr);  // a folder is no file
-  EXPECT_TRUE(g_boxes.empty());
+  EXPECT_TRUE(Boxes().empty());
   std::filesystem::create_directory(folder_.Join("sub"));
   folder_.Write("sub/Tool.TTL", "y");
   // Either separator, and a name that differs only in case when read.
