@@ -1,0 +1,3 @@
+#include "config/settings.h"
+
+char g_programDir[256] = "";
