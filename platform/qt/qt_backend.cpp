@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/font_renderer.h"
+#include "platform/qt/qt_font_renderer.h"
 #include "platform/qt/qt_internal.h"
 #include "platform/status_bar.h"
 #include "platform/text.h"
@@ -126,8 +128,8 @@ void ApplyControlColours(QWidget* control) {
   QPalette palette = control->parentWidget() ? control->parentWidget()->palette() : QApplication::palette();
   bool fill = false;
   if (QueryControlColours(w->handle, control->property("vornakControl").toInt(), &colours)) {
-    QColor text = QColor::fromRgb(colours.text & 0xFFFFFFu);
-    QColor background = QColor::fromRgb(colours.background & 0xFFFFFFu);
+    QColor text = ToQColor(colours.text);
+    QColor background = ToQColor(colours.background);
     palette.setColor(QPalette::WindowText, text);
     palette.setColor(QPalette::Text, text);
     palette.setColor(QPalette::ButtonText, text);
@@ -143,8 +145,8 @@ void ApplyControlColours(QWidget* control) {
 
 // Copies an area of the layer's front surface into what the window shows.
 void CopyFromSurface(NativeWindow& w, const Rect& area) {
-  PixelView surface = FrontSurface(w.handle);
-  QSize size(surface.width, surface.height);
+  Surface* surface = FrontSurface(w.handle);
+  QSize size = surface ? QSize(SurfaceWidth(surface), SurfaceHeight(surface)) : QSize();
   if (w.shown.size() != size) {
     QImage resized(size, QImage::Format_RGB32);
     resized.fill(Qt::black);
@@ -155,13 +157,12 @@ void CopyFromSurface(NativeWindow& w, const Rect& area) {
     w.shown = resized;
     w.presented &= QRegion(0, 0, size.width(), size.height());
   }
-  Rect r = IntersectRect(area, Rect{0, 0, surface.width, surface.height});
+  Rect r = IntersectRects(area, Rect{0, 0, size.width(), size.height()});
+  if (RectIsEmpty(r)) return;
   for (int y = r.top; y < r.bottom; ++y) {
-    const uint32_t* from = surface.pixels + static_cast<size_t>(y) * surface.stride;
-    auto* to = reinterpret_cast<uint32_t*>(w.shown.scanLine(y));
-    for (int x = r.left; x < r.right; ++x) to[x] = from[x] | 0xFF000000u;
+    std::copy_n(SurfaceRow(surface, y) + r.left, RectWidth(r), reinterpret_cast<uint32_t*>(w.shown.scanLine(y)) + r.left);
   }
-  w.presented += QRect(r.left, r.top, r.Width(), r.Height());
+  w.presented += ToQRect(r);
 }
 
 QWidget* OwnerWidget(WindowHandle owner) {
@@ -176,7 +177,7 @@ void PlaceOuter(QWidget* top, const Rect& outer) {
   int extraWidth = frame.width() - inner.width();
   int extraHeight = frame.height() - inner.height();
   top->move(outer.left, outer.top);
-  top->resize(std::max(1, outer.Width() - extraWidth), std::max(1, outer.Height() - extraHeight));
+  top->resize(std::max(1, RectWidth(outer) - extraWidth), std::max(1, RectHeight(outer) - extraHeight));
 }
 
 class QtBackend : public WindowBackend {
@@ -266,7 +267,7 @@ class QtBackend : public WindowBackend {
       if (style & DialogTopMost) flags |= Qt::WindowStaysOnTopHint;
       top->setWindowFlags(flags);
       const Rect& client = info.dialogClient;
-      top->setGeometry(client.left, client.top, std::max(1, client.Width()), std::max(1, client.Height()));
+      top->setGeometry(client.left, client.top, std::max(1, RectWidth(client)), std::max(1, RectHeight(client)));
       w.client->setGeometry(0, 0, top->width(), top->height());
       if (info.dialog) BuildControls(w, *info.dialog);
     }
@@ -360,8 +361,7 @@ class QtBackend : public WindowBackend {
     NativeWindow* w = FindNative(window);
     if (!w) return;
     CopyFromSurface(*w, area);
-    QRect shown(area.left, area.top, area.Width(), area.Height());
-    if (w->client->isVisible()) w->client->repaint(shown);
+    if (w->client->isVisible()) w->client->repaint(ToQRect(area));
   }
 
   void MenuBarChanged(WindowHandle window) override {
@@ -417,7 +417,7 @@ class QtBackend : public WindowBackend {
 
   int ShowMessageBox(const MessageBoxRequest& request) override { return RunMessageBox(request); }
   FileDialogResult ChooseFile(const FileDialogRequest& request) override { return RunFileDialog(request); }
-  bool ChooseColour(WindowHandle owner, uint32_t* colour, std::array<uint32_t, 16>* customColours) override {
+  bool ChooseColour(WindowHandle owner, Color* colour, std::array<Color, 16>* customColours) override {
     return RunColourDialog(owner, colour, customColours);
   }
   uint32_t TrackPopupMenu(MenuHandle menu, WindowHandle owner, Point screen) override {
@@ -425,20 +425,14 @@ class QtBackend : public WindowBackend {
   }
   bool GetDefaultPrinter(PrintSetup* setup) override { return DefaultPrinter(setup); }
   bool ShowPrintDialog(WindowHandle owner, PrintSetup* setup) override { return RunPrintDialog(owner, setup); }
-  bool PrintImage(const PrintSetup& setup, const PixelView& image, const Rect& target) override {
-    return PrintPages(setup, image, target);
+  bool PrintImage(const PrintSetup& setup, const Surface* image, const Rect& area, const Rect& target) override {
+    return PrintPages(setup, SurfaceImage(image, area), target);
   }
 
-  bool CopyBitmapToClipboard(const PixelView& image) override {
+  bool CopyBitmapToClipboard(const Surface* image, const Rect& area) override {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) return false;
-    QImage copy(image.width, image.height, QImage::Format_RGB32);
-    for (int y = 0; y < image.height; ++y) {
-      const uint32_t* from = image.pixels + static_cast<size_t>(y) * image.stride;
-      auto* to = reinterpret_cast<uint32_t*>(copy.scanLine(y));
-      for (int x = 0; x < image.width; ++x) to[x] = from[x] | 0xFF000000u;
-    }
-    clipboard->setImage(copy);
+    clipboard->setImage(SurfaceImage(image, area));
     return true;
   }
 
@@ -527,6 +521,27 @@ QString ToQt(const std::string& text) { return QString::fromUtf8(text.data(), st
 
 std::string FromQt(const QString& text) { return text.toUtf8().toStdString(); }
 
+QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, RectWidth(r), RectHeight(r)); }
+
+QColor ToQColor(Color colour) {
+  return QColor(static_cast<int>(ColorRed(colour)), static_cast<int>(ColorGreen(colour)),
+                static_cast<int>(ColorBlue(colour)));
+}
+
+Color FromQColor(const QColor& colour) {
+  return Rgb(static_cast<uint32_t>(colour.red()), static_cast<uint32_t>(colour.green()),
+             static_cast<uint32_t>(colour.blue()));
+}
+
+QImage SurfaceImage(const Surface* surface, const Rect& area) {
+  QImage image(RectWidth(area), RectHeight(area), QImage::Format_RGB32);
+  for (int y = area.top; y < area.bottom; ++y) {
+    std::copy_n(SurfaceRow(surface, y) + area.left, RectWidth(area),
+                reinterpret_cast<uint32_t*>(image.scanLine(y - area.top)));
+  }
+  return image;
+}
+
 // ---------------------------------------------------------------- public
 
 bool DisplayAvailable() {
@@ -544,6 +559,7 @@ bool Install(int& argc, char** argv) {
   }
   // Qt has set the process locale from the environment: numbers stay C.
   UseCNumericLocale();
+  SetFontRenderer(QtFontRenderer());
   delete g_state;
   g_state = new QtState;
   qApp->installEventFilter(&g_state->gate);
@@ -560,6 +576,7 @@ void Uninstall() {
   qApp->removeEventFilter(&g_state->gate);
   delete g_state;
   g_state = nullptr;
+  SetFontRenderer(nullptr);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -15,8 +15,9 @@ namespace platform::qt {
 bool DisplayAvailable();
 
 // Creates the QApplication when there is none (argc and argv must outlive
-// it), installs the Qt backend on the calling thread and puts LC_NUMERIC back
-// to "C" after Qt has set the locale. False when no display is available.
+// it), installs the Qt backend and Qt's font renderer for the canvas on the
+// calling thread and puts LC_NUMERIC back to "C" after Qt has set the
+// locale. False when no display is available.
 bool Install(int& argc, char** argv);
 // Removes the backend and destroys every window; the QApplication stays.
 void Uninstall();

@@ -227,13 +227,6 @@ void SyncWidget(QWidget* widget, const ControlState& state) {
   if (state.focused && !widget->hasFocus()) widget->setFocus(Qt::OtherFocusReason);
 }
 
-QColor FromStoredColour(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
-
-uint32_t ToStoredColour(const QColor& c) {
-  return static_cast<uint32_t>(c.red()) | (static_cast<uint32_t>(c.green()) << 8) |
-         (static_cast<uint32_t>(c.blue()) << 16);
-}
-
 QWidget* OwnerTop(WindowHandle owner) {
   NativeWindow* w = FindNative(owner);
   return w ? w->top : nullptr;
@@ -282,7 +275,7 @@ void BuildControls(NativeWindow& w, const DialogTemplate& layout) {
   for (const ControlTemplate& c : layout.controls) {
     QWidget* widget = MakeControl(w, c, w.client);
     Rect px = DialogUnitsToPixels(c.area);
-    widget->setGeometry(px.left, px.top, px.Width(), px.Height());
+    widget->setGeometry(ToQRect(px));
     widget->setProperty("vornakControl", c.id);
     w.controls[c.id] = widget;
     if (IsBackdrop(c.kind)) backdrops.push_back(widget);
@@ -384,15 +377,15 @@ FileDialogResult RunFileDialog(const FileDialogRequest& request) {
   return result;
 }
 
-bool RunColourDialog(WindowHandle owner, uint32_t* colour, std::array<uint32_t, 16>* customColours) {
-  for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, FromStoredColour((*customColours)[i]));
-  auto* dialog = new QColorDialog(FromStoredColour(*colour), OwnerTop(owner));
+bool RunColourDialog(WindowHandle owner, Color* colour, std::array<Color, 16>* customColours) {
+  for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, ToQColor((*customColours)[i]));
+  auto* dialog = new QColorDialog(ToQColor(*colour), OwnerTop(owner));
   QPointer<QColorDialog> guard(dialog);
   dialog->setOption(QColorDialog::DontUseNativeDialog);
   bool chosen = RunQtDialog(dialog);
   if (chosen) {
-    *colour = ToStoredColour(dialog->currentColor());
-    for (int i = 0; i < 16; ++i) (*customColours)[i] = ToStoredColour(QColorDialog::customColor(i));
+    *colour = FromQColor(dialog->currentColor());
+    for (int i = 0; i < 16; ++i) (*customColours)[i] = FromQColor(QColorDialog::customColor(i));
   }
   delete guard.data();
   return chosen;

@@ -3,6 +3,7 @@
 // into the layer's reports. Not for the program.
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 #include <QImage>
 #include <QRegion>
@@ -61,6 +62,11 @@ void ServeUntil(const std::function<bool()>& done);
 
 QString ToQt(const std::string& text);
 std::string FromQt(const QString& text);
+QRect ToQRect(const Rect& r);
+QColor ToQColor(Color colour);
+Color FromQColor(const QColor& colour);
+// A copy of an area of a surface (inside it) as an image.
+QImage SurfaceImage(const Surface* surface, const Rect& area);
 
 // ---------------------------------------------------------------- keys (qt_keys.cpp)
 
@@ -86,13 +92,13 @@ void SyncControl(NativeWindow& w, int id);
 void SyncAllControls(NativeWindow& w);
 int RunMessageBox(const MessageBoxRequest& request);
 FileDialogResult RunFileDialog(const FileDialogRequest& request);
-bool RunColourDialog(WindowHandle owner, uint32_t* colour, std::array<uint32_t, 16>* customColours);
+bool RunColourDialog(WindowHandle owner, Color* colour, std::array<Color, 16>* customColours);
 
 // ---------------------------------------------------------------- printing (qt_print.cpp)
 
 bool DefaultPrinter(PrintSetup* setup);
 bool RunPrintDialog(WindowHandle owner, PrintSetup* setup);
-bool PrintPages(const PrintSetup& setup, const PixelView& image, const Rect& target);
+bool PrintPages(const PrintSetup& setup, const QImage& image, const Rect& target);
 
 // ---------------------------------------------------------------- sound (qt_sound.cpp)
 

@@ -60,21 +60,18 @@ bool RunPrintDialog(WindowHandle owner, PrintSetup* setup) {
   return accepted;
 }
 
-bool PrintPages(const PrintSetup& setup, const PixelView& image, const Rect& target) {
+bool PrintPages(const PrintSetup& setup, const QImage& image, const Rect& target) {
   if (setup.copies == 0) return true;
   QPrinter printer(QPrinter::HighResolution);
   ApplySetup(setup, &printer);
   // The copies are printed as pages of their own, so every printer makes them.
   printer.setCopyCount(1);
-  QImage pixels(reinterpret_cast<const uchar*>(image.pixels), image.width, image.height,
-                static_cast<qsizetype>(image.stride) * 4, QImage::Format_RGB32);
-  QImage opaque = pixels.convertToFormat(QImage::Format_RGB888);
   QPainter painter;
   if (!painter.begin(&printer)) return false;
-  QRect area(target.left, target.top, target.Width(), target.Height());
+  QRect area = ToQRect(target);
   for (int copy = 0; copy < setup.copies; ++copy) {
     if (copy > 0 && !printer.newPage()) return false;
-    painter.drawImage(area, opaque);
+    painter.drawImage(area, image);
   }
   return painter.end();
 }

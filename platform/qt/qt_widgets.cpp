@@ -228,7 +228,7 @@ void StatusBarWidget::Refresh() {
   if (bar.exists) {
     progress_->setRange(bar.minimum, bar.maximum);
     progress_->setValue(bar.position);
-    progress_->setGeometry(bar.area.left, bar.area.top, bar.area.Width(), bar.area.Height());
+    progress_->setGeometry(ToQRect(bar.area));
   }
   progress_->setVisible(bar.exists && bar.shown);
   update();
@@ -242,7 +242,7 @@ void StatusBarWidget::paintEvent(QPaintEvent*) {
   for (int part = 0; part < parts; ++part) {
     Rect r = StatusBarPartRect(window_, part);
     // Parts keep a small gap between their borders, as on the desktop.
-    QRect area = QRect(r.left, r.top, r.Width(), r.Height()).adjusted(0, 2, -2, -1);
+    QRect area = ToQRect(r).adjusted(0, 2, -2, -1);
     if (StatusBarPartHasBorder(window_, part)) qDrawShadePanel(&painter, area, palette(), true, 1);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(area.adjusted(4, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,

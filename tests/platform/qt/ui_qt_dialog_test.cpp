@@ -113,7 +113,7 @@ TEST_F(PlatformUiQtDialog, TemplateDialogIsBuiltEditedAndClosedWithOk) {
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->text().toStdString(), "2");
     Rect expected = DialogUnitsToPixels(Rect{84, 6, 150, 20});
-    EXPECT_EQ(edit->geometry(), QRect(expected.left, expected.top, expected.Width(), expected.Height()));
+    EXPECT_EQ(edit->geometry(), QRect(expected.left, expected.top, RectWidth(expected), RectHeight(expected)));
     EXPECT_EQ(ControlWidget<QLabel>(d, "深さ (mm):")->isVisible(), true);
     auto* fast = ControlWidget<QRadioButton>(d, "Fast");
     auto* exact = ControlWidget<QRadioButton>(d, "Exact");

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <cstdlib>
 
+#include "platform/canvas.h"
 #include "platform/menu.h"
 #include "platform/status_bar.h"
 #include "platform/window_backend.h"
@@ -17,16 +18,19 @@ using namespace platform;
 constexpr uint32_t kOpen = 101;
 constexpr uint32_t kSave = 102;   // greyed
 constexpr uint32_t kGrid = 201;   // checked
-constexpr uint32_t kPaint = 0x00336699;
+constexpr uint32_t kPaint = 0x336699;  // as the screen shows it: RRGGBB
 
 std::vector<uint32_t> g_commands;
 
 intptr_t PaintingProc(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
   if (message == MsgPaint) {
     PaintInfo paint = BeginPaint(window);
-    for (int y = 0; y < paint.surface.height; ++y) {
-      for (int x = 0; x < paint.surface.width; ++x) paint.surface.pixels[y * paint.surface.stride + x] = kPaint;
-    }
+    Brush* brush = CreateSolidBrush(Rgb(0x33, 0x66, 0x99));
+    FillRect(paint.dc, Rect{0, 0, 640, 480}, brush);
+    DeleteBrush(brush);
+    SetBackgroundMode(paint.dc, BackgroundMode::Transparent);
+    SetTextColor(paint.dc, Rgb(255, 255, 255));
+    DrawTextInRect(paint.dc, Rect{10, 10, 400, 40}, "加工シミュレーション Cutting simulation", TextAlign::Left);
     EndPaint(window, paint);
     return 0;
   }
@@ -79,12 +83,12 @@ class PlatformUiQtWindow : public qtuitest::QtUi {
 
 TEST_F(PlatformUiQtWindow, FrontSurfaceFillsTheClientBelowTheMenuBar) {
   Rect client = GetClientRect(window_);
-  ASSERT_FALSE(client.Empty());
-  EXPECT_EQ(client.Width(), Top()->width());
-  EXPECT_EQ(client.Height(), Top()->height() - Bar()->height());
+  ASSERT_FALSE(RectIsEmpty(client));
+  EXPECT_EQ(RectWidth(client), Top()->width());
+  EXPECT_EQ(RectHeight(client), Top()->height() - Bar()->height());
   QImage shot = Top()->grab().toImage();
   // Middle of the client: the painted colour; the bar's rows are no surface.
-  QPoint middle(client.Width() / 2, Bar()->height() + client.Height() / 2);
+  QPoint middle(RectWidth(client) / 2, Bar()->height() + RectHeight(client) / 2);
   EXPECT_EQ(shot.pixel(middle) & 0xFFFFFFu, kPaint);
   EXPECT_NE(shot.pixel(5, Bar()->height() / 2) & 0xFFFFFFu, kPaint);
   Point origin = ClientToScreen(window_, Point{0, 0});
@@ -132,18 +136,18 @@ TEST_F(PlatformUiQtWindow, StatusBarLiesOverTheClientBottomWithItsProgressBar) {
   QWidget* bar = progress->parentWidget();
   Rect client = GetClientRect(window_);
   QPoint barTop = bar->mapTo(Top(), QPoint(0, 0));
-  EXPECT_EQ(barTop.y(), Bar()->height() + client.Height() - StatusBarHeight(window_));
-  EXPECT_EQ(bar->width(), client.Width());
+  EXPECT_EQ(barTop.y(), Bar()->height() + RectHeight(client) - StatusBarHeight(window_));
+  EXPECT_EQ(bar->width(), RectWidth(client));
   EXPECT_EQ(progress->geometry(), QRect(340, 3, 220, StatusBarHeight(window_) - 6));
 
   // Resizing the window moves the bar along and the last part reaches the new edge.
   MoveWindow(window_, Rect{40, 40, 840, 600}, true);
   Settle();
   client = GetClientRect(window_);
-  EXPECT_EQ(bar->width(), client.Width());
-  EXPECT_EQ(StatusBarPartRect(window_, 2).right, client.Width());
+  EXPECT_EQ(bar->width(), RectWidth(client));
+  EXPECT_EQ(StatusBarPartRect(window_, 2).right, RectWidth(client));
   barTop = bar->mapTo(Top(), QPoint(0, 0));
-  EXPECT_EQ(barTop.y(), Bar()->height() + client.Height() - StatusBarHeight(window_));
+  EXPECT_EQ(barTop.y(), Bar()->height() + RectHeight(client) - StatusBarHeight(window_));
 
   ShowProgressBar(window_, false);
   EXPECT_FALSE(progress->isVisible());
