@@ -557,10 +557,10 @@ bool Install(int& argc, char** argv) {
     if (!DisplayAvailable()) return false;
     new QApplication(argc, argv);
   }
+  Uninstall();
   // Qt has set the process locale from the environment: numbers stay C.
   UseCNumericLocale();
   SetFontRenderer(QtFontRenderer());
-  delete g_state;
   g_state = new QtState;
   qApp->installEventFilter(&g_state->gate);
   g_dispatcher.store(QAbstractEventDispatcher::instance());
