@@ -175,8 +175,9 @@ void SurfaceWidget::dropEvent(QDropEvent* event) {
 FrameWidget::FrameWidget(WindowHandle window) : QWidget(nullptr), window_(window) {}
 
 bool FrameWidget::event(QEvent* event) {
+  WindowHandle window = window_;  // the base may delete this widget (deferred delete)
   bool result = QWidget::event(event);
-  ReportTopLevelEvent(window_, event);
+  ReportTopLevelEvent(window, event);
   return result;
 }
 
@@ -194,8 +195,9 @@ void FrameWidget::closeEvent(QCloseEvent* event) { ReportCloseBox(window_, event
 DialogWidget::DialogWidget(WindowHandle window, QWidget* owner) : QDialog(owner), window_(window) {}
 
 bool DialogWidget::event(QEvent* event) {
+  WindowHandle window = window_;  // the base may delete this widget (deferred delete)
   bool result = QDialog::event(event);
-  ReportTopLevelEvent(window_, event);
+  ReportTopLevelEvent(window, event);
   return result;
 }
 

@@ -153,6 +153,51 @@ TEST_F(PlatformUiQtDialog, EnterInTheDialogAnswersOkAndEscapeCancel) {
   }
 }
 
+// A button of the outer dialog opens an inner one from inside Qt's click
+// handler; the outer dialog takes no input until the inner one is closed.
+TEST_F(PlatformUiQtDialog, NestedDialogRunsInsideAClickOfTheOuterOne) {
+  static WindowHandle inner;
+  static intptr_t innerAnswer;
+  static bool outerEnabledMeanwhile;
+  inner = kNoWindow;
+  innerAnswer = 0;
+  outerEnabledMeanwhile = true;
+  struct Procs {
+    static intptr_t Inner(WindowHandle dialog, uint32_t message, uintptr_t wparam, intptr_t) {
+      if (message == MsgInitDialog) inner = dialog;
+      if (message == MsgCommand && LowWord(wparam) == AnswerOk) EndDialog(dialog, 42);
+      return message == MsgInitDialog;
+    }
+    static intptr_t Outer(WindowHandle dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+      if (message == MsgCommand && LowWord(wparam) == 20) {
+        DialogTemplate t;
+        t.id = 301;
+        t.caption = "詳細";
+        t.area = Rect{40, 40, 140, 90};
+        t.controls = {{AnswerOk, ControlKind::DefaultPushButton, "OK", Rect{30, 20, 70, 36}, 0}};
+        innerAnswer = DialogBox(t, dialog, Inner, 0);
+        return 1;
+      }
+      return DepthProc(dialog, message, wparam, lparam);
+    }
+  };
+  DialogTemplate outer = DepthTemplate();
+  outer.controls.push_back({20, ControlKind::PushButton, "詳細...", Rect{8, 60, 60, 72}, 0});
+  Later(50, [] {
+    Later(50, [] {
+      outerEnabledMeanwhile = IsWindowEnabled(g_result.dialog);
+      ControlWidget<QPushButton>(inner, "OK")->click();
+    });
+    ControlWidget<QPushButton>(g_result.dialog, "詳細...")->click();  // returns when the inner one ends
+    ControlWidget<QPushButton>(g_result.dialog, "OK")->click();
+  });
+  EXPECT_EQ(DialogBox(outer, owner_, Procs::Outer, 0), AnswerOk);
+  EXPECT_EQ(innerAnswer, 42);
+  EXPECT_FALSE(outerEnabledMeanwhile);
+  EXPECT_EQ(qt::WindowWidget(inner), nullptr);
+  Settle();
+}
+
 TEST_F(PlatformUiQtDialog, YesNoBoxIsAQuestionAnsweredByTheButtonClicked) {
   for (auto [button, answer] : {std::pair{QMessageBox::No, AnswerNo}, std::pair{QMessageBox::Yes, AnswerYes}}) {
     std::string text;
