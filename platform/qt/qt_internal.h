@@ -75,6 +75,10 @@ uint32_t VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
 uint32_t MouseFlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 // Reports a key press or release of `window` with its characters.
 void ReportKeyEvent(WindowHandle window, const QKeyEvent& event, bool down);
+// Shift and Ctrl pressed or released while another window (a menu, a box)
+// had the keyboard: reported now, so the held keys the layer keeps do not
+// stay down.
+void ReportModifierChanges(WindowHandle window, Qt::KeyboardModifiers modifiers);
 
 // ---------------------------------------------------------------- menus (qt_menus.cpp)
 

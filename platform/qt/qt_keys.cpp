@@ -80,6 +80,14 @@ uint32_t MouseFlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
   return flags;
 }
 
+void ReportModifierChanges(WindowHandle window, Qt::KeyboardModifiers modifiers) {
+  for (auto [key, modifier] : {std::pair{KeyShift, Qt::ShiftModifier}, std::pair{KeyControl, Qt::ControlModifier}}) {
+    bool held = modifiers.testFlag(modifier);
+    if (held == IsKeyHeld(key)) continue;
+    Deliver([window, key = key, held] { ReportKey(window, held ? MsgKeyDown : MsgKeyUp, key, 0); });
+  }
+}
+
 void ReportKeyEvent(WindowHandle window, const QKeyEvent& event, bool down) {
   uint32_t virtualKey = VirtualKeyOf(event.key(), event.modifiers());
   uint32_t flags = event.modifiers().testFlag(Qt::AltModifier) ? uint32_t{KeyFlagAlt} : 0u;

@@ -55,6 +55,7 @@ bool ReportTopLevelEvent(WindowHandle window, QEvent* event) {
       if (NativeWindow* w = FindNative(window)) ReportFrameOf(*w);
       return true;
     case QEvent::ActivationChange:
+      ReportModifierChanges(window, QGuiApplication::queryKeyboardModifiers());
       if (NativeWindow* w = FindNative(window)) ReportActivationOf(window, w->top->isActiveWindow());
       return true;
     default:
@@ -109,6 +110,7 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
 void SurfaceWidget::ReportButton(QMouseEvent* event, bool down) {
   uint32_t message = ButtonMessage(event->button(), down);
   if (message == MsgNull) return;
+  ReportModifierChanges(window_, event->modifiers());
   WindowHandle window = window_;
   Point p = ClientPoint(event->position());
   uint32_t flags = MouseFlagsOf(event->buttons(), event->modifiers());
@@ -125,6 +127,7 @@ void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* event) { ReportButton(eve
 void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event) { ReportButton(event, false); }
 
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
+  ReportModifierChanges(window_, event->modifiers());
   WindowHandle window = window_;
   Point p = ClientPoint(event->position());
   uint32_t flags = MouseFlagsOf(event->buttons(), event->modifiers());
@@ -246,9 +249,13 @@ void StatusBarWidget::paintEvent(QPaintEvent*) {
     // Parts keep a small gap between their borders, as on the desktop.
     QRect area = ToQRect(r).adjusted(0, 2, -2, -1);
     if (StatusBarPartHasBorder(window_, part)) qDrawShadePanel(&painter, area, palette(), true, 1);
+    // Tabs split the text: left-aligned, then centred, then right-aligned.
+    constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    QStringList pieces = ToQt(GetStatusBarText(window_, part)).split(QLatin1Char('\t'));
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(area.adjusted(4, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                     ToQt(GetStatusBarText(window_, part)));
+    for (qsizetype i = 0; i < pieces.size() && i < 3; ++i) {
+      painter.drawText(area.adjusted(4, 0, -4, 0), kAlign[i] | Qt::AlignVCenter | Qt::TextSingleLine, pieces[i]);
+    }
   }
 }
 

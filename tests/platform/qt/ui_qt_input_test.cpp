@@ -25,12 +25,15 @@ class PlatformUiQtInput : public qtuitest::QtUi {
     Settle();
     client_ = qt::FindNative(window_)->client;
   }
-  // The messages queued for the window, taken off the queue.
-  std::vector<MessageRecord> Queued() {
+  // The messages queued for the window, taken off the queue (paints and,
+  // unless asked for, the key messages of Shift and Ctrl left out).
+  std::vector<MessageRecord> Queued(bool modifierKeys = true) {
     std::vector<MessageRecord> queued;
     MessageRecord m;
     while (PeekMessage(&m, true)) {
-      if (m.message != MsgPaint) queued.push_back(m);
+      bool modifier = (m.message == MsgKeyDown || m.message == MsgKeyUp) &&
+                      (m.wparam == KeyShift || m.wparam == KeyControl);
+      if (m.message != MsgPaint && (modifierKeys || !modifier)) queued.push_back(m);
     }
     return queued;
   }
@@ -46,10 +49,13 @@ TEST_F(PlatformUiQtInput, MouseAndWheelBecomeMessagesWithPointsAndFlags) {
   QPointF at(30, 40);
   QPointF global = client_->mapToGlobal(at);
   Send(new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier));
+  // Shift went down while another window had the keyboard: now it is held.
+  EXPECT_TRUE(IsKeyHeld(KeyShift));
   Send(new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+  EXPECT_FALSE(IsKeyHeld(KeyShift));
   Send(new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::RightButton, Qt::RightButton, Qt::ControlModifier));
   Send(new QWheelEvent(at, global, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false));
-  std::vector<MessageRecord> queued = Queued();
+  std::vector<MessageRecord> queued = Queued(false);
   ASSERT_EQ(queued.size(), 4u);
   EXPECT_EQ(queued[0].message, MsgLButtonDown);
   EXPECT_EQ(queued[0].wparam, MouseLeft | MouseShift);

@@ -1,4 +1,5 @@
 // Qt backend: the file and colour choosers and the keep-alive call.
+#include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include "platform/canvas.h"
 #include "platform/common_dialogs.h"
 #include "platform/qt/qt_internal.h"
 #include "ui_qt_fixture.h"
@@ -113,6 +115,22 @@ TEST_F(PlatformUiQtServices, ColourChooserReturnsTheColourAndTheCustomColours) {
   EXPECT_FALSE(ChooseColour(owner_, &colour, &custom));
   EXPECT_EQ(colour, 0x030201u);
   EXPECT_EQ(custom[6], 0u);
+}
+
+TEST_F(PlatformUiQtServices, ClipboardGetsACopyOfTheSurfaceArea) {
+  Surface* surface = CreateSurface(40, 30);
+  DeviceContext* dc = CreateDeviceContext(surface);
+  Brush* brush = CreateSolidBrush(Rgb(200, 10, 20));
+  FillRect(dc, Rect{10, 5, 20, 15}, brush);
+  ASSERT_TRUE(CopyBitmapToClipboard(surface, Rect{10, 5, 30, 25}));
+  QImage copied = QGuiApplication::clipboard()->image();
+  EXPECT_EQ(copied.size(), QSize(20, 20));
+  EXPECT_EQ(copied.pixel(0, 0), qRgb(200, 10, 20));
+  EXPECT_EQ(copied.pixel(9, 9), qRgb(200, 10, 20));
+  EXPECT_EQ(copied.pixel(10, 10), qRgb(0, 0, 0));
+  DeleteDeviceContext(dc);
+  DeleteBrush(brush);
+  DeleteSurface(surface);
 }
 
 // KeepAlive lets Qt run but reaches no window procedure: a key that Qt

@@ -66,7 +66,7 @@ class PlatformUiQtWindow : public qtuitest::QtUi {
     SetStatusBarParts(window_, {160, 330, -1});
     SetStatusBarText(window_, 0, "準備完了 Ready", true);
     SetStatusBarText(window_, 1, "X 12.500  Y -3.250", true);
-    SetStatusBarText(window_, 2, "", false);
+    SetStatusBarText(window_, 2, "\t\t残り 5%", false);  // right-aligned
     int height = StatusBarHeight(window_);
     ASSERT_TRUE(CreateProgressBar(window_, Rect{340, 3, 560, height - 3}));
     SetProgressRange(window_, 0, 200);
@@ -175,14 +175,19 @@ TEST_F(PlatformUiQtWindow, ScreenshotShowsPartsAndProgressInPlace) {
   QPoint left = progress->mapTo(Top(), QPoint(progress->width() / 5, progress->height() / 2));
   QPoint right = progress->mapTo(Top(), QPoint(progress->width() * 9 / 10, progress->height() / 2));
   EXPECT_NE(shot.pixel(left), shot.pixel(right));
-  // Part 0 holds text: some pixels of its left half are dark.
-  int dark = 0;
-  for (int x = barOrigin.x() + 4; x < barOrigin.x() + 150; ++x) {
-    for (int y = barOrigin.y() + 2; y < barOrigin.y() + StatusBarHeight(window_) - 2; ++y) {
-      dark += qGray(shot.pixel(x, y)) < 100;
+  // Text where it belongs: part 0 from its left, part 2 at its right end
+  // (after two tabs), clear of the progress bar.
+  auto darkPixels = [&](int left, int right) {
+    int dark = 0;
+    for (int x = barOrigin.x() + left; x < barOrigin.x() + right; ++x) {
+      for (int y = barOrigin.y() + 2; y < barOrigin.y() + StatusBarHeight(window_) - 2; ++y) {
+        dark += qGray(shot.pixel(x, y)) < 100;
+      }
     }
-  }
-  EXPECT_GT(dark, 20);
+    return dark;
+  };
+  EXPECT_GT(darkPixels(4, 150), 20);
+  EXPECT_GT(darkPixels(570, 636), 20);
 }
 
 }  // namespace
