@@ -26,16 +26,11 @@ void CopyCut(const std::string& text, char* out, size_t size) {
 
 void GetWindowsVersionName(int32_t& code, char* name, size_t nameSize, char* servicePack,
                            size_t servicePackSize) {
-  // There is no version record of the desktop the codes describe: the
-  // version is "not recognised" (0, which the final step makes 200), and the
-  // name is the system's own so that the environment shows the real system.
-  // The update keys answer "not available", so no update suffix is added.
-  code = GetWindowsProductCode(0);
-  if (code < 100) {
-    code += 200;
-  } else if (code < 200) {
-    code += 100;
-  }
+  // There is no version record of the desktop the codes describe, so the
+  // version is "not recognised": code 0, which the final step makes 200. The
+  // name is the system's own, so that the environment shows the real system;
+  // the update keys are not available, so no update suffix is added.
+  code = 200 + GetWindowsProductCode(0);
   CopyCut(platform::SystemVersionName(), name, nameSize);
   CopyCut("", servicePack, servicePackSize);
 }
