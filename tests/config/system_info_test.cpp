@@ -17,9 +17,8 @@ TEST_F(ConfigSysInfo, VersionIsUnrecognisedWithTheSystemsName) {
   char servicePack[16];
   GetWindowsVersionName(code, name, sizeof name, servicePack, sizeof servicePack);
   EXPECT_EQ(code, 200);
-  std::string system = platform::SystemVersionName();
-  EXPECT_EQ(std::string(name), system.substr(0, 63).substr(0, std::strlen(name)));
-  EXPECT_EQ(std::strlen(name), std::string(platform::CutUtf8(system, 63)).size());
+  EXPECT_EQ(std::string(name), std::string(platform::CutUtf8(platform::SystemVersionName(), 63)));
+  EXPECT_NE(std::string(name), "");
   EXPECT_STREQ(servicePack, "");
   EXPECT_EQ(GetWindowsProductCode(0), 0);
 
