@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "config/settings.h"
-#include "config/table_services_stand_in.h"
+#include "config/table_scan.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 

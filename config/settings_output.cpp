@@ -5,7 +5,7 @@
 #include "config/ini_values.h"
 #include "config/settings.h"
 #include "config/settings_sections.h"
-#include "config/table_services_stand_in.h"
+#include "config/log.h"
 
 char g_lengthFolder[256];
 char g_verifyDir[256];

@@ -8,7 +8,7 @@
 #include "config/settings.h"
 #include "config/settings_sections.h"
 #include "config/system_info.h"
-#include "config/table_services_stand_in.h"
+#include "config/files.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "view/info_panel.h"

@@ -7,7 +7,7 @@
 #include "config/ini_values.h"
 #include "config/settings.h"
 #include "config/settings_sections.h"
-#include "config/table_services_stand_in.h"
+#include "config/table_paths.h"
 #include "work/work_grid.h"
 
 char g_targetTtlDir[256];

@@ -8,7 +8,7 @@
 
 #include "app/run_state.h"
 #include "app/status_bar.h"
-#include "config/table_services_stand_in.h"
+#include "config/log.h"
 #include "tests/config/dump/settings_dump.h"
 #include "tests/config/ini_fixture.h"
 #include "view/info_panel.h"

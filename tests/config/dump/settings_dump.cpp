@@ -9,7 +9,7 @@
 #include "config/ini_values.h"
 #include "config/settings.h"
 #include "config/system_info.h"
-#include "config/table_services_stand_in.h"
+#include "config/log.h"
 #include "platform/text.h"
 #include "view/info_panel.h"
 #include "work/work_grid.h"

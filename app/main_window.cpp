@@ -1,0 +1,3 @@
+#include "app/main_window.h"
+
+platform::WindowHandle g_mainWindow = platform::kNoWindow;

@@ -1,0 +1,3 @@
+#include "config/language.h"
+
+int32_t g_languageEnglish = 0;

@@ -1,0 +1,7 @@
+// The language of the texts shown to the user.
+#pragma once
+
+#include <cstdint>
+
+// 0 Japanese, otherwise English; chosen when the menu texts are set.
+extern int32_t g_languageEnglish;
