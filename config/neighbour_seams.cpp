@@ -3,5 +3,5 @@
 
 void (*g_allocateToolArrays)() = nullptr;
 EditorPluginSettingEntries g_editorPluginSettingEntries;
-bool (*g_queryWindowPlacement)(uintptr_t window, MainWindowPlacement& placement) = nullptr;
-int32_t (*g_countOtherTopLevelWindows)(uintptr_t window) = nullptr;
+bool (*g_queryWindowPlacement)(platform::WindowHandle window, MainWindowPlacement& placement) = nullptr;
+int32_t (*g_countOtherTopLevelWindows)(platform::WindowHandle window) = nullptr;

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "platform/window.h"
+
 // Allocates every per-magazine tool array for g_maxMagazine + 1 entries.
 extern void (*g_allocateToolArrays)();
 
@@ -32,7 +34,7 @@ struct MainWindowPlacement {
 };
 
 // Fills the placement of window; false when there is no such window.
-extern bool (*g_queryWindowPlacement)(uintptr_t window, MainWindowPlacement& placement);
+extern bool (*g_queryWindowPlacement)(platform::WindowHandle window, MainWindowPlacement& placement);
 
 // The number of the program's top-level windows other than window.
-extern int32_t (*g_countOtherTopLevelWindows)(uintptr_t window);
+extern int32_t (*g_countOtherTopLevelWindows)(platform::WindowHandle window);

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include "platform/window.h"
+
 // ---- Reading and writing ------------------------------------------------
 
 // Reads the settings file (current folder, then program folder) into the
@@ -24,7 +26,7 @@ void ReadIniSettings();
 // Writes [Save] and the colour groups the user changed in [Define] back into
 // g_iniPath; window is the main window whose placement is remembered. A file
 // that cannot be written is not reported.
-void SaveIniSettings(uintptr_t window);
+void SaveIniSettings(platform::WindowHandle window);
 
 // ---- Start-up paths -------------------------------------------------------
 

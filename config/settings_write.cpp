@@ -25,7 +25,7 @@ void WriteColorGroup(IniColorGroup group) {
 }
 
 // The restored rectangle and show state, when the window is not minimised.
-void WritePlacement(uintptr_t window) {
+void WritePlacement(platform::WindowHandle window) {
   MainWindowPlacement placement;
   if (g_queryWindowPlacement == nullptr || !g_queryWindowPlacement(window, placement)) return;
   if (placement.minimized != 0) return;
@@ -43,7 +43,7 @@ void WritePlacement(uintptr_t window) {
 
 }  // namespace
 
-void SaveIniSettings(uintptr_t window) {
+void SaveIniSettings(platform::WindowHandle window) {
   WriteSaveInt("DISPLAY", g_saveDisplay);
   if (g_saveDisplay == 1) WritePlacement(window);
   WriteSaveInt("VIEW_P", g_commandMenuShown);

@@ -39,7 +39,7 @@ int32_t GetWindowsProductCode(int32_t) { return 0; }
 
 void GetProcessorInfo() { g_cpuCount = platform::ProcessorCount(); }
 
-int32_t ListOtherWindows(uintptr_t window, int32_t) {
+int32_t ListOtherWindows(platform::WindowHandle window, int32_t) {
   return g_countOtherTopLevelWindows != nullptr ? g_countOtherTopLevelWindows(window) : 0;
 }
 
@@ -54,7 +54,7 @@ void GetMemoryStatusKb(double& totalPhysical, double& availablePhysical, double&
   availableVirtual = status.availableAddressSpace;
 }
 
-void EnableDialogTabTexture(uintptr_t) {
+void EnableDialogTabTexture(platform::WindowHandle) {
   if (g_uxThemeState == -1) {
     g_uxThemeState = platform::ProbeVisualTheme() == platform::FeatureStatus::NotAvailable ? 0 : 1;
   }

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/window.h"
+
 extern int32_t g_windowsVersionCode;    // 200..299 after start-up; 200: not recognised
 extern char g_windowsVersionName[64];   // the system's name for people
 extern int32_t g_cpuCount;              // processors the system reports (>= 1)
@@ -27,7 +29,7 @@ void GetProcessorInfo();
 
 // The number of top-level windows other than window. write is always 0
 // (no list file is written).
-int32_t ListOtherWindows(uintptr_t window, int32_t write);
+int32_t ListOtherWindows(platform::WindowHandle window, int32_t write);
 
 // The memory status in KB: physical total and available, commit limit and
 // what is left of it, the process's address space and what is left of it.
@@ -36,7 +38,7 @@ void GetMemoryStatusKb(double& totalPhysical, double& availablePhysical, double&
 
 // Gives a dialog with tab controls the themed tab background when a theme is
 // active; FreeUxTheme releases the theme library at the end.
-void EnableDialogTabTexture(uintptr_t dialog);
+void EnableDialogTabTexture(platform::WindowHandle dialog);
 void FreeUxTheme();
 
 // isVistaOrLater is 1 for a version code in 240..299; compositionOn is 1

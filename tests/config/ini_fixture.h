@@ -3,11 +3,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/command_line.h"
@@ -18,23 +16,21 @@
 #include "platform/files.h"
 #include "platform/system_info.h"
 #include "platform/text.h"
+#include "tests/config/current_folder.h"
+#include "tests/platform/temp_folder.h"
 #include "work/work_grid.h"
 
 class IniTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousFolder_ = platform::CurrentFolder();
-    char pattern[] = "/tmp/vornak-ini-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    ASSERT_TRUE(platform::SetCurrentFolder(pattern));
+    ASSERT_FALSE(temp_.Path().empty());
+    inFolder_.emplace(temp_.Path());
     folder_ = platform::CurrentFolder();
     ResetStartUpState();
   }
 
   void TearDown() override {
-    platform::SetCurrentFolder(previousFolder_);
-    std::string command = "rm -rf '" + folder_ + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    inFolder_.reset();
     platform::SetProcessorCountForTests(0);
   }
 
@@ -54,17 +50,10 @@ class IniTest : public ::testing::Test {
 
   // Writes bytes to a file of the test folder (relative) or anywhere (absolute).
   void WriteFile(const std::string& path, const std::string& bytes) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr) << path;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    ASSERT_TRUE(platform::ReplaceFileContents(path, bytes)) << path;
   }
 
-  std::string ReadFile(const std::string& path) {
-    std::string bytes;
-    EXPECT_TRUE(platform::ReadFileBytes(path, bytes)) << path;
-    return bytes;
-  }
+  std::string ReadFile(const std::string& path) { return ReadBytes(path); }
 
   // Writes vornak.ini into the current folder and reads the settings.
   void ReadIni(const std::string& text) {
@@ -72,10 +61,12 @@ class IniTest : public ::testing::Test {
     ReadIniSettings();
   }
 
+  // The test's current folder (as the system names it) and a file in it.
   const std::string& Folder() const { return folder_; }
   std::string InFolder(const std::string& name) const { return folder_ + "/" + name; }
 
  private:
-  std::string previousFolder_;
+  TempFolder temp_;
+  std::optional<CurrentFolderScope> inFolder_;
   std::string folder_;
 };

@@ -10,8 +10,10 @@ using ConfigIniWriteBack = IniTest;
 
 MainWindowPlacement g_placement;
 
-bool TestPlacement(uintptr_t window, MainWindowPlacement& placement) {
-  if (window != 7) return false;
+const platform::WindowHandle MAIN_WINDOW{7};
+
+bool TestPlacement(platform::WindowHandle window, MainWindowPlacement& placement) {
+  if (window != MAIN_WINDOW) return false;
   placement = g_placement;
   return true;
 }
@@ -49,7 +51,7 @@ const std::string FILE_HEAD =
 TEST_F(ConfigIniWriteBackPlacement, MinimisedKeepsThePlacementKeys) {
   ReadIni(FILE_HEAD);
   g_placement = {1, 1, 100, 100, 900, 700};
-  SaveIniSettings(7);
+  SaveIniSettings(MAIN_WINDOW);
   EXPECT_EQ(ReadFile("vornak.ini"),
             FILE_HEAD + "VIEW_P=0\r\nVIEW_T=0\r\nWORK COLOR=0\r\nTOOL COLOR=0\r\nLINE COLOR=0\r\nBACKGROUND=0\r\n");
 }
@@ -58,7 +60,7 @@ TEST_F(ConfigIniWriteBackPlacement, MaximisedWritesTheRestoredRectangle) {
   ReadIni(FILE_HEAD);
   g_placement = {0, 3, 10, 20, 810, 620};
   g_commandMenuShown = 1;
-  SaveIniSettings(7);
+  SaveIniSettings(MAIN_WINDOW);
   EXPECT_EQ(ReadFile("vornak.ini"),
             "; my settings\r\n[Table]\r\nTOOL_TABLE = \"my tools.ttl\"\r\n\r\n[Save]\r\n"
             "DISPLAY=1\r\nX=10\r\nY=20\r\nHEIGHT=600\r\nWIDE=800\r\nSHOW=3\r\n"
@@ -72,7 +74,7 @@ TEST_F(ConfigIniWriteBackPlacement, MaximisedWritesTheRestoredRectangle) {
 TEST_F(ConfigIniWriteBackPlacement, DisplayZeroWritesNoPlacement) {
   ReadIni("[Save]\nDISPLAY=0\n");
   g_placement = {0, 1, 10, 20, 810, 620};
-  SaveIniSettings(7);
+  SaveIniSettings(MAIN_WINDOW);
   EXPECT_EQ(ReadFile("vornak.ini"),
             "[Save]\nDISPLAY=0\nVIEW_P=0\nVIEW_T=0\nWORK COLOR=0\nTOOL COLOR=0\nLINE COLOR=0\nBACKGROUND=0\n");
 }
@@ -93,7 +95,7 @@ TEST_F(ConfigIniWriteBackColors, GroupsTheUserSetComeBackAsNumbers) {
           "[Save]\nWORK COLOR=1\nLINE COLOR=2\nTOOL COLOR=1\n");
   g_toolTopColorMode = 0;
   g_userColor = 0x010101;
-  SaveIniSettings(7);
+  SaveIniSettings(MAIN_WINDOW);
   std::string after = ReadFile("vornak.ini");
   EXPECT_NE(after.find("WORK COLOR=(255,255,255)\n"), std::string::npos);
   EXPECT_NE(after.find("PEN15 COLOR=(127,0,63)\n"), std::string::npos);
@@ -114,7 +116,7 @@ TEST_F(ConfigIniWriteBackColors, UnwritableFileFailsSilently) {
   ReadIni("");
   std::strcpy(g_iniPath, (Folder() + "/missing/vornak.ini").c_str());
   g_workColorMode = 1;
-  SaveIniSettings(7);
+  SaveIniSettings(MAIN_WINDOW);
   EXPECT_FALSE(platform::FolderExists(InFolder("missing")));
 }
 

@@ -58,13 +58,14 @@ TEST_F(ConfigSysInfo, ProcessorsMemoryWindowsAndTheme) {
   EXPECT_LE(figures[3], figures[2]);
   EXPECT_LE(figures[5], figures[4]);
 
-  EXPECT_EQ(ListOtherWindows(5, 0), 0) << "no window system: no other windows";
-  g_countOtherTopLevelWindows = [](uintptr_t window) { return window == 5 ? 2 : 3; };
-  EXPECT_EQ(ListOtherWindows(5, 0), 2);
+  const platform::WindowHandle window{5};
+  EXPECT_EQ(ListOtherWindows(window, 0), 0) << "no window system: no other windows";
+  g_countOtherTopLevelWindows = [](platform::WindowHandle w) { return w == platform::WindowHandle{5} ? 2 : 3; };
+  EXPECT_EQ(ListOtherWindows(window, 0), 2);
   g_countOtherTopLevelWindows = nullptr;
 
   EXPECT_EQ(g_uxThemeState, -1);
-  EnableDialogTabTexture(5);
+  EnableDialogTabTexture(window);
   EXPECT_EQ(g_uxThemeState, 0) << "themes are not available";
   FreeUxTheme();
   EXPECT_EQ(g_uxThemeState, -1);
