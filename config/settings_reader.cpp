@@ -39,9 +39,8 @@ std::string WithTrailingSeparator(std::string folder) {
 // The name under which path opens for reading (its own, or the entry of its
 // folder that differs only in case), "" when it does not open.
 std::string ReadableName(const std::string& path) {
-  std::string found = platform::FindFileIgnoringCase(path);
-  if (found.empty()) return "";
-  FILE* file = OpenFileStream(found.c_str(), "r");
+  std::string found;
+  FILE* file = OpenFileStreamFound(path.c_str(), "r", found);
   if (file == nullptr) return "";
   std::fclose(file);
   return found;
