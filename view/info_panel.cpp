@@ -1,30 +1,30 @@
 #include "view/info_panel.h"
 
-PanelRect g_infoPanelRect;
-PanelRect g_infoPanelFillRect;
-PanelRect g_ncLineLabelRect;
-PanelRect g_ncLineTextRect;
-PanelRect g_controllerNameRect;
-PanelRect g_controlPointRect;
-PanelRect g_jogLeftCells[3];
-PanelRect g_jogRightCells[3];
-PanelRect g_controlPointLabelCells[3];
-PanelRect g_controlPointValueCells[3];
-PanelRect g_dCodeRect;
-PanelRect g_hCodeRect;
-PanelRect g_coordinateRect;
-PanelRect g_syncGetRect;
-PanelRect g_syncPutRect;
-PanelRect g_m01ButtonRect;
-PanelRect g_singleButtonRect;
-PanelRect g_defineButtonRect;
-PanelRect g_noneButtonRect;
-PanelRect g_goStopButtonRect;
-PanelRect g_escButtonRect;
-PanelRect g_panelRowLabelCells[12];
-PanelRect g_panelRowValueCells[12];
-PanelRect g_workInfoRows[7];
-PanelRect g_workInfoCells[7];
+platform::Rect g_infoPanelRect;
+platform::Rect g_infoPanelFillRect;
+platform::Rect g_ncLineLabelRect;
+platform::Rect g_ncLineTextRect;
+platform::Rect g_controllerNameRect;
+platform::Rect g_controlPointRect;
+platform::Rect g_jogLeftCells[3];
+platform::Rect g_jogRightCells[3];
+platform::Rect g_controlPointLabelCells[3];
+platform::Rect g_controlPointValueCells[3];
+platform::Rect g_dCodeRect;
+platform::Rect g_hCodeRect;
+platform::Rect g_coordinateRect;
+platform::Rect g_syncGetRect;
+platform::Rect g_syncPutRect;
+platform::Rect g_m01ButtonRect;
+platform::Rect g_singleButtonRect;
+platform::Rect g_defineButtonRect;
+platform::Rect g_noneButtonRect;
+platform::Rect g_goStopButtonRect;
+platform::Rect g_escButtonRect;
+platform::Rect g_panelRowLabelCells[12];
+platform::Rect g_panelRowValueCells[12];
+platform::Rect g_workInfoRows[7];
+platform::Rect g_workInfoCells[7];
 int32_t g_ncInfoMode = 0;
 
 namespace {
@@ -32,7 +32,7 @@ namespace {
 // Every field row is 15 pixels high.
 constexpr int32_t ROW = 15;
 
-PanelRect Row(int32_t left, int32_t top, int32_t right) { return {left, top, right, top + ROW}; }
+platform::Rect Row(int32_t left, int32_t top, int32_t right) { return {left, top, right, top + ROW}; }
 
 }  // namespace
 

@@ -4,39 +4,33 @@
 
 #include <cstdint>
 
-// left, top, right, bottom; right and bottom are exclusive.
-struct PanelRect {
-  int32_t left = 0;
-  int32_t top = 0;
-  int32_t right = 0;
-  int32_t bottom = 0;
-};
+#include "platform/geometry.h"
 
-extern PanelRect g_infoPanelRect;       // bottom set on resize
-extern PanelRect g_infoPanelFillRect;   // bottom set on resize
-extern PanelRect g_ncLineLabelRect;
-extern PanelRect g_ncLineTextRect;      // right set on resize
-extern PanelRect g_controllerNameRect;
-extern PanelRect g_controlPointRect;
-extern PanelRect g_jogLeftCells[3];     // rows X, Y, Z of the control point
-extern PanelRect g_jogRightCells[3];
-extern PanelRect g_controlPointLabelCells[3];
-extern PanelRect g_controlPointValueCells[3];
-extern PanelRect g_dCodeRect;
-extern PanelRect g_hCodeRect;
-extern PanelRect g_coordinateRect;
-extern PanelRect g_syncGetRect;
-extern PanelRect g_syncPutRect;
-extern PanelRect g_m01ButtonRect;
-extern PanelRect g_singleButtonRect;
-extern PanelRect g_defineButtonRect;
-extern PanelRect g_noneButtonRect;
-extern PanelRect g_goStopButtonRect;
-extern PanelRect g_escButtonRect;
-extern PanelRect g_panelRowLabelCells[12];  // row 0 is a heading across the panel
-extern PanelRect g_panelRowValueCells[12];  // rows 1..11 (1..4 the picked points)
-extern PanelRect g_workInfoRows[7];
-extern PanelRect g_workInfoCells[7];
+extern platform::Rect g_infoPanelRect;       // bottom set on resize
+extern platform::Rect g_infoPanelFillRect;   // bottom set on resize
+extern platform::Rect g_ncLineLabelRect;
+extern platform::Rect g_ncLineTextRect;      // right set on resize
+extern platform::Rect g_controllerNameRect;
+extern platform::Rect g_controlPointRect;
+extern platform::Rect g_jogLeftCells[3];     // rows X, Y, Z of the control point
+extern platform::Rect g_jogRightCells[3];
+extern platform::Rect g_controlPointLabelCells[3];
+extern platform::Rect g_controlPointValueCells[3];
+extern platform::Rect g_dCodeRect;
+extern platform::Rect g_hCodeRect;
+extern platform::Rect g_coordinateRect;
+extern platform::Rect g_syncGetRect;
+extern platform::Rect g_syncPutRect;
+extern platform::Rect g_m01ButtonRect;
+extern platform::Rect g_singleButtonRect;
+extern platform::Rect g_defineButtonRect;
+extern platform::Rect g_noneButtonRect;
+extern platform::Rect g_goStopButtonRect;
+extern platform::Rect g_escButtonRect;
+extern platform::Rect g_panelRowLabelCells[12];  // row 0 is a heading across the panel
+extern platform::Rect g_panelRowValueCells[12];  // rows 1..11 (1..4 the picked points)
+extern platform::Rect g_workInfoRows[7];
+extern platform::Rect g_workInfoCells[7];
 
 // What the panel's NC row shows: 0 nothing selected.
 extern int32_t g_ncInfoMode;

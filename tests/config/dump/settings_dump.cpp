@@ -34,10 +34,10 @@ struct Dump {
     for (int i = 0; i < count; ++i) joined += (i ? "," : "") + platform::FormatC("%.9g", values[i]);
     Line(name, joined);
   }
-  void Rect(const std::string& name, const PanelRect& r) {
+  void Rect(const std::string& name, const platform::Rect& r) {
     Line(name.c_str(), platform::FormatC("%d,%d,%d,%d", r.left, r.top, r.right, r.bottom));
   }
-  void Rects(const char* name, const PanelRect* rects, int count) {
+  void Rects(const char* name, const platform::Rect* rects, int count) {
     for (int i = 0; i < count; ++i) Rect(platform::FormatC("%s[%d]", name, i), rects[i]);
   }
 };
