@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -267,6 +268,28 @@ TEST_F(PlatformUiQtDialog, PalettePopupChoosesFromItsSecondColumnOrNothing) {
 
   Later(50, [] { QApplication::activePopupWidget()->close(); });
   EXPECT_EQ(TrackPopupMenu(palette, owner_, Point{100, 100}, false), 0u);
+}
+
+TEST_F(PlatformUiQtDialog, TextPopupMenuReturnsTheChosenItem) {
+  MenuHandle popup = CreateMenu();
+  AppendMenuItem(popup, MenuItem{71, "拡大 Zoom in"});
+  AppendMenuItem(popup, MenuItem{72, "Zoom out", MenuGrayed});
+  QStringList texts;
+  Later(50, [&texts] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions()) texts << action->text();
+    menu->actions()[1]->trigger();  // greyed: nothing happens
+    menu->actions()[0]->trigger();
+    menu->hide();
+  });
+  EXPECT_EQ(TrackPopupMenu(popup, owner_, Point{50, 50}, true), 71u);
+  EXPECT_EQ(texts, (QStringList{"拡大 Zoom in", "Zoom out"}));
+  // With postCommand the owner gets the command too.
+  MessageRecord m;
+  bool posted = false;
+  while (PeekMessage(&m, true)) posted |= m.message == MsgCommand && LowWord(m.wparam) == 71;
+  EXPECT_TRUE(posted);
 }
 
 // Qt sets the locale from the environment; installing puts numbers back to C.
