@@ -86,8 +86,8 @@ uint64_t BytesPerNode(int32_t layerCode) {
 }
 
 uint64_t StreamSize(FILE* stream) {
-  if (fseeko(stream, 0, SEEK_END) != 0) return 0;
-  const off_t size = ftello(stream);
+  if (std::fseek(stream, 0, SEEK_END) != 0) return 0;
+  const long size = std::ftell(stream);
   return size > 0 ? static_cast<uint64_t>(size) : 0;
 }
 
@@ -96,7 +96,8 @@ uint64_t StreamSize(FILE* stream) {
 bool ReadHead(FILE* stream, DmfHead& head, char magic[16]) {
   const uint64_t fileSize = StreamSize(stream);
   uint8_t bytes[DMF_HEAD_SIZE];
-  if (fseeko(stream, 0, SEEK_SET) != 0 || std::fread(bytes, 1, sizeof bytes, stream) != sizeof bytes)
+  if (std::fseek(stream, 0, SEEK_SET) != 0 ||
+      std::fread(bytes, 1, sizeof bytes, stream) != sizeof bytes)
     return false;
   DmfHead read;
   for (int i = 0; i < 12; ++i) read.transform[i] = GetF64(bytes + TRANSFORM_OFFSET + 8 * i);
@@ -250,8 +251,8 @@ int32_t DmfHeightToInteger(float height, float unit) {
 
 uint32_t WriteWorkDmf(const char* path) {
   // Without a work there is nothing to store (its uniform flag would be 2).
-  if (g_workState == 0 || g_workHeights == nullptr || g_workCellCount == 0 ||
-      g_workCellCount > WorkLayerCells())
+  if (g_workState == 0 || g_workHeights == nullptr || !WorkGridHolds(g_workNx, g_workNy) ||
+      g_workCellCount != static_cast<uint64_t>(g_workNx) * static_cast<uint64_t>(g_workNy))
     return CHECKED_WRITE_FAILED;
   if (SaveLayerCode() > 1 && g_workLineNumbers == nullptr) return CHECKED_WRITE_FAILED;
   return WriteFileChecked(path, WriteWorkBody, nullptr);
@@ -276,7 +277,7 @@ int32_t ReadDmfHeader(double origin[3], int32_t* nx, int32_t* ny) {
   DmfHead head;
   char magic[16];
   if (g_dmfFile == nullptr || !ReadHead(g_dmfFile, head, magic) ||
-      fseeko(g_dmfFile, READER_OFFSET, SEEK_SET) != 0)
+      std::fseek(g_dmfFile, READER_OFFSET, SEEK_SET) != 0)
     return 0;
   std::memcpy(g_dmfMagic, magic, 16);
   std::copy_n(head.transform, 12, g_dmfTransform);
@@ -291,7 +292,7 @@ int32_t ReadDmfGridIntoWork() {
   if (g_dmfFile == nullptr || !ReadHead(g_dmfFile, head, nullptr)) return 0;
   const uint64_t cells = static_cast<uint64_t>(head.nx) * static_cast<uint64_t>(head.ny);
   if (head.nx != g_workNx || head.ny != g_workNy || cells != g_workCellCount ||
-      cells > WorkLayerCells() || g_cellCoord == nullptr || g_workRowBuffer == nullptr)
+      !WorkGridHolds(head.nx, head.ny))
     return 0;
 
   g_workHeights = g_workHeightsA;
@@ -327,7 +328,7 @@ int32_t ReadDmfGridIntoWork() {
     if (head.layerCode > 1) {
       if (keepLines) {
         if (!ReadBytes(g_workLineNumbers, 4, cells)) return 0;
-      } else if (fseeko(g_dmfFile, static_cast<off_t>(4 * cells), SEEK_CUR) != 0) {
+      } else if (std::fseek(g_dmfFile, static_cast<long>(4 * cells), SEEK_CUR) != 0) {
         return 0;
       }
     } else if (keepLines) {
