@@ -1,7 +1,6 @@
 #include "work/work_backup.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "app/run_state.h"
