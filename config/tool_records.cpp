@@ -36,13 +36,16 @@ void DeleteArray(T*& array) {
   array = nullptr;
 }
 
+// The largest array first: a request too large fails before the smaller
+// ones have been cleared.
 bool AllocateArrays(size_t count) {
-  g_toolUsed = NewArray<uint8_t>(count);
+  g_toolFeedOptimize = NewArray<FeedOptimizeTable>(count);
+  if (g_toolFeedOptimize == nullptr) return false;
+  g_toolArbors = NewArray<ArborDefinition>(count);
   g_toolDefinitions = NewArray<ToolDefinition>(count);
   g_toolLengths = NewArray<ToolLength>(count);
-  g_toolArbors = NewArray<ArborDefinition>(count);
-  g_toolFeedOptimize = NewArray<FeedOptimizeTable>(count);
   g_toolLimits = NewArray<ToolLimit>(count);
+  g_toolUsed = NewArray<uint8_t>(count);
   g_toolShift = NewArray<float>(count);
   g_toolPen = NewArray<int32_t>(count);
   return g_toolUsed != nullptr && g_toolDefinitions != nullptr && g_toolLengths != nullptr &&

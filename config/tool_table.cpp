@@ -155,6 +155,7 @@ void DropLengthsAndArbors() {
 // slots keep their shift from an earlier read and are left alone, so that a
 // re-read never raises a shift twice.
 void ApplyToolBasePoint() {
+  if (g_toolBasePoint < BASE_POINT_BALL_CENTER || g_toolBasePoint > BASE_POINT_ARBOR_TOP) return;
   for (int32_t n = 1; n <= g_maxMagazine; ++n) {
     const ToolDefinition& tool = g_toolDefinitions[n];
     if (tool.present != 1) continue;
@@ -174,8 +175,6 @@ void ApplyToolBasePoint() {
         MakeToolCurrent(n, 1, 0.0);
         raise = g_toolProtrusion;
         break;
-      default:
-        return;
     }
     g_toolShift[n] = static_cast<float>(g_toolShift[n] + raise);
   }
