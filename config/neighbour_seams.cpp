@@ -2,5 +2,3 @@
 #include "config/neighbour_seams.h"
 
 EditorPluginSettingEntries g_editorPluginSettingEntries;
-bool (*g_queryWindowPlacement)(platform::WindowHandle window, MainWindowPlacement& placement) = nullptr;
-int32_t (*g_countOtherTopLevelWindows)(platform::WindowHandle window) = nullptr;
