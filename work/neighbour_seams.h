@@ -10,9 +10,7 @@
 
 #include <cstdint>
 
-// The tool in use (g_activeToolNo) and the seam that makes it current
-// (g_setCurrentTool) come with the tool tables.
-#include "config/table_reader_seams.h"
+// The tool in use (g_activeToolNo) comes with the tool tables.
 #include "config/tool_records.h"
 
 // View: sets g_viewCentreX/Y to the centre of the work box.
