@@ -4,7 +4,12 @@
 //   - the tool arrays' allocation (tool tables),
 //   - the editor plug-in's setting entries (plug-in host),
 //   - the main window's placement and the count of other top-level windows
-//     (window system).
+//     (window system),
+//   - the plane selection of the NC state (SelectPlaneAxes),
+//   - the main window's title (UpdateWindowTitle), the view's redraw of the
+//     tool and the orientation tripod, the information panel (DrawInfoPanel),
+//     the synchronisation plug-in's presence and the two sounds the table
+//     watcher plays (toolchg.wav, workset.wav).
 #pragma once
 
 #include <cstdint>
@@ -38,3 +43,25 @@ extern bool (*g_queryWindowPlacement)(platform::WindowHandle window, MainWindowP
 
 // The number of the program's top-level windows other than window.
 extern int32_t (*g_countOtherTopLevelWindows)(platform::WindowHandle window);
+
+// SelectPlaneAxes: turns the program plane g_planeCode into the machine plane
+// and sets the plane axes.
+extern void (*g_selectPlaneAxes)();
+
+// UpdateWindowTitle: rebuilds the main window's title.
+extern void (*g_updateWindowTitle)(platform::WindowHandle window);
+
+// The view's redraw of the tool at the control point and of the orientation
+// tripod (AcquireViewDC, RefreshToolArea, DrawOrientationTripod, ReleaseViewDC).
+extern void (*g_redrawToolAndTripod)(platform::WindowHandle window);
+
+// DrawInfoPanel: redraws the whole information panel.
+extern void (*g_drawInfoPanel)();
+
+// True when the synchronisation plug-in is loaded.
+extern bool (*g_syncPluginLoaded)();
+
+// Play the in-memory sounds g_soundToolChange and g_soundWorkSet once,
+// asynchronously.
+extern void (*g_playToolChangeSound)();
+extern void (*g_playWorkSetSound)();
