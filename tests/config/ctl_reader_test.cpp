@@ -183,14 +183,16 @@ TEST_F(ConfigCtl, WaitFilesOfTheCurrentFolderAreDeleted) {
   // Outside it: a file that names with folders would reach.
   const std::string outside = std::filesystem::path(Folder()).parent_path().string() + "/x";
   WriteFile(outside, "x");
+  ASSERT_TRUE(platform::IsAbsolutePath(outside));
   // "../x" starts with a number character, so it is an M code (0), never a name.
-  ReadCtl("WAIT M-CODE = 100, fileA, 101, 102, a/../../x, 103, C:\\x, 104, dirwait, ../x\n");
-  ASSERT_EQ(g_waitMCodeCount, 6);
+  ReadCtl("WAIT M-CODE = 100, fileA, 101, 102, a/../../x, 103, C:\\x, 104, dirwait, ../x, 105, " + outside + "\n");
+  ASSERT_EQ(g_waitMCodeCount, 7);
   EXPECT_STREQ(g_waitFileNames[0], "fileA");
   EXPECT_STREQ(g_waitFileNames[2], "waitfile") << "a name with a folder is not taken";
   EXPECT_STREQ(g_waitFileNames[3], "waitfile") << "a name with a drive and a backslash is not taken";
   EXPECT_STREQ(g_waitFileNames[4], "dirwait");
   EXPECT_EQ(g_waitMCodes[5], 0);
+  EXPECT_STREQ(g_waitFileNames[6], "waitfile") << "an absolute name is not taken";
   EXPECT_FALSE(platform::FileExists("fileA"));
   EXPECT_FALSE(platform::FileExists("waitfile"));
   EXPECT_TRUE(platform::FolderExists("dirwait"));
