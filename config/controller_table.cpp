@@ -8,6 +8,7 @@
 #include "config/controller_memory.h"
 #include "config/controller_settings.h"
 #include "config/files.h"
+#include "config/table_write_time.h"
 #include "config/neighbour_seams.h"
 #include "config/settings.h"
 #include "config/table_scan.h"
@@ -492,7 +493,7 @@ void FinishControllerRead() {
 
 void ReadControllerTable() {
   ResetControllerSettings();
-  g_ctlWriteTime = TableWriteTime(g_ctlPath);
+  g_ctlWriteTime = GetTableWriteTime(g_ctlPath);
   FILE* file = OpenFileStream(g_ctlPath, "r");
   if (file == nullptr) {
     g_ctlStatus = -1;

@@ -8,6 +8,7 @@
 #include "config/controller_memory.h"
 #include "config/controller_settings.h"
 #include "config/files.h"
+#include "config/table_write_time.h"
 #include "config/settings.h"
 #include "config/table_scan.h"
 #include "platform/files.h"
@@ -153,7 +154,7 @@ int32_t RewriteControllerTable(RewriteKind kind) {
     platform::RemoveFile(newPath);
     return -1;
   }
-  g_ctlWriteTime = TableWriteTime(table.c_str());
+  g_ctlWriteTime = GetTableWriteTime(table.c_str());
   return 1;
 }
 

@@ -111,13 +111,6 @@ char* GetFolderPart(const char* path, char* out, size_t outSize) {
   return CopyCut(parts.drive + parts.folder, out, outSize);
 }
 
-int64_t TableWriteTime(const char* path) {
-  std::string found = platform::FindFileIgnoringCase(path);
-  platform::FileStamp stamp;
-  if (found.empty() || !platform::GetFileStamp(found, stamp) || stamp.isFolder) return 0;
-  return stamp.lastWriteNs;
-}
-
 void FormatDouble(char* buffer, size_t size, const char* format, double value) {
   CopyCut(platform::FormatC(format, value), buffer, size);
 }

@@ -35,10 +35,6 @@ char* GetFileNamePart(const char* path, int32_t withExtension, char* out, size_t
 // path has neither. Limits as GetFileNamePart. Returns out.
 char* GetFolderPart(const char* path, char* out, size_t outSize);
 
-// The last write (ns) of a table file, found as OpenFileStream finds it for
-// reading; 0 when it cannot be read.
-int64_t TableWriteTime(const char* path);
-
 // Formats one number with a printf format into a buffer of the given size,
 // in the C locale; a longer text is cut to fit.
 void FormatDouble(char* buffer, size_t size, const char* format, double value);

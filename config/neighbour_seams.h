@@ -1,7 +1,6 @@
 // TEMPORARY seams to modules that do not exist yet. Each one is a plain
 // pointer that stays null until its owner sets it, and is replaced by a
 // direct call when that owner arrives:
-//   - the tool arrays' allocation (tool tables),
 //   - the editor plug-in's setting entries (plug-in host),
 //   - the main window's placement and the count of other top-level windows
 //     (window system),
@@ -15,9 +14,6 @@
 #include <cstdint>
 
 #include "platform/window.h"
-
-// Allocates every per-magazine tool array for g_maxMagazine + 1 entries.
-extern void (*g_allocateToolArrays)();
 
 // The editor plug-in's entries that are told the editor settings; each gets
 // a pointer to the setting's text. Null when the plug-in or entry is missing.

@@ -9,7 +9,7 @@
 #include "config/controller_settings.h"
 #include "config/controller_table.h"
 #include "config/ctl_rewrite.h"
-#include "config/files.h"
+#include "config/table_write_time.h"
 #include "platform/files.h"
 #include "tests/config/ctl_fixture.h"
 
@@ -126,7 +126,7 @@ TEST_F(ConfigCtlRewrite, TheProgramsOwnRewriteKeepsTheWriteTime) {
   g_hOffsetMemory[1] = 2.0f;
   ASSERT_EQ(SaveCtlToolOffsets(1), 1);
   EXPECT_NE(g_ctlWriteTime, 0);
-  EXPECT_EQ(g_ctlWriteTime, TableWriteTime(TABLE));
+  EXPECT_EQ(g_ctlWriteTime, GetTableWriteTime(TABLE));
 }
 
 TEST_F(ConfigCtlRewrite, FailuresLeaveTheTableUntouched) {

@@ -43,7 +43,6 @@ class IniTest : public ::testing::Test {
     g_workPitch = g_movePitch = 0.0;
     g_basicModelPath[0] = g_ttlPath[0] = g_ctlPath[0] = g_mtlPath[0] = '\0';
     g_editorKind = 0;
-    g_allocateToolArrays = nullptr;
     g_editorPluginSettingEntries = {};
     g_cpuCount = 1;
   }

@@ -1,65 +1,95 @@
-// config_dump: reads a settings file or a controller table and prints every
-// setting read as "name = value".
-//   config_dump [--ini FILE] [--ctl FILE]
-// Without options the program reads "vornak.ini" as at start-up; --ctl alone
-// prints only the controller settings of FILE.
+// config_dump: reads a settings file and the setting tables and prints what
+// they hold as "name = value" lines.
+//   config_dump [--ini FILE] [--ttl FILE] [--ctl FILE] [--mtl FILE]
+// Without --ini the program looks for "vornak.ini" as at start-up. The
+// settings are printed when --ini is given or no table is; --ttl prints the
+// tool table (with the arbor table it names) and every tool, --ctl the
+// controller settings, --mtl the machine table. A table that cannot be
+// opened makes the exit code 1.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "app/command_line.h"
+#include "config/controller_settings.h"
 #include "config/controller_table.h"
+#include "config/machine_table.h"
 #include "config/settings.h"
 #include "config/system_info.h"
+#include "config/tool_records.h"
+#include "config/tool_table.h"
 #include "platform/files.h"
 #include "tests/config/dump/controller_dump.h"
 #include "tests/config/dump/settings_dump.h"
+#include "tests/config/dump/table_dump.h"
 
 namespace {
 
-// Copies an existing file's path into a settings path; false with a message
-// when it does not exist or does not fit.
-bool TakePath(const std::string& path, char* out, size_t outSize) {
+// Copies a path given on the command line into a 256-byte setting; a
+// name with a folder part is read as it stands.
+bool TakePath(const char* option, std::string path, char (&target)[256]) {
   if (!platform::FileExists(path)) {
-    std::fprintf(stderr, "config_dump: %s: no such file\n", path.c_str());
+    std::fprintf(stderr, "config_dump: %s %s: no such file\n", option, path.c_str());
     return false;
   }
-  // A name with a folder part is read as it stands.
-  std::string named = path.find('/') == std::string::npos ? "./" + path : path;
-  if (named.size() >= outSize) {
-    std::fprintf(stderr, "config_dump: %s: path too long\n", path.c_str());
+  if (path.find('/') == std::string::npos) path = "./" + path;
+  if (path.size() >= sizeof target) {
+    std::fprintf(stderr, "config_dump: %s %s: path too long\n", option, path.c_str());
     return false;
   }
-  std::memcpy(out, named.c_str(), named.size() + 1);
+  std::memcpy(target, path.c_str(), path.size() + 1);
   return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool iniGiven = false;
-  bool ctlGiven = false;
+  bool ini = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--ini") == 0 && i + 1 < argc) {
-      if (!TakePath(argv[++i], g_iniFileName, sizeof g_iniFileName)) return 2;
-      iniGiven = true;
-    } else if (std::strcmp(argv[i], "--ctl") == 0 && i + 1 < argc) {
-      if (!TakePath(argv[++i], g_ctlPath, sizeof g_ctlPath)) return 2;
-      ctlGiven = true;
-      g_ctlFromCommandLine = 1;  // the settings file does not name another
-    } else {
-      std::fprintf(stderr, "usage: config_dump [--ini FILE] [--ctl FILE]\n");
-      return 2;
+    std::string option = argv[i];
+    if (i + 1 >= argc) {
+      option.clear();
+    } else if (option == "--ini") {
+      if (!TakePath("--ini", argv[++i], g_iniFileName)) return 2;
+      ini = true;
+      continue;
+    } else if (option == "--ttl") {
+      if (!TakePath("--ttl", argv[++i], g_ttlPath)) return 2;
+      g_ttlFromCommandLine = 1;
+      continue;
+    } else if (option == "--ctl") {
+      if (!TakePath("--ctl", argv[++i], g_ctlPath)) return 2;
+      g_ctlFromCommandLine = 1;
+      continue;
+    } else if (option == "--mtl") {
+      if (!TakePath("--mtl", argv[++i], g_mtlPath)) return 2;
+      g_mtlFromCommandLine = 1;
+      continue;
     }
+    std::fprintf(stderr, "usage: config_dump [--ini FILE] [--ttl FILE] [--ctl FILE] [--mtl FILE]\n");
+    return 2;
   }
-  if (iniGiven || !ctlGiven) {
-    GetProcessorInfo();
-    ReadIniSettings();
+  GetProcessorInfo();
+  ReadIniSettings();
+  if (ini || (g_ttlFromCommandLine == 0 && g_ctlFromCommandLine == 0 && g_mtlFromCommandLine == 0)) {
     std::fputs(SettingsDumpText().c_str(), stdout);
   }
-  if (ctlGiven) {
+  int exitCode = 0;
+  if (g_ttlFromCommandLine != 0) {
+    ReadToolTable();
+    std::fputs(ToolTableDumpText().c_str(), stdout);
+    if (g_ttlStatus != 1) exitCode = 1;
+  }
+  if (g_ctlFromCommandLine != 0) {
     ReadControllerTable();
     std::fputs(ControllerDumpText().c_str(), stdout);
+    if (g_ctlStatus != 1) exitCode = 1;
   }
-  return 0;
+  if (g_mtlFromCommandLine != 0) {
+    ReadMachineTable();
+    std::fputs(MachineTableDumpText().c_str(), stdout);
+    if (g_mtlStatus != 1) exitCode = 1;
+  }
+  FreeToolArrays();
+  return exitCode;
 }
