@@ -2,16 +2,12 @@
 // pointer that stays null until its owner sets it, and is replaced by a
 // direct call when that owner arrives:
 //   - the editor plug-in's setting entries (plug-in host),
-//   - the main window's placement and the count of other top-level windows
-//     (window system),
 //   - the plane selection of the NC state (SelectPlaneAxes),
 //   - the main window's title (UpdateWindowTitle), the view's redraw of the
 //     tool and the orientation tripod, the information panel (DrawInfoPanel),
 //     the synchronisation plug-in's presence and the two sounds the table
 //     watcher plays (toolchg.wav, workset.wav).
 #pragma once
-
-#include <cstdint>
 
 #include "platform/window.h"
 
@@ -22,23 +18,6 @@ struct EditorPluginSettingEntries {
   void (*execOption)(char* text) = nullptr;   // VKEDITOREXECOPTION
 };
 extern EditorPluginSettingEntries g_editorPluginSettingEntries;
-
-// The placement of a frame window: its normal (restored) rectangle in screen
-// coordinates and its show state.
-struct MainWindowPlacement {
-  int32_t minimized = 0;  // non-zero while the window is minimised
-  int32_t showCmd = 1;    // 1 normal, 3 maximised
-  int32_t left = 0;
-  int32_t top = 0;
-  int32_t right = 0;
-  int32_t bottom = 0;
-};
-
-// Fills the placement of window; false when there is no such window.
-extern bool (*g_queryWindowPlacement)(platform::WindowHandle window, MainWindowPlacement& placement);
-
-// The number of the program's top-level windows other than window.
-extern int32_t (*g_countOtherTopLevelWindows)(platform::WindowHandle window);
 
 // SelectPlaneAxes: turns the program plane g_planeCode into the machine plane
 // and sets the plane axes.
