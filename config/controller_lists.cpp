@@ -1,9 +1,7 @@
 #include "config/controller_lists.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <string>
 #include <string_view>
 #include <system_error>
 

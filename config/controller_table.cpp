@@ -8,10 +8,10 @@
 #include "config/controller_memory.h"
 #include "config/controller_settings.h"
 #include "config/files.h"
-#include "config/table_write_time.h"
 #include "config/neighbour_seams.h"
 #include "config/settings.h"
 #include "config/table_scan.h"
+#include "config/table_write_time.h"
 #include "config/text_lines.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "config/controller_memory.h"
 #include "config/controller_settings.h"
 #include "config/files.h"
-#include "config/table_write_time.h"
 #include "config/settings.h"
 #include "config/table_scan.h"
+#include "config/table_write_time.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
