@@ -1,0 +1,16 @@
+/* A machine-data exchange module with PUT but no GET. */
+#include "../fake_plugin.h"
+
+EXPORT void VKSYNCINIT(int32_t* ok) {
+  fake_log("INIT");
+  *ok = 1;
+}
+
+EXPORT void VKSYNCPUT(float* dOffsets, float* dWear, float* hOffsets, float* hWear, float* workCoordinates,
+                      int32_t* result) {
+  (void)dOffsets, (void)dWear, (void)hOffsets, (void)hWear, (void)workCoordinates;
+  fake_log("PUT");
+  *result = 1;
+}
+
+EXPORT void VKSYNCFREE(void) { fake_log("FREE"); }
