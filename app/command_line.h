@@ -1,0 +1,14 @@
+// What the command line set before the settings file is read. While a flag
+// is set, the settings reader leaves the matching keys alone.
+#pragma once
+
+#include <cstdint>
+
+extern int32_t g_workFromCommandLine;        // a work file or work box was named
+extern int32_t g_startPointFromCommandLine;  // a start point was given
+extern int32_t g_ttlFromCommandLine;         // a tool table was named (in g_ttlPath)
+extern int32_t g_ctlFromCommandLine;         // a controller table was named (g_ctlPath)
+extern int32_t g_mtlFromCommandLine;         // a machine table was named (g_mtlPath)
+extern int32_t g_windowRectFromCommandLine;  // a window rectangle was given
+extern int32_t g_batchOffsetMode;            // the offset step of an unattended run (0 none)
+extern int32_t g_noDisplay;                  // an unattended run without display

@@ -1,0 +1,3 @@
+#include "app/run_state.h"
+
+double g_toolPosition[3] = {0.0, 0.0, 0.0};

@@ -1,3 +1,0 @@
-#include "config/settings.h"
-
-char g_programDir[256] = "";

@@ -1,0 +1,31 @@
+#include "config/thread_buffers.h"
+
+#include <algorithm>
+#include <new>
+
+#include "config/settings.h"
+
+platform::WorkerThread* g_threadHandles = nullptr;
+int32_t* g_threadStates = nullptr;
+int32_t g_threadBufferCount = 0;
+
+void AllocateThreadBuffers() {
+  FreeThreadBuffers();
+  int32_t count = std::max(g_threadNc, g_multiThread);
+  if (count <= 0) return;
+  g_threadHandles = new (std::nothrow) platform::WorkerThread[count];
+  g_threadStates = new (std::nothrow) int32_t[count]();
+  if (g_threadHandles == nullptr || g_threadStates == nullptr) {
+    FreeThreadBuffers();
+    return;
+  }
+  g_threadBufferCount = count;
+}
+
+void FreeThreadBuffers() {
+  delete[] g_threadHandles;
+  delete[] g_threadStates;
+  g_threadHandles = nullptr;
+  g_threadStates = nullptr;
+  g_threadBufferCount = 0;
+}

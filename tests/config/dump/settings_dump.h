@@ -1,0 +1,6 @@
+// Every setting the settings reader fills, as "name = value" lines.
+#pragma once
+
+#include <string>
+
+std::string SettingsDumpText();
