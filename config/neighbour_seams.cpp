@@ -2,6 +2,5 @@
 #include "config/neighbour_seams.h"
 
 void (*g_allocateToolArrays)() = nullptr;
-EditorPluginSettingEntries g_editorPluginSettingEntries;
 bool (*g_queryWindowPlacement)(platform::WindowHandle window, MainWindowPlacement& placement) = nullptr;
 int32_t (*g_countOtherTopLevelWindows)(platform::WindowHandle window) = nullptr;

@@ -2,7 +2,6 @@
 // pointer that stays null until its owner sets it, and is replaced by a
 // direct call when that owner arrives:
 //   - the tool arrays' allocation (tool tables),
-//   - the editor plug-in's setting entries (plug-in host),
 //   - the main window's placement and the count of other top-level windows
 //     (window system).
 #pragma once
@@ -13,14 +12,6 @@
 
 // Allocates every per-magazine tool array for g_maxMagazine + 1 entries.
 extern void (*g_allocateToolArrays)();
-
-// The editor plug-in's entries that are told the editor settings; each gets
-// a pointer to the setting's text. Null when the plug-in or entry is missing.
-struct EditorPluginSettingEntries {
-  void (*execProgram)(char* text) = nullptr;  // VKEDITOREXECPROGRAM
-  void (*execOption)(char* text) = nullptr;   // VKEDITOREXECOPTION
-};
-extern EditorPluginSettingEntries g_editorPluginSettingEntries;
 
 // The placement of a frame window: its normal (restored) rectangle in screen
 // coordinates and its show state.
