@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/editor_link.h"
+#include "config/cursors_pens.h"
 #include "config/language.h"
+#include "config/settings.h"
 #include "platform/headless/headless.h"
 #include "platform/menu.h"
 #include "tests/config/current_folder.h"
@@ -264,6 +268,36 @@ TEST_F(ConfigPluginTest, ModulesOnlyInTheCurrentFolderAreNotLoaded) {
   EXPECT_EQ(g_readPluginCount, 0) << "a relative folder loads nothing";
   LoadPluginModulesFrom("");
   EXPECT_EQ(g_readPluginCount, 0);
+}
+
+// The program's start and exit order: modules before the settings (which hand
+// the editor module its settings), pens after them, INIT with the window.
+TEST_F(ConfigPluginTest, StartAndExitOrderServesEditorSettingsAndPathPens) {
+  Place("fake_read_full", "vkread");
+  Place("fake_editor_full", "vkeditor");
+  Load();
+  CurrentFolderScope here(logFolder_.Path());
+  logFolder_.Write("vornak.ini", "[ExecEditor]\nEXEC_PROGRAM=vi\nEXEC_OPTION=%1\n");
+  std::strcpy(g_iniFileName, "vornak.ini");
+  g_editorKind = 0;
+  ReadIniSettings();
+  EXPECT_STREQ(g_execProgram, "fake-editor");
+  EXPECT_STREQ(g_execOption, "+%2 %1");
+  EXPECT_EQ(g_editorKind, 99);
+
+  CreateCursorsPensAndPalette();
+  EXPECT_NE(g_readPluginPathDashDotPens[0][1], nullptr);
+  EXPECT_EQ(g_readPluginPathPens[0][2], nullptr) << "two path colours, two pen triples";
+  Init(1);
+  CallPluginFreeEntries();
+  DeleteGdiResources();
+  UnloadPluginModules();
+  const std::vector<std::string> expected = {
+      "vkread:SUFFIX", "vkread:PATHCOLOR", "vkeditor:EXECPROGRAM", "vkeditor:EXECOPTION", "vkread:INIT",
+      "vkread:KIND", "vkread:FREE", "vkread:UNLOAD", "vkeditor:UNLOAD",
+  };
+  EXPECT_EQ(Calls(), expected);
+  g_editorKind = 0;
 }
 
 TEST_F(ConfigPluginTest, WindowGetsTheFocus) {
