@@ -221,4 +221,58 @@ bool ReplaceFileContents(std::string_view path, std::string_view bytes) {
   return ok;
 }
 
+bool BeginFileReplacement(std::string_view path, FileReplacement& replacement) {
+  replacement = FileReplacement{};
+  const std::string target = ReplacementTarget(ToSlashes(path));
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (exists && S_ISDIR(old.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  std::string temporary;
+  int fd = CreateTemporaryNextTo(target, exists ? 0600 : 0666, temporary);
+  if (fd < 0) return false;
+  FILE* stream = nullptr;
+  if (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) stream = ::fdopen(fd, "wb");
+  if (stream == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    errno = error;
+    return false;
+  }
+  replacement.stream = stream;
+  replacement.target = target;
+  replacement.temporary = std::move(temporary);
+  return true;
+}
+
+bool CommitFileReplacement(FileReplacement& replacement) {
+  if (replacement.stream == nullptr) {
+    errno = EBADF;
+    return false;
+  }
+  int error = 0;
+  if (std::fflush(replacement.stream) != 0 || ::fsync(::fileno(replacement.stream)) != 0)
+    error = errno;
+  if (std::fclose(replacement.stream) != 0 && error == 0) error = errno;
+  replacement.stream = nullptr;
+  if (error == 0 && ::rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0)
+    error = errno;
+  if (error != 0) ::unlink(replacement.temporary.c_str());
+  replacement.temporary.clear();
+  errno = error;
+  return error == 0;
+}
+
+void AbandonFileReplacement(FileReplacement& replacement) {
+  const int error = errno;
+  if (replacement.stream != nullptr) std::fclose(replacement.stream);
+  replacement.stream = nullptr;
+  if (!replacement.temporary.empty()) ::unlink(replacement.temporary.c_str());
+  replacement.temporary.clear();
+  errno = error;
+}
+
 }  // namespace platform

@@ -82,4 +82,26 @@ bool ReadFileBytes(std::string_view path, std::string& bytes);
 // a symbolic link stays a link to the replaced file. False on failure.
 bool ReplaceFileContents(std::string_view path, std::string_view bytes);
 
+// A file rewritten through a stream: the bytes go to a temporary file in the
+// target's folder, which replaces the target only when everything was written.
+struct FileReplacement {
+  FILE* stream = nullptr;  // the temporary file, open for writing
+  std::string target;      // the file to replace (a symbolic link followed)
+  std::string temporary;   // the temporary file's path
+};
+
+// Creates the temporary file and opens its stream. A new file gets 0666 less
+// the umask, a replaced one keeps its permissions. False (errno set, nothing
+// created) when the folder does not take it.
+bool BeginFileReplacement(std::string_view path, FileReplacement& replacement);
+
+// Flushes, syncs and closes the stream, then renames the temporary file over
+// the target. On any failure the temporary file is removed, the target stays
+// as it was and the result is false with errno of the failing step.
+bool CommitFileReplacement(FileReplacement& replacement);
+
+// Closes the stream and removes the temporary file; the target stays as it
+// was. errno is kept.
+void AbandonFileReplacement(FileReplacement& replacement);
+
 }  // namespace platform

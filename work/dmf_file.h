@@ -1,0 +1,78 @@
+// The DMF work file: the work grid's geometry, heights (f32, or integers of a
+// Z unit) and, by the save level, its attribute and line-number layers.
+//
+// Layout, little-endian, no padding:
+//   0   char[16] magic "VORNAK" and ten blanks (not checked on reading)
+//   16  f64[12]  transform d0..d11: identity 3x3 and origin X, Y, 0.0 when
+//                written; any other 3x3 puts the origin at (d3, d7, d11)
+//   112 i32      nx          116 i32 ny          120 i32 2 (ignored)
+//   124 f64      pitch (ignored)                 132 f64 pitch
+//   140 f64      Z unit: 0.0 f32 heights, else i32 multiples of the unit
+//   148 i32      layer code: 0 heights, 1 + attributes, 5 + line numbers
+//   152 i32      uniform flag: 1 one value for every node, 0 full grid
+//   156          body: the height layer (one value when uniform), then the
+//                attribute bytes (code > 0), then the i32 line numbers (code > 1)
+//   end          trailer: i32 0, i32 1, the bottom Z (f32 or integer of the unit)
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+inline constexpr int32_t DMF_HEAD_SIZE = 156;
+inline constexpr int32_t DMF_TRAILER_SIZE = 12;
+
+extern FILE* g_dmfFile;              // the one DMF stream being read
+extern char g_dmfMagic[16];          // the magic bytes last read
+extern double g_dmfTransform[12];    // the transform block last read
+extern float g_dmfZUnit;             // Z unit of integer heights (0.001 by default)
+extern int32_t g_dmfIntegerHeights;  // 1 when the last file read had integer heights
+
+// Saves the work to path through a temporary file that replaces path only
+// when every byte was written: 1 written; 0 a write failed, the file cannot
+// be created or there is no work (state 0); 0xFFFFFFF7 a write failed for want
+// of system memory or buffers. A failed save leaves an existing file as it was.
+uint32_t WriteWorkDmf(const char* path);
+
+// Writes count f32 values with the retries of a checked write: 1 all written,
+// 0 when a write wrote nothing.
+int32_t WriteFloatsChecked(const float* buffer, size_t count, FILE* stream);
+
+// Opens path "rb" into g_dmfFile (closing an earlier one); null when it
+// cannot be opened.
+FILE* OpenDmfForRead(const char* path);
+
+// Reads and checks the whole head of g_dmfFile before anything is allocated
+// for it: nx, ny >= 2, the pitch finite and above 0, the Z unit finite, the
+// uniform flag 0 or 1, the layer code >= 0, and the file long enough for the
+// head, the declared body and the trailer. 1 with origin, nx and ny set and
+// the stream at offset 124 for the readers below; 0 (nothing changed) when
+// the head is refused or cannot be read.
+int32_t ReadDmfHeader(double origin[3], int32_t* nx, int32_t* ny);
+
+// Reads g_dmfFile into the work, whose geometry (nx, ny, cell count, last
+// indices, origin, box minimum) the caller has set from ReadDmfHeader before
+// AllocateWorkGrid. Sets the pitch, the state, the grid maximum and top Z,
+// the layers, the bottom and base Z and the box. 1 loaded; 0 when the head no
+// longer matches the work or the file ends early (the layers are then
+// partly overwritten).
+int32_t ReadDmfGridIntoWork();
+
+// Reads the heights of g_dmfFile, whose head gave nx x ny, into destination
+// (nx * ny values) and the pitch into *pitch. 1 read; 0 when the head does
+// not give nx x ny or is refused, or the file ends early.
+int32_t ReadDmfGrid(int32_t nx, int32_t ny, double* pitch, float* destination);
+
+// Closes g_dmfFile.
+void CloseDmf();
+
+// Compares the head of the file at path with the work: 0 the same grid; 1 the
+// file cannot be opened or its head is refused; 2 the origin differs by more
+// than 0.001; 3 nx or ny differ; 4 the pitch differs.
+int32_t CheckDmfMatchesWork(const char* path);
+
+// Raises every current height below the base Z to the base Z.
+void ClampWorkToBaseZ();
+
+// An f32 height as an integer of the unit: the quotient in f32, rounded half
+// away from zero (saturating at the i32 limits).
+int32_t DmfHeightToInteger(float height, float unit);

@@ -1,0 +1,26 @@
+// The work side of the commands that replace the work: defining a block from
+// the work box and loading a DMF file. The shell's commands call these and
+// show the messages; nothing here talks to the user.
+#pragma once
+
+#include <cstdint>
+
+enum class DmfLoadResult {
+  Loaded,      // the file is the work now (state 1, or 2 in share mode or for a grid)
+  NotOpened,   // the file cannot be opened; the work is as it was
+  Refused,     // the head is not a DMF head this system can read; the work is as it was
+  NoMemory,    // the grid could not be allocated; there is no work (state 0)
+  ReadFailed,  // the file ended early or changed while read; there is no work (state 0)
+};
+
+// Defines a block from g_workBoxMin/Max: the pitch chosen (ChooseWorkPitch),
+// the geometry, the grid allocated, the layers cleared, the block filled with
+// the top Z (InitializeWorkAndView) and marked allocated, the backup taken.
+// 1 done; 0 when the box gives no grid at this pitch (work unchanged) or the
+// allocation failed (no work).
+int32_t DefineBlockWork();
+
+// Loads the DMF file at path as the work: the head checked before anything
+// is allocated, the layers read, the work completed (InitializeWorkAndView,
+// the clamp to the base Z with "STL FILTER") and marked allocated.
+DmfLoadResult LoadDmfWork(const char* path);

@@ -1,0 +1,25 @@
+// What the work grid's allocation keeps beside the buffers, for the backup and
+// the readers that must know how long the layers really are, and the hook
+// through which tests watch and fail the allocations.
+#pragma once
+
+#include <cstdint>
+
+// The number of nodes the layers were allocated for (0 when there are none).
+// It can be larger than g_workCellCount after a work of fewer nodes reused
+// them.
+uint64_t WorkLayerCells();
+
+// True when every layer and table is long enough for an nx x ny grid (the
+// buffers as they are now, whatever the capacities say).
+bool WorkGridHolds(int32_t nx, int32_t ny);
+
+// Counts the allocations of the B pair: a backup taken before the count
+// changed lies in buffers that no longer hold it.
+uint64_t WorkBackupBuffersGeneration();
+
+// Asked before every allocation of a work buffer or mapping, with the
+// buffer's variable name ("g_workHeightsA", "g_polyPoints", ...) and its size
+// in bytes. Returning false makes that allocation fail. Null (the default):
+// every allocation goes ahead.
+extern bool (*g_workAllocationHook)(const char* buffer, uint64_t bytes);
