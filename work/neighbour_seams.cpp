@@ -1,8 +1,5 @@
 #include "work/neighbour_seams.h"
 
-int32_t g_activeToolNo = 1;
-void (*g_setCurrentTool)(int32_t, int32_t, double) = nullptr;
-
 void (*g_setRotationCentreAtWorkCentre)() = nullptr;
 void (*g_setDisplayStep)(int32_t) = nullptr;
 double g_viewCentreX = 0.0;

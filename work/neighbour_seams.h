@@ -1,6 +1,5 @@
 // TEMPORARY seams to the modules around the work grid that do not exist yet.
 // Each is replaced by the owner's own declaration when that module arrives:
-//   - the current tool (SetCurrentTool, g_activeToolNo),
 //   - the view state the work completes and moves (rotation centre, display
 //     step, view centre, eye distance, discoloration bands, stop cell),
 //   - the cutting simulation's paint-mark state and watched cell,
@@ -11,9 +10,10 @@
 
 #include <cstdint>
 
-// Current tool: makes tool `tool` current for the cutting kernel.
-extern int32_t g_activeToolNo;  // magazine number of the tool in use
-extern void (*g_setCurrentTool)(int32_t tool, int32_t displayFlag, double pitch);
+// The tool in use (g_activeToolNo) and the seam that makes it current
+// (g_setCurrentTool) come with the tool tables.
+#include "config/table_reader_seams.h"
+#include "config/tool_records.h"
 
 // View: sets g_viewCentreX/Y to the centre of the work box.
 extern void (*g_setRotationCentreAtWorkCentre)();

@@ -1,5 +1,11 @@
-/* A machine-data exchange module with PUT but no GET. */
+/* A machine-data exchange module with PUT but no GET; it serves the machines
+ * whose name begins with "OGUMA". */
 #include "../fake_plugin.h"
+
+EXPORT void VKSYNCGETNAME(char* name, int32_t* supported) {
+  fake_log("GETNAME");
+  *supported = strncmp(name, "OGUMA", 5) == 0 ? 1 : 0;
+}
 
 EXPORT void VKSYNCINIT(int32_t* ok) {
   fake_log("INIT");
