@@ -3,4 +3,3 @@
 platform::WindowHandle g_mainWindow = platform::kNoWindow;
 platform::WindowHandle g_toolDisplayWindow = platform::kNoWindow;
 int32_t g_toolPanelPaintMode = 0;
-platform::Brush* g_controllerColorBrush = nullptr;

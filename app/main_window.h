@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-#include "platform/canvas.h"
 #include "platform/window.h"
 
 // The main window: owner of message boxes and of the shell calls that open
@@ -14,7 +13,3 @@ extern platform::WindowHandle g_mainWindow;
 // and its paint mode: 1 asks its next paint to redraw the tool in use.
 extern platform::WindowHandle g_toolDisplayWindow;
 extern int32_t g_toolPanelPaintMode;
-
-// The brush of the controller name's NAME COLOR background; made after the
-// controller table is read, remade when it is read again.
-extern platform::Brush* g_controllerColorBrush;

@@ -1,23 +1,14 @@
-// TEMPORARY seams to modules that do not exist yet. Each one is a plain
-// pointer that stays null until its owner sets it, and is replaced by a
-// direct call when that owner arrives:
-//   - the editor plug-in's setting entries (plug-in host),
+// TEMPORARY seams of the controller table reader and the table change
+// watcher to modules that do not exist yet. Each one is a plain pointer that
+// stays null until its owner sets it (a null seam is skipped), and is
+// replaced by a direct call when that owner arrives:
 //   - the plane selection of the NC state (SelectPlaneAxes),
-//   - the main window's title (UpdateWindowTitle), the view's redraw of the
-//     tool and the orientation tripod, the information panel (DrawInfoPanel),
-//     the synchronisation plug-in's presence and the two sounds the table
-//     watcher plays (toolchg.wav, workset.wav).
+//   - the main window's title (UpdateWindowTitle),
+//   - the view's redraw of the tool and the orientation tripod, and the
+//     information panel (DrawInfoPanel).
 #pragma once
 
 #include "platform/window.h"
-
-// The editor plug-in's entries that are told the editor settings; each gets
-// a pointer to the setting's text. Null when the plug-in or entry is missing.
-struct EditorPluginSettingEntries {
-  void (*execProgram)(char* text) = nullptr;  // VKEDITOREXECPROGRAM
-  void (*execOption)(char* text) = nullptr;   // VKEDITOREXECOPTION
-};
-extern EditorPluginSettingEntries g_editorPluginSettingEntries;
 
 // SelectPlaneAxes: turns the program plane g_planeCode into the machine plane
 // and sets the plane axes.
@@ -32,11 +23,3 @@ extern void (*g_redrawToolAndTripod)(platform::WindowHandle window);
 
 // DrawInfoPanel: redraws the whole information panel.
 extern void (*g_drawInfoPanel)();
-
-// True when the synchronisation plug-in is loaded.
-extern bool (*g_syncPluginLoaded)();
-
-// Play the in-memory sounds g_soundToolChange and g_soundWorkSet once,
-// asynchronously.
-extern void (*g_playToolChangeSound)();
-extern void (*g_playWorkSetSound)();

@@ -6,4 +6,3 @@ double g_toolCornerCentreZ = 0.0;
 double g_toolProtrusion = 0.0;
 AttachmentDefinition g_currentAttachment;
 void (*g_allocateToolProfileBuffers)() = nullptr;
-void (*g_syncGetNameEntry)(char* name, int32_t* supported) = nullptr;

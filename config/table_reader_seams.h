@@ -2,8 +2,7 @@
 // Each is replaced by its owner's own declaration when that module arrives:
 //   - the current tool assembly: SetCurrentTool, the corner-centre height,
 //     the protrusion and the current attachment copy;
-//   - the tool outline drawing: AllocateToolProfileBuffers;
-//   - the plug-in host: the synchronisation plug-in's VKSYNCGETNAME entry.
+//   - the tool outline drawing: AllocateToolProfileBuffers.
 // A null pointer means the module is not there: the call is skipped.
 #pragma once
 
@@ -23,7 +22,3 @@ extern AttachmentDefinition g_currentAttachment;
 
 // Allocates the tool-profile display buffers.
 extern void (*g_allocateToolProfileBuffers)();
-
-// VKSYNCGETNAME(machine name, supported): the synchronisation plug-in tells
-// whether it serves the machine of that name.
-extern void (*g_syncGetNameEntry)(char* name, int32_t* supported);

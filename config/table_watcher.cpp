@@ -6,10 +6,13 @@
 #include "config/arbor_table.h"
 #include "config/controller_settings.h"
 #include "config/controller_table.h"
+#include "config/drawing_seams.h"
 #include "config/language.h"
 #include "config/machine_table.h"
 #include "config/neighbour_seams.h"
+#include "config/plugins.h"
 #include "config/settings.h"
+#include "config/sounds.h"
 #include "config/table_reader_seams.h"
 #include "config/table_write_time.h"
 #include "config/tool_records.h"
@@ -65,10 +68,6 @@ void UpdateTitle(platform::WindowHandle window) {
   if (g_updateWindowTitle != nullptr) g_updateWindowTitle(window);
 }
 
-void PlaySound(void (*play)()) {
-  if (g_soundOn != 0 && play != nullptr) play();
-}
-
 void RepaintToolDisplay() {
   if (!platform::IsWindow(g_toolDisplayWindow)) return;
   g_toolPanelPaintMode = 1;
@@ -96,7 +95,7 @@ void CheckToolTable(platform::WindowHandle window) {
     ShowWatchBox(window, TTL_CHANGED);
     ReadToolTable();
     UpdateTitle(window);
-    PlaySound(g_playToolChangeSound);
+    PlaySoundBlock(g_soundToolChange, platform::SoundMode::Async);
     RepaintToolDisplay();
     RedrawToolInView(window);
   }
@@ -108,7 +107,7 @@ void CheckArborTable(platform::WindowHandle window) {
   ShowWatchBox(window, ATL_CHANGED);
   ReadToolTable();  // reads the arbor table it names
   UpdateTitle(window);
-  PlaySound(g_playToolChangeSound);
+  PlaySoundBlock(g_soundToolChange, platform::SoundMode::Async);
   RepaintToolDisplay();
 }
 
@@ -117,7 +116,7 @@ void CheckControllerTable(platform::WindowHandle window) {
     ShowWatchBox(window, CTL_CHANGED);
     ReadControllerTable();
     RemakeControllerBrush();
-    PlaySound(g_playWorkSetSound);
+    PlaySoundBlock(g_soundWorkSet, platform::SoundMode::Async);
     platform::InvalidateRect(window, nullptr, true);
     platform::UpdateWindow(window);
   }
@@ -132,9 +131,9 @@ void CheckMachineTable(platform::WindowHandle window) {
       g_setCurrentTool(g_activeToolNo, 1, 0.0);
       g_setCurrentTool(g_activeToolNo, 0, g_workPitch);
     }
-    if (g_syncPluginLoaded != nullptr && g_syncPluginLoaded() && g_drawInfoPanel != nullptr) g_drawInfoPanel();
+    if (g_syncPlugin.module.handle != nullptr && g_drawInfoPanel != nullptr) g_drawInfoPanel();
     UpdateTitle(window);
-    PlaySound(g_playWorkSetSound);
+    PlaySoundBlock(g_soundWorkSet, platform::SoundMode::Async);
     RepaintToolDisplay();
     RedrawToolInView(window);
   }

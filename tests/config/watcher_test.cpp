@@ -12,11 +12,14 @@
 #include "config/arbor_table.h"
 #include "config/controller_settings.h"
 #include "config/controller_table.h"
+#include "config/drawing_seams.h"
 #include "config/ctl_rewrite.h"
 #include "config/language.h"
 #include "config/machine_table.h"
 #include "config/neighbour_seams.h"
+#include "config/plugins.h"
 #include "config/settings.h"
+#include "config/sounds.h"
 #include "config/table_reader_seams.h"
 #include "config/table_watcher.h"
 #include "config/tool_records.h"
@@ -35,8 +38,6 @@ namespace {
 // What the watcher asked of the modules around it.
 struct Calls {
   int titles = 0;
-  int toolChangeSounds = 0;
-  int workSetSounds = 0;
   int toolRedraws = 0;
   int infoPanels = 0;
   std::vector<std::pair<int32_t, double>> setCurrentTool;  // (display flag, pitch)
@@ -60,6 +61,8 @@ class ConfigWatcher : public uitest::HeadlessUi {
     g_maxMagazine = 20;
     AllocateToolArrays();
     InstallSeams();
+    g_soundToolChange = new SoundBlock{Wave(8)};
+    g_soundWorkSet = new SoundBlock{Wave(16)};
 
     Write("atc.ttl", "I 1\nATL arbor.atl\nMAGAZINE 1 BALL 10, 40 LENGTH 60\n");
     Write("arbor.atl", "ARBOR 40, 60, 63, 30\n");
@@ -89,10 +92,12 @@ class ConfigWatcher : public uitest::HeadlessUi {
     FreeControllerReplaceRules();
     g_setCurrentTool = nullptr;
     g_updateWindowTitle = nullptr;
-    g_playToolChangeSound = g_playWorkSetSound = nullptr;
+    delete g_soundToolChange;
+    delete g_soundWorkSet;
+    g_soundToolChange = g_soundWorkSet = nullptr;
+    g_syncPlugin.module.handle = nullptr;
     g_redrawToolAndTripod = nullptr;
     g_drawInfoPanel = nullptr;
-    g_syncPluginLoaded = nullptr;
     if (g_controllerColorBrush != nullptr) platform::DeleteBrush(g_controllerColorBrush);
     g_controllerColorBrush = nullptr;
     g_toolDisplayWindow = platform::kNoWindow;
@@ -106,11 +111,36 @@ class ConfigWatcher : public uitest::HeadlessUi {
       g_calls.setCurrentTool.push_back({display, pitch});
     };
     g_updateWindowTitle = [](platform::WindowHandle) { ++g_calls.titles; };
-    g_playToolChangeSound = [] { ++g_calls.toolChangeSounds; };
-    g_playWorkSetSound = [] { ++g_calls.workSetSounds; };
     g_redrawToolAndTripod = [](platform::WindowHandle) { ++g_calls.toolRedraws; };
     g_drawInfoPanel = [] { ++g_calls.infoPanels; };
-    g_syncPluginLoaded = [] { return true; };
+  }
+
+  // A PCM wave of `samples` 8-bit mono samples.
+  static std::vector<uint8_t> Wave(uint32_t samples) {
+    std::vector<uint8_t> bytes;
+    auto text = [&](const char* t) {
+      for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(t[i]));
+    };
+    auto word = [&](uint32_t v, int n) {
+      for (int i = 0; i < n; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    text("RIFF"), word(36 + samples, 4), text("WAVE");
+    text("fmt "), word(16, 4), word(1, 2), word(1, 2), word(8000, 4), word(8000, 4), word(1, 2), word(8, 2);
+    text("data"), word(samples, 4);
+    bytes.resize(bytes.size() + samples, 128);
+    return bytes;
+  }
+
+  // The sizes of the sound samples played so far (8: toolchg, 16: workset).
+  static std::vector<size_t> SoundsPlayed() {
+    std::vector<size_t> played;
+    for (const platform::headless::SoundRecord& r : platform::headless::SoundRecords()) {
+      if (r.kind == platform::headless::SoundRecord::Kind::Wave) {
+        EXPECT_EQ(r.mode, platform::SoundMode::Async);
+        played.push_back(r.info.dataSize);
+      }
+    }
+    return played;
   }
 
   static void Write(const std::string& name, const std::string& bytes) {
@@ -183,7 +213,7 @@ TEST_F(ConfigWatcher, TwoSavesGiveOneBoxAndOneRead) {
   EXPECT_FLOAT_EQ(diameterWhileAsked, 10.0f);
   EXPECT_FLOAT_EQ(g_toolDefinitions[1].dims[0], 12.0f);
   EXPECT_EQ(g_calls.titles, 1);
-  EXPECT_EQ(g_calls.toolChangeSounds, 1);
+  EXPECT_EQ(SoundsPlayed(), std::vector<size_t>{8});
   EXPECT_EQ(g_calls.toolRedraws, 1);
   EXPECT_EQ(g_toolPanelPaintMode, 1);
   EXPECT_EQ(Paints(g_toolDisplayWindow), 1);
@@ -203,8 +233,7 @@ TEST_F(ConfigWatcher, ControllerTableChangeRemakesTheNameBrushAndRepaints) {
   EXPECT_EQ(g_controllerProduct, PRODUCT_HEIDENHAIN);
   ASSERT_NE(g_controllerColorBrush, nullptr);
   EXPECT_EQ(BrushColor(g_controllerColorBrush), platform::Rgb(10, 20, 30));
-  EXPECT_EQ(g_calls.workSetSounds, 1);
-  EXPECT_EQ(g_calls.toolChangeSounds, 0);
+  EXPECT_EQ(SoundsPlayed(), std::vector<size_t>{16});
   EXPECT_GE(Paints(window_), 1);
 }
 
@@ -262,6 +291,8 @@ TEST_F(ConfigWatcher, UnchangedMachineTableLeavesTheWatcherReady) {
   EXPECT_EQ(g_tableWatchState, 1);
 
   g_activeToolNo = 1;
+  static int loaded = 0;
+  g_syncPlugin.module.handle = &loaded;  // the synchronisation plug-in counts as loaded
   Save("test.mtl", "NAME = MILL 2\n", 2000);
   ReloadChangedTables(window_);
   EXPECT_EQ(BoxTexts(), Texts{"Because the MTL-file has been update, it reads."});
@@ -270,7 +301,7 @@ TEST_F(ConfigWatcher, UnchangedMachineTableLeavesTheWatcherReady) {
   EXPECT_EQ(g_calls.setCurrentTool, remade);
   EXPECT_EQ(g_calls.infoPanels, 1);
   EXPECT_EQ(g_calls.titles, 1);
-  EXPECT_EQ(g_calls.workSetSounds, 0) << "sound is off";
+  EXPECT_TRUE(SoundsPlayed().empty()) << "sound is off";
   EXPECT_EQ(g_calls.toolRedraws, 0) << "no work";
   EXPECT_EQ(g_tableWatchState, 1);
 }
