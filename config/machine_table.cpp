@@ -6,8 +6,8 @@
 
 #include "config/files.h"
 #include "config/numeric.h"
+#include "config/plugins.h"
 #include "config/settings.h"
-#include "config/table_reader_seams.h"
 #include "config/table_scan.h"
 #include "config/table_write_time.h"
 #include "config/text_lines.h"
@@ -79,7 +79,9 @@ void ReadMachineName(const char* line) {
   size_t length = std::min(std::strcspn(line + index, "\n"), sizeof g_machineName - 1);
   std::memcpy(g_machineName, line + index, length);
   g_machineName[length] = '\0';
-  if (g_syncGetNameEntry != nullptr) g_syncGetNameEntry(g_machineName, &g_syncMachineSupported);
+  if (g_syncPlugin.module.handle != nullptr && g_syncPlugin.getName != nullptr) {
+    g_syncPlugin.getName(g_machineName, &g_syncMachineSupported);
+  }
 }
 
 // DIRECT, WAIT2, WAIT; "DIRECT T" with a comma and a digit count is the

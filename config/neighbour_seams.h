@@ -1,13 +1,25 @@
-// TEMPORARY seams to modules that do not exist yet. Each one is a plain
-// pointer that stays null until its owner sets it, and is replaced by a
-// direct call when that owner arrives:
-//   - the editor plug-in's setting entries (plug-in host).
+// TEMPORARY seams of the controller table reader and the table change
+// watcher to modules that do not exist yet. Each one is a plain pointer that
+// stays null until its owner sets it (a null seam is skipped), and is
+// replaced by a direct call when that owner arrives:
+//   - the plane selection of the NC state (SelectPlaneAxes),
+//   - the main window's title (UpdateWindowTitle),
+//   - the view's redraw of the tool and the orientation tripod, and the
+//     information panel (DrawInfoPanel).
 #pragma once
 
-// The editor plug-in's entries that are told the editor settings; each gets
-// a pointer to the setting's text. Null when the plug-in or entry is missing.
-struct EditorPluginSettingEntries {
-  void (*execProgram)(char* text) = nullptr;  // VKEDITOREXECPROGRAM
-  void (*execOption)(char* text) = nullptr;   // VKEDITOREXECOPTION
-};
-extern EditorPluginSettingEntries g_editorPluginSettingEntries;
+#include "platform/window.h"
+
+// SelectPlaneAxes: turns the program plane g_planeCode into the machine plane
+// and sets the plane axes.
+extern void (*g_selectPlaneAxes)();
+
+// UpdateWindowTitle: rebuilds the main window's title.
+extern void (*g_updateWindowTitle)(platform::WindowHandle window);
+
+// The view's redraw of the tool at the control point and of the orientation
+// tripod (AcquireViewDC, RefreshToolArea, DrawOrientationTripod, ReleaseViewDC).
+extern void (*g_redrawToolAndTripod)(platform::WindowHandle window);
+
+// DrawInfoPanel: redraws the whole information panel.
+extern void (*g_drawInfoPanel)();

@@ -7,7 +7,6 @@
 #include "app/command_line.h"
 #include "app/run_state.h"
 #include "config/ini_values.h"
-#include "config/neighbour_seams.h"
 #include "config/settings.h"
 #include "config/settings_sections.h"
 #include "config/system_info.h"

@@ -2,4 +2,3 @@
 #include "config/table_reader_seams.h"
 
 void (*g_allocateToolProfileBuffers)() = nullptr;
-void (*g_syncGetNameEntry)(char* name, int32_t* supported) = nullptr;

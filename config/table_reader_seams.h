@@ -1,7 +1,6 @@
 // TEMPORARY seams of the table readers to modules that do not exist yet.
 // Each is replaced by its owner's own declaration when that module arrives:
-//   - the tool outline drawing: AllocateToolProfileBuffers;
-//   - the plug-in host: the synchronisation plug-in's VKSYNCGETNAME entry.
+//   - the tool outline drawing: AllocateToolProfileBuffers.
 // A null pointer means the module is not there: the call is skipped.
 #pragma once
 
@@ -9,7 +8,3 @@
 
 // Allocates the tool-profile display buffers.
 extern void (*g_allocateToolProfileBuffers)();
-
-// VKSYNCGETNAME(machine name, supported): the synchronisation plug-in tells
-// whether it serves the machine of that name.
-extern void (*g_syncGetNameEntry)(char* name, int32_t* supported);

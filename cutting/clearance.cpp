@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "app/run_state.h"
+#include "config/axis_mapping.h"
 #include "config/numeric.h"
 #include "config/settings.h"
 #include "cutting/grid_frame.h"
-#include "cutting/neighbour_seams.h"
 #include "cutting/tool_assembly.h"
 #include "work/neighbour_seams.h"
 #include "work/work_grid.h"
@@ -63,7 +63,7 @@ bool AttachmentSurfaceZ(float z, double dx, double dy, float& e) {
   const double ax = std::fabs(dx);
   const double ay = std::fabs(dy);
   if (ax > g_attachmentOuterHalfWidth || ay > g_attachmentOuterHalfWidth) return false;
-  const int32_t steps = std::clamp(g_currentAttachment.steps, 0, ATTACHMENT_LAYERS);
+  const int32_t steps = std::clamp(g_currentAttachment.steps, 0, MAX_ATTACHMENT_LAYERS);
   for (int32_t k = 1; k <= steps; ++k) {
     if (g_attachmentHalfWidths[k] >= ax && g_attachmentHalfWidths[k] >= ay) {
       e = static_cast<float>(z + g_attachmentLayerHeights[k]);

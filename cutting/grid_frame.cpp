@@ -1,6 +1,6 @@
 #include "cutting/grid_frame.h"
 
-#include "cutting/neighbour_seams.h"
+#include "config/axis_mapping.h"
 #include "cutting/tool_assembly.h"
 #include "work/neighbour_seams.h"
 #include "work/work_grid.h"

@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "app/run_state.h"
+#include "config/cursors_pens.h"
 #include "config/machine_table.h"
 #include "config/numeric.h"
 #include "config/settings.h"
 #include "cutting/neighbour_seams.h"
 #include "nc/nc_tool_data.h"
+#include "platform/canvas.h"
 #include "work/work_grid.h"
 
 ToolDefinition g_currentTool;
@@ -47,8 +49,8 @@ double g_arborLayerRadii[ARBOR_LEVELS];
 double g_arborLayerRadiusSq[ARBOR_LEVELS];
 double g_toolOuterRadius = 0.0, g_toolOuterRadiusSq = 0.0;
 
-double g_attachmentHalfWidths[ATTACHMENT_LAYERS + 1];
-double g_attachmentLayerHeights[ATTACHMENT_LAYERS + 2];
+double g_attachmentHalfWidths[MAX_ATTACHMENT_LAYERS + 1];
+double g_attachmentLayerHeights[MAX_ATTACHMENT_LAYERS + 2];
 double g_attachmentOuterHalfWidth = 0.0;
 int32_t g_attachmentCheck = 0;
 
@@ -71,7 +73,7 @@ constexpr float AIR_CUT_FEED_DEFAULT_FIRST = 50.0f;
 
 // Row counts outside the record's arrays are held to them.
 int32_t ArborRows() { return std::clamp(g_currentArbor.count, 0, MAX_ARBOR_ROWS); }
-int32_t AttachmentSteps() { return std::clamp(g_currentAttachment.steps, 0, ATTACHMENT_LAYERS); }
+int32_t AttachmentSteps() { return std::clamp(g_currentAttachment.steps, 0, MAX_ATTACHMENT_LAYERS); }
 
 // Step 2: a pen outside 0..15 (a negative one marks "keep the pen") leaves
 // pen and code as they were.
@@ -298,6 +300,17 @@ void TakeOptimizeFeeds() {
   }
 }
 
+// Step 15: the tool-top pen takes the colour TOOL-TOP COLOR MODE gives it
+// (SPECIFIED: the tool-top colour; PEN: the current pen's colour).
+void RefreshToolTopPen() {
+  if (g_currentToolPen == nullptr) return;
+  const platform::Color color = g_toolTopColorMode != 0 ? g_toolTopColor : g_penColors[g_currentPen];
+  if (color == g_toolTopPenColor) return;
+  platform::DeletePen(g_currentToolPen);
+  g_currentToolPen = platform::CreatePen(platform::PenStyle::Solid, 1, color);
+  g_toolTopPenColor = color;
+}
+
 // The radius r of a query: known, or rooted from r² where a zone needs it.
 struct KnownRadius {
   double r;
@@ -426,7 +439,7 @@ void SetCurrentTool(int32_t tool, int32_t refreshDisplay, double pitch) {
   BuildAttachment();
   TakeOptimizeFeeds();
   if (g_toolDisplay && refreshDisplay) {
-    if (g_updateToolTopPen != nullptr) g_updateToolTopPen();
+    RefreshToolTopPen();
     if (g_buildToolProfile != nullptr) g_buildToolProfile();
   }
   if (tool > 0) g_ncToolLengthDefined = 0;

@@ -76,9 +76,9 @@ extern double g_toolOuterRadius, g_toolOuterRadiusSq;
 
 // ---- Attachment layers (only with g_attachmentCheck) ----------------------
 
-inline constexpr int32_t ATTACHMENT_LAYERS = 5;
-extern double g_attachmentHalfWidths[ATTACHMENT_LAYERS + 1];    // [k] layer k; [0] the outer arbor radius
-extern double g_attachmentLayerHeights[ATTACHMENT_LAYERS + 2];  // [k] bottom of layer k; [1] the arbor top
+inline constexpr int32_t MAX_ATTACHMENT_LAYERS = 5;
+extern double g_attachmentHalfWidths[MAX_ATTACHMENT_LAYERS + 1];    // [k] layer k; [0] the outer arbor radius
+extern double g_attachmentLayerHeights[MAX_ATTACHMENT_LAYERS + 2];  // [k] bottom of layer k; [1] the arbor top
 extern double g_attachmentOuterHalfWidth;  // the last layer's
 // 1 when ARBOR CHECK is at least 1, the machine has attachments, the mounted
 // one has a shape and the tool has a length record.

@@ -388,15 +388,15 @@ TEST_F(ConfigIniEditors, InheritProgramAndPluginEntries) {
   EXPECT_EQ(std::string(g_execOption), "%1");
 
   static std::string program, option;
-  g_editorPluginSettingEntries.execProgram = [](char* text) { program = text; };
-  g_editorPluginSettingEntries.execOption = [](char* text) { option = text; };
+  g_editorPlugin.execProgram = [](char* text) { program = text; };
+  g_editorPlugin.execOption = [](char* text) { option = text; };
   ReadIni("[ExecEditor]\nEXEC_PROGRAM=vi\nEXEC_OPTION=+%2 %1\n");
   EXPECT_EQ(g_editorKind, 99);
   EXPECT_EQ(program, "vi");
   EXPECT_EQ(option, "+%2 %1");
 
   ResetStartUpState();
-  g_editorPluginSettingEntries.execOption = [](char* text) { option = std::string("only ") + text; };
+  g_editorPlugin.execOption = [](char* text) { option = std::string("only ") + text; };
   ReadIni("");
   EXPECT_EQ(g_editorKind, 0) << "only the program entry makes the kind 99";
   EXPECT_EQ(option, "only %1");

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "config/machine_table.h"
+#include "config/plugins.h"
 #include "config/settings.h"
-#include "config/table_reader_seams.h"
 #include "cutting/tool_assembly.h"
 #include "config/tool_records.h"
 #include "tests/platform/temp_folder.h"
@@ -60,9 +61,8 @@ class ConfigMtl : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(temp_.Path().empty());
     PROGRAM_START.Restore();
-    g_syncGetNameEntry = nullptr;
   }
-  void TearDown() override { g_syncGetNameEntry = nullptr; }
+  void TearDown() override { UnloadPluginModules(); }
 
   void ReadMtl(const std::string& text) {
     SetMtlPath(temp_.Write("oguma.mtl", text));
@@ -147,16 +147,21 @@ TEST_F(ConfigMtl, AtcTypes) {
   }
 }
 
+// The test synchronisation module serves the machines whose name begins with
+// "OGUMA".
 TEST_F(ConfigMtl, NameGoesToTheSynchronisationPlugin) {
-  static std::string askedFor;
-  g_syncGetNameEntry = [](char* name, int32_t* supported) {
-    askedFor = name;
-    *supported = 1;
-  };
+  ReadMtl("NAME = OGUMA MC-500\n");
+  EXPECT_EQ(g_syncMachineSupported, 0) << "no synchronisation module loaded";
+
+  TempFolder modules;
+  std::filesystem::copy_file(std::string(VORNAK_TEST_PLUGIN_DIR) + "/fake_sync_put.so", modules.Join("vksync.so"));
+  LoadPluginModulesFrom(modules.Path());
+  ASSERT_NE(g_syncPlugin.getName, nullptr);
   ReadMtl("NAME = OGUMA MC-500\n");
   EXPECT_STREQ(g_machineName, "OGUMA MC-500");
-  EXPECT_EQ(askedFor, "OGUMA MC-500");
   EXPECT_EQ(g_syncMachineSupported, 1);
+  ReadMtl("NAME = OTHER\n");
+  EXPECT_EQ(g_syncMachineSupported, 0);
 }
 
 TEST_F(ConfigMtl, SquareAttachment) {

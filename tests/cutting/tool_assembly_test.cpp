@@ -342,19 +342,33 @@ TEST_F(ToolAssemblyState, ChipRadiiFeedsAndToolLengthFlag) {
 }
 
 TEST_F(ToolAssemblyState, DisplayIsRefreshedOnlyWhenAsked) {
-  static int pens = 0;
   static int profiles = 0;
-  pens = profiles = 0;
-  g_updateToolTopPen = [] { ++pens; };
+  profiles = 0;
   g_buildToolProfile = [] { ++profiles; };
+  g_toolTopColorMode = 0;  // PEN
+  g_penColors[1] = platform::Rgb(10, 20, 30);
+  g_penColors[6] = platform::Rgb(200, 0, 0);
+  g_toolTopPenColor = g_penColors[1];
+  g_currentToolPen = platform::CreatePen(platform::PenStyle::Solid, 1, g_toolTopPenColor);
   DefineTool(1, TOOL_KIND_FLAT, {10, 0, 0, 0, 0, 0, 0, 20});
+  g_toolPen[1] = 6;
   SetCurrentTool(1, 1, 0.0);
+  EXPECT_EQ(g_toolTopPenColor, g_penColors[1]) << "TOOL DISPLAY off";
   g_toolDisplay = 1;
   SetCurrentTool(1, 0, 0.0);
-  EXPECT_EQ(pens + profiles, 0);
+  EXPECT_EQ(g_toolTopPenColor, g_penColors[1]) << "no refresh asked";
+  EXPECT_EQ(profiles, 0);
   SetCurrentTool(1, 1, 0.0);
-  EXPECT_EQ(pens, 1);
+  EXPECT_EQ(g_toolTopPenColor, g_penColors[6]);
+  ASSERT_NE(g_currentToolPen, nullptr);
   EXPECT_EQ(profiles, 1);
+  g_toolTopColorMode = 1;  // SPECIFIED
+  g_toolTopColor = platform::Rgb(1, 2, 3);
+  SetCurrentTool(1, 1, 0.0);
+  EXPECT_EQ(g_toolTopPenColor, platform::Rgb(1, 2, 3));
+  platform::DeletePen(g_currentToolPen);
+  g_currentToolPen = nullptr;
+  g_buildToolProfile = nullptr;
 }
 
 // ---- The envelope never decreases outwards ----------------------------------

@@ -9,6 +9,8 @@
 #include <initializer_list>
 
 #include "app/run_state.h"
+#include "config/axis_mapping.h"
+#include "config/cursors_pens.h"
 #include "config/machine_table.h"
 #include "config/settings.h"
 #include "config/tool_records.h"
@@ -16,6 +18,7 @@
 #include "cutting/tool_assembly.h"
 #include "nc/nc_tool_data.h"
 #include "work/neighbour_seams.h"
+#include "platform/canvas.h"
 #include "work/work_grid.h"
 
 inline constexpr double PI = 3.14159265358979323846;
@@ -35,6 +38,7 @@ class ToolTest : public ::testing::Test {
     g_optimizeOutput = 0;
     g_runMode = 0;
     g_toolDisplay = 0;
+    g_toolTopColorMode = 0;
     g_attachmentCount = 0;
     g_initialAttachment = 0;
     for (int32_t i = 0; i <= MAX_ATTACHMENTS; ++i) {
@@ -45,7 +49,6 @@ class ToolTest : public ::testing::Test {
     for (float& feed : g_machineMaximumFeedrate) feed = 10000.0f;
     g_currentPen = 0;
     g_penCode = 0;
-    g_updateToolTopPen = nullptr;
     g_buildToolProfile = nullptr;
     g_planeAxisIndex1 = 0;
     g_planeAxisIndex2 = 1;
