@@ -65,17 +65,14 @@ namespace {
 
 constexpr double PI = 3.14159265358979323846;
 constexpr double DEGREE = PI / 180.0;
-// Shape codes of the bottom with both angles 0.
-constexpr int32_t SHAPE_BALL = 1;
-constexpr int32_t SHAPE_FLAT = 2;
 constexpr int32_t MAX_ARBOR_ROWS = 10;
-constexpr float AIR_CUT_FEED_DEFAULT_FIRST = 50.0f;
+constexpr float DEFAULT_FIRST_OPT_FEED = 50.0f;
 
 // Row counts outside the record's arrays are held to them.
 int32_t ArborRows() { return std::clamp(g_currentArbor.count, 0, MAX_ARBOR_ROWS); }
 int32_t AttachmentSteps() { return std::clamp(g_currentAttachment.steps, 0, MAX_ATTACHMENT_LAYERS); }
 
-// Step 2: a pen outside 0..15 (a negative one marks "keep the pen") leaves
+// A pen outside 0..15 (a negative one marks "keep the pen") leaves
 // pen and code as they were.
 void TakePen(int32_t pen) {
   if (pen < 0 || pen > 15) return;
@@ -83,7 +80,7 @@ void TakePen(int32_t pen) {
   g_penCode = PEN_CODE_TABLE[pen];
 }
 
-// Step 3: the attachment the machine table mounts at the start.
+// The attachment the machine table mounts at the start.
 void TakeAttachment() {
   if (g_attachmentCount > 0) {
     const int32_t position = std::clamp(g_initialAttachment, 0, MAX_ATTACHMENTS);
@@ -101,7 +98,7 @@ void TakeAttachment() {
                           : 0;
 }
 
-// Step 4: arbor diameters and attachment widths grown for the pitch. Only the
+// Arbor diameters and attachment widths grown for the pitch. Only the
 // copies just taken are widened (the attachment only when it was copied in
 // this call), so the widening never accumulates.
 void WidenForPitch(double pitch) {
@@ -121,7 +118,7 @@ void WidenForPitch(double pitch) {
   }
 }
 
-// Steps 5 to 8: tip, corner and flute of the tool's shape.
+// Tip, corner and flute of the tool's shape.
 void BuildShape() {
   const float* dims = g_currentTool.dims;
   const double d = dims[0];
@@ -142,14 +139,8 @@ void BuildShape() {
     tau = dims[5] * DEGREE;
   }
   const double phi = (tau + theta) / 2.0 + PI / 4.0;
-  int32_t shape = 0;
-  if (dims[4] == 0.0f && dims[5] == 0.0f) {
-    if (std::fabs(radius - rc) < 0.001) {
-      shape = SHAPE_BALL;
-    } else if (rc == 0.0) {
-      shape = SHAPE_FLAT;
-    }
-  }
+  // A bottom without angles whose corner spans the radius is a ball.
+  const bool ballShape = dims[4] == 0.0f && dims[5] == 0.0f && std::fabs(radius - rc) < 0.001;
   g_toolTipSlope = oval ? -1.0 : std::tan(theta);
   g_toolCornerRadius = rc;
   g_toolCornerRadiusSq = rc * rc;
@@ -158,18 +149,17 @@ void BuildShape() {
     g_toolFluteOffset = (std::tan(theta) - 1.0 / std::tan(tau)) * radius;
   }
 
-  double tip = 0.0;
-  if (g_currentToolKind == TOOL_KIND_BALL || g_currentToolKind == TOOL_KIND_TAPERBALL) {
-    tip = 0.0;
-  } else if (oval) {
+  double tip = 0.0;  // ball kinds have no tip zone
+  const bool ballKind = g_currentToolKind == TOOL_KIND_BALL || g_currentToolKind == TOOL_KIND_TAPERBALL;
+  if (oval) {
     tip = rc == 0.0 ? radius : SolveOvalCornerOffset(g_toolOvalA, g_toolOvalB, rc, d);
-  } else {
+  } else if (!ballKind) {
     tip = radius - std::cos(theta) * rc / std::tan(phi);
   }
 
   if (!oval) {
     g_toolCornerCentreRadius = tip - std::sin(theta) * rc;
-    if (shape == SHAPE_BALL) g_toolCornerCentreRadius = tip = 0.0;
+    if (ballShape) g_toolCornerCentreRadius = tip = 0.0;
     g_toolCornerCentreZ = dims[1] < 0.0f ? dims[3] : std::cos(theta) * rc + tip * std::tan(theta);
     if (tau == 0.0) {
       g_toolFluteSlope = 0.0;
@@ -201,7 +191,7 @@ void BuildShape() {
   g_toolTipRadius = tip;
 }
 
-// Step 10: squared bounds and the kind's check radii.
+// Squared bounds and the kind's check radii.
 void BuildSquares() {
   const float* dims = g_currentTool.dims;
   g_toolTipRadiusSq = g_toolTipRadius * g_toolTipRadius;
@@ -218,7 +208,7 @@ void BuildSquares() {
   }
 }
 
-// Step 11: the holder between the flutes and the arbor.
+// The holder between the flutes and the arbor.
 void BuildHolder() {
   const float* v = g_currentToolLength.values;
   const double c = g_toolCutRadius;
@@ -253,7 +243,7 @@ void SetArborLevel(int32_t i, double radius) {
   g_arborLayerRadiusSq[i] = radius * radius;
 }
 
-// Step 12: the arbor levels, their cumulative heights and radii.
+// The arbor levels, their cumulative heights and radii.
 void BuildArbor() {
   g_toolOuterRadius = g_toolShankRadius;
   g_toolOuterRadiusSq = g_toolShankRadiusSq;
@@ -275,7 +265,7 @@ void BuildArbor() {
   g_toolOuterRadiusSq = g_arborLayerRadiusSq[outer];
 }
 
-// Step 13: the attachment's square layers stacked on the arbor.
+// The attachment's square layers stacked on the arbor.
 void BuildAttachment() {
   if (!g_attachmentCheck) return;
   const int32_t steps = AttachmentSteps();
@@ -288,19 +278,19 @@ void BuildAttachment() {
   g_attachmentOuterHalfWidth = g_attachmentHalfWidths[steps];
 }
 
-// Step 14: the feeds of the optimised NC output.
+// The feeds of the optimised NC output.
 void TakeOptimizeFeeds() {
   if (g_currentFeedOptimize.present[0]) {
     g_toolFirstOptFeed = g_currentFeedOptimize.feeds[0][0];
     g_toolAirCutFeed = g_currentFeedOptimize.feeds[0][std::clamp(g_currentFeedOptimize.count[0], 0, 19)];
   } else {
-    g_toolFirstOptFeed = AIR_CUT_FEED_DEFAULT_FIRST;
+    g_toolFirstOptFeed = DEFAULT_FIRST_OPT_FEED;
     g_toolAirCutFeed = std::max({g_machineMaximumFeedrate[0], g_machineMaximumFeedrate[1],
                                  g_machineMaximumFeedrate[2]});
   }
 }
 
-// Step 15: the tool-top pen takes the colour TOOL-TOP COLOR MODE gives it
+// The tool-top pen takes the colour TOOL-TOP COLOR MODE gives it
 // (SPECIFIED: the tool-top colour; PEN: the current pen's colour).
 void RefreshToolTopPen() {
   if (g_currentToolPen == nullptr) return;
@@ -406,12 +396,10 @@ float WidenDiameterForPitch(float d) {
 void UpdateEnvelopeMargin() {
   const double c = g_toolCutRadius;
   const double p = g_workPitch;
-  double margin = 0.0;
-  if (g_fastMode) {
-    margin = 0.0;
-  } else if (g_optimizeOutput || g_toolClearance == 1) {
+  double margin = 0.0;  // none in a FAST run
+  if (!g_fastMode && (g_optimizeOutput || g_toolClearance == 1)) {
     margin = std::sqrt(p * p / 4.0 + (p + c) * (p + c)) - c;
-  } else if (g_toolClearance == 2) {
+  } else if (!g_fastMode && g_toolClearance == 2) {
     margin = g_toolClearanceValue;
   }
   g_toolEnvelopeMargin = margin;
