@@ -3,7 +3,8 @@
 //   work_driver --ini SETTINGS [--save FILE.dmf] [--export KIND FILE]...
 //   work_driver --load-stl FILE.stl [--pitch P] [--ini SETTINGS] [--export KIND FILE]...
 //
-// With --ini alone it defines the block of the settings' work box at the
+// Settings come from SETTINGS (else "vornak.ini" of the current folder, else
+// the defaults). Without --load-stl it defines the block of the settings' work box at the
 // pitch they choose. --save saves it as DMF and loads the file back. With
 // --load-stl it loads the STL file (its kind detected) at the settings' pitch
 // or at P. Then it prints the geometry of the work and writes each --export:
@@ -100,10 +101,9 @@ int main(int argc, char** argv) {
                  argv[0], argv[0]);
     return 2;
   }
-  if (options.ini != nullptr) {
-    std::snprintf(g_iniFileName, sizeof g_iniFileName, "%s", options.ini);
-    ReadIniSettings();
-  }
+  // Without --ini the settings file of the current folder, or the defaults.
+  if (options.ini != nullptr) std::snprintf(g_iniFileName, sizeof g_iniFileName, "%s", options.ini);
+  ReadIniSettings();
   if (!(options.stl != nullptr ? LoadStl(options) : DefineAndRoundTrip(options))) return 1;
   std::printf("%d x %d, pitch %.1f, state %u\n", g_workNx, g_workNy, g_workPitch, g_workState);
   std::printf("origin %g, %g, %g; top %g\n", g_workOrigin[0], g_workOrigin[1], g_workOrigin[2],
