@@ -8,3 +8,4 @@ int32_t g_mtlFromCommandLine = 0;
 int32_t g_windowRectFromCommandLine = 0;
 int32_t g_batchOffsetMode = 0;
 int32_t g_noDisplay = 0;
+int32_t g_commandLineTool = 0;

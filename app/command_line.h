@@ -12,3 +12,4 @@ extern int32_t g_mtlFromCommandLine;         // a machine table was named (g_mtl
 extern int32_t g_windowRectFromCommandLine;  // a window rectangle was given
 extern int32_t g_batchOffsetMode;            // the offset step of an unattended run (0 none)
 extern int32_t g_noDisplay;                  // an unattended run without display
+extern int32_t g_commandLineTool;            // the initial tool given with the tool table (0 none)

@@ -1,3 +1,4 @@
 #include "app/run_state.h"
 
 double g_toolPosition[3] = {0.0, 0.0, 0.0};
+int32_t g_selectedToolNo = 1;

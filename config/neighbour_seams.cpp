@@ -1,7 +1,7 @@
 // TEMPORARY: see neighbour_seams.h.
 #include "config/neighbour_seams.h"
 
-void (*g_allocateToolArrays)() = nullptr;
-EditorPluginSettingEntries g_editorPluginSettingEntries;
-bool (*g_queryWindowPlacement)(platform::WindowHandle window, MainWindowPlacement& placement) = nullptr;
-int32_t (*g_countOtherTopLevelWindows)(platform::WindowHandle window) = nullptr;
+void (*g_selectPlaneAxes)() = nullptr;
+void (*g_updateWindowTitle)(platform::WindowHandle window) = nullptr;
+void (*g_redrawToolAndTripod)(platform::WindowHandle window) = nullptr;
+void (*g_drawInfoPanel)() = nullptr;

@@ -1,40 +1,25 @@
-// TEMPORARY seams to modules that do not exist yet. Each one is a plain
-// pointer that stays null until its owner sets it, and is replaced by a
-// direct call when that owner arrives:
-//   - the tool arrays' allocation (tool tables),
-//   - the editor plug-in's setting entries (plug-in host),
-//   - the main window's placement and the count of other top-level windows
-//     (window system).
+// TEMPORARY seams of the controller table reader and the table change
+// watcher to modules that do not exist yet. Each one is a plain pointer that
+// stays null until its owner sets it (a null seam is skipped), and is
+// replaced by a direct call when that owner arrives:
+//   - the plane selection of the NC state (SelectPlaneAxes),
+//   - the main window's title (UpdateWindowTitle),
+//   - the view's redraw of the tool and the orientation tripod, and the
+//     information panel (DrawInfoPanel).
 #pragma once
-
-#include <cstdint>
 
 #include "platform/window.h"
 
-// Allocates every per-magazine tool array for g_maxMagazine + 1 entries.
-extern void (*g_allocateToolArrays)();
+// SelectPlaneAxes: turns the program plane g_planeCode into the machine plane
+// and sets the plane axes.
+extern void (*g_selectPlaneAxes)();
 
-// The editor plug-in's entries that are told the editor settings; each gets
-// a pointer to the setting's text. Null when the plug-in or entry is missing.
-struct EditorPluginSettingEntries {
-  void (*execProgram)(char* text) = nullptr;  // VKEDITOREXECPROGRAM
-  void (*execOption)(char* text) = nullptr;   // VKEDITOREXECOPTION
-};
-extern EditorPluginSettingEntries g_editorPluginSettingEntries;
+// UpdateWindowTitle: rebuilds the main window's title.
+extern void (*g_updateWindowTitle)(platform::WindowHandle window);
 
-// The placement of a frame window: its normal (restored) rectangle in screen
-// coordinates and its show state.
-struct MainWindowPlacement {
-  int32_t minimized = 0;  // non-zero while the window is minimised
-  int32_t showCmd = 1;    // 1 normal, 3 maximised
-  int32_t left = 0;
-  int32_t top = 0;
-  int32_t right = 0;
-  int32_t bottom = 0;
-};
+// The view's redraw of the tool at the control point and of the orientation
+// tripod (AcquireViewDC, RefreshToolArea, DrawOrientationTripod, ReleaseViewDC).
+extern void (*g_redrawToolAndTripod)(platform::WindowHandle window);
 
-// Fills the placement of window; false when there is no such window.
-extern bool (*g_queryWindowPlacement)(platform::WindowHandle window, MainWindowPlacement& placement);
-
-// The number of the program's top-level windows other than window.
-extern int32_t (*g_countOtherTopLevelWindows)(platform::WindowHandle window);
+// DrawInfoPanel: redraws the whole information panel.
+extern void (*g_drawInfoPanel)();

@@ -12,14 +12,6 @@ namespace {
 constexpr double PI_THIRD = 1.0471975511965976;
 constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
 
-// Truncation toward zero into an i32, saturating at the limits, NaN 0.
-int32_t TruncateToInt32(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483648.0) return std::numeric_limits<int32_t>::max();
-  if (value <= -2147483649.0) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(value);
-}
-
 void SetRoot(double root[2], double real, double imaginary) {
   root[0] = real;
   root[1] = imaginary;
@@ -57,6 +49,13 @@ double FerrariResidual(const double roots[4][2], double k1, double k2, double k3
 }
 
 }  // namespace
+
+int32_t TruncateToInt32(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483648.0) return std::numeric_limits<int32_t>::max();
+  if (value <= -2147483649.0) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(value);
+}
 
 int32_t RoundHalfAwayFromZero(double x) {
   if (x > 0.0) return TruncateToInt32(x + 0.5);

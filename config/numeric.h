@@ -9,6 +9,9 @@
 // Root tolerance of the solvers (the double's machine epsilon).
 inline constexpr double ROOT_TOLERANCE = 2.220446049250313e-16;
 
+// Truncation toward zero, saturating at the i32 limits; NaN gives 0.
+int32_t TruncateToInt32(double x);
+
 // x > 0: truncation of x + 0.5; x < 0: truncation of x - 0.5; 0 stays 0.
 // Results beyond the i32 range saturate at its limits; NaN gives 0.
 int32_t RoundHalfAwayFromZero(double x);

@@ -7,10 +7,10 @@
 #include "app/command_line.h"
 #include "app/run_state.h"
 #include "config/ini_values.h"
-#include "config/neighbour_seams.h"
 #include "config/settings.h"
 #include "config/settings_sections.h"
 #include "config/system_info.h"
+#include "config/tool_records.h"
 #include "work/work_grid.h"
 
 double g_lightVector[3];
@@ -316,5 +316,5 @@ void ReadDefineViewSection() {
   g_thinXEdgeAdd = IniWordMatches(Define("THIN X-EDGE", "ADD"), "ADD") ? 1 : 0;
   g_thinYEdgeAdd = IniWordMatches(Define("THIN Y-EDGE", "ADD"), "ADD") ? 1 : 0;
   g_maxMagazine = std::max(DefineAtoi("MAX MAGAZINE", "200"), 0);
-  if (g_allocateToolArrays != nullptr) g_allocateToolArrays();
+  AllocateToolArrays();
 }

@@ -5,7 +5,7 @@
 
 #include "app/editor_link.h"
 #include "config/ini_values.h"
-#include "config/neighbour_seams.h"
+#include "config/plugins.h"
 #include "config/settings.h"
 #include "config/settings_sections.h"
 
@@ -35,12 +35,12 @@ void ReadEditor(const char* key, char (&out)[256]) {
 
 void ReadExecEditorSection() {
   ReadIniTextInto("ExecEditor", "EXEC_PROGRAM", "notepad", g_execProgram, sizeof g_execProgram);
-  if (g_editorPluginSettingEntries.execProgram != nullptr) {
-    g_editorPluginSettingEntries.execProgram(g_execProgram);
+  if (g_editorPlugin.execProgram != nullptr) {
+    g_editorPlugin.execProgram(g_execProgram);
     g_editorKind = 99;
   }
   ReadIniTextInto("ExecEditor", "EXEC_OPTION", "%1", g_execOption, sizeof g_execOption);
-  if (g_editorPluginSettingEntries.execOption != nullptr) g_editorPluginSettingEntries.execOption(g_execOption);
+  if (g_editorPlugin.execOption != nullptr) g_editorPlugin.execOption(g_execOption);
   g_execMacroNo = IniAtoi(ReadIniText("ExecEditor", "EXEC_MACRO_NO", "-1").c_str());
   ReadIniTextInto("ExecEditor", "EXEC_MACRO_NAME", "VORNAKJUMP.MAC", g_editorMacroName, sizeof g_editorMacroName);
   g_selectOpen = ChooseIniWord(ReadIniText("ExecEditor", "SELECT OPEN", "NO"), {{"YES", 1}}, g_selectOpen);

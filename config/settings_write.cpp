@@ -4,11 +4,11 @@
 #include <string>
 
 #include "config/ini_values.h"
-#include "config/neighbour_seams.h"
 #include "config/settings.h"
 #include "config/settings_sections.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -26,14 +26,13 @@ void WriteColorGroup(IniColorGroup group) {
 
 // The restored rectangle and show state, when the window is not minimised.
 void WritePlacement(platform::WindowHandle window) {
-  MainWindowPlacement placement;
-  if (g_queryWindowPlacement == nullptr || !g_queryWindowPlacement(window, placement)) return;
-  if (placement.minimized != 0) return;
-  g_savedWindowX = placement.left;
-  g_savedWindowY = placement.top;
-  g_savedWindowHeight = placement.bottom - placement.top;
-  g_savedWindowWidth = placement.right - placement.left;
-  g_savedShowCmd = placement.showCmd;
+  platform::WindowPlacement placement;
+  if (!platform::GetWindowPlacement(window, placement) || placement.minimized) return;
+  g_savedWindowX = placement.normal.left;
+  g_savedWindowY = placement.normal.top;
+  g_savedWindowHeight = placement.normal.bottom - placement.normal.top;
+  g_savedWindowWidth = placement.normal.right - placement.normal.left;
+  g_savedShowCmd = placement.maximized ? 3 : 1;  // the desktop's show states: normal, maximised
   WriteSaveInt("SHOW", g_savedShowCmd);
   WriteSaveInt("X", g_savedWindowX);
   WriteSaveInt("Y", g_savedWindowY);

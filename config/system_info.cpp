@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "config/neighbour_seams.h"
 #include "platform/system_info.h"
 #include "platform/text.h"
+#include "platform/window.h"
 
 int32_t g_windowsVersionCode = 200;
 char g_windowsVersionName[64] = "";
@@ -40,7 +40,7 @@ int32_t GetWindowsProductCode(int32_t) { return 0; }
 void GetProcessorInfo() { g_cpuCount = platform::ProcessorCount(); }
 
 int32_t ListOtherWindows(platform::WindowHandle window, int32_t) {
-  return g_countOtherTopLevelWindows != nullptr ? g_countOtherTopLevelWindows(window) : 0;
+  return platform::CountOtherTopLevelWindows(window);
 }
 
 void GetMemoryStatusKb(double& totalPhysical, double& availablePhysical, double& totalPageFile,

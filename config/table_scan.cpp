@@ -82,6 +82,10 @@ void SkipBlanksAndEquals(int32_t& index, const char* line) {
   while (line[index] == ' ' || line[index] == '\t' || line[index] == '=') ++index;
 }
 
+void AdvanceWithinLine(int32_t& index, const char* line, int32_t count) {
+  for (int32_t i = 0; i < count && line[index] != '\0'; ++i) ++index;
+}
+
 void ParseDoubleField(int32_t& index, const char* line, double& value) {
   ParseNumberField(index, line, DBL_MAX, value);
 }

@@ -29,6 +29,10 @@ bool MatchesTableKey(const char* text, const char* key);
 // Advances index over blanks, tabs and "=" characters.
 void SkipBlanksAndEquals(int32_t& index, const char* line);
 
+// Advances index by count characters, stopping on the line's terminator (the
+// readers pass characters after a key over unseen this way).
+void AdvanceWithinLine(int32_t& index, const char* line, int32_t count);
+
 // Finds the first character of NUMBER_START_CHARS at or after index. When it
 // is no line feed, index moves there and value is the decimal number read from
 // there (sign, digits, point, exponent, in the C locale, up to the first

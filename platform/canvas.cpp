@@ -2,6 +2,7 @@
 #include "platform/canvas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -16,6 +17,23 @@ Rect IntersectRects(const Rect& a, const Rect& b) {
          std::min(a.bottom, b.bottom)};
   if (RectIsEmpty(r)) return Rect{};
   return r;
+}
+
+// Live object counts; objects may be made and deleted on several threads.
+static std::atomic<int64_t> g_livePens{0};
+static std::atomic<int64_t> g_liveBrushes{0};
+static std::atomic<int64_t> g_liveRegions{0};
+static std::atomic<int64_t> g_liveFonts{0};
+static std::atomic<int64_t> g_liveSurfaces{0};
+static std::atomic<int64_t> g_liveContexts{0};
+
+static void CountLive(Pen*, int64_t change) { g_livePens += change; }
+static void CountLive(Brush*, int64_t change) { g_liveBrushes += change; }
+static void CountLive(Font*, int64_t change) { g_liveFonts += change; }
+
+LiveCanvasObjects CountLiveCanvasObjects() {
+  return LiveCanvasObjects{g_livePens.load(), g_liveBrushes.load(), g_liveRegions.load(),
+                           g_liveFonts.load(), g_liveSurfaces.load(), g_liveContexts.load()};
 }
 
 // ---------------------------------------------------------------- surfaces
@@ -34,6 +52,7 @@ Surface* CreateSurface(int32_t width, int32_t height) {
   surface->height = height;
   surface->stride = width;
   surface->pixels = surface->storage.data();
+  ++g_liveSurfaces;
   return surface;
 }
 
@@ -45,6 +64,7 @@ Surface* WrapSurfaceMemory(uint32_t* pixels, int32_t width, int32_t height, int3
   surface->height = height;
   surface->stride = stride;
   surface->pixels = pixels;
+  ++g_liveSurfaces;
   return surface;
 }
 
@@ -52,6 +72,7 @@ bool DeleteSurface(Surface* surface) {
   if (!surface) return true;
   if (surface->users > 0) return false;
   delete surface;
+  --g_liveSurfaces;
   return true;
 }
 
@@ -76,6 +97,7 @@ Pen* CreatePen(PenStyle style, int32_t width, Color color) {
   pen->style = style;
   pen->width = std::clamp(width, 1, 2);
   pen->color = color & 0x00FFFFFF;
+  ++g_livePens;
   return pen;
 }
 
@@ -83,6 +105,7 @@ Brush* CreateSolidBrush(Color color) {
   auto* brush = new (std::nothrow) Brush;
   if (!brush) return nullptr;
   brush->color = color & 0x00FFFFFF;
+  ++g_liveBrushes;
   return brush;
 }
 
@@ -92,6 +115,7 @@ Region* CreateRectRegion(int32_t left, int32_t top, int32_t right, int32_t botto
   // A region is normalised like a rectangle given corner by corner.
   region->rect = Rect{std::min(left, right), std::min(top, bottom), std::max(left, right),
                       std::max(top, bottom)};
+  ++g_liveRegions;
   return region;
 }
 
@@ -118,6 +142,7 @@ Font* CreateFont(const FontSpec& spec) {
   auto* font = new (std::nothrow) Font;
   if (!font) return nullptr;
   font->spec = spec;
+  ++g_liveFonts;
   return font;
 }
 
@@ -132,6 +157,7 @@ template <typename Object>
 static bool DeleteObject(Object* object) {
   if (!object || object->stock) return true;
   if (object->users > 0) return false;
+  CountLive(object, -1);
   delete object;
   return true;
 }
@@ -140,6 +166,7 @@ bool DeletePen(Pen* pen) { return DeleteObject(pen); }
 bool DeleteBrush(Brush* brush) { return DeleteObject(brush); }
 bool DeleteFont(Font* font) { return DeleteObject(font); }
 bool DeleteRegion(Region* region) {
+  if (region) --g_liveRegions;
   delete region;
   return true;
 }
@@ -163,6 +190,7 @@ DeviceContext* CreateDeviceContext(Surface* surface) {
   Swap(dc->pen, StockPen(StockPenKind::Black));
   Swap(dc->brush, StockBrush(StockBrushKind::White));
   Swap(dc->font, StockFont());
+  ++g_liveContexts;
   return dc;
 }
 
@@ -173,6 +201,7 @@ void DeleteDeviceContext(DeviceContext* dc) {
   --dc->brush->users;
   --dc->font->users;
   delete dc;
+  --g_liveContexts;
 }
 
 Surface* SelectSurface(DeviceContext* dc, Surface* surface) {

@@ -117,6 +117,18 @@ Font* CreateFont(const FontSpec& spec);
 Font* StockFont();  // the default font of every new context
 const FontSpec& FontSpecOf(const Font* font);
 
+// Objects created and not yet deleted (stock objects are not counted), for
+// checks that a program part gives back everything it made.
+struct LiveCanvasObjects {
+  int64_t pens = 0;
+  int64_t brushes = 0;
+  int64_t regions = 0;
+  int64_t fonts = 0;
+  int64_t surfaces = 0;
+  int64_t contexts = 0;
+};
+LiveCanvasObjects CountLiveCanvasObjects();
+
 // ----------------------------------------------------------- contexts
 struct DeviceContext;
 

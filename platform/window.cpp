@@ -443,6 +443,28 @@ void SetWindowPosition(WindowHandle window, Point outerTopLeft, bool topMost) {
   if (Find(window)) System().backend->RaiseNativeWindow(window, topMost);
 }
 
+bool IsMaximized(WindowHandle window) {
+  WindowRecord* w = Find(window);
+  return w && w->frame.maximized;
+}
+
+bool GetWindowPlacement(WindowHandle window, WindowPlacement& placement) {
+  WindowRecord* w = Find(window);
+  if (!w) return false;
+  placement.minimized = w->frame.minimized;
+  placement.maximized = w->frame.maximized;
+  placement.normal = w->normalOuter;
+  return true;
+}
+
+int CountOtherTopLevelWindows(WindowHandle window) {
+  int count = 0;
+  for (const auto& entry : System().windows) {
+    if (entry.second->handle != window) ++count;
+  }
+  return count;
+}
+
 Rect GetClientRect(WindowHandle window) {
   WindowRecord* w = Find(window);
   if (!w || w->frame.minimized) return Rect{};
@@ -823,6 +845,7 @@ void ReportFrame(WindowHandle window, const FrameState& state) {
   if (!w) return;
   FrameState old = w->frame;
   w->frame = state;
+  if (!state.minimized && !state.maximized) w->normalOuter = state.outer;
   bool resized = state.client.width != w->surfaceSize.width || state.client.height != w->surfaceSize.height;
   internal::ResizeSurface(*w, state.client);
   bool uncovered = (state.visible && !old.visible) || (old.minimized && !state.minimized);

@@ -149,6 +149,17 @@ intptr_t DefaultWindowProc(WindowHandle window, uint32_t message, uintptr_t wpar
 void ShowWindow(WindowHandle window, ShowCommand command);
 bool IsWindowVisible(WindowHandle window);
 bool IsMinimized(WindowHandle window);
+bool IsMaximized(WindowHandle window);
+
+struct WindowPlacement {
+  bool minimized = false;
+  bool maximized = false;
+  Rect normal;  // the outer rectangle the window has when neither minimised nor maximised
+};
+// The window's show state and normal rectangle; false when there is no such window.
+bool GetWindowPlacement(WindowHandle window, WindowPlacement& placement);
+// The number of the program's top-level windows (frames and dialogs) other than `window`.
+int CountOtherTopLevelWindows(WindowHandle window);
 // Moves and sizes the outer rectangle (screen coordinates); sends MsgMove and MsgSize.
 void MoveWindow(WindowHandle window, const Rect& outer, bool repaint);
 // Moves without resizing; optionally above every other window.

@@ -44,6 +44,7 @@ struct WindowRecord {
   WindowHandle owner{};
   std::string title;
   FrameState frame;
+  Rect normalOuter;           // outer rectangle when last neither minimised nor maximised
   bool created = false;       // MsgCreate / MsgInitDialog done: frame changes are reported
   bool sizeReported = false;  // a first MsgSize went out
   bool enabled = true;

@@ -1,8 +1,5 @@
 #include "work/neighbour_seams.h"
 
-int32_t g_activeToolNo = 1;
-void (*g_setCurrentTool)(int32_t, int32_t, double) = nullptr;
-
 void (*g_setRotationCentreAtWorkCentre)() = nullptr;
 void (*g_setDisplayStep)(int32_t) = nullptr;
 double g_viewCentreX = 0.0;
@@ -18,7 +15,6 @@ int32_t g_watchedCellLine = 0;
 
 double g_workCoordinateOrigin[3] = {0.0, 0.0, 0.0};
 
-void (*g_keepAlive)() = nullptr;
 int32_t g_keepAliveEnabled = 0;
 
 void (*g_startProgress)(platform::WindowHandle, int32_t, uint64_t, const char*, const char*,
@@ -29,7 +25,6 @@ void (*g_endProgress)() = nullptr;
 
 void (*g_projectPointToScreen16)(double, double, double, int16_t*, int16_t*) = nullptr;
 platform::DeviceContext* g_viewDc = nullptr;
-platform::Pen* g_redPen = nullptr;
 
 int32_t g_openForMerge = 0;
 int32_t g_openForSwing = 0;

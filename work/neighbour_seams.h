@@ -1,14 +1,13 @@
 // TEMPORARY seams to the modules around the work grid that do not exist yet.
 // Each is replaced by the owner's own declaration when that module arrives:
-//   - the current tool (SetCurrentTool, g_activeToolNo),
 //   - the view state the work completes and moves (rotation centre, display
 //     step, view centre, eye distance, discoloration bands, stop cell),
 //   - the cutting simulation's paint-mark state and watched cell,
 //   - the NC interpreter's work-coordinate origin,
-//   - the keep-alive of long loops and the shell's switch for it,
+//   - the shell's switch for the keep-alive of long loops,
 //   - the shell's progress display,
-//   - the view's projection, the device context of the view and the red pen
-//     the STL wireframe is drawn with,
+//   - the view's projection and the device context the STL wireframe is
+//     drawn over,
 //   - the shell's open flags of the Merge command and of a tilted load, with
 //     the tilted load's swing settings, and the output path of its work save.
 // The functions are plain pointers that stay null until their owner sets
@@ -20,9 +19,10 @@
 #include "platform/canvas.h"
 #include "platform/window.h"
 
-// Current tool: makes tool `tool` current for the cutting kernel.
-extern int32_t g_activeToolNo;  // magazine number of the tool in use
-extern void (*g_setCurrentTool)(int32_t tool, int32_t displayFlag, double pitch);
+// The tool in use (g_activeToolNo) and the seam that makes it current
+// (g_setCurrentTool) come with the tool tables.
+#include "config/table_reader_seams.h"
+#include "config/tool_records.h"
 
 // View: sets g_viewCentreX/Y to the centre of the work box.
 extern void (*g_setRotationCentreAtWorkCentre)();
@@ -43,9 +43,7 @@ extern int32_t g_watchedCellLine;
 // NC interpreter: the work-coordinate origin (mm).
 extern double g_workCoordinateOrigin[3];
 
-// Keep-alive: lets the desktop see the window alive during a long loop.
-// Long loops call it only while g_keepAliveEnabled is 1 (set by the shell).
-extern void (*g_keepAlive)();
+// Shell: long loops call KeepAlive only while this is 1 (set at start-up).
 extern int32_t g_keepAliveEnabled;
 
 // Progress display: starts it over a total (totalGiven 0: the size of the
@@ -63,8 +61,6 @@ extern void (*g_projectPointToScreen16)(double x, double y, double z, int16_t* s
                                         int16_t* screenY);
 // The device context drawn over the view (null: nothing is drawn).
 extern platform::DeviceContext* g_viewDc;
-// Solid red pen of width 1.
-extern platform::Pen* g_redPen;
 
 // Shell: the open flags of the Merge command and of a tilted load, and the
 // tilted load's swing: axis 0 X, 1 Y, 2 Z, the centre, the angle's sine and

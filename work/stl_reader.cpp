@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "config/files.h"
+#include "config/keep_alive.h"
 #include "config/table_scan.h"
 #include "work/neighbour_seams.h"
 #include "work/stl_import.h"
@@ -172,7 +173,7 @@ void ReadStlStep(StlReader& reader, StlStep& step) {
 }
 
 void KeepStlReadAlive() {
-  if (g_keepAliveEnabled == 1 && g_keepAlive != nullptr) g_keepAlive();
+  if (g_keepAliveEnabled == 1) KeepAlive();
 }
 
 void CloseStlReader(StlReader& reader) {

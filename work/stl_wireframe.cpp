@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/command_line.h"
+#include "config/cursors_pens.h"
 #include "platform/canvas.h"
 #include "work/neighbour_seams.h"
 #include "work/stl_import.h"

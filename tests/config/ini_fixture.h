@@ -10,7 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/editor_link.h"
-#include "config/neighbour_seams.h"
+#include "config/plugins.h"
 #include "config/settings.h"
 #include "config/system_info.h"
 #include "platform/files.h"
@@ -43,8 +43,7 @@ class IniTest : public ::testing::Test {
     g_workPitch = g_movePitch = 0.0;
     g_basicModelPath[0] = g_ttlPath[0] = g_ctlPath[0] = g_mtlPath[0] = '\0';
     g_editorKind = 0;
-    g_allocateToolArrays = nullptr;
-    g_editorPluginSettingEntries = {};
+    g_editorPlugin = {};
     g_cpuCount = 1;
   }
 

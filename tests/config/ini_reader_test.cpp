@@ -9,6 +9,7 @@
 #include "app/run_state.h"
 #include "app/status_bar.h"
 #include "config/log.h"
+#include "config/tool_records.h"
 #include "tests/config/dump/settings_dump.h"
 #include "tests/config/ini_fixture.h"
 #include "view/info_panel.h"
@@ -387,30 +388,29 @@ TEST_F(ConfigIniEditors, InheritProgramAndPluginEntries) {
   EXPECT_EQ(std::string(g_execOption), "%1");
 
   static std::string program, option;
-  g_editorPluginSettingEntries.execProgram = [](char* text) { program = text; };
-  g_editorPluginSettingEntries.execOption = [](char* text) { option = text; };
+  g_editorPlugin.execProgram = [](char* text) { program = text; };
+  g_editorPlugin.execOption = [](char* text) { option = text; };
   ReadIni("[ExecEditor]\nEXEC_PROGRAM=vi\nEXEC_OPTION=+%2 %1\n");
   EXPECT_EQ(g_editorKind, 99);
   EXPECT_EQ(program, "vi");
   EXPECT_EQ(option, "+%2 %1");
 
   ResetStartUpState();
-  g_editorPluginSettingEntries.execOption = [](char* text) { option = std::string("only ") + text; };
+  g_editorPlugin.execOption = [](char* text) { option = std::string("only ") + text; };
   ReadIni("");
   EXPECT_EQ(g_editorKind, 0) << "only the program entry makes the kind 99";
   EXPECT_EQ(option, "only %1");
 }
 
 TEST_F(ConfigIniEditors, ToolArraysFollowMaxMagazine) {
-  static int32_t magazineAtAllocation = -2;
-  static int32_t calls = 0;
-  g_allocateToolArrays = [] {
-    magazineAtAllocation = g_maxMagazine;
-    ++calls;
-  };
   ReadIni("[Define]\nMAX MAGAZINE=40\n");
-  EXPECT_EQ(calls, 1);
-  EXPECT_EQ(magazineAtAllocation, 40);
+  EXPECT_EQ(g_maxMagazine, 40);
+  ASSERT_NE(g_toolDefinitions, nullptr);
+  // Slot 40 exists and starts empty.
+  EXPECT_EQ(g_toolDefinitions[40].present, 0);
+  EXPECT_FALSE(g_toolDefinitions[40].name.has_value());
+  EXPECT_EQ(g_toolPen[40], 0);
+  FreeToolArrays();
 }
 
 // ---- Synchronisation and no-display mode --------------------------------

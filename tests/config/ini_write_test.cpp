@@ -2,33 +2,31 @@
 
 #include <string>
 
+#include "platform/headless/headless.h"
+#include "platform/window.h"
 #include "tests/config/ini_fixture.h"
 
 namespace {
 
 using ConfigIniWriteBack = IniTest;
 
-MainWindowPlacement g_placement;
-
-const platform::WindowHandle MAIN_WINDOW{7};
-
-bool TestPlacement(platform::WindowHandle window, MainWindowPlacement& placement) {
-  if (window != MAIN_WINDOW) return false;
-  placement = g_placement;
-  return true;
-}
-
+// A headless main window whose frame the tests move, maximise and minimise.
 class WriteBack : public ConfigIniWriteBack {
  protected:
   void SetUp() override {
     ConfigIniWriteBack::SetUp();
-    g_queryWindowPlacement = TestPlacement;
-    g_placement = {};
+    platform::headless::Install();
+    platform::FrameWindowOptions options;
+    options.useDefaultPlacement = false;
+    options.placement = platform::Rect{100, 100, 900, 700};
+    mainWindow_ = platform::CreateFrameWindow(options, platform::DefaultWindowProc);
+    platform::ShowWindow(mainWindow_, platform::ShowCommand::Normal);
   }
   void TearDown() override {
-    g_queryWindowPlacement = nullptr;
+    platform::headless::Uninstall();
     ConfigIniWriteBack::TearDown();
   }
+  platform::WindowHandle mainWindow_{};
 };
 
 using ConfigIniWriteBackPlacement = WriteBack;
@@ -50,17 +48,18 @@ const std::string FILE_HEAD =
 
 TEST_F(ConfigIniWriteBackPlacement, MinimisedKeepsThePlacementKeys) {
   ReadIni(FILE_HEAD);
-  g_placement = {1, 1, 100, 100, 900, 700};
-  SaveIniSettings(MAIN_WINDOW);
+  platform::ShowWindow(mainWindow_, platform::ShowCommand::Minimize);
+  SaveIniSettings(mainWindow_);
   EXPECT_EQ(ReadFile("vornak.ini"),
             FILE_HEAD + "VIEW_P=0\r\nVIEW_T=0\r\nWORK COLOR=0\r\nTOOL COLOR=0\r\nLINE COLOR=0\r\nBACKGROUND=0\r\n");
 }
 
 TEST_F(ConfigIniWriteBackPlacement, MaximisedWritesTheRestoredRectangle) {
   ReadIni(FILE_HEAD);
-  g_placement = {0, 3, 10, 20, 810, 620};
+  platform::MoveWindow(mainWindow_, platform::Rect{10, 20, 810, 620}, false);
+  platform::ShowWindow(mainWindow_, platform::ShowCommand::Maximize);
   g_commandMenuShown = 1;
-  SaveIniSettings(MAIN_WINDOW);
+  SaveIniSettings(mainWindow_);
   EXPECT_EQ(ReadFile("vornak.ini"),
             "; my settings\r\n[Table]\r\nTOOL_TABLE = \"my tools.ttl\"\r\n\r\n[Save]\r\n"
             "DISPLAY=1\r\nX=10\r\nY=20\r\nHEIGHT=600\r\nWIDE=800\r\nSHOW=3\r\n"
@@ -73,8 +72,7 @@ TEST_F(ConfigIniWriteBackPlacement, MaximisedWritesTheRestoredRectangle) {
 
 TEST_F(ConfigIniWriteBackPlacement, DisplayZeroWritesNoPlacement) {
   ReadIni("[Save]\nDISPLAY=0\n");
-  g_placement = {0, 1, 10, 20, 810, 620};
-  SaveIniSettings(MAIN_WINDOW);
+  SaveIniSettings(mainWindow_);
   EXPECT_EQ(ReadFile("vornak.ini"),
             "[Save]\nDISPLAY=0\nVIEW_P=0\nVIEW_T=0\nWORK COLOR=0\nTOOL COLOR=0\nLINE COLOR=0\nBACKGROUND=0\n");
 }
@@ -95,7 +93,7 @@ TEST_F(ConfigIniWriteBackColors, GroupsTheUserSetComeBackAsNumbers) {
           "[Save]\nWORK COLOR=1\nLINE COLOR=2\nTOOL COLOR=1\n");
   g_toolTopColorMode = 0;
   g_userColor = 0x010101;
-  SaveIniSettings(MAIN_WINDOW);
+  SaveIniSettings(mainWindow_);
   std::string after = ReadFile("vornak.ini");
   EXPECT_NE(after.find("WORK COLOR=(255,255,255)\n"), std::string::npos);
   EXPECT_NE(after.find("PEN15 COLOR=(127,0,63)\n"), std::string::npos);
@@ -116,7 +114,7 @@ TEST_F(ConfigIniWriteBackColors, UnwritableFileFailsSilently) {
   ReadIni("");
   std::strcpy(g_iniPath, (Folder() + "/missing/vornak.ini").c_str());
   g_workColorMode = 1;
-  SaveIniSettings(MAIN_WINDOW);
+  SaveIniSettings(mainWindow_);
   EXPECT_FALSE(platform::FolderExists(InFolder("missing")));
 }
 

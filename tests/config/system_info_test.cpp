@@ -59,10 +59,7 @@ TEST_F(ConfigSysInfo, ProcessorsMemoryWindowsAndTheme) {
   EXPECT_LE(figures[5], figures[4]);
 
   const platform::WindowHandle window{5};
-  EXPECT_EQ(ListOtherWindows(window, 0), 0) << "no window system: no other windows";
-  g_countOtherTopLevelWindows = [](platform::WindowHandle w) { return w == platform::WindowHandle{5} ? 2 : 3; };
-  EXPECT_EQ(ListOtherWindows(window, 0), 2);
-  g_countOtherTopLevelWindows = nullptr;
+  EXPECT_EQ(ListOtherWindows(window, 0), 0) << "no windows: no other windows";
 
   EXPECT_EQ(g_uxThemeState, -1);
   EnableDialogTabTexture(window);

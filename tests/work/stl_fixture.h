@@ -1,5 +1,5 @@
 // The work fixture with the STL import's and the mesh exports' neighbours
-// reset, a recorder of the progress display and the keep-alive calls, and a
+// reset, a recorder of the progress display and of the KeepAlive calls, and a
 // writer of binary STL files built record by record from the file layout.
 #pragma once
 
@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "../platform/temp_folder.h"
+#include "config/keep_alive.h"
 #include "config/language.h"
+#include "platform/clock.h"
 #include "work/neighbour_seams.h"
 #include "work_fixture.h"
 
@@ -40,7 +42,7 @@ class StlFixture : public WorkFixture {
 
   static void ResetNeighbours() {
     g_progressLog = ProgressLog{};
-    g_keepAlive = nullptr;
+    platform::SetTickSource({});
     g_keepAliveEnabled = 0;
     g_startProgress = nullptr;
     g_addProgress = nullptr;
@@ -48,7 +50,6 @@ class StlFixture : public WorkFixture {
     g_endProgress = nullptr;
     g_projectPointToScreen16 = nullptr;
     g_viewDc = nullptr;
-    g_redPen = nullptr;
     g_openForMerge = g_openForSwing = g_swingAxis = 0;
     for (double& c : g_swingCentre) c = 0.0;
     g_swingSin = 0.0;
@@ -70,7 +71,12 @@ class StlFixture : public WorkFixture {
     g_addProgress = [](int32_t n) { g_progressLog.added.push_back(n); };
     g_updateProgress = [](int32_t) {};
     g_endProgress = [] { g_progressLog.calls.push_back("end"); };
-    g_keepAlive = [] { ++g_progressLog.keepAlives; };
+    // KeepAlive reads the tick once per call (and, at an unchanged tick,
+    // services nothing).
+    platform::SetTickSource([] {
+      ++g_progressLog.keepAlives;
+      return g_keepAliveLastTick;
+    });
   }
 
   std::string Path(const std::string& name) const { return folder_.Join(name); }

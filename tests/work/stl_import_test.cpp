@@ -2,6 +2,7 @@
 #include <limits>
 #include <vector>
 
+#include "config/cursors_pens.h"
 #include "platform/canvas.h"
 #include "stl_fixture.h"
 #include "work/stl_import.h"
@@ -418,6 +419,7 @@ TEST_F(StlImportTest, WireframeDrawsEveryTriangleWithTheRedPen) {
   ASSERT_EQ(Load(StlFixturePath("four_vertex_loop.stl")), StlLoadResult::Loaded);
   platform::Surface* surface = platform::CreateSurface(64, 64);
   g_viewDc = platform::CreateDeviceContext(surface);
+  platform::Pen* const savedRed = g_redPen;
   g_redPen = platform::CreatePen(platform::PenStyle::Solid, 1, platform::Rgb(255, 0, 0));
   g_projectPointToScreen16 = [](double x, double y, double z, int16_t* sx, int16_t* sy) {
     *sx = static_cast<int16_t>(x * 2 + z);
@@ -444,6 +446,7 @@ TEST_F(StlImportTest, WireframeDrawsEveryTriangleWithTheRedPen) {
   g_viewDc = nullptr;
   DrawStlWireframe(STL_BINARY_LE, binary.c_str());
   platform::DeletePen(red);
+  g_redPen = savedRed;
   platform::DeleteSurface(surface);
 }
 

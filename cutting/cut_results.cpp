@@ -1,0 +1,3 @@
+#include "cutting/cut_results.h"
+
+int32_t g_contactToolNo = -1;

@@ -1,0 +1,7 @@
+// Tool data that an NC program brings along (NC comments, reader plug-ins).
+#pragma once
+
+#include <cstdint>
+
+// 1 when the open NC file defined the length of tool 0 itself.
+extern int32_t g_ncFileToolLengthFound;

@@ -1,0 +1,3 @@
+/* A simulator module that refuses at INIT. */
+#define FAKE_INIT_ANSWER 0
+#include "../fake_sim_body.h"

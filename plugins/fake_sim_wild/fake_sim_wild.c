@@ -1,0 +1,3 @@
+/* A simulator module whose menu text fills its buffer without terminator. */
+#define FAKE_WILD
+#include "../fake_sim_body.h"

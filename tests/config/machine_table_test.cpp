@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "config/machine_table.h"
+#include "config/plugins.h"
+#include "config/settings.h"
+#include "config/table_reader_seams.h"
+#include "config/tool_records.h"
+#include "tests/platform/temp_folder.h"
+
+namespace {
+
+// Everything the machine table reader writes, as at program start.
+struct MachineState {
+  char name[256];
+  int32_t atcType, tCodeFormat, tCodeOffsetDigits;
+  float toolChangeTime, rapid[3], rapidAcceleration[3], maximumFeedrate[3], acceleration[3];
+  AttachmentDefinition attachments[MAX_ATTACHMENTS + 1];
+  int32_t attachmentNumbers[MAX_ATTACHMENTS + 1], attachmentCount, initialAttachment;
+  int32_t status, syncSupported;
+
+  static MachineState Take() {
+    MachineState s;
+    std::memcpy(s.name, g_machineName, sizeof s.name);
+    s.atcType = g_atcType, s.tCodeFormat = g_tCodeFormat, s.tCodeOffsetDigits = g_tCodeOffsetDigits;
+    s.toolChangeTime = g_toolChangeTime;
+    std::memcpy(s.rapid, g_machineRapid, sizeof s.rapid);
+    std::memcpy(s.rapidAcceleration, g_machineRapidAcceleration, sizeof s.rapidAcceleration);
+    std::memcpy(s.maximumFeedrate, g_machineMaximumFeedrate, sizeof s.maximumFeedrate);
+    std::memcpy(s.acceleration, g_machineAcceleration, sizeof s.acceleration);
+    std::memcpy(s.attachments, g_attachments, sizeof s.attachments);
+    std::memcpy(s.attachmentNumbers, g_attachmentNumbers, sizeof s.attachmentNumbers);
+    s.attachmentCount = g_attachmentCount, s.initialAttachment = g_initialAttachment;
+    s.status = g_mtlStatus, s.syncSupported = g_syncMachineSupported;
+    return s;
+  }
+
+  void Restore() const {
+    std::memcpy(g_machineName, name, sizeof name);
+    g_atcType = atcType, g_tCodeFormat = tCodeFormat, g_tCodeOffsetDigits = tCodeOffsetDigits;
+    g_toolChangeTime = toolChangeTime;
+    std::memcpy(g_machineRapid, rapid, sizeof rapid);
+    std::memcpy(g_machineRapidAcceleration, rapidAcceleration, sizeof rapidAcceleration);
+    std::memcpy(g_machineMaximumFeedrate, maximumFeedrate, sizeof maximumFeedrate);
+    std::memcpy(g_machineAcceleration, acceleration, sizeof acceleration);
+    std::memcpy(g_attachments, attachments, sizeof attachments);
+    std::memcpy(g_attachmentNumbers, attachmentNumbers, sizeof attachmentNumbers);
+    g_attachmentCount = attachmentCount, g_initialAttachment = initialAttachment;
+    g_mtlStatus = status, g_syncMachineSupported = syncSupported;
+  }
+};
+
+// Taken before any test runs.
+const MachineState PROGRAM_START = MachineState::Take();
+
+class ConfigMtl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(temp_.Path().empty());
+    PROGRAM_START.Restore();
+  }
+  void TearDown() override { UnloadPluginModules(); }
+
+  void ReadMtl(const std::string& text) {
+    SetMtlPath(temp_.Write("oguma.mtl", text));
+    ReadMachineTable();
+  }
+  void SetMtlPath(const std::string& path) {
+    ASSERT_LT(path.size(), sizeof g_mtlPath);
+    std::strcpy(g_mtlPath, path.c_str());
+  }
+  void ExpectFeedrates(float x, float y, float z) {
+    EXPECT_FLOAT_EQ(g_machineMaximumFeedrate[0], x);
+    EXPECT_FLOAT_EQ(g_machineMaximumFeedrate[1], y);
+    EXPECT_FLOAT_EQ(g_machineMaximumFeedrate[2], z);
+  }
+  const TempFolder& Temp() const { return temp_; }
+
+ private:
+  TempFolder temp_;
+};
+
+TEST_F(ConfigMtl, DefaultsBesideTheOneKeyGiven) {
+  ReadMtl("MAXIMUM FEEDRATE = 5000\n");
+  EXPECT_EQ(g_mtlStatus, 1);
+  EXPECT_GT(g_mtlWriteTime, 0);
+  ExpectFeedrates(5000, 5000, 5000);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(g_machineRapid[i], 10000.0f);
+    EXPECT_FLOAT_EQ(g_machineRapidAcceleration[i], 0.1f);
+    EXPECT_FLOAT_EQ(g_machineAcceleration[i], 0.3f);
+  }
+  EXPECT_FLOAT_EQ(g_toolChangeTime, 1.0f);
+  EXPECT_EQ(g_atcType, ATC_TYPE_DIRECT);
+  EXPECT_EQ(g_tCodeFormat, 0);
+  EXPECT_STREQ(g_machineName, "");
+  EXPECT_EQ(g_attachmentCount, 0);
+}
+
+TEST_F(ConfigMtl, MaximumFeedrateInBothOrders) {
+  ReadMtl("MAXIMUM FEEDRATE = 5000\nMAXIMUM FEEDRATE(Z) = 2000\n");
+  ExpectFeedrates(5000, 5000, 2000);
+  ReadMtl("MAXIMUM FEEDRATE(Z) = 2000\nMAXIMUM FEEDRATE = 5000\n");
+  ExpectFeedrates(5000, 5000, 5000);
+}
+
+TEST_F(ConfigMtl, EveryNumericKey) {
+  ReadMtl(
+      "TOOL CHANGE TIME = 2.5\n"
+      "RAPID(X) = 1\nRAPID(Y) = 2\nRAPID(Z) = 3\n"
+      "RAPID ACCELERATION(X) = 4\nRAPID ACCELERATION(Y) = 5\nRAPID ACCELERATION(Z) = 6\n"
+      "MAXIMUM FEEDRATE(X) = 7\nMAXIMUM FEEDRATE(Y) = 8\nMAXIMUM FEEDRATE(Z) = 9\n"
+      "ACCELERATION(X) = 10\nACCELERATION(Y) = 11\nMAXIMUM ACCELERATION(Z) = 12\n"
+      "# RAPID(X) = 99\n");
+  EXPECT_FLOAT_EQ(g_toolChangeTime, 2.5f);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(g_machineRapid[i], 1.0f + i);
+    EXPECT_FLOAT_EQ(g_machineRapidAcceleration[i], 4.0f + i);
+    EXPECT_FLOAT_EQ(g_machineMaximumFeedrate[i], 7.0f + i);
+    EXPECT_FLOAT_EQ(g_machineAcceleration[i], 10.0f + i);
+  }
+}
+
+TEST_F(ConfigMtl, AtcTypes) {
+  struct Case {
+    const char* line;
+    int32_t atcType, tCodeFormat, digits;
+  };
+  const Case cases[] = {
+      {"ATC TYPE = DIRECT T4,2\n", ATC_TYPE_DIRECT, T_CODE_WITH_OFFSET, 2},
+      {"ATC TYPE = WAIT2\n", ATC_TYPE_WAIT2, 0, 2},
+      {"ATC TYPE = WAIT\n", ATC_TYPE_WAIT, 0, 2},
+      {"ATC TYPE = DIRECT t3\n", ATC_TYPE_DIRECT, T_CODE_WITH_OFFSET, 2},  // no comma: digits kept
+      {"ATC TYPE = direct t,3\n", ATC_TYPE_DIRECT, T_CODE_WITH_OFFSET, 3},
+      {"ATC TYPE = DIRECT\n", ATC_TYPE_DIRECT, 0, 3},
+      {"ATC TYPE = CAROUSEL\n", ATC_TYPE_DIRECT, 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ReadMtl(std::string("ATC TYPE = WAIT\n") + c.line);
+    EXPECT_EQ(g_atcType, c.atcType);
+    EXPECT_EQ(g_tCodeFormat, c.tCodeFormat);
+    EXPECT_EQ(g_tCodeOffsetDigits, c.digits);
+  }
+}
+
+// The test synchronisation module serves the machines whose name begins with
+// "OGUMA".
+TEST_F(ConfigMtl, NameGoesToTheSynchronisationPlugin) {
+  ReadMtl("NAME = OGUMA MC-500\n");
+  EXPECT_EQ(g_syncMachineSupported, 0) << "no synchronisation module loaded";
+
+  TempFolder modules;
+  std::filesystem::copy_file(std::string(VORNAK_TEST_PLUGIN_DIR) + "/fake_sync_put.so", modules.Join("vksync.so"));
+  LoadPluginModulesFrom(modules.Path());
+  ASSERT_NE(g_syncPlugin.getName, nullptr);
+  ReadMtl("NAME = OGUMA MC-500\n");
+  EXPECT_STREQ(g_machineName, "OGUMA MC-500");
+  EXPECT_EQ(g_syncMachineSupported, 1);
+  ReadMtl("NAME = OTHER\n");
+  EXPECT_EQ(g_syncMachineSupported, 0);
+}
+
+TEST_F(ConfigMtl, SquareAttachment) {
+  g_currentAttachment.shape = 1;
+  ReadMtl("ATTACHMENT 3 SQUARE 120, 80, 90, 40\nATTACHMENT 12 SQUARE 1, 1\nATTACHMENT 4 ROUND 50, 50\n");
+  const AttachmentDefinition& a = g_attachments[3];
+  EXPECT_EQ(a.shape, 1);
+  EXPECT_EQ(a.steps, 2);
+  EXPECT_FLOAT_EQ(a.widths[0], 120.0f);
+  EXPECT_FLOAT_EQ(a.heights[0], 80.0f);
+  EXPECT_FLOAT_EQ(a.widths[1], 90.0f);
+  EXPECT_FLOAT_EQ(a.heights[1], 40.0f);
+  // A number beyond the table and another shape only count in the list.
+  EXPECT_EQ(g_attachmentCount, 3);
+  EXPECT_EQ(g_attachmentNumbers[1], 3);
+  EXPECT_EQ(g_attachmentNumbers[2], 12);
+  EXPECT_EQ(g_attachmentNumbers[3], 4);
+  EXPECT_EQ(g_attachments[4].shape, 0);
+  EXPECT_EQ(g_currentAttachment.shape, 0) << "the mounted copy is dropped";
+}
+
+TEST_F(ConfigMtl, InitialAttachmentIsAPositionInTheList) {
+  ReadMtl("INI ATTACHMENT 1\nATTACHMENT 3 SQUARE 100, 50\nATTACHMENT 5 SQUARE 80, 40\n");
+  ASSERT_EQ(g_initialAttachment, 1);
+  EXPECT_EQ(g_attachmentNumbers[g_initialAttachment], 3);
+  ReadMtl("INI ATTACHMENT 2\nATTACHMENT 3 SQUARE 100, 50\nATTACHMENT 5 SQUARE 80, 40\n");
+  EXPECT_EQ(g_attachmentNumbers[g_initialAttachment], 5);
+  // A position beyond the rows read mounts nothing.
+  for (const char* ini : {"INI ATTACHMENT 3\n", "INI ATTACHMENT 11\n", "INI ATTACHMENT -1\n"}) {
+    ReadMtl(std::string(ini) + "ATTACHMENT 3 SQUARE 100, 50\nATTACHMENT 5 SQUARE 80, 40\n");
+    EXPECT_EQ(g_initialAttachment, 0) << ini;
+  }
+}
+
+TEST_F(ConfigMtl, EleventhAttachmentEndsTheReading) {
+  std::string text;
+  for (int i = 0; i <= 10; ++i) text += "ATTACHMENT " + std::to_string(i) + " SQUARE 10, 10\n";
+  ReadMtl(text + "TOOL CHANGE TIME = 9\n");
+  EXPECT_EQ(g_attachmentCount, 10);
+  EXPECT_EQ(g_attachmentNumbers[10], 9);
+  EXPECT_EQ(g_attachments[10].shape, 0);
+  EXPECT_FLOAT_EQ(g_toolChangeTime, 1.0f);
+}
+
+TEST_F(ConfigMtl, RereadKeepsKeysItDoesNotName) {
+  ReadMtl("RAPID(X) = 20000\nTOOL CHANGE TIME = 3\nATTACHMENT 2 SQUARE 10, 10\nINI ATTACHMENT 1\n");
+  ReadMtl("TOOL CHANGE TIME = 4\n");
+  EXPECT_FLOAT_EQ(g_machineRapid[0], 20000.0f);
+  EXPECT_FLOAT_EQ(g_toolChangeTime, 4.0f);
+  EXPECT_EQ(g_attachmentCount, 0);
+  EXPECT_EQ(g_initialAttachment, 0);
+  EXPECT_EQ(g_attachments[2].shape, 1) << "records change only by the rows that name them";
+}
+
+TEST_F(ConfigMtl, MissingFileResetsOnlyTheAtcTypeAndTForm) {
+  ReadMtl("ATC TYPE = DIRECT T4,2\nTOOL CHANGE TIME = 3\nATTACHMENT 2 SQUARE 10, 10\nINI ATTACHMENT 1\n");
+  SetMtlPath(Temp().Join("missing.mtl"));
+  ReadMachineTable();
+  EXPECT_EQ(g_mtlStatus, -1);
+  EXPECT_EQ(g_mtlWriteTime, 0);
+  EXPECT_EQ(g_tCodeFormat, 0);
+  EXPECT_EQ(g_tCodeOffsetDigits, 2);
+  EXPECT_FLOAT_EQ(g_toolChangeTime, 3.0f);
+  EXPECT_EQ(g_attachmentCount, 1);
+  EXPECT_EQ(g_initialAttachment, 1);
+
+  ReadMtl("ATC TYPE = WAIT\n");
+  SetMtlPath(Temp().Join("missing.mtl"));
+  ReadMachineTable();
+  EXPECT_EQ(g_atcType, ATC_TYPE_DIRECT);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// The Qt backend installed for each test (offscreen platform), and helpers
+// to act on its widgets while the layer's loops run.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <functional>
+
+#include "platform/qt/qt_backend.h"
+#include "platform/window.h"
+
+namespace qtuitest {
+
+class QtUi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "platform_qt_tests";
+    static char* argv[] = {name, nullptr};
+    ASSERT_TRUE(platform::qt::Install(argc, argv));
+  }
+  void TearDown() override { platform::qt::Uninstall(); }
+
+  // Runs `action` from Qt's loop after `ms`, while a layer loop waits.
+  static void Later(int ms, std::function<void()> action) { QTimer::singleShot(ms, qApp, std::move(action)); }
+
+  // Serves the layer until nothing is ready, letting Qt deliver its events.
+  static void Settle() {
+    for (int i = 0; i < 5; ++i) {
+      QCoreApplication::processEvents();
+      platform::MessageRecord m;
+      while (platform::PeekMessage(&m, true)) platform::DispatchMessage(m);
+    }
+  }
+
+  // The visible top-level widget of a type (nullptr when none).
+  template <typename T>
+  static T* Visible() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) return t;
+    }
+    return nullptr;
+  }
+};
+
+}  // namespace qtuitest

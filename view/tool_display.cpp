@@ -1,0 +1,3 @@
+#include "view/tool_display.h"
+
+int32_t g_toolPanelVariant = 0;
