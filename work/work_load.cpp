@@ -68,3 +68,26 @@ DmfLoadResult LoadDmfWork(const char* path) {
   g_workGridAllocated = 1;
   return DmfLoadResult::Loaded;
 }
+
+StlLoadResult LoadStlWork(platform::WindowHandle window, StlKind kind, const char* path) {
+  switch (ScanStlBounds(window, kind, path)) {
+    case StlScanResult::Scanned: break;
+    case StlScanResult::NotOpened: return StlLoadResult::NotOpened;
+    case StlScanResult::NoVertices: return StlLoadResult::NoVertices;
+    case StlScanResult::BadCoordinates: return StlLoadResult::BadCoordinates;
+    case StlScanResult::TooLarge: return StlLoadResult::TooLarge;
+  }
+  FreeBasicModelBuffer();
+  if (!AllocateWorkGrid(1)) return StlLoadResult::NoMemory;
+  if (!ComputeWorkZFromStl(window, kind, path)) {
+    FreeWorkGrid();
+    return StlLoadResult::ReadFailed;
+  }
+  g_paintMarkState = 0;
+  ClearCellLineNumbers();
+  ClearCellAttributes();
+  InitializeWorkAndView();
+  if (g_stlFilter) FilterStlHoles();
+  g_workGridAllocated = 1;
+  return StlLoadResult::Loaded;
+}
