@@ -10,9 +10,6 @@ float g_discolorUpper[3] = {0.0f, 0.0f, 0.0f};
 int32_t g_discolorUserSet[3] = {0, 0, 0};
 int64_t g_stopCell = 0;
 
-int32_t g_paintMarkState = 0;
-int32_t g_watchedCellLine = 0;
-
 double g_workCoordinateOrigin[3] = {0.0, 0.0, 0.0};
 
 int32_t g_keepAliveEnabled = 0;

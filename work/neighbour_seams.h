@@ -2,7 +2,6 @@
 // Each is replaced by the owner's own declaration when that module arrives:
 //   - the view state the work completes and moves (rotation centre, display
 //     step, view centre, eye distance, discoloration bands, stop cell),
-//   - the cutting simulation's paint-mark state and watched cell,
 //   - the NC interpreter's work-coordinate origin,
 //   - the shell's switch for the keep-alive of long loops,
 //   - the shell's progress display,
@@ -33,10 +32,6 @@ extern float g_discolorLower[3];     // lower Z of the three discoloration bands
 extern float g_discolorUpper[3];     // upper Z
 extern int32_t g_discolorUserSet[3]; // 1 when the user set the band
 extern int64_t g_stopCell;           // picked stop node; cell count + 1 when none
-
-// Cutting simulation: the paint-mark state and the watched cell's NC line.
-extern int32_t g_paintMarkState;
-extern int32_t g_watchedCellLine;
 
 // NC interpreter: the work-coordinate origin (mm).
 extern double g_workCoordinateOrigin[3];

@@ -5,6 +5,7 @@
 
 #include "app/run_state.h"
 #include "config/settings.h"
+#include "cutting/cut_results.h"
 #include "work/neighbour_seams.h"
 #include "work/work_grid.h"
 #include "work/work_memory.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "config/settings.h"
+#include "cutting/cut_results.h"
 #include "work/neighbour_seams.h"
 
 double g_workPitch = 0.0;
