@@ -42,9 +42,14 @@ double PlacedLevelHeight(double height) {
   return height;
 }
 
-// The radius of the part of the assembly that can reach the work top from a
-// tip at tipZ.
-double FootprintRadius(double tipZ, int32_t clearanceMode) {
+int32_t ToolHasLimitRecord() {
+  return g_toolLimits != nullptr && g_activeToolNo >= 0 && g_activeToolNo <= g_maxMagazine &&
+         g_toolLimits[g_activeToolNo].type != TOOL_LIMIT_NONE;
+}
+
+}  // namespace
+
+double ComputeStampRadius(double tipZ, int32_t clearanceMode) {
   const double top = g_workGridMax[2];
   if (g_attachmentCheck) {
     for (int32_t k = g_currentAttachment.steps; k >= 1; --k) {
@@ -64,13 +69,6 @@ double FootprintRadius(double tipZ, int32_t clearanceMode) {
   return g_toolShankRadius;
 }
 
-int32_t ToolHasLimitRecord() {
-  return g_toolLimits != nullptr && g_activeToolNo >= 0 && g_activeToolNo <= g_maxMagazine &&
-         g_toolLimits[g_activeToolNo].type != TOOL_LIMIT_NONE;
-}
-
-}  // namespace
-
 void SetCutKernelGrid(float* heights, uint8_t* attributes, int32_t* lineNumbers, int32_t nx, int32_t ny,
                       int32_t lastColumn, int32_t lastRow, double cellArea) {
   g_cutKernelGrid = CutKernelGrid{heights, attributes, lineNumbers, nx, ny, lastColumn, lastRow, cellArea};
@@ -85,11 +83,12 @@ int32_t ComputeFootprintCellBox(const double centre[2], double radius, double pi
   const double bottom = std::ceil((sweep == 2 ? y - dy : y - radius) / pitch);
   const double top = std::trunc((sweep == -2 ? y - dy : y + radius) / pitch);
   if (!(left < nx) || !(right >= 0.0) || !(bottom < ny) || !(top >= 0.0)) return 0;
-  // Inside these bounds the far ends are clamped before they are converted.
-  *x0 = static_cast<int32_t>(std::max(left, -1.0));
-  *x1 = static_cast<int32_t>(std::min(right, static_cast<double>(nx)));
-  *y0 = static_cast<int32_t>(std::max(bottom, -1.0));
-  *y1 = static_cast<int32_t>(std::min(top, static_cast<double>(ny)));
+  // The far ends are bounded so that they convert to i32.
+  constexpr double FAR = 1.0e9;
+  *x0 = static_cast<int32_t>(std::max(left, -FAR));
+  *x1 = static_cast<int32_t>(std::min(right, FAR));
+  *y0 = static_cast<int32_t>(std::max(bottom, -FAR));
+  *y1 = static_cast<int32_t>(std::min(top, FAR));
   return 1;
 }
 
@@ -153,7 +152,7 @@ void CutAtToolPosition(float* heights, uint8_t* attributes, int32_t* lineNumbers
   if (tipZ > g_workGridMax[2]) return;
 
   stamp.clearanceMode = g_optimizeOutput || (g_moveMotionCode == 0 && !g_fastMode && g_toolClearance != 0);
-  const double radius = FootprintRadius(tipZ, stamp.clearanceMode);
+  const double radius = ComputeStampRadius(tipZ, stamp.clearanceMode);
   int32_t x0, x1, y0, y1;
   if (!ComputeFootprintCellBox(stamp.tip, radius, pitch, nx, ny, sweep, dx, dy, &x0, &x1, &y0, &y1)) return;
   stamp.firstColumn = std::max(x0, 0);

@@ -57,6 +57,11 @@ void CutAtToolPosition(float* heights, uint8_t* attributes, int32_t* lineNumbers
                        int32_t lastColumn, int32_t lastRow, double pitch, double pitchSquared, int32_t runMode,
                        int32_t drawFlag, double dx, double dy, double dz);
 
+// The footprint radius of a stamp with the tip at tipZ: the widest part of
+// the assembly (attachment layer, arbor level, shank, cutting or grown
+// radius, as ARBOR CHECK counts them) that reaches below the work top.
+double ComputeStampRadius(double tipZ, int32_t clearanceMode);
+
 // The box of nodes a footprint of the radius around centre can reach, the
 // start shortened to the previous centre for an axis-parallel sweep (dx, dy
 // the step). 0 when it lies entirely outside the nx x ny grid, else 1 with
