@@ -2,7 +2,6 @@
 #include "config/drawing_seams.h"
 
 int32_t g_currentPen = 0;
-uint32_t g_viewSpinning = 0;
 int32_t g_mouseMode = 0;
 platform::DeviceContext* g_backBufferDc = nullptr;
 platform::Surface* g_backBufferBitmap = nullptr;

@@ -2,7 +2,6 @@
 // but that belongs to modules not written yet. Each goes to its owner's
 // header when that module arrives:
 //   - g_currentPen: the current tool's pen number (current tool),
-//   - g_viewSpinning: the view keeps spinning after a fast drag (view control),
 //   - g_mouseMode and the main window's drawing objects (shell).
 #pragma once
 
@@ -12,8 +11,6 @@
 
 // The pen number 0..15 of the current tool.
 extern int32_t g_currentPen;
-// 1 while the view keeps spinning after a fast drag.
-extern uint32_t g_viewSpinning;
 // The view's mouse mode (6 brush, 7 spatula, 11 rotate, ...).
 extern int32_t g_mouseMode;
 
