@@ -1,21 +1,25 @@
 // config_dump: reads a settings file and the setting tables and prints what
 // they hold as "name = value" lines.
-//   config_dump [--ini FILE] [--ttl FILE] [--mtl FILE]
+//   config_dump [--ini FILE] [--ttl FILE] [--ctl FILE] [--mtl FILE]
 // Without --ini the program looks for "vornak.ini" as at start-up. The
 // settings are printed when --ini is given or no table is; --ttl prints the
-// tool table (with the arbor table it names) and every tool, --mtl the
-// machine table. A table that cannot be opened makes the exit code 1.
+// tool table (with the arbor table it names) and every tool, --ctl the
+// controller settings, --mtl the machine table. A table that cannot be
+// opened makes the exit code 1.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "app/command_line.h"
+#include "config/controller_settings.h"
+#include "config/controller_table.h"
 #include "config/machine_table.h"
 #include "config/settings.h"
 #include "config/system_info.h"
 #include "config/tool_records.h"
 #include "config/tool_table.h"
 #include "platform/files.h"
+#include "tests/config/dump/controller_dump.h"
 #include "tests/config/dump/settings_dump.h"
 #include "tests/config/dump/table_dump.h"
 
@@ -53,17 +57,21 @@ int main(int argc, char** argv) {
       if (!TakePath("--ttl", argv[++i], g_ttlPath)) return 2;
       g_ttlFromCommandLine = 1;
       continue;
+    } else if (option == "--ctl") {
+      if (!TakePath("--ctl", argv[++i], g_ctlPath)) return 2;
+      g_ctlFromCommandLine = 1;
+      continue;
     } else if (option == "--mtl") {
       if (!TakePath("--mtl", argv[++i], g_mtlPath)) return 2;
       g_mtlFromCommandLine = 1;
       continue;
     }
-    std::fprintf(stderr, "usage: config_dump [--ini FILE] [--ttl FILE] [--mtl FILE]\n");
+    std::fprintf(stderr, "usage: config_dump [--ini FILE] [--ttl FILE] [--ctl FILE] [--mtl FILE]\n");
     return 2;
   }
   GetProcessorInfo();
   ReadIniSettings();
-  if (ini || (g_ttlFromCommandLine == 0 && g_mtlFromCommandLine == 0)) {
+  if (ini || (g_ttlFromCommandLine == 0 && g_ctlFromCommandLine == 0 && g_mtlFromCommandLine == 0)) {
     std::fputs(SettingsDumpText().c_str(), stdout);
   }
   int exitCode = 0;
@@ -71,6 +79,11 @@ int main(int argc, char** argv) {
     ReadToolTable();
     std::fputs(ToolTableDumpText().c_str(), stdout);
     if (g_ttlStatus != 1) exitCode = 1;
+  }
+  if (g_ctlFromCommandLine != 0) {
+    ReadControllerTable();
+    std::fputs(ControllerDumpText().c_str(), stdout);
+    if (g_ctlStatus != 1) exitCode = 1;
   }
   if (g_mtlFromCommandLine != 0) {
     ReadMachineTable();

@@ -1,0 +1,22 @@
+// The table change watcher: notices that a setting table was saved since it
+// was read (the user edits the tables beside the running program), tells the
+// user, reads it again and brings the screen up to date.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/window.h"
+
+// 0 before the main window enables the watcher, 1 ready, 2 while a check runs.
+extern int32_t g_tableWatchState;
+
+// In state 1 and while the current folder is still the start-up folder
+// (g_currentDir, compared exactly: folder names differ by case here): checks
+// the tool, arbor, controller and machine tables in this order. A table whose
+// last-write time differs from the one its reader stored is announced in a
+// box owned by window and read again once the box is answered; a tool,
+// controller or machine table its reader could not open is reported once
+// (its status becomes 0). A write time that cannot be read counts as
+// unchanged. State 2 during the check keeps the boxes' and repaints'
+// messages from starting another one.
+void ReloadChangedTables(platform::WindowHandle window);
