@@ -154,3 +154,31 @@ inline void RenderSyntheticWork() {
   RenderWorkShaded(g_workNx, g_workNy, static_cast<int64_t>(g_workCellCount), g_workLastIx,
                    g_workLastIy);
 }
+
+// One cut step as the kernel leaves it: every node within the radius of
+// (x, y) lowered to z, re-projected, and the dirty rectangle (reset first)
+// widened by its old and its new screen position.
+inline void CutSyntheticStamp(double x, double y, double radius, float z) {
+  g_dirtyMinX = g_dirtyMinY = 999999;
+  g_dirtyMaxX = g_dirtyMaxY = -999999;
+  const auto widen = [](int16_t sx, int16_t sy) {
+    g_dirtyMinX = std::min<int32_t>(g_dirtyMinX, sx);
+    g_dirtyMaxX = std::max<int32_t>(g_dirtyMaxX, sx);
+    g_dirtyMinY = std::min<int32_t>(g_dirtyMinY, sy);
+    g_dirtyMaxY = std::max<int32_t>(g_dirtyMaxY, sy);
+  };
+  const int32_t reach = static_cast<int32_t>(radius / g_workPitch) + 1;
+  const int32_t cx = static_cast<int32_t>(x / g_workPitch), cy = static_cast<int32_t>(y / g_workPitch);
+  for (int32_t iy = std::max(cy - reach, 0); iy <= std::min(cy + reach, g_workLastIy); ++iy)
+    for (int32_t ix = std::max(cx - reach, 0); ix <= std::min(cx + reach, g_workLastIx); ++ix) {
+      const double dx = ix * g_workPitch - x, dy = iy * g_workPitch - y;
+      const int64_t n = int64_t{iy} * g_workNx + ix;
+      if (dx * dx + dy * dy > radius * radius || g_workHeights[n] <= z) continue;
+      int16_t* sx = g_workScreenXY + n;
+      int16_t* sy = g_workScreenXY + g_workCellCount + n;
+      widen(*sx, *sy);
+      g_workHeights[n] = z;
+      ProjectPointToScreen16(g_cellCoord[ix], g_cellCoord[iy], z, sx, sy);
+      widen(*sx, *sy);
+    }
+}
