@@ -8,6 +8,7 @@
 #include "view/view_state.h"
 #include "config/palette.h"
 #include "config/settings.h"
+#include "cutting/tool_assembly.h"
 #include "platform/window.h"
 
 int g_arrowCursor = platform::CursorArrow;

@@ -5,3 +5,6 @@
 
 // 1 when the open NC file defined the length of tool 0 itself.
 extern int32_t g_ncFileToolLengthFound;
+// 1 while a length defined by the NC program stands for the tool in use;
+// making a tool of the tool table current clears it.
+extern int32_t g_ncToolLengthDefined;

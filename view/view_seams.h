@@ -38,9 +38,9 @@ extern int32_t g_dirtyMaxX;
 extern int32_t g_dirtyMinY;
 extern int32_t g_dirtyMaxY;
 
-// ---- Run state: the run mode (0 idle, 1..5), 1 while a run continuation
-// is in progress, the run's alarm state (4 highlights the redrawn work).
-extern int32_t g_runMode;
+// ---- Run state (the run mode is app/run_state.h's): 1 while a run
+// continuation is in progress, the run's alarm state (4 highlights the
+// redrawn work).
 extern int32_t g_running;
 extern int32_t g_runAlarmState;
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "app/command_line.h"
+#include "app/run_state.h"
 #include "config/cursors_pens.h"
 #include "config/drawing_seams.h"
 #include "config/palette.h"

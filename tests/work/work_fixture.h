@@ -98,7 +98,6 @@ class WorkFixture : public testing::Test {
     g_thinXEdgeAdd = g_thinYEdgeAdd = 1;
     // Neighbours.
     g_activeToolNo = 1;
-    g_setCurrentTool = nullptr;
     g_targetArea = 0;
     g_viewCentreX = g_viewCentreY = g_viewCentreZ = 0.0;
     g_eyeDistance = 300.0;
