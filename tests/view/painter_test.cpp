@@ -177,6 +177,31 @@ TEST_F(Painter, CopyOrRenderDecisionTable) {
   platform::headless::Uninstall();
 }
 
+TEST_F(Painter, TheSharedViewDcIsPreparedAndGivenBack) {
+  platform::headless::Install();
+  const platform::WindowHandle window = platform::CreateFrameWindow({}, PlainWindowProc);
+  platform::ShowWindow(window, platform::ShowCommand::Normal);
+  platform::DeviceContext* dc = AcquireViewDC(window);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(g_paintStruct.dc, dc);
+  platform::SetFillMode(dc, platform::FillMode::Winding);  // left by someone: reset by the next acquire
+  ReleaseViewDC(window);
+  EXPECT_EQ(g_paintStruct.dc, nullptr);
+  dc = AcquireViewDC(window);
+  platform::StartRecording(dc, false);
+  const Point triangle[3] = {{1, 1}, {9, 1}, {1, 9}};
+  platform::Polygon(dc, triangle, 3);
+  const auto calls = platform::StopRecording(dc);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].penStyle, platform::PenStyle::Null);
+  EXPECT_EQ(calls[0].backgroundColor, SYNTHETIC_BACKGROUND);
+  EXPECT_EQ(calls[0].backgroundMode, platform::BackgroundMode::Opaque);
+  EXPECT_EQ(calls[0].fillMode, platform::FillMode::Alternate);
+  ReleaseViewDC(window);
+  platform::DestroyWindow(window);
+  platform::headless::Uninstall();
+}
+
 // The golden render: a synthetic shaped work with penki, a pen and a band,
 // rendered at A 315, B 45 with perspective and saved with SaveDcRectAsPng.
 // Re-bless after an intended change of the picture with
