@@ -12,7 +12,8 @@
 #include "cutting/grid_frame.h"
 #include "cutting/neighbour_seams.h"
 #include "cutting/tool_assembly.h"
-#include "work/neighbour_seams.h"
+#include "view/projection.h"
+#include "view/view_state.h"
 #include "work/work_grid.h"
 
 CutKernelGrid g_cutKernelGrid;
@@ -104,7 +105,7 @@ void MarkPaint3x3(int64_t index, int32_t ix, int32_t iy) {
 
 void ReprojectCellInto(int32_t ix, int32_t iy, int64_t index, float z, int32_t* minX, int32_t* maxX,
                        int32_t* minY, int32_t* maxY) {
-  if (g_projectPointToScreen16 == nullptr || g_workScreenXY == nullptr) return;
+  if (g_workScreenXY == nullptr) return;
   int16_t* screenX = g_workScreenXY + index;
   int16_t* screenY = g_workScreenXY + static_cast<int64_t>(g_workCellCount) + index;
   const int32_t step = std::max(g_displayStep, 1);
@@ -115,7 +116,7 @@ void ReprojectCellInto(int32_t ix, int32_t iy, int64_t index, float z, int32_t* 
     *minY = std::min<int32_t>(*minY, *screenY);
     *maxY = std::max<int32_t>(*maxY, *screenY);
   }
-  g_projectPointToScreen16(g_cellCoord[ix], g_cellCoord[iy], z, screenX, screenY);
+  ProjectPointToScreen16(g_cellCoord[ix], g_cellCoord[iy], z, screenX, screenY);
   *minX = std::min<int32_t>(*minX, *screenX);
   *maxX = std::max<int32_t>(*maxX, *screenX);
   *minY = std::min<int32_t>(*minY, *screenY);

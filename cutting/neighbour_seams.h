@@ -1,8 +1,6 @@
 // TEMPORARY seams of the cutting simulation to modules that do not exist
 // yet, each replaced by its owner's own declaration when it arrives:
 //   - the tool display: the tool outline,
-//   - the view: the display step and the stop cell's height rule (the stop
-//     cell itself and the projection wait in work/neighbour_seams.h),
 //   - the shell: the minimised window, the previous tool position and the
 //     rapid flag of the move being cut,
 //   - NC interpretation: the motion code, the NC lines and the compensated
@@ -15,13 +13,6 @@
 
 // Tool display: rebuilds the tool outline from the current tool.
 extern void (*g_buildToolProfile)();
-
-// View: grid nodes per displayed quad edge (at least 1).
-extern int32_t g_displayStep;
-// View: the stop cell's height when picked, and 1 when it counts only while
-// it still has that height.
-extern float g_stopCellZ;
-extern int32_t g_watchCellExactZ;
 
 // Shell: non-zero while the main window is minimised (also in no-display runs).
 extern int32_t g_minimized;

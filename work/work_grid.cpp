@@ -5,6 +5,7 @@
 
 #include "config/settings.h"
 #include "cutting/cut_results.h"
+#include "view/view_state.h"
 #include "work/neighbour_seams.h"
 
 double g_workPitch = 0.0;
@@ -77,7 +78,7 @@ void InitializeWorkAndView() {
   }
   g_watchedCellLine = 0;
   g_stopCell = static_cast<int64_t>(g_workCellCount) + 1;
-  if (g_setRotationCentreAtWorkCentre != nullptr) g_setRotationCentreAtWorkCentre();
+  SetRotationCentreAtWorkCentre();
   g_eyeDistance = std::max({20.0 * g_viewCentreX, 20.0 * g_viewCentreY, 300.0,
                             10.0 * (top - g_workBottomZ)});
   for (int band = 0; band < 3; ++band) {

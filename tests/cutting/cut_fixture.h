@@ -12,6 +12,7 @@
 #include "cutting/cut_results.h"
 #include "cutting/cut_worker_pool.h"
 #include "tool_fixture.h"
+#include "view/view_state.h"
 
 class CutTest : public ToolTest {
  protected:
@@ -32,7 +33,6 @@ class CutTest : public ToolTest {
     g_displayStep = 1;
     g_watchCellExactZ = 0;
     g_stopCellZ = 0.0f;
-    g_projectPointToScreen16 = nullptr;
     g_workScreenXY = nullptr;
     g_checkNeededLength = g_checkNeededLu = g_checkNeededLt = g_checkTaperSlopeExtra = 0.0;
     g_checkNeededFluteLength = g_checkNeededTipWidth = 0.0;

@@ -366,46 +366,45 @@ TEST_F(CutStampTest, LineNumbersMinimisedAndStopCell) {
   EXPECT_EQ(g_watchedCellCut, 0u);
 }
 
-// A projection that records its calls: screen position = node position.
-int32_t g_projections = 0;
-void CountingProjection(double x, double y, double, int16_t* sx, int16_t* sy) {
-  ++g_projections;
-  *sx = static_cast<int16_t>(x * 10);
-  *sy = static_cast<int16_t>(y * 10);
+// Screen positions no projection gives: a node still holding it was not
+// projected.
+constexpr int16_t UNPROJECTED = 12345;
+
+int32_t ProjectedNodes(const std::vector<int16_t>& screen) {
+  int32_t count = 0;
+  for (size_t i = 0; i < screen.size() / 2; ++i) count += screen[i] != UNPROJECTED;
+  return count;
 }
 
 TEST_F(CutStampTest, MinimisedWritesHeightsOnly) {
   MakeWork(21, 21, 1.0, 5.0f);
-  std::vector<int16_t> screen(2 * heights.size(), 0);
+  std::vector<int16_t> screen(2 * heights.size(), UNPROJECTED);
   g_workScreenXY = screen.data();
-  g_projectPointToScreen16 = CountingProjection;
   UseTool(TOOL_KIND_FLAT, {4.0f});
   g_stopCell = static_cast<int64_t>(At(10, 10));
   g_ncLineNumber = 3;
 
   g_minimized = 1;
-  g_projections = 0;
   StampAt(10.0, 10.0, 3.0);
   EXPECT_EQ(heights[At(10, 10)], 3.0f);
-  EXPECT_EQ(g_projections, 0);
+  EXPECT_EQ(ProjectedNodes(screen), 0);
   EXPECT_EQ(g_watchedCellCut, 0u);
   EXPECT_EQ(g_dirtyMinX, DIRTY_MIN_RESET);
 
-  // Shown: every cut node projected, the rectangle covers old and new places.
+  // Shown: every cut node projected; the rectangle holds old and new places.
   g_minimized = 0;
   StampAt(10.0, 10.0, 2.0);
-  EXPECT_EQ(g_projections, 13);
+  EXPECT_EQ(ProjectedNodes(screen), 13);
   EXPECT_EQ(g_watchedCellCut, 1u);
-  EXPECT_EQ(g_dirtyMinX, 0);  // the old positions were all 0
-  EXPECT_EQ(g_dirtyMaxX, 120);
-  EXPECT_EQ(g_dirtyMaxY, 120);
+  EXPECT_EQ(g_dirtyMaxX, UNPROJECTED);
+  EXPECT_LE(g_dirtyMinX, screen[At(10, 10)]);
   // Run mode 3: no projection.
   g_runMode = 3;
-  g_projections = 0;
+  std::fill(screen.begin(), screen.end(), UNPROJECTED);
   StampAt(10.0, 10.0, 1.0, 0, 0, 0, 0);
-  EXPECT_EQ(g_projections, 0);
+  EXPECT_EQ(heights[At(10, 10)], 1.0f);
+  EXPECT_EQ(ProjectedNodes(screen), 0);
   g_workScreenXY = nullptr;
-  g_projectPointToScreen16 = nullptr;
 }
 
 TEST_F(CutStampTest, ChecksOfFluteLengthAndChip) {
