@@ -75,14 +75,22 @@ void ReportAtNode(WorkerBand& band, int64_t index, int32_t ix, int32_t iy, doubl
   RecordBandContact(band.results, r2, e, g_cutStamp.tip[2]);
 }
 
+// A needed length raised to the value one node asks for. Each node's value
+// depends on that node alone, so the maximum, and with it the result, is the
+// same in every band order.
+void RaiseTo(double* needed, double value) {
+  if (value > *needed) *needed = value;
+}
+
 // Holder measurement of ARBOR CHECK OUTPUT in the shank or neck zone: the
-// needed under-neck length and the taper values. Returns E'.
+// under-neck length the node needs (the holder shifted down to it must stay
+// below the node) and the taper values. Returns the shifted envelope E'.
 float MeasureHolder(BandResults& r, double r2, float e, float h) {
   const CutStamp& s = g_cutStamp;
   const double tipZ = s.tip[2];
   const double v1 = g_currentToolLength.values[1];
-  const float shifted = static_cast<float>(e + (r.neededLu - v1));
-  if (shifted < h) r.neededLu += h - shifted;
+  const double atZero = static_cast<double>(e) - v1;  // the holder at no under-neck length
+  RaiseTo(&r.neededLu, h - atZero);
   const double rad = std::sqrt(r2);
   const double c = g_toolCutRadius;
   const double shank = g_toolShankRadius;
@@ -93,22 +101,23 @@ float MeasureHolder(BandResults& r, double r2, float e, float h) {
       if (b0 + g_toolTaperSlope * d < h) {
         r.neededLt = -1.0;
       } else {
-        const double lt = g_toolTaperSlope *
-                          ((shank - rad) * g_toolNeckSlope + h - tipZ - v1 - (shank - c) * g_toolNeckSlope) /
-                          (g_toolTaperSlope - g_toolNeckSlope);
-        r.neededLt = std::max(r.neededLt, lt);
+        RaiseTo(&r.neededLt, g_toolTaperSlope *
+                                 ((shank - rad) * g_toolNeckSlope + h - tipZ - v1 - (shank - c) * g_toolNeckSlope) /
+                                 (g_toolTaperSlope - g_toolNeckSlope));
       }
     }
   } else if (g_currentToolLength.kind == TOOL_LENGTH_LENGTH2) {
+    // The holder's side at the node with the taper steepened by the extra
+    // slope: F = base + (extra - neck slope) * d; the node asks for the extra
+    // slope that lifts F to h.
     const double d = rad - c;
-    const float f = static_cast<float>(b0 + g_toolNeckSlope * d) +
-                    static_cast<float>((r.taperSlopeExtra - g_toolNeckSlope) * d);
-    if (f < h && d > 0.0) {
-      r.taperSlopeExtra += (h - f) / d;
+    const float base = static_cast<float>(b0 + g_toolNeckSlope * d);
+    if (d > 0.0 && base + static_cast<float>((r.taperSlopeExtra - g_toolNeckSlope) * d) < h) {
+      RaiseTo(&r.taperSlopeExtra, g_toolNeckSlope + (h - base) / d);
       r.neededLt = (shank - c) * r.taperSlopeExtra;
     }
   }
-  return shifted;
+  return static_cast<float>(atZero + r.neededLu);
 }
 
 // The lowest attachment layer over the node (both offsets inside its square),
@@ -155,9 +164,9 @@ NodeVerdict EvaluateNode(BandResults& r, double r2, double dx, double dy, float 
   if (g_arborCheck == 0) return NODE_SKIP;
   if (g_arborCheck == 1) {
     if (g_currentArbor.loaded) {
-      const float shifted = static_cast<float>(*e + (r.neededLength - g_arborLayerHeights[1]));
-      if (shifted < h) r.neededLength += h - shifted;
-      *prevE = shifted;
+      const double atZero = static_cast<double>(*e) - g_arborLayerHeights[1];  // the arbor at the tip
+      RaiseTo(&r.neededLength, h - atZero);
+      *prevE = static_cast<float>(atZero + r.neededLength);
     }
     return NODE_SKIP;
   }
