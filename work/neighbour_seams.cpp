@@ -12,5 +12,3 @@ int64_t g_stopCell = 0;
 
 int32_t g_paintMarkState = 0;
 int32_t g_watchedCellLine = 0;
-
-double g_workCoordinateOrigin[3] = {0.0, 0.0, 0.0};

@@ -2,8 +2,7 @@
 // Each is replaced by the owner's own declaration when that module arrives:
 //   - the view state the work completes and moves (rotation centre, display
 //     step, view centre, eye distance, discoloration bands, stop cell),
-//   - the cutting simulation's paint-mark state and watched cell,
-//   - the NC interpreter's work-coordinate origin.
+//   - the cutting simulation's paint-mark state and watched cell.
 // The functions are plain pointers that stay null until their owner sets
 // them; the work grid calls them only when set.
 #pragma once
@@ -30,6 +29,3 @@ extern int64_t g_stopCell;           // picked stop node; cell count + 1 when no
 // Cutting simulation: the paint-mark state and the watched cell's NC line.
 extern int32_t g_paintMarkState;
 extern int32_t g_watchedCellLine;
-
-// NC interpreter: the work-coordinate origin (mm).
-extern double g_workCoordinateOrigin[3];
