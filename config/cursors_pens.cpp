@@ -7,6 +7,7 @@
 #include "config/drawing_seams.h"
 #include "config/palette.h"
 #include "config/settings.h"
+#include "cutting/tool_assembly.h"
 #include "platform/window.h"
 
 int g_arrowCursor = platform::CursorArrow;

@@ -1,7 +1,6 @@
 // TEMPORARY seams: state that the cursors, pens and palette read or delete
 // but that belongs to modules not written yet. Each goes to its owner's
 // header when that module arrives:
-//   - g_currentPen: the current tool's pen number (current tool),
 //   - g_viewSpinning: the view keeps spinning after a fast drag (view control),
 //   - g_mouseMode and the main window's drawing objects (shell).
 #pragma once
@@ -10,8 +9,6 @@
 
 #include "platform/canvas.h"
 
-// The pen number 0..15 of the current tool.
-extern int32_t g_currentPen;
 // 1 while the view keeps spinning after a fast drag.
 extern uint32_t g_viewSpinning;
 // The view's mouse mode (6 brush, 7 spatula, 11 rotate, ...).

@@ -8,11 +8,11 @@
 #include "config/numeric.h"
 #include "config/plugins.h"
 #include "config/settings.h"
-#include "config/table_reader_seams.h"
 #include "config/table_scan.h"
 #include "config/table_write_time.h"
 #include "config/text_lines.h"
 #include "config/tool_records.h"
+#include "cutting/tool_assembly.h"
 
 char g_machineName[256];
 int32_t g_atcType = ATC_TYPE_DIRECT;

@@ -13,10 +13,10 @@
 #include "config/plugins.h"
 #include "config/settings.h"
 #include "config/sounds.h"
-#include "config/table_reader_seams.h"
 #include "config/table_write_time.h"
 #include "config/tool_records.h"
 #include "config/tool_table.h"
+#include "cutting/tool_assembly.h"
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
@@ -127,10 +127,8 @@ void CheckMachineTable(platform::WindowHandle window) {
   if (TableChanged(g_mtlStatus, g_mtlPath, g_mtlWriteTime)) {
     ShowWatchBox(window, MTL_CHANGED);
     ReadMachineTable();
-    if (g_setCurrentTool != nullptr) {
-      g_setCurrentTool(g_activeToolNo, 1, 0.0);
-      g_setCurrentTool(g_activeToolNo, 0, g_workPitch);
-    }
+    SetCurrentTool(g_activeToolNo, 1, 0.0);
+    SetCurrentTool(g_activeToolNo, 0, g_workPitch);
     if (g_syncPlugin.module.handle != nullptr && g_drawInfoPanel != nullptr) g_drawInfoPanel();
     UpdateTitle(window);
     PlaySoundBlock(g_soundWorkSet, platform::SoundMode::Async);

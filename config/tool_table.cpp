@@ -20,6 +20,7 @@
 #include "config/tool_records.h"
 #include "config/tool_table_keys.h"
 #include "cutting/cut_results.h"
+#include "cutting/tool_assembly.h"
 #include "nc/nc_tool_data.h"
 #include "view/tool_display.h"
 #include "work/work_grid.h"
@@ -37,10 +38,6 @@ constexpr int32_t BASE_POINT_ARBOR_TOP = 4;
 
 // The key scan of a MAGAZINE line starts after "MAGAZINE n ".
 constexpr int32_t MAGAZINE_KEYS_START = 11;
-
-void MakeToolCurrent(int32_t tool, int32_t refreshDisplay, double pitch) {
-  if (g_setCurrentTool != nullptr) g_setCurrentTool(tool, refreshDisplay, pitch);
-}
 
 bool IsMagazineNumber(int32_t tool) { return tool >= 0 && tool <= g_maxMagazine; }
 
@@ -165,14 +162,14 @@ void ApplyToolBasePoint() {
         if (tool.kind == TOOL_KIND_BALL || tool.kind == TOOL_KIND_TAPERBALL) raise = tool.dims[1];
         break;
       case BASE_POINT_F_CENTER:
-        MakeToolCurrent(n, 1, 0.0);
+        SetCurrentTool(n, 1, 0.0);
         raise = g_toolCornerCentreZ;
         break;
       case BASE_POINT_LENGTH_TOP:
         if (g_toolLengths[n].kind != TOOL_LENGTH_NONE) raise = g_toolLengths[n].values[0];
         break;
       case BASE_POINT_ARBOR_TOP:
-        MakeToolCurrent(n, 1, 0.0);
+        SetCurrentTool(n, 1, 0.0);
         raise = g_toolProtrusion;
         break;
     }
@@ -210,8 +207,8 @@ void ReadToolTable() {
   if (g_commandLineTool > 0 && IsMagazineNumber(g_commandLineTool)) {
     g_selectedToolNo = g_activeToolNo = g_commandLineTool;
   }
-  MakeToolCurrent(g_activeToolNo, 1, 0.0);
-  MakeToolCurrent(g_activeToolNo, 0, g_workPitch);
+  SetCurrentTool(g_activeToolNo, 1, 0.0);
+  SetCurrentTool(g_activeToolNo, 0, g_workPitch);
   g_toolPanelVariant = 0;
   g_ncFileToolLengthFound = 0;
 }

@@ -8,6 +8,7 @@
 #include "config/files.h"
 #include "config/settings.h"
 #include "work/checked_write.h"
+#include "cutting/tool_assembly.h"
 #include "work/neighbour_seams.h"
 #include "work/work_grid.h"
 #include "work/work_memory.h"
@@ -301,7 +302,7 @@ int32_t ReadDmfGridIntoWork() {
   const int32_t largest = std::max(g_workNx, g_workNy);
   for (int32_t i = 0; i < largest; ++i) g_cellCoord[i] = i * g_workPitch;
   g_workPitchSquared = g_workPitch * g_workPitch;
-  if (g_setCurrentTool != nullptr) g_setCurrentTool(g_activeToolNo, 0, g_workPitch);
+  SetCurrentTool(g_activeToolNo, 0, g_workPitch);
   TakeZUnit(head.zUnit);
   const bool integer = g_dmfIntegerHeights != 0;
   g_workState = g_shareMode ? 2 : static_cast<uint32_t>(2 - head.uniform);

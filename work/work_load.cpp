@@ -4,6 +4,7 @@
 
 #include "config/settings.h"
 #include "work/dmf_file.h"
+#include "cutting/tool_assembly.h"
 #include "work/neighbour_seams.h"
 #include "work/work_backup.h"
 #include "work/work_grid.h"
@@ -14,7 +15,7 @@ int32_t DefineBlockWork() {
   const int64_t ny = WorkNodeCount(g_workBoxMax[1] - g_workBoxMin[1], g_workPitch);
   if (nx < 0 || ny < 0) return 0;
   g_workPitchSquared = g_workPitch * g_workPitch;
-  if (g_setCurrentTool != nullptr) g_setCurrentTool(g_activeToolNo, 0, g_workPitch);
+  SetCurrentTool(g_activeToolNo, 0, g_workPitch);
   FreeBasicModelBuffer();
   g_workNx = static_cast<int32_t>(nx);
   g_workNy = static_cast<int32_t>(ny);
@@ -66,4 +67,27 @@ DmfLoadResult LoadDmfWork(const char* path) {
   if (g_stlFilter) ClampWorkToBaseZ();
   g_workGridAllocated = 1;
   return DmfLoadResult::Loaded;
+}
+
+StlLoadResult LoadStlWork(platform::WindowHandle window, StlKind kind, const char* path) {
+  switch (ScanStlBounds(window, kind, path)) {
+    case StlScanResult::Scanned: break;
+    case StlScanResult::NotOpened: return StlLoadResult::NotOpened;
+    case StlScanResult::NoVertices: return StlLoadResult::NoVertices;
+    case StlScanResult::BadCoordinates: return StlLoadResult::BadCoordinates;
+    case StlScanResult::TooLarge: return StlLoadResult::TooLarge;
+  }
+  FreeBasicModelBuffer();
+  if (!AllocateWorkGrid(1)) return StlLoadResult::NoMemory;
+  if (!ComputeWorkZFromStl(window, kind, path)) {
+    FreeWorkGrid();
+    return StlLoadResult::ReadFailed;
+  }
+  g_paintMarkState = 0;
+  ClearCellLineNumbers();
+  ClearCellAttributes();
+  InitializeWorkAndView();
+  if (g_stlFilter) FilterStlHoles();
+  g_workGridAllocated = 1;
+  return StlLoadResult::Loaded;
 }

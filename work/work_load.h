@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "work/stl_import.h"
+
 enum class DmfLoadResult {
   Loaded,      // the file is the work now (state 1, or 2 in share mode or for a grid)
   NotOpened,   // the file cannot be opened; the work is as it was
@@ -24,3 +26,20 @@ int32_t DefineBlockWork();
 // is allocated, the layers read, the work completed (InitializeWorkAndView,
 // the clamp to the base Z with "STL FILTER") and marked allocated.
 DmfLoadResult LoadDmfWork(const char* path);
+
+enum class StlLoadResult {
+  Loaded,          // the file is the work now (state 2)
+  NotOpened,       // the file cannot be opened; the work is as it was
+  NoVertices,      // the file holds no vertex; the work is as it was
+  BadCoordinates,  // a coordinate is no finite number; the work is as it was
+  TooLarge,        // the grid would be too large; the work is as it was
+  NoMemory,        // the grid could not be allocated; there is no work (state 0)
+  ReadFailed,      // the file could not be opened again for its second pass; no work
+};
+
+// Loads the STL (or DME) file at path of the given kind as the work: the
+// first pass, the grid allocated, the heights rasterised, attributes and line
+// numbers cleared, the work completed (InitializeWorkAndView), the drop-outs
+// filled with "STL FILTER", and the work marked allocated. The shell draws
+// the wireframe afterwards when "STL CHECK" asks for it.
+StlLoadResult LoadStlWork(platform::WindowHandle window, StlKind kind, const char* path);

@@ -10,6 +10,7 @@
 #include "config/palette.h"
 #include "config/plugins.h"
 #include "config/settings.h"
+#include "cutting/tool_assembly.h"
 #include "platform/canvas.h"
 #include "platform/headless/headless.h"
 

@@ -1,6 +1,6 @@
 // A tool table test: fresh tool arrays, the start-up state the reader sees,
-// tables written into a private folder, and a record of every request to
-// make a tool current.
+// tables written into a private folder, and a mark on the current tool that
+// shows whether the reader made a tool current.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,22 +13,11 @@
 #include "app/command_line.h"
 #include "config/arbor_table.h"
 #include "config/settings.h"
-#include "config/table_reader_seams.h"
 #include "config/tool_records.h"
 #include "config/tool_table.h"
+#include "cutting/tool_assembly.h"
 #include "tests/platform/temp_folder.h"
 #include "work/work_grid.h"
-
-struct SetCurrentToolCall {
-  int32_t tool;
-  int32_t refreshDisplay;
-  double pitch;
-  bool operator==(const SetCurrentToolCall&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const SetCurrentToolCall& call) {
-  return out << "(" << call.tool << ", " << call.refreshDisplay << ", " << call.pitch << ")";
-}
 
 class TtlTest : public ::testing::Test {
  protected:
@@ -43,19 +32,25 @@ class TtlTest : public ::testing::Test {
     g_workPitch = PITCH;
     g_arbor = ArborDefinition{};
     g_atlPath[0] = '\0';
-    calls_.clear();
-    cornerCentreZPerTool_ = 0.0;
-    g_setCurrentTool = [](int32_t tool, int32_t refreshDisplay, double pitch) {
-      calls_.push_back({tool, refreshDisplay, pitch});
-      // As the assembly would: heights that depend on the tool.
-      g_toolCornerCentreZ = cornerCentreZPerTool_ * tool;
-      g_toolProtrusion = 10.0 * tool;
-    };
+    g_arborClearance = 0;
+    g_arborCheck = 0;
+    MarkCurrentTool();
   }
 
-  void TearDown() override {
-    FreeToolArrays();
-    g_setCurrentTool = nullptr;
+  void TearDown() override { FreeToolArrays(); }
+
+  // A current tool no slot holds: a later SetCurrentTool replaces it.
+  static void MarkCurrentTool() {
+    g_currentTool = ToolDefinition{};
+    g_currentTool.kind = -1;
+    g_currentTool.dims[0] = -1.0f;
+  }
+
+  // The current tool is a copy of slot tool.
+  static void ExpectCurrentToolIs(int32_t tool) {
+    EXPECT_EQ(g_currentTool.present, g_toolDefinitions[tool].present) << "tool " << tool;
+    EXPECT_EQ(g_currentTool.kind, g_toolDefinitions[tool].kind) << "tool " << tool;
+    EXPECT_EQ(g_currentTool.dims[0], g_toolDefinitions[tool].dims[0]) << "tool " << tool;
   }
 
   static void UseMaxMagazine(int32_t maxMagazine) {
@@ -80,9 +75,6 @@ class TtlTest : public ::testing::Test {
   }
 
   const TempFolder& Temp() const { return temp_; }
-
-  static inline std::vector<SetCurrentToolCall> calls_;
-  static inline double cornerCentreZPerTool_ = 0.0;
 
  private:
   TempFolder temp_;

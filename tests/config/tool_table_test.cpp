@@ -76,7 +76,7 @@ TEST_F(ConfigTtl, RecordsOfTheExamples) {
   // The initial-tool line counts wherever it stands.
   EXPECT_EQ(g_activeToolNo, 7);
   EXPECT_EQ(g_selectedToolNo, 7);
-  EXPECT_EQ(calls_, (std::vector<SetCurrentToolCall>{{7, 1, 0.0}, {7, 0, PITCH}}));
+  ExpectCurrentToolIs(7);
   EXPECT_EQ(g_highestMagazine, 11);
   EXPECT_EQ(g_contactToolNo, -1);
   EXPECT_EQ(g_toolPanelVariant, 0);
@@ -351,7 +351,16 @@ TEST_F(ConfigTtlReread, MagazineZeroFirstDefinesNoTool) {
   EXPECT_EQ(g_ttlStatus, 1);
   for (int32_t n = 0; n <= g_maxMagazine; ++n) EXPECT_EQ(g_toolDefinitions[n].present, 0) << n;
   EXPECT_EQ(g_activeToolNo, 1);
-  EXPECT_EQ(calls_, (std::vector<SetCurrentToolCall>{{1, 1, 0.0}, {1, 0, PITCH}}));
+  ExpectCurrentToolIs(1);
+}
+
+TEST_F(ConfigTtlReread, TheToolIsLeftCurrentWidenedForTheWorkPitch) {
+  g_arborClearance = 2;
+  g_arborClearanceValue = 1.0;
+  ReadTtl("MAGAZINE 1 FLAT 10, 30 LENGTH2 50, 20, 5, 20\n");
+  ExpectCurrentToolIs(1);
+  EXPECT_FLOAT_EQ(g_currentToolLength.values[5], 22.0f);
+  EXPECT_FLOAT_EQ(g_toolLengths[1].values[5], 20.0f) << "the table itself stays unwidened";
 }
 
 TEST_F(ConfigTtlReread, OutOfRangeMagazineEndsTheReading) {
@@ -397,22 +406,21 @@ TEST_F(ConfigTtlReread, BasePointRaisesOnlyToolsOfThisRead) {
 }
 
 TEST_F(ConfigTtlReread, BasePointFromTheAssembly) {
-  cornerCentreZPerTool_ = 0.5;
-  g_toolBasePoint = 2;  // F-CENTER
+  g_toolBasePoint = 2;  // F-CENTER: the ball centre's height
   ReadTtl("MAGAZINE 1 BALL 2, 4\nMAGAZINE 3 BALL 6, 20\n");
-  EXPECT_FLOAT_EQ(g_toolShift[1], 0.5f);
-  EXPECT_FLOAT_EQ(g_toolShift[3], 1.5f);
-  EXPECT_EQ(calls_, (std::vector<SetCurrentToolCall>{{1, 1, 0.0}, {3, 1, 0.0}, {1, 1, 0.0}, {1, 0, PITCH}}));
+  EXPECT_FLOAT_EQ(g_toolShift[1], 1.0f);
+  EXPECT_FLOAT_EQ(g_toolShift[3], 3.0f);
+  ExpectCurrentToolIs(1);
 
-  g_toolBasePoint = 4;  // ARBOR-TOP
-  ReadTtl("MAGAZINE 3 BALL 6, 20 SHIFT 1\n");
-  EXPECT_FLOAT_EQ(g_toolShift[3], 31.0f);
+  g_toolBasePoint = 4;  // ARBOR-TOP: the protrusion and the arbor's rows
+  ReadTtl("ARBOR 40, 60\nMAGAZINE 3 BALL 6, 20 SHIFT 1 LENGTH 30\n");
+  EXPECT_FLOAT_EQ(g_toolShift[3], 91.0f);
 }
 
 TEST_F(ConfigTtlReread, FailedOpenClearsSlotsAndCallsNoSetCurrentTool) {
-  ReadTtl("MAGAZINE 2 BALL 10, 40 \"B10\" LENGTH 50\n");
+  ReadTtl("I 2\nMAGAZINE 2 BALL 10, 40 \"B10\" LENGTH 50\n");
   ASSERT_EQ(g_toolDefinitions[2].present, 1);
-  calls_.clear();
+  ASSERT_EQ(g_currentTool.present, 1);
   SetTtlPath(Temp().Join("missing.ttl"));
   ReadToolTable();
   EXPECT_EQ(g_ttlStatus, -1);
@@ -420,7 +428,8 @@ TEST_F(ConfigTtlReread, FailedOpenClearsSlotsAndCallsNoSetCurrentTool) {
   EXPECT_EQ(g_toolDefinitions[2].present, 0);
   EXPECT_FALSE(g_toolDefinitions[2].name.has_value());
   EXPECT_EQ(g_toolLengths[2].kind, TOOL_LENGTH_NONE);
-  EXPECT_TRUE(calls_.empty());
+  EXPECT_EQ(g_currentTool.present, 1) << "no tool was made current";
+  EXPECT_EQ(g_currentTool.dims[0], 10.0f);
 }
 
 TEST_F(ConfigTtlReread, SmallMagazineStaysInBounds) {
@@ -456,11 +465,11 @@ TEST_F(ConfigTtlReread, InitialToolOutsideTheMagazineIsIgnored) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     g_commandLineTool = c.commandLineTool;
-    calls_.clear();
+    MarkCurrentTool();
     ReadTtl(c.text);
     EXPECT_EQ(g_activeToolNo, c.active);
     EXPECT_EQ(g_selectedToolNo, c.active);
-    EXPECT_EQ(calls_, (std::vector<SetCurrentToolCall>{{c.active, 1, 0.0}, {c.active, 0, PITCH}}));
+    ExpectCurrentToolIs(c.active);
   }
 }
 

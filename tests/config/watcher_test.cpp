@@ -20,10 +20,10 @@
 #include "config/plugins.h"
 #include "config/settings.h"
 #include "config/sounds.h"
-#include "config/table_reader_seams.h"
 #include "config/table_watcher.h"
 #include "config/tool_records.h"
 #include "config/tool_table.h"
+#include "cutting/tool_assembly.h"
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
@@ -40,7 +40,6 @@ struct Calls {
   int titles = 0;
   int toolRedraws = 0;
   int infoPanels = 0;
-  std::vector<std::pair<int32_t, double>> setCurrentTool;  // (display flag, pitch)
 };
 Calls g_calls;
 
@@ -90,7 +89,8 @@ class ConfigWatcher : public uitest::HeadlessUi {
   void TearDown() override {
     FreeToolArrays();
     FreeControllerReplaceRules();
-    g_setCurrentTool = nullptr;
+    g_arborClearance = 0;
+    g_arborCheck = 0;
     g_updateWindowTitle = nullptr;
     delete g_soundToolChange;
     delete g_soundWorkSet;
@@ -107,9 +107,6 @@ class ConfigWatcher : public uitest::HeadlessUi {
   }
 
   static void InstallSeams() {
-    g_setCurrentTool = [](int32_t, int32_t display, double pitch) {
-      g_calls.setCurrentTool.push_back({display, pitch});
-    };
     g_updateWindowTitle = [](platform::WindowHandle) { ++g_calls.titles; };
     g_redrawToolAndTripod = [](platform::WindowHandle) { ++g_calls.toolRedraws; };
     g_drawInfoPanel = [] { ++g_calls.infoPanels; };
@@ -293,12 +290,16 @@ TEST_F(ConfigWatcher, UnchangedMachineTableLeavesTheWatcherReady) {
   g_activeToolNo = 1;
   static int loaded = 0;
   g_syncPlugin.module.handle = &loaded;  // the synchronisation plug-in counts as loaded
-  Save("test.mtl", "NAME = MILL 2\n", 2000);
+  // The tool is made current again, last for the work pitch: the new
+  // machine's attachment is mounted, widened by twice the pitch.
+  g_arborClearance = 1;
+  g_arborCheck = 1;
+  Save("test.mtl", "NAME = MILL 2\nATTACHMENT 1 SQUARE 120, 80\nINI ATTACHMENT 1\n", 2000);
   ReloadChangedTables(window_);
   EXPECT_EQ(BoxTexts(), Texts{"Because the MTL-file has been update, it reads."});
   EXPECT_STREQ(g_machineName, "MILL 2");
-  const std::vector<std::pair<int32_t, double>> remade = {{1, 0.0}, {0, 0.5}};
-  EXPECT_EQ(g_calls.setCurrentTool, remade);
+  EXPECT_EQ(g_attachmentCheck, 1);
+  EXPECT_FLOAT_EQ(g_currentAttachment.widths[0], 121.0f);
   EXPECT_EQ(g_calls.infoPanels, 1);
   EXPECT_EQ(g_calls.titles, 1);
   EXPECT_TRUE(SoundsPlayed().empty()) << "sound is off";

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "../platform/temp_folder.h"
+#include "config/tool_records.h"
+#include "cutting/tool_assembly.h"
 #include "work/work_load.h"
 #include "work_fixture.h"
 
@@ -148,18 +150,22 @@ TEST_F(DmfTest, RotatedFixtureWithLineLayerKeptOrSkipped) {
 }
 
 TEST_F(DmfTest, UniformIntegerFixture) {
-  static int toolCalls = 0;
-  g_setCurrentTool = [](int32_t tool, int32_t display, double pitch) {
-    ++toolCalls;
-    EXPECT_EQ(tool, 3);
-    EXPECT_EQ(display, 0);
-    EXPECT_EQ(pitch, 0.25);
-  };
+  // The tool in use is made current for the file's pitch: its holder widened.
+  g_maxMagazine = 5;
+  AllocateToolArrays();
+  g_toolDefinitions[3] = ToolDefinition{1, TOOL_KIND_FLAT, {10.0f, 0, 0, 0, 0, 0, 0, 30.0f}, {}};
+  g_toolLengths[3] = ToolLength{TOOL_LENGTH_LENGTH2, {50.0f, 20.0f, 5.0f, 0, 0, 20.0f}};
+  g_arborClearance = 2;
+  g_arborClearanceValue = 1.0;
   g_activeToolNo = 3;
+  g_currentTool = ToolDefinition{};
   MakeShapedWork(4, 3, Wavy);
   for (uint64_t i = 0; i < g_workCellCount; ++i) g_workLineNumbers[i] = 9;
   ASSERT_EQ(LoadDmfWork(Fixture("integer_uniform.dmf").c_str()), DmfLoadResult::Loaded);
-  EXPECT_EQ(toolCalls, 1);
+  EXPECT_EQ(g_currentTool.dims[0], 10.0f);
+  EXPECT_EQ(g_currentToolLength.values[5], 22.0f);
+  g_arborClearance = 0;
+  FreeToolArrays();
   EXPECT_EQ(g_workState, 1u);
   EXPECT_EQ(g_workOrigin[0], 1.0);
   EXPECT_EQ(g_workGridMax[0], 1.75);

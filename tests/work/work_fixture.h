@@ -98,7 +98,6 @@ class WorkFixture : public testing::Test {
     g_thinXEdgeAdd = g_thinYEdgeAdd = 1;
     // Neighbours.
     g_activeToolNo = 1;
-    g_setCurrentTool = nullptr;
     g_setRotationCentreAtWorkCentre = nullptr;
     g_setDisplayStep = nullptr;
     g_viewCentreX = g_viewCentreY = 0.0;

@@ -1,0 +1,225 @@
+#include "cutting/clearance.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/run_state.h"
+#include "config/axis_mapping.h"
+#include "config/numeric.h"
+#include "config/settings.h"
+#include "cutting/grid_frame.h"
+#include "cutting/tool_assembly.h"
+#include "nc/nc_state.h"
+#include "work/neighbour_seams.h"
+#include "work/work_grid.h"
+
+namespace {
+
+// Samples of one move beyond this count are not taken (a move of absurd
+// length against the move pitch would otherwise never end).
+constexpr double MAX_MOVE_SAMPLES = 2147483647.0;
+// Run modes above this one only display paths.
+constexpr int32_t LAST_CUTTING_RUN_MODE = 3;
+
+struct IndexRange {
+  int32_t first;
+  int32_t last;
+};
+
+bool HasGrid() {
+  return g_workHeights != nullptr && g_cellCoord != nullptr && g_workPitch > 0.0 && g_workNx > 0 && g_workNy > 0;
+}
+
+// The nodes of an extent [low, high] along an axis of count nodes: first =
+// ceil(low / pitch), last = high / pitch truncated toward zero, then clamped
+// to the grid. false when the extent misses the grid (the range may still be
+// empty after clamping: first > last).
+bool ClampIndexRange(double low, double high, int32_t count, IndexRange& range) {
+  const double first = std::ceil(low / g_workPitch);
+  const double last = std::trunc(high / g_workPitch);
+  if (std::isnan(first) || std::isnan(last) || first >= count || last < 0.0) return false;
+  range.first = first < 0.0 ? 0 : static_cast<int32_t>(first);
+  range.last = last > count - 1 ? count - 1 : static_cast<int32_t>(last);
+  return true;
+}
+
+// The half-size of the square the assembly covers, as far as ARBOR CHECK
+// counts its parts.
+double FootprintHalfSize() {
+  if (g_arborCheck == 0) return g_toolClearanceRadius;
+  if (g_attachmentCheck) return g_attachmentOuterHalfWidth;
+  if (g_currentArbor.loaded) {
+    const int32_t n = std::clamp(g_currentArbor.count, 0, 10);
+    if (g_currentArbor.type == ARBOR_TYPE_ARBOR3 && n >= 1 && g_currentArbor.codes[n - 1] != 0) {
+      return g_arborLayerRadii[n + 1];
+    }
+    return g_arborLayerRadii[n];
+  }
+  return g_toolShankRadius;
+}
+
+// Z of the attachment's bottom above (dx, dy) for a tip at z; false when the
+// node lies outside its squares.
+bool AttachmentSurfaceZ(float z, double dx, double dy, float& e) {
+  const double ax = std::fabs(dx);
+  const double ay = std::fabs(dy);
+  if (ax > g_attachmentOuterHalfWidth || ay > g_attachmentOuterHalfWidth) return false;
+  const int32_t steps = std::clamp(g_currentAttachment.steps, 0, MAX_ATTACHMENT_LAYERS);
+  for (int32_t k = 1; k <= steps; ++k) {
+    if (g_attachmentHalfWidths[k] >= ax && g_attachmentHalfWidths[k] >= ay) {
+      e = static_cast<float>(z + g_attachmentLayerHeights[k]);
+      return true;
+    }
+  }
+  return false;
+}
+
+// One half row scanned outward from the point.
+struct HalfRowScan {
+  float& z;       // the running result, raised as cells demand
+  float carried;  // the envelope height at the last cell looked at
+  double dy;
+};
+
+// Looks at the node dx from the point with height h; false when the half row
+// is out of reach from here on.
+bool ClearCell(HalfRowScan& scan, double dx, float h) {
+  if (scan.carried >= h) return true;
+  const double r = std::sqrt(dx * dx + scan.dy * scan.dy) - g_toolEnvelopeMargin;
+  const double r2 = r <= 0.0 ? 0.0 : r * r;
+  if (g_arborCheck == 0) {
+    if (r2 > g_toolCutRadiusSq) return false;
+  } else if (r2 > g_toolOuterRadiusSq && !g_attachmentCheck) {
+    return false;
+  }
+  float e = 0.0f;
+  if (g_arborCheck == 0 || r2 <= g_toolOuterRadiusSq) {
+    e = GetToolSurfaceZFromR2(scan.z, scan.z + g_toolCornerCentreZ, r2);
+  } else if (!AttachmentSurfaceZ(scan.z, dx, scan.dy, e)) {
+    return true;
+  }
+  if (h > e) scan.z += h - e;
+  scan.carried = e;
+  return true;
+}
+
+// The index range of the sampled positions start + i * step (i = 0..n) whose
+// coordinate lies within [low, high]; false when none does.
+bool SampleRange(double start, double step, double low, double high, double& first, double& last) {
+  if (step == 0.0) return start >= low && start <= high;
+  double a = (low - start) / step;
+  double b = (high - start) / step;
+  if (a > b) std::swap(a, b);
+  first = std::max(first, std::floor(a));
+  last = std::min(last, std::ceil(b));
+  return first <= last;
+}
+
+float MaxClearZSampled(const double a[3], const double b[3]) {
+  const double length = std::hypot(b[0] - a[0], b[1] - a[1]);
+  double n = std::ceil(length / g_movePitch);
+  if (!(g_movePitch > 0.0) || n == 0.0) n = 1.0;
+  if (std::isnan(n)) return NO_CLEARANCE_Z;
+  n = std::min(n, MAX_MOVE_SAMPLES);
+  const double stepX = (b[0] - a[0]) / n;
+  const double stepY = (b[1] - a[1]) / n;
+  // Samples whose footprint misses the grid leave the result as it is.
+  const double reach = FootprintHalfSize() + g_workPitch;
+  double first = 0.0;
+  double last = n;
+  if (!SampleRange(a[0], stepX, -reach, g_workLastIx * g_workPitch + reach, first, last) ||
+      !SampleRange(a[1], stepY, -reach, g_workLastIy * g_workPitch + reach, first, last)) {
+    return NO_CLEARANCE_Z;
+  }
+  float result = NO_CLEARANCE_Z;
+  for (int64_t i = static_cast<int64_t>(first); i <= static_cast<int64_t>(last); ++i) {
+    const double point[3] = {a[0] + i * stepX, a[1] + i * stepY, result};
+    result = std::max(result, ComputeLowestClearZ(point));
+  }
+  return result;
+}
+
+float MaxClearZInBox(const double a[3], const double b[3]) {
+  const double rf = FootprintHalfSize();
+  IndexRange cols{};
+  IndexRange rows{};
+  if (!HasGrid() || !ClampIndexRange(std::min(a[0], b[0]) - rf, std::max(a[0], b[0]) + rf, g_workNx, cols) ||
+      !ClampIndexRange(std::min(a[1], b[1]) - rf, std::max(a[1], b[1]) + rf, g_workNy, rows)) {
+    return static_cast<float>(std::max(a[2], b[2]));
+  }
+  float highest = NO_CLEARANCE_Z;
+  for (int32_t iy = rows.first; iy <= rows.last; ++iy) {
+    const float* row = g_workHeights + static_cast<int64_t>(iy) * g_workNx;
+    for (int32_t ix = cols.first; ix <= cols.last; ++ix) highest = std::max(highest, row[ix]);
+  }
+  return highest;
+}
+
+}  // namespace
+
+float ComputeLowestClearZ(const double point[3]) {
+  float z = static_cast<float>(point[2]);
+  if (!HasGrid()) return z;
+  const double x = point[0];
+  const double y = point[1];
+  const double rf = FootprintHalfSize();
+  IndexRange cols{};
+  IndexRange rows{};
+  if (!ClampIndexRange(x - rf, x + rf, g_workNx, cols) || !ClampIndexRange(y - rf, y + rf, g_workNy, rows)) {
+    return z;
+  }
+  const double p = g_workPitch;
+  const int32_t ic = TruncateToInt32(x / p);
+  for (int32_t iy = rows.first; iy <= rows.last; ++iy) {
+    const float* row = g_workHeights + static_cast<int64_t>(iy) * g_workNx;
+    const double dy = iy * p - y;
+    if (ic >= 0) {
+      HalfRowScan scan{z, z, dy};
+      for (int32_t ix = std::min(ic, g_workLastIx); ix >= cols.first; --ix) {
+        if (!ClearCell(scan, ix * p - x, row[ix])) break;
+      }
+    }
+    if (ic < g_workLastIx) {
+      HalfRowScan scan{z, z, dy};
+      for (int32_t ix = std::max(ic + 1, 0); ix <= cols.last; ++ix) {
+        if (!ClearCell(scan, ix * p - x, row[ix])) break;
+      }
+    }
+  }
+  return z;
+}
+
+float ComputeMaxClearZAlongMove(const double start[3], const double end[3]) {
+  double a[3];
+  double b[3];
+  ProgramToGrid(start, a);
+  ProgramToGrid(end, b);
+  if (a[0] == b[0] || a[1] == b[1]) return MaxClearZSampled(a, b);
+  return MaxClearZInBox(a, b);
+}
+
+int32_t FindWorkAboveZInBox(const double cornerA[2], const double cornerB[2], double z, double position[2]) {
+  if (g_workState == 0 || g_runMode > LAST_CUTTING_RUN_MODE || !HasGrid()) return 0;
+  const double zt = ProgramToGridTipZ(z);
+  const double ax = ProgramToGridX(cornerA[0]);
+  const double ay = ProgramToGridY(cornerA[1]);
+  const double bx = ProgramToGridX(cornerB[0]);
+  const double by = ProgramToGridY(cornerB[1]);
+  IndexRange cols{};
+  IndexRange rows{};
+  if (!ClampIndexRange(std::min(ax, bx), std::max(ax, bx), g_workNx, cols) ||
+      !ClampIndexRange(std::min(ay, by), std::max(ay, by), g_workNy, rows)) {
+    return 0;
+  }
+  for (int32_t iy = rows.first; iy <= rows.last; ++iy) {
+    const float* row = g_workHeights + static_cast<int64_t>(iy) * g_workNx;
+    for (int32_t ix = cols.first; ix <= cols.last; ++ix) {
+      if (static_cast<double>(row[ix]) > zt) {
+        position[0] = g_workOrigin[0] + g_cellCoord[ix] - g_nc.workCoordinateOrigin[g_planeAxisIndex1];
+        position[1] = g_workOrigin[1] + g_cellCoord[iy] - g_nc.workCoordinateOrigin[g_planeAxisIndex2];
+        return 1;
+      }
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,15 @@
+// The one conversion of a point from program coordinates into the grid frame
+// that the clearance queries, the cutting stamp and the FAST sweeps share:
+//   grid X = X + work-coordinate origin[g_planeAxisIndex1] - grid origin X
+//   grid Y = Y + work-coordinate origin[g_planeAxisIndex2] - grid origin Y
+//   tip Z  = Z + work-coordinate origin[g_toolAxisIndex] - g_currentToolShift
+// Grid X and Y are measured from grid node (0, 0), node i lying at i * pitch;
+// the tip Z is compared with the grid's heights as it stands.
+#pragma once
+
+double ProgramToGridX(double x);
+double ProgramToGridY(double y);
+double ProgramToGridTipZ(double z);
+
+// All three at once: grid[0..2] from program[0..2].
+void ProgramToGrid(const double program[3], double grid[3]);

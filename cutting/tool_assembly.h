@@ -1,0 +1,124 @@
+// The current tool: the tool in use (its records, shift, pen and the
+// machine's attachment) turned into one lower envelope of the whole assembly.
+// For every radial distance r from the tool axis the envelope gives the
+// lowest Z of tool, holder, arbor or attachment, relative to the tool tip, as
+// radial zones tested outwards by r²: tip (flat, cone or ellipse), corner
+// (convex or concave torus), flute or taper side (where cutting ends), shank
+// or neck, arbor levels (stepped or conical) and attachment squares. Arbor and
+// attachment diameters are widened so that a grid of the work pitch cannot
+// pass between them and the work.
+//
+// The kernel never reads a tool record: it reads the variables below. They
+// are rebuilt by SetCurrentTool on the UI thread, never while a cut runs.
+// Lengths in mm, f64 unless stated. The tool's diameter is
+// g_currentTool.dims[0].
+#pragma once
+
+#include <cstdint>
+
+#include "config/tool_records.h"
+
+// ---- Copies of the tool's records (the widening changes the copies only) --
+
+extern ToolDefinition g_currentTool;
+extern int32_t g_currentToolKind;             // g_currentTool.kind
+extern ToolLength g_currentToolLength;
+// type 0 ARBOR, 1 ARBOR2, 2 ARBOR3; diameters are the level diameters a[],
+// heights the row lengths b[], codes the ARBOR3 rows' cone flags c[].
+extern ArborDefinition g_currentArbor;
+extern FeedOptimizeTable g_currentFeedOptimize;
+extern float g_currentToolShift;              // the tool's SHIFT
+extern int32_t g_currentPen;                  // pen number 0..15
+extern uint8_t g_penCode;                     // its attribute bits (PEN_CODE_TABLE)
+extern AttachmentDefinition g_currentAttachment;  // shape 0: no attachment in use
+
+// ---- Tip zone -------------------------------------------------------------
+
+extern double g_toolTipRadius, g_toolTipRadiusSq;
+// dZ/dr of the tip cone; 0 a flat bottom; -1.0 marks the OVAL ellipse.
+extern double g_toolTipSlope;
+extern double g_toolOvalA, g_toolOvalASq;  // OVAL radial semi-axis and its square
+extern double g_toolOvalB;                 // OVAL axial semi-axis
+extern double g_toolOvalJoinZ;             // height where ellipse and corner meet
+
+// ---- Corner zone ----------------------------------------------------------
+
+extern double g_toolCornerRadius, g_toolCornerRadiusSq;  // Rc >= 0
+// Radius of the circle the corner's centre runs on; 0: centred on the axis.
+extern double g_toolCornerCentreRadius;
+extern double g_toolCornerCentreZ;  // that circle's height above the tip
+extern double g_toolCornerOuterRadius, g_toolCornerOuterRadiusSq;
+// dims[1] of g_currentTool > 0: a convex corner; <= 0: concave.
+
+// ---- Flute zone (where cutting ends) --------------------------------------
+
+extern double g_toolCutRadius, g_toolCutRadiusSq;  // the largest cutting radius
+extern double g_toolFluteSlope;   // dZ/dr of the side line
+extern double g_toolFluteOffset;  // its height at r = 0 above the tip
+
+// ---- Shank or neck (holder between flutes and arbor) ----------------------
+
+extern double g_toolShankRadius, g_toolShankRadiusSq;
+extern double g_toolNeckSlope;   // LENGTH2 taper, or the second LENGTH3 taper
+extern double g_toolTaperSlope;  // the first LENGTH3 taper
+extern double g_toolNeckRadius, g_toolNeckRadiusSq;  // LENGTH3: where the first taper ends
+// The protrusion; once the arbor levels are built, the top of the arbor stack.
+extern double g_toolProtrusion;
+
+// ---- Arbor levels (only with g_currentArbor loaded) -----------------------
+
+inline constexpr int32_t ARBOR_LEVELS = 12;  // levels 0..n+1, n at most 10
+extern double g_arborLayerHeights[ARBOR_LEVELS];   // [i >= 1] height of level i; [1] the protrusion
+extern double g_arborLayerRadii[ARBOR_LEVELS];     // [0] the shank radius; never decreasing
+extern double g_arborLayerRadiusSq[ARBOR_LEVELS];
+// The outermost level (the shank without arbor): nothing lies beyond it.
+extern double g_toolOuterRadius, g_toolOuterRadiusSq;
+
+// ---- Attachment layers (only with g_attachmentCheck) ----------------------
+
+inline constexpr int32_t MAX_ATTACHMENT_LAYERS = 5;
+extern double g_attachmentHalfWidths[MAX_ATTACHMENT_LAYERS + 1];    // [k] layer k; [0] the outer arbor radius
+extern double g_attachmentLayerHeights[MAX_ATTACHMENT_LAYERS + 2];  // [k] bottom of layer k; [1] the arbor top
+extern double g_attachmentOuterHalfWidth;  // the last layer's
+// 1 when ARBOR CHECK is at least 1, the machine has attachments, the mounted
+// one has a shape and the tool has a length record.
+extern int32_t g_attachmentCheck;
+
+// ---- Clearance and checks -------------------------------------------------
+
+extern double g_toolEnvelopeMargin;   // radial clearance of the clearance mode
+extern double g_toolClearanceRadius;  // g_toolCutRadius + the margin
+extern double g_toolChipRadiusSq;     // VERTICAL: radius² inside which the bottom does not cut
+extern double g_radiusToolBottomRadiusSq;  // RADIUS: the recessed centre's radius²
+extern float g_toolFirstOptFeed;      // feeds of the optimised NC output
+extern float g_toolAirCutFeed;
+
+// ---- Operations -----------------------------------------------------------
+
+// Makes tool (a magazine number) current and rebuilds the assembly. pitch > 0
+// widens holder, arbor and attachment for the work pitch (from the unwidened
+// tables, so repeated calls never widen twice); 0.0 builds it unwidened. With
+// refreshDisplay and TOOL DISPLAY on, the tool-top pen and the tool outline
+// are brought up to date. A tool whose slot holds no tool copies only its
+// ToolDefinition; a number outside the tool arrays changes nothing. The
+// caller sets g_activeToolNo.
+void SetCurrentTool(int32_t tool, int32_t refreshDisplay, double pitch);
+
+// Radius where the OVAL tip ellipse (semi-axes a radial, b axial) meets the
+// corner circle of radius rc of a tool of diameter d; 0.0 when none is found.
+double SolveOvalCornerOffset(double a, double b, double rc, double d);
+
+// A holder diameter widened for the work pitch by the ARBOR CLEARANCE rule.
+float WidenDiameterForPitch(float d);
+
+// Recomputes g_toolEnvelopeMargin and g_toolClearanceRadius from the run
+// flags (FAST, optimising) and TOOL CLEARANCE.
+void UpdateEnvelopeMargin();
+
+// Z of the lower envelope at radial distance r (r2 = r²) for a tip at tipZ;
+// cornerCentreZ is tipZ + g_toolCornerCentreZ. The second form takes only r²
+// and roots it where a zone needs r. Attachments are not part of them. Both
+// only read the assembly and may run on any thread between SetCurrentTool
+// calls.
+float GetToolSurfaceZ(double tipZ, double cornerCentreZ, double r, double r2);
+float GetToolSurfaceZFromR2(double tipZ, double cornerCentreZ, double r2);

@@ -1,0 +1,125 @@
+// The work fixture with the STL import's and the mesh exports' neighbours
+// reset, a recorder of the progress display and of the KeepAlive calls, and a
+// writer of binary STL files built record by record from the file layout.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../platform/temp_folder.h"
+#include "config/keep_alive.h"
+#include "config/language.h"
+#include "platform/clock.h"
+#include "work/neighbour_seams.h"
+#include "work_fixture.h"
+
+struct ProgressLog {
+  std::vector<std::string> calls;  // "start <english caption>", "end"
+  std::vector<int32_t> added;      // every AddProgress amount
+  int keepAlives = 0;
+  int64_t AddedTotal() const {
+    int64_t total = 0;
+    for (int32_t n : added) total += n;
+    return total;
+  }
+};
+
+inline ProgressLog g_progressLog;
+
+class StlFixture : public WorkFixture {
+ protected:
+  TempFolder folder_;
+
+  void SetUp() override {
+    WorkFixture::SetUp();
+    ResetNeighbours();
+  }
+  void TearDown() override {
+    ResetNeighbours();
+    WorkFixture::TearDown();
+  }
+
+  static void ResetNeighbours() {
+    g_progressLog = ProgressLog{};
+    platform::SetTickSource({});
+    g_keepAliveEnabled = 0;
+    g_startProgress = nullptr;
+    g_addProgress = nullptr;
+    g_updateProgress = nullptr;
+    g_endProgress = nullptr;
+    g_projectPointToScreen16 = nullptr;
+    g_viewDc = nullptr;
+    g_openForMerge = g_openForSwing = g_swingAxis = 0;
+    for (double& c : g_swingCentre) c = 0.0;
+    g_swingSin = 0.0;
+    g_swingCos = 1.0;
+    g_exportPath[0] = '\0';
+    g_progressBar = 1;
+    g_stlFilter = 0;
+    g_languageEnglish = 1;
+    g_penColors[0] = 0x00C08040;  // red 0x40, green 0x80, blue 0xC0
+  }
+
+  // Records the progress display and the keep-alive calls in g_progressLog.
+  static void RecordProgress() {
+    g_startProgress = [](platform::WindowHandle, int32_t totalGiven, uint64_t, const char*, const char* japanese,
+                         const char* english) {
+      g_progressLog.calls.push_back("start " + std::string(english) + " / " + japanese +
+                                    (totalGiven == 0 ? " (file size)" : ""));
+    };
+    g_addProgress = [](int32_t n) { g_progressLog.added.push_back(n); };
+    g_updateProgress = [](int32_t) {};
+    g_endProgress = [] { g_progressLog.calls.push_back("end"); };
+    // KeepAlive reads the tick once per call (and, at an unchanged tick,
+    // services nothing).
+    platform::SetTickSource([] {
+      ++g_progressLog.keepAlives;
+      return g_keepAliveLastTick;
+    });
+  }
+
+  std::string Path(const std::string& name) const { return folder_.Join(name); }
+  std::string Write(const std::string& name, const std::string& bytes) const { return folder_.Write(name, bytes); }
+};
+
+inline std::string StlFixturePath(const char* name) {
+  return std::string(VORNAK_SOURCE_DIR) + "/tests/work/fixtures/" + name;
+}
+
+// One triangle record: the normal and three vertices.
+struct StlFacet {
+  float normal[3];
+  float vertices[3][3];
+};
+
+inline void AppendU32(std::string& out, uint32_t value, bool bigEndian) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(value >> (bigEndian ? 24 - 8 * i : 8 * i)));
+}
+
+inline void AppendF32(std::string& out, float value, bool bigEndian) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, 4);
+  AppendU32(out, bits, bigEndian);
+}
+
+// A binary STL: the 80-byte header, the count (the number of facets unless
+// given), the records with attribute 0.
+inline std::string BinaryStl(const std::vector<StlFacet>& facets, bool bigEndian = false,
+                             std::string header = std::string(80, ' '), int64_t count = -1) {
+  header.resize(80, ' ');
+  std::string out = header;
+  AppendU32(out, count < 0 ? static_cast<uint32_t>(facets.size()) : static_cast<uint32_t>(count), bigEndian);
+  for (const StlFacet& f : facets) {
+    for (float n : f.normal) AppendF32(out, n, bigEndian);
+    for (const auto& v : f.vertices)
+      for (float c : v) AppendF32(out, c, bigEndian);
+    out.append(2, '\0');
+  }
+  return out;
+}
+
+// A facet with the normal (0, 0, 1) and three vertices.
+inline StlFacet UpFacet(float ax, float ay, float az, float bx, float by, float bz, float cx, float cy, float cz) {
+  return StlFacet{{0, 0, 1}, {{ax, ay, az}, {bx, by, bz}, {cx, cy, cz}}};
+}
