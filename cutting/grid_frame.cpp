@@ -3,7 +3,6 @@
 #include "config/axis_mapping.h"
 #include "cutting/tool_assembly.h"
 #include "nc/nc_state.h"
-#include "work/neighbour_seams.h"
 #include "work/work_grid.h"
 
 double ProgramToGridX(double x) { return x + g_nc.workCoordinateOrigin[g_planeAxisIndex1] - g_workOrigin[0]; }
