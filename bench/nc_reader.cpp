@@ -22,6 +22,7 @@ namespace {
 
 constexpr int64_t kLines = 1000000;
 std::string g_benchProgram;
+std::string g_benchController;
 double g_rates[4] = {};  // reader, fgets, reader + words, fgets + strtod
 const char* const kNames[4] = {"BM_ReadNextNcBlock", "BM_Fgets", "BM_ReadNextNcBlockWords", "BM_FgetsStrtod"};
 
@@ -48,12 +49,12 @@ void WriteProgram() {
 
 // 30 REPLACE rules that rarely match, CODE CHECK with a character list.
 void ReadController() {
-  std::string ctlPath = TempPath("vornak_bench.ctl");
-  FILE* file = std::fopen(ctlPath.c_str(), "wb");
+  g_benchController = TempPath("vornak_bench.ctl");
+  FILE* file = std::fopen(g_benchController.c_str(), "wb");
   std::fputs("CODE CHECK = YES\nCHECK CHAR = \"%GXYZIJKFRM.- ()\"\nUNIT = 1/1000\nDECIMAL POINT = NO\n", file);
   for (int rule = 0; rule < 30; ++rule) std::fprintf(file, "REPLACE \"Q%02d\" \"G%02d\"\n", rule, rule);
   std::fclose(file);
-  std::snprintf(g_ctlPath, sizeof g_ctlPath, "%s", ctlPath.c_str());
+  std::snprintf(g_ctlPath, sizeof g_ctlPath, "%s", g_benchController.c_str());
   ReadControllerTable();
 }
 
@@ -163,6 +164,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   FreeControllerReplaceRules();
   std::remove(g_benchProgram.c_str());
+  std::remove(g_benchController.c_str());
   if (g_rates[0] > 0 && g_rates[1] > 0)
     std::printf("NC lines per second: ReadNextNcBlock %.0f, fgets %.0f, reader/fgets %.2f\n", g_rates[0],
                 g_rates[1], g_rates[0] / g_rates[1]);
