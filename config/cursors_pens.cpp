@@ -5,6 +5,7 @@
 
 #include "app/resources/cursors.h"
 #include "config/drawing_seams.h"
+#include "view/view_state.h"
 #include "config/palette.h"
 #include "config/settings.h"
 #include "cutting/tool_assembly.h"

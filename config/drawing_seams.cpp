@@ -1,7 +1,6 @@
 // TEMPORARY: see drawing_seams.h.
 #include "config/drawing_seams.h"
 
-uint32_t g_viewSpinning = 0;
 int32_t g_mouseMode = 0;
 platform::DeviceContext* g_backBufferDc = nullptr;
 platform::Surface* g_backBufferBitmap = nullptr;

@@ -1,7 +1,6 @@
 // TEMPORARY seams: state that the cursors, pens and palette read or delete
 // but that belongs to modules not written yet. Each goes to its owner's
 // header when that module arrives:
-//   - g_viewSpinning: the view keeps spinning after a fast drag (view control),
 //   - g_mouseMode and the main window's drawing objects (shell).
 #pragma once
 
@@ -9,8 +8,6 @@
 
 #include "platform/canvas.h"
 
-// 1 while the view keeps spinning after a fast drag.
-extern uint32_t g_viewSpinning;
 // The view's mouse mode (6 brush, 7 spatula, 11 rotate, ...).
 extern int32_t g_mouseMode;
 

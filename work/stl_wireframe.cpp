@@ -5,7 +5,8 @@
 #include "app/command_line.h"
 #include "config/cursors_pens.h"
 #include "platform/canvas.h"
-#include "work/neighbour_seams.h"
+#include "view/projection.h"
+#include "view/work_painter.h"
 #include "work/stl_import.h"
 #include "work/stl_reader.h"
 #include "work/work_grid.h"
@@ -18,7 +19,7 @@ void DrawTriangle(platform::DeviceContext* dc, const double t[9]) {
     for (int i = 0; i < 3; ++i)
       if (!std::isfinite(t[3 * v + i])) return;
     int16_t x = 0, y = 0;
-    g_projectPointToScreen16(t[3 * v] - g_workOrigin[0], t[3 * v + 1] - g_workOrigin[1], t[3 * v + 2], &x, &y);
+    ProjectPointToScreen16(t[3 * v] - g_workOrigin[0], t[3 * v + 1] - g_workOrigin[1], t[3 * v + 2], &x, &y);
     points[v] = {x, y};
   }
   points[3] = points[0];
@@ -28,8 +29,8 @@ void DrawTriangle(platform::DeviceContext* dc, const double t[9]) {
 }  // namespace
 
 void DrawStlWireframe(StlKind kind, const char* path) {
-  platform::DeviceContext* dc = g_viewDc;
-  if (g_noDisplay || dc == nullptr || g_projectPointToScreen16 == nullptr) return;
+  platform::DeviceContext* dc = g_paintStruct.dc;
+  if (g_noDisplay || dc == nullptr) return;
   StlReader reader;
   if (!OpenStlReader(reader, kind, path)) return;
   platform::Pen* previous = g_redPen != nullptr ? platform::SelectPen(dc, g_redPen) : nullptr;

@@ -6,6 +6,7 @@
 #include "app/run_state.h"
 #include "config/settings.h"
 #include "nc/nc_state.h"
+#include "view/view_state.h"
 #include "work/neighbour_seams.h"
 #include "work/work_grid.h"
 #include "work/work_memory.h"
@@ -78,7 +79,7 @@ void SwapWorkBackup() {
   if (g_workNx != oldNx || g_workNy != oldNy) {
     // A Basic Model of the old size would be read out of range.
     FreeBasicModelBuffer();
-    if (g_setDisplayStep != nullptr) g_setDisplayStep(1);
+    SetDisplayStep(1);
     if (g_workOrigin[0] != oldOrigin[0]) g_viewCentreX -= g_workOrigin[0] - oldOrigin[0];
     if (g_workOrigin[1] != oldOrigin[1]) g_viewCentreY -= g_workOrigin[1] - oldOrigin[1];
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "config/settings.h"
+#include "view/view_state.h"
 #include "work/neighbour_seams.h"
 
 double g_workPitch = 0.0;
@@ -76,7 +77,7 @@ void InitializeWorkAndView() {
   }
   g_watchedCellLine = 0;
   g_stopCell = static_cast<int64_t>(g_workCellCount) + 1;
-  if (g_setRotationCentreAtWorkCentre != nullptr) g_setRotationCentreAtWorkCentre();
+  SetRotationCentreAtWorkCentre();
   g_eyeDistance = std::max({20.0 * g_viewCentreX, 20.0 * g_viewCentreY, 300.0,
                             10.0 * (top - g_workBottomZ)});
   for (int band = 0; band < 3; ++band) {

@@ -11,6 +11,7 @@
 #include "config/keep_alive.h"
 #include "config/language.h"
 #include "platform/clock.h"
+#include "view/work_painter.h"
 #include "work/neighbour_seams.h"
 #include "work_fixture.h"
 
@@ -48,8 +49,7 @@ class StlFixture : public WorkFixture {
     g_addProgress = nullptr;
     g_updateProgress = nullptr;
     g_endProgress = nullptr;
-    g_projectPointToScreen16 = nullptr;
-    g_viewDc = nullptr;
+    g_paintStruct.dc = nullptr;
     g_openForMerge = g_openForSwing = g_swingAxis = 0;
     for (double& c : g_swingCentre) c = 0.0;
     g_swingSin = 0.0;

@@ -7,6 +7,7 @@
 #include "cutting/tool_assembly.h"
 #include "platform/canvas.h"
 #include "stl_fixture.h"
+#include "view/view_state.h"
 #include "work/stl_import.h"
 #include "work/work_load.h"
 
@@ -427,22 +428,26 @@ TEST_F(StlImportTest, LoadFiltersWithStlFilterAndSetsTheTool) {
 TEST_F(StlImportTest, WireframeDrawsEveryTriangleWithTheRedPen) {
   ASSERT_EQ(Load(StlFixturePath("four_vertex_loop.stl")), StlLoadResult::Loaded);
   platform::Surface* surface = platform::CreateSurface(64, 64);
-  g_viewDc = platform::CreateDeviceContext(surface);
+  g_paintStruct.dc = platform::CreateDeviceContext(surface);
   platform::Pen* const savedRed = g_redPen;
   g_redPen = platform::CreatePen(platform::PenStyle::Solid, 1, platform::Rgb(255, 0, 0));
-  g_projectPointToScreen16 = [](double x, double y, double z, int16_t* sx, int16_t* sy) {
-    *sx = static_cast<int16_t>(x * 2 + z);
-    *sy = static_cast<int16_t>(40 - y * 2);
-  };
-  platform::StartRecording(g_viewDc, false);
+  // Looking straight down at 2 px/mm: x = trunc(0.5 + 2 x), y = trunc(40.5 - 2 y).
+  const ViewState savedView = g_view;
+  g_angleA = g_angleB = 0.0f;
+  UpdateViewRotation();
+  g_view.scale = 2.0;
+  g_view.screenOrigin[0] = 0.5;
+  g_view.screenOrigin[1] = 40.5;
+  g_viewCentreX = g_viewCentreY = g_viewCentreZ = 0.0;
+  platform::StartRecording(g_paintStruct.dc, false);
   DrawStlWireframe(STL_TEXT, StlFixturePath("four_vertex_loop.stl").c_str());
   const std::string binary = Write("two.stl", BinaryStl(Square(1, 1, 2, 1)));
   DrawStlWireframe(STL_BINARY_LE, binary.c_str());
-  const std::vector<platform::CanvasCall> calls = platform::StopRecording(g_viewDc);
+  const std::vector<platform::CanvasCall> calls = platform::StopRecording(g_paintStruct.dc);
   ASSERT_EQ(calls.size(), 3u);
-  const std::vector<platform::Point> first = {{2, 40}, {10, 40}, {4, 32}, {2, 40}};
+  const std::vector<platform::Point> first = {{0, 40}, {8, 40}, {0, 32}, {0, 40}};
   EXPECT_EQ(calls[0].points, first);
-  const std::vector<platform::Point> second = {{3, 38}, {7, 38}, {3, 34}, {3, 38}};
+  const std::vector<platform::Point> second = {{2, 38}, {6, 38}, {2, 34}, {2, 38}};
   EXPECT_EQ(calls[1].points, second);
   for (const auto& call : calls) {
     EXPECT_EQ(call.op, platform::CanvasOp::Polyline);
@@ -450,12 +455,13 @@ TEST_F(StlImportTest, WireframeDrawsEveryTriangleWithTheRedPen) {
   }
   // The context's own pen is back, and without a context nothing is drawn.
   platform::Pen* red = g_redPen;
-  EXPECT_NE(platform::SelectPen(g_viewDc, platform::StockPen(platform::StockPenKind::Black)), red);
-  platform::DeleteDeviceContext(g_viewDc);
-  g_viewDc = nullptr;
+  EXPECT_NE(platform::SelectPen(g_paintStruct.dc, platform::StockPen(platform::StockPenKind::Black)), red);
+  platform::DeleteDeviceContext(g_paintStruct.dc);
+  g_paintStruct.dc = nullptr;
   DrawStlWireframe(STL_BINARY_LE, binary.c_str());
   platform::DeletePen(red);
   g_redPen = savedRed;
+  g_view = savedView;
   platform::DeleteSurface(surface);
 }
 

@@ -78,8 +78,6 @@ TEST_F(WorkBackupTest, ThinningSamplesEveryKthNode) {
 // ---- The C key ------------------------------------------------------------------------
 
 TEST_F(WorkBackupTest, CAfterThinningRestoresTheWork) {
-  static int displaySteps = 0;
-  g_setDisplayStep = [](int32_t recompute) { displaySteps += recompute; };
   MakeShapedWork(101, 51, Ramp);
   g_viewCentreX = 40.0;
   SaveWorkBackup();
@@ -95,7 +93,9 @@ TEST_F(WorkBackupTest, CAfterThinningRestoresTheWork) {
   EXPECT_EQ(after.cellCoord, before.cellCoord);
   EXPECT_EQ(after.heights, g_workHeightsB);
   for (uint64_t i = 0; i < g_workCellCount; ++i) ASSERT_EQ(g_workLineNumbers[i], 0);
-  EXPECT_EQ(displaySteps, 1);
+  // The displayed lattice follows the restored size.
+  EXPECT_EQ((g_view.displayedColumns - 2) * g_displayStep + g_view.lastPartialStepX, 100);
+  EXPECT_EQ((g_view.displayedRows - 2) * g_displayStep + g_view.lastPartialStepY, 50);
   EXPECT_EQ(g_viewCentreX, 40.0);  // same origin: the view stays
 }
 

@@ -20,6 +20,7 @@
 #include "platform/shared_memory.h"
 #include "work/checked_write.h"
 #include "work/dmf_file.h"
+#include "view/view_state.h"
 #include "work/neighbour_seams.h"
 #include "work/work_backup.h"
 #include "work/work_grid.h"
@@ -98,9 +99,8 @@ class WorkFixture : public testing::Test {
     g_thinXEdgeAdd = g_thinYEdgeAdd = 1;
     // Neighbours.
     g_activeToolNo = 1;
-    g_setRotationCentreAtWorkCentre = nullptr;
-    g_setDisplayStep = nullptr;
-    g_viewCentreX = g_viewCentreY = 0.0;
+    g_targetArea = 0;
+    g_viewCentreX = g_viewCentreY = g_viewCentreZ = 0.0;
     g_eyeDistance = 300.0;
     for (int i = 0; i < 3; ++i) {
       g_discolorLower[i] = g_discolorUpper[i] = 0.0f;

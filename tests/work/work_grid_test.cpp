@@ -268,10 +268,6 @@ TEST_F(WorkGridTest, ChooseWorkPitch) {
 }
 
 TEST_F(WorkGridTest, InitializeWorkAndViewCompletesABlock) {
-  g_setRotationCentreAtWorkCentre = [] {
-    g_viewCentreX = (g_workBoxMax[0] - g_workBoxMin[0]) / 2;
-    g_viewCentreY = (g_workBoxMax[1] - g_workBoxMin[1]) / 2;
-  };
   g_discolorUserSet[1] = 1;
   g_discolorLower[1] = 7.0f;
   g_discolorUpper[1] = 8.0f;
@@ -283,7 +279,8 @@ TEST_F(WorkGridTest, InitializeWorkAndViewCompletesABlock) {
   for (uint64_t i = 0; i < g_workCellCount; ++i) ASSERT_EQ(g_workHeights[i], 30.0f);
   EXPECT_EQ(g_workBottomZ, -6.0);
   EXPECT_EQ(g_stopCell, 41 * 21 + 1);
-  EXPECT_EQ(g_eyeDistance, 400.0);  // 20 * centre X 20; 10 * (30 + 6) = 360
+  EXPECT_EQ(g_viewCentreX, 20.5);   // the work centre: nx * pitch / 2
+  EXPECT_EQ(g_eyeDistance, 410.0);  // 20 * centre X; 10 * (30 + 6) = 360
   EXPECT_EQ(g_discolorLower[0], -6.0f);
   EXPECT_EQ(g_discolorUpper[0], 18.0f);
   EXPECT_EQ(g_discolorLower[1], 7.0f);

@@ -1,0 +1,161 @@
+#include <vector>
+
+#include "tests/view/view_fixture.h"
+#include "view/region_redraw.h"
+
+namespace {
+
+using platform::CanvasCall;
+using platform::CanvasOp;
+
+class RegionRedraw : public ViewFixture {
+ protected:
+  void TearDown() override {
+    platform::DeleteDeviceContext(window_);
+    platform::DeleteSurface(windowSurface_);
+    g_paintStruct.dc = nullptr;
+    g_pendingBlitRect = {999999, 999999, -999999, -999999};
+    ViewFixture::TearDown();
+  }
+  // A stand-in for the window as the shared view DC.
+  void AcquireWindow() {
+    windowSurface_ = platform::CreateSurface(kWidth, kHeight);
+    window_ = platform::CreateDeviceContext(windowSurface_);
+    g_paintStruct.dc = window_;
+  }
+  static std::vector<uint32_t> Pixels() {
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < kHeight; ++y) {
+      const uint32_t* row = platform::SurfaceRow(g_backBufferBitmap, y);
+      pixels.insert(pixels.end(), row, row + kWidth);
+    }
+    return pixels;
+  }
+  static void SetDirty(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY) {
+    g_dirtyMinX = minX, g_dirtyMinY = minY, g_dirtyMaxX = maxX, g_dirtyMaxY = maxY;
+  }
+  platform::Surface* windowSurface_ = nullptr;
+  platform::DeviceContext* window_ = nullptr;
+};
+
+TEST_F(RegionRedraw, AfterACutEqualsAFreshRenderInsideTheGrownRectangle) {
+  constexpr int32_t nx = 40, ny = 30;
+  ASSERT_TRUE(MakeSyntheticWork(nx, ny, 1.0, [](int32_t ix, int32_t iy) {
+    const double u = (ix - 20.0) / 40.0, v = (iy - 15.0) / 30.0;
+    return 20.0 - 30.0 * (u * u + v * v);
+  }));
+  FitSyntheticView(315.0f, 45.0f);
+  SetDisplayStep(0);
+  ProjectWorkGrid();
+  RenderSyntheticWork();
+  const std::vector<uint32_t> before = Pixels();
+
+  g_workAttributes[15 * nx + 19] = PEN_CODE_TABLE[4];
+  CutSyntheticStamp(19.0, 15.0, 4.0, 14.0f);
+  ASSERT_LE(g_dirtyMinX, g_dirtyMaxX);
+  RedrawWorkRegion(g_backBufferDc, 1);
+  const std::vector<uint32_t> redrawn = Pixels();
+  ProjectWorkGrid();
+  RenderSyntheticWork();
+  const std::vector<uint32_t> fresh = Pixels();
+
+  const int32_t g = std::max(static_cast<int32_t>(g_view.scale * g_workPitch), 1);
+  const int32_t left = std::max(g_dirtyMinX - g, 0), right = std::min(g_dirtyMaxX + g, kWidth);
+  const int32_t top = std::max(g_dirtyMinY - g, 0), bottom = std::min(g_dirtyMaxY + g, kHeight);
+  int changed = 0;
+  for (int32_t y = top; y < bottom; ++y)
+    for (int32_t x = left; x < right; ++x) {
+      const size_t i = static_cast<size_t>(y) * kWidth + x;
+      ASSERT_EQ(redrawn[i], fresh[i]) << x << ", " << y;
+      changed += redrawn[i] != before[i];
+    }
+  EXPECT_GT(changed, 50);
+  // Outside the grown rectangle the back buffer was left alone.
+  for (int32_t y = 0; y < kHeight; ++y) {
+    for (int32_t x = 0; x < kWidth; ++x) {
+      if (x >= left && x < right && y >= top && y < bottom) continue;
+      const size_t i = static_cast<size_t>(y) * kWidth + x;
+      ASSERT_EQ(redrawn[i], before[i]) << x << ", " << y;
+    }
+  }
+}
+
+TEST_F(RegionRedraw, AnEmptyRectangleDrawsAndCopiesNothing) {
+  ASSERT_TRUE(MakeSyntheticWork(12, 7, 1.0, [](int32_t, int32_t) { return 5.0; }));
+  FitSyntheticView(315.0f, 45.0f);
+  AcquireWindow();
+  platform::StartRecording(g_backBufferDc, false);
+  platform::StartRecording(window_, false);
+  SetDirty(999999, 999999, -999999, -999999);
+  RedrawWorkRegion(g_backBufferDc, 0);
+  SetDirty(50, 40, 49, 60);  // min X above max X
+  RedrawWorkRegion(g_backBufferDc, 1);
+  EXPECT_TRUE(platform::StopRecording(g_backBufferDc).empty());
+  EXPECT_TRUE(platform::StopRecording(window_).empty());
+  EXPECT_EQ(g_pendingBlitRect, (platform::Rect{999999, 999999, -999999, -999999}));
+}
+
+TEST_F(RegionRedraw, APartlyOutsideRectangleIsClippedAndTheDeferredOneIsNot) {
+  ASSERT_TRUE(MakeSyntheticWork(12, 7, 1.0, [](int32_t, int32_t) { return 5.0; }));
+  FitSyntheticView(315.0f, 45.0f);
+  g_view.scale = 4.6;  // a cell of 4.6 px: margin 4 when drawing, 5 when copying
+  ProjectWorkGrid();
+  AcquireWindow();
+  SetDirty(-20, 10, 30, 40);
+  platform::StartRecording(g_backBufferDc, false);
+  platform::StartRecording(window_, false);
+  RedrawWorkRegion(g_backBufferDc, 0);
+  const auto drawn = platform::StopRecording(g_backBufferDc);
+  const auto copied = platform::StopRecording(window_);
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn[0].op, CanvasOp::FillRect);
+  EXPECT_EQ(drawn[0].rect, (platform::Rect{0, 6, 34, 44}));
+  EXPECT_EQ(drawn[0].clip, (platform::Rect{0, 6, 34, 44}));
+  ASSERT_EQ(copied.size(), 1u);
+  EXPECT_EQ(copied[0].op, CanvasOp::CopyPixels);
+  EXPECT_EQ(copied[0].points[0], (platform::Point{0, 5}));
+  EXPECT_EQ(copied[0].rect, (platform::Rect{0, 0, 35, 40}));
+
+  RedrawWorkRegion(g_backBufferDc, 1);
+  EXPECT_EQ(g_pendingBlitRect, (platform::Rect{-25, 5, 35, 45}));
+  SetDirty(100, 100, 110, 115);
+  RedrawWorkRegion(g_backBufferDc, 1);
+  EXPECT_EQ(g_pendingBlitRect, (platform::Rect{-25, 5, 115, 120}));
+  // A rectangle wholly outside the view copies nothing.
+  SetDirty(-50, 10, -1, 40);
+  platform::StartRecording(window_, false);
+  RedrawWorkRegion(g_backBufferDc, 0);
+  EXPECT_TRUE(platform::StopRecording(window_).empty());
+}
+
+TEST_F(RegionRedraw, OctantZeroRefreshesTheMinusYWallAndOctantThreeTheMinusX) {
+  ASSERT_TRUE(MakeSyntheticWork(12, 7, 1.0, [](int32_t ix, int32_t iy) { return 5.0 + 0.2 * ix + 0.1 * iy; }));
+  struct Case {
+    float a;
+    int32_t wallPoints, otherPoints;
+    float nx, ny;
+  };
+  const Case cases[] = {{0.0f, 14, 9, 0.0f, -1.0f}, {90.0f, 9, 14, -1.0f, 0.0f}};
+  for (const Case& c : cases) {
+    FitSyntheticView(c.a, 45.0f);
+    SetDisplayStep(0);
+    ProjectWorkGrid();
+    SetDirty(0, 0, kWidth, kHeight);
+    platform::StartRecording(g_backBufferDc, false);
+    RedrawWorkRegion(g_backBufferDc, 1);
+    const auto calls = platform::StopRecording(g_backBufferDc);
+    int walls = 0;
+    for (const CanvasCall& call : calls) {
+      EXPECT_NE(call.points.size(), static_cast<size_t>(c.otherPoints)) << c.a;
+      if (call.points.size() != static_cast<size_t>(c.wallPoints)) continue;
+      ++walls;
+      const float normal[3] = {c.nx, c.ny, 0.0f};
+      int32_t shade;
+      ShadeLevelFromNormal(normal, &shade);
+      EXPECT_EQ(call.brushColor, ShadeColor(shade));
+    }
+    EXPECT_EQ(walls, 1) << c.a;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// The back-to-front walk over the displayed quads of the visible range,
+// shared by the full render and the region redraw, and the side walls.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/canvas.h"
+#include "view/view_state.h"
+#include "work/work_grid.h"
+
+// One displayed quad: quad column i and row j, its first node (ix, iy) and
+// its width and depth in cells.
+struct QuadVisit {
+  int32_t i = 0, j = 0;
+  int32_t ix = 0, iy = 0;
+  int32_t dx = 0, dy = 0;
+};
+
+// Columns form the outer loop for octants 2, 3, 4, 8, 9 and 10.
+inline bool ColumnsOuter(int32_t octant) {
+  return (octant >= 2 && octant <= 4) || (octant >= 8 && octant <= 10);
+}
+
+// Calls visit(quad) for every quad of the visible range in draw order, outer
+// and inner loops from start to end inclusive. The range is clamped to the
+// displayed quads, so a range left from another lattice reads no node
+// outside the grid.
+template <typename Visit>
+void ForEachVisibleQuad(Visit&& visit) {
+  const ViewState& v = g_view;
+  if (v.lastQuadColumn < 0 || v.lastQuadRow < 0) return;
+  const int32_t step = g_displayStep;
+  const auto clampRange = [](int32_t a, int32_t b, int32_t last, int32_t direction, int32_t& from,
+                             int32_t& to) {
+    const int32_t lo = std::clamp(std::min(a, b), 0, last);
+    const int32_t hi = std::clamp(std::max(a, b), 0, last);
+    from = direction < 0 ? hi : lo;
+    to = direction < 0 ? lo : hi;
+  };
+  const int32_t dirX = v.drawOrder.columns.direction < 0 ? -1 : 1;
+  const int32_t dirY = v.drawOrder.rows.direction < 0 ? -1 : 1;
+  int32_t i0, i1, j0, j1;
+  clampRange(v.startQuadColumn, v.endQuadColumn, v.lastQuadColumn, dirX, i0, i1);
+  clampRange(v.startQuadRow, v.endQuadRow, v.lastQuadRow, dirY, j0, j1);
+  const auto quad = [&](int32_t i, int32_t j) {
+    QuadVisit q;
+    q.i = i;
+    q.j = j;
+    q.ix = i * step;
+    q.iy = j * step;
+    q.dx = i == v.lastQuadColumn ? v.lastPartialStepX : step;
+    q.dy = j == v.lastQuadRow ? v.lastPartialStepY : step;
+    visit(q);
+  };
+  if (ColumnsOuter(v.octant)) {
+    for (int32_t i = i0;; i += dirX) {
+      for (int32_t j = j0;; j += dirY) {
+        quad(i, j);
+        if (j == j1) break;
+      }
+      if (i == i1) break;
+    }
+  } else {
+    for (int32_t j = j0;; j += dirY) {
+      for (int32_t i = i0;; i += dirX) {
+        quad(i, j);
+        if (i == i1) break;
+      }
+      if (j == j1) break;
+    }
+  }
+}
+
+// Screen corners c00, c10, c01, c11 of a quad from the node screen layer.
+inline void QuadCorners(const QuadVisit& q, platform::Point corners[4]) {
+  const int64_t nx = g_workNx;
+  const int64_t n00 = q.iy * nx + q.ix, n10 = n00 + q.dx;
+  const int64_t n01 = (q.iy + q.dy) * nx + q.ix, n11 = n01 + q.dx;
+  const int16_t* sx = g_workScreenXY;
+  const int16_t* sy = g_workScreenXY + g_workCellCount;
+  corners[0] = {sx[n00], sy[n00]};
+  corners[1] = {sx[n10], sy[n10]};
+  corners[2] = {sx[n01], sy[n01]};
+  corners[3] = {sx[n11], sy[n11]};
+}
+
+// One side wall: a polygon of its outline in the work colour at the shade of
+// its normal.
+void DrawSideWall(platform::DeviceContext* dc, const platform::Point* outline, int32_t count,
+                  float nx, float ny);

@@ -1,0 +1,49 @@
+// TEMPORARY seams: what the view draws with or reads but that belongs to
+// modules not written yet. Each goes to its owner when that module arrives:
+//   - the flat block, the mesh, the tool outline and the orientation tripod
+//     (view overlays and tool drawing),
+//   - the information panel, the cell under the mouse (panel and picking),
+//   - the difference lines and the difference display (work model, keyboard),
+//   - the dirty rectangle of the cutting kernel,
+//   - the run state and the view rectangle of the shell.
+// The drawing seams draw nothing; UpdateCellUnderMouse answers "no cell".
+#pragma once
+
+#include <cstdint>
+
+#include "platform/canvas.h"
+#include "platform/window.h"
+
+// ---- Drawing of the view's later parts (draw nothing for now).
+void RenderFlatBlock();
+void RenderWorkMesh();
+void ProjectToolAtPosition(const double position[3]);
+void DrawTool(platform::DeviceContext* dc);
+void DrawOrientationTripod(platform::DeviceContext* dc);
+void DrawInfoPanel();
+// Always 0; draws nothing.
+int32_t DrawDifferenceLines(platform::DeviceContext* dc, int32_t sign);
+// The node under the cursor: always none (ix = -1, iy = 0).
+void UpdateCellUnderMouse(platform::WindowHandle window, int32_t* ix, int32_t* iy);
+
+// ---- Difference display chosen by the keys: 0 off, 1 both, 2 plus, 3 minus;
+// and what the last difference drawing answered.
+extern int32_t g_differenceDisplay;
+extern int32_t g_differenceStatus;
+
+// ---- Dirty rectangle of the last cut call (screen pixels; empty when
+// min > max, reset to 999999 / -999999 by the cutting kernel).
+extern int32_t g_dirtyMinX;
+extern int32_t g_dirtyMaxX;
+extern int32_t g_dirtyMinY;
+extern int32_t g_dirtyMaxY;
+
+// ---- Run state (the run mode is app/run_state.h's): 1 while a run
+// continuation is in progress, the run's alarm state (4 highlights the
+// redrawn work).
+extern int32_t g_running;
+extern int32_t g_runAlarmState;
+
+// ---- The view area of the main window (client pixels): right of the
+// information panel, below the NC-line strip, above the status bar.
+extern platform::Rect g_viewRect;

@@ -1,0 +1,276 @@
+#include "view/work_painter.h"
+
+#include "app/command_line.h"
+#include "app/run_state.h"
+#include "config/cursors_pens.h"
+#include "config/drawing_seams.h"
+#include "config/palette.h"
+#include "config/settings.h"
+#include "config/sounds.h"
+#include "view/quad_traversal.h"
+#include "view/shading.h"
+#include "view/view_seams.h"
+#include "view/view_state.h"
+#include "work/neighbour_seams.h"
+#include "work/work_grid.h"
+
+using platform::Point;
+
+platform::PaintInfo g_paintStruct;
+int32_t g_fullRepaint = 0;
+int32_t g_redrawOverlays = 0;
+int32_t g_infoPanelRedraw = 0;
+int32_t g_panPending = 0;
+int32_t g_zoomOutPending = 0;
+int32_t g_firstPaintDone = 0;
+int32_t g_renderedDisplayStep = 1;
+int32_t g_renderedMeshMode = 0;
+int32_t g_polyCounts[101];
+
+platform::DeviceContext* AcquireViewDC(platform::WindowHandle window) {
+  platform::DeviceContext* dc = platform::GetWindowDC(window);
+  g_paintStruct.dc = dc;
+  if (dc == nullptr) return nullptr;
+  platform::SetBackgroundColor(dc, g_backgroundColor);
+  platform::SetBackgroundMode(dc, platform::BackgroundMode::Opaque);
+  platform::SetFillMode(dc, platform::FillMode::Alternate);
+  if (g_infoFont != nullptr) platform::SelectFont(dc, g_infoFont);
+  platform::SelectPen(dc, g_nullPen != nullptr ? g_nullPen : platform::StockPen(platform::StockPenKind::Null));
+  return dc;
+}
+
+void ReleaseViewDC(platform::WindowHandle window) {
+  if (g_paintStruct.dc != nullptr) platform::ReleaseWindowDC(window, g_paintStruct.dc);
+  g_paintStruct.dc = nullptr;
+}
+
+void DrawSideWall(platform::DeviceContext* dc, const Point* outline, int32_t count, float nx,
+                  float ny) {
+  const float normal[3] = {nx, ny, 0.0f};
+  int32_t shade;
+  ShadeLevelFromNormal(normal, &shade);
+  platform::SelectBrush(dc, g_shadeBrushes[shade]);
+  platform::Polygon(dc, outline, count);
+}
+
+namespace {
+
+// Doubled signed area of a polygon: its orientation on the screen.
+int64_t SignedArea(const Point* p, int32_t count) {
+  int64_t sum = 0;
+  for (int32_t k = 0; k < count; ++k) {
+    const Point& a = p[k];
+    const Point& b = p[(k + 1) % count];
+    sum += static_cast<int64_t>(a.x) * b.y - static_cast<int64_t>(b.x) * a.y;
+  }
+  return sum;
+}
+
+// The polygons of one colour gathered for one fill call.
+struct PolygonBatch {
+  int32_t polygons = 0;
+  int32_t points = 0;
+  int32_t color = 0;
+  int32_t orientation = 0;  // sign shared by every polygon so far (0: none yet)
+  bool mixed = false;       // polygons of both orientations
+};
+
+void AppendPolygon(PolygonBatch& batch, const Point* corners, int32_t count, int32_t color) {
+  Point* out = g_polyPoints + batch.points;
+  for (int32_t k = 0; k < count; ++k) out[k] = corners[k];
+  const int64_t area = SignedArea(out, count);
+  const int32_t sign = area > 0 ? 1 : (area < 0 ? -1 : 0);
+  if (sign != 0) {
+    if (batch.orientation == 0) batch.orientation = sign;
+    else if (batch.orientation != sign) batch.mixed = true;
+  }
+  g_polyCounts[batch.polygons++] = count;
+  batch.points += count;
+  batch.color = color;
+}
+
+// Fills the batch as the union of its polygons: where they all turn one way
+// the winding rule fills their overlaps too (the alternate rule would leave
+// them empty); polygons of both orientations are filled one at a time.
+void DrawBatch(platform::DeviceContext* dc, PolygonBatch& batch) {
+  if (batch.polygons == 0) return;
+  platform::SelectBrush(dc, g_shadeBrushes[batch.color]);
+  if (batch.polygons == 1) {
+    platform::Polygon(dc, g_polyPoints, batch.points);
+  } else if (!batch.mixed) {
+    platform::SetFillMode(dc, platform::FillMode::Winding);
+    platform::PolyPolygon(dc, g_polyPoints, g_polyCounts, batch.polygons);
+    platform::SetFillMode(dc, platform::FillMode::Alternate);
+  } else {
+    const Point* p = g_polyPoints;
+    for (int32_t k = 0; k < batch.polygons; ++k) {
+      platform::Polygon(dc, p, g_polyCounts[k]);
+      p += g_polyCounts[k];
+    }
+  }
+  batch = PolygonBatch{};
+}
+
+bool AllEqual(int32_t a, int32_t b, int32_t c, int32_t d) { return a == b && a == c && a == d; }
+
+// Degenerate quads (one screen column or one screen row) and, unless the
+// work lies wholly inside, quads wholly beyond one edge of the view.
+bool SkipQuad(const Point c[4], bool wholeInside) {
+  if (AllEqual(c[0].x, c[1].x, c[2].x, c[3].x) || AllEqual(c[0].y, c[1].y, c[2].y, c[3].y))
+    return true;
+  if (wholeInside) return false;
+  const platform::Rect& v = g_viewRect;
+  const auto all = [&](auto test) { return test(c[0]) && test(c[1]) && test(c[2]) && test(c[3]); };
+  return all([&](Point p) { return p.x < v.left; }) || all([&](Point p) { return p.x > v.right; }) ||
+         all([&](Point p) { return p.y < v.top; }) || all([&](Point p) { return p.y > v.bottom; });
+}
+
+bool StrictlyInsideView(int16_t x, int16_t y) {
+  const platform::Rect& v = g_viewRect;
+  return x > v.left && x < v.right && y > v.top && y < v.bottom;
+}
+
+bool WorkWhollyInside(int32_t lastIx, int32_t lastIy) {
+  const int64_t nx = g_workNx;
+  const int64_t nodes[4] = {0, lastIx, lastIy * nx, lastIy * nx + lastIx};
+  const int16_t* sx = g_workScreenXY;
+  const int16_t* sy = g_workScreenXY + g_workCellCount;
+  for (int64_t n : nodes) {
+    if (!StrictlyInsideView(sx[n], sy[n])) return false;
+  }
+  return true;
+}
+
+// The front walls of a full render that face the viewer, by octant.
+void DrawFrontWalls(platform::DeviceContext* dc, int32_t lastIx, int32_t lastIy) {
+  const int32_t o = g_view.octant;
+  const bool firstRow = g_visibleCellsFirstRow == 0, lastRow = g_visibleCellsLastRow == lastIy;
+  const bool firstColumn = g_visibleCells == 0, lastColumn = g_visibleCellsLastColumn == lastIx;
+  const int32_t rowPoints = g_view.outlineCountX, columnPoints = g_view.outlineCountY;
+  if ((o <= 2 || o >= 10) && firstRow) DrawSideWall(dc, g_workSidePointsX, rowPoints, 0.0f, -1.0f);
+  if (o >= 4 && o <= 8 && lastRow) DrawSideWall(dc, g_workSidePointsX, rowPoints, 0.0f, 1.0f);
+  if (o >= 1 && o <= 5 && firstColumn) DrawSideWall(dc, g_workSidePointsY, columnPoints, -1.0f, 0.0f);
+  if (o >= 7 && lastColumn) DrawSideWall(dc, g_workSidePointsY, columnPoints, 1.0f, 0.0f);
+}
+
+}  // namespace
+
+void RenderWorkShaded(int32_t, int32_t, int64_t, int32_t lastIx, int32_t lastIy) {
+  platform::DeviceContext* dc = g_backBufferDc;
+  if (g_noDisplay || dc == nullptr) return;
+  platform::Surface* surface = platform::SurfaceOf(dc);
+  platform::SelectClipRegion(dc, nullptr);
+  platform::FillRect(dc, {0, 0, platform::SurfaceWidth(surface), platform::SurfaceHeight(surface)},
+                     g_backgroundBrush);
+  platform::SelectClipRegion(dc, g_viewClipRgn);
+  if (g_meshMode) {
+    RenderWorkMesh();
+    return;
+  }
+  if (g_workScreenXY == nullptr || g_polyPoints == nullptr) return;
+  const bool wholeInside = WorkWhollyInside(lastIx, lastIy);
+  const bool secondFirst = g_view.octant <= 4;  // split quads: triangle 2 first
+  PolygonBatch batch;
+  ForEachVisibleQuad([&](const QuadVisit& q) {
+    Point c[4];
+    QuadCorners(q, c);
+    if (SkipQuad(c, wholeInside)) return;
+    int32_t colors[2] = {0, 0};
+    float facing1 = 0.0f, facing2 = 0.0f;
+    ComputeQuadColorIndices(q.ix, q.ix + q.dx, q.dx, q.iy, q.iy + q.dy, q.dy, colors, &facing1,
+                            &facing2);
+    if (facing1 > 0.0f && facing2 > 0.0f && colors[0] == colors[1]) {
+      if ((batch.points > 0 && batch.color != colors[0]) || batch.points >= POLY_BATCH_POINTS)
+        DrawBatch(dc, batch);
+      const Point quad[4] = {c[0], c[1], c[3], c[2]};
+      AppendPolygon(batch, quad, 4, colors[0]);
+      return;
+    }
+    const Point triangle1[3] = {c[0], c[1], c[2]};
+    const Point triangle2[3] = {c[3], c[2], c[1]};
+    const Point* first = secondFirst ? triangle2 : triangle1;
+    const Point* second = secondFirst ? triangle1 : triangle2;
+    const int32_t firstColor = secondFirst ? colors[1] : colors[0];
+    const int32_t secondColor = secondFirst ? colors[0] : colors[1];
+    const float firstFacing = secondFirst ? facing2 : facing1;
+    const float secondFacing = secondFirst ? facing1 : facing2;
+    if ((batch.points > 0 && (batch.color != firstColor || firstFacing <= 0.0f)) ||
+        batch.points >= POLY_BATCH_POINTS)
+      DrawBatch(dc, batch);
+    if (firstFacing > 0.0f) {
+      AppendPolygon(batch, first, 3, firstColor);
+      DrawBatch(dc, batch);
+    }
+    if (secondFacing > 0.0f) AppendPolygon(batch, second, 3, secondColor);
+  });
+  DrawBatch(dc, batch);
+  DrawFrontWalls(dc, lastIx, lastIy);
+  platform::SelectClipRegion(dc, nullptr);
+}
+
+namespace {
+
+void CopyViewToWindow(platform::DeviceContext* window) {
+  const platform::Rect& v = g_viewRect;
+  platform::CopyPixels(window, v.left, v.top, v.right - v.left, v.bottom - v.top, g_backBufferDc,
+                       v.left, v.top);
+}
+
+// Renders the back buffer again and copies it to the window.
+void RenderBackBuffer(platform::DeviceContext* window) {
+  platform::DeviceContext* back = g_backBufferDc;
+  if (back != nullptr) {
+    platform::SelectPen(back, g_nullPen != nullptr ? g_nullPen : platform::StockPen(platform::StockPenKind::Null));
+    platform::SetFillMode(back, platform::FillMode::Alternate);
+  }
+  const float up[3] = {0.0f, 0.0f, 1.0f};
+  ShadeLevelFromNormal(up, &g_topShade);
+  g_renderedDisplayStep = g_displayStep;
+  g_renderedMeshMode = g_meshMode;
+  if (g_workState == 0 || back == nullptr) {
+    platform::FillRect(window, g_viewRect, g_backgroundBrush);
+    return;
+  }
+  if (g_workState == 2 || g_paintMarkState == 2) {
+    RenderWorkShaded(g_workNx, g_workNy, static_cast<int64_t>(g_workCellCount), g_workLastIx,
+                     g_workLastIy);
+  } else {
+    RenderFlatBlock();
+  }
+  if (g_differenceDisplayAlways && g_differenceDisplay >= 1 && g_differenceDisplay <= 3) {
+    const int32_t sign = g_differenceDisplay == 1 ? 0 : (g_differenceDisplay == 2 ? 1 : -1);
+    g_differenceStatus = DrawDifferenceLines(back, sign);
+  }
+  CopyViewToWindow(window);
+  g_panPending = g_zoomOutPending = g_fullRepaint = 0;
+}
+
+}  // namespace
+
+void PaintMainWindow(platform::WindowHandle mainWindow) {
+  g_paintStruct = platform::BeginPaint(mainWindow);
+  if (!g_noDisplay) {
+    if (!(g_redrawOverlays && !g_infoPanelRedraw)) DrawInfoPanel();
+    g_redrawOverlays = g_infoPanelRedraw = 0;
+    platform::DeviceContext* window = g_paintStruct.dc;
+    const bool copy = (g_runMode == 0 || g_running) && g_fullRepaint != 1;
+    if (!copy) {
+      RenderBackBuffer(window);
+    } else if (g_workState != 0 && g_backBufferDc != nullptr) {
+      CopyViewToWindow(window);
+    } else {
+      platform::FillRect(window, g_viewRect, g_backgroundBrush);
+    }
+    if (g_toolDisplay && g_workState != 0) {
+      ProjectToolAtPosition(g_toolPosition);
+      DrawTool(window);
+    }
+    DrawOrientationTripod(window);
+  }
+  platform::EndPaint(mainWindow, g_paintStruct);
+  g_paintStruct.dc = nullptr;
+  if (!g_firstPaintDone) {
+    g_firstPaintDone = 1;
+    if (g_soundOn) PlaySoundBlock(g_soundToolChange, platform::SoundMode::Sync);
+  }
+}

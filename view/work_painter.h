@@ -1,0 +1,46 @@
+// The work painter: the main window's paint, which copies the back buffer to
+// the window or renders it again, the shaded back-to-front render of a
+// shaped work into the back buffer, and the shared view DC into which every
+// drawing outside the paint goes. UI thread only; in no-display mode nothing
+// is drawn.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/canvas.h"
+#include "platform/window.h"
+
+// The main window's paint structure; its dc is the shared view DC, filled by
+// BeginPaint during a paint and by AcquireViewDC outside it.
+extern platform::PaintInfo g_paintStruct;
+
+// Paint flags, set by whoever changes what is shown, cleared by the paint.
+extern int32_t g_fullRepaint;      // 1: the next paint renders the back buffer again
+extern int32_t g_redrawOverlays;   // view changed: redraw the view, the panel only on request
+extern int32_t g_infoPanelRedraw;  // the panel is to be redrawn as well
+extern int32_t g_panPending;       // cleared by every render
+extern int32_t g_zoomOutPending;   // cleared by every render
+extern int32_t g_firstPaintDone;   // set by the program's first paint
+
+// The display step and mesh mode of the last full render.
+extern int32_t g_renderedDisplayStep;
+extern int32_t g_renderedMeshMode;
+
+// Points per polygon of one fill batch (the points are g_polyPoints).
+inline constexpr int32_t POLY_BATCH_POINTS = 300;
+extern int32_t g_polyCounts[101];
+
+// Takes the window's DC as the shared view DC: background colour
+// "BACKGROUND", opaque background, alternate fill, the panel font and the
+// null pen. Returns it.
+platform::DeviceContext* AcquireViewDC(platform::WindowHandle window);
+// Gives the shared view DC back.
+void ReleaseViewDC(platform::WindowHandle window);
+
+// The whole paint of the main window: panel, copy or render, tool, tripod,
+// and the start sound at the first paint.
+void PaintMainWindow(platform::WindowHandle mainWindow);
+
+// Renders a shaped work into the back buffer g_backBufferDc from the node
+// screen layer (ProjectWorkGrid must have run since the last view change).
+void RenderWorkShaded(int32_t nx, int32_t ny, int64_t count, int32_t lastIx, int32_t lastIy);
