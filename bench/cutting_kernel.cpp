@@ -1,5 +1,5 @@
 // The stepped cutting kernel on a raster finishing pass over a curved work:
-// ball and flat tools at R/p 5, 20, 50 and 100 (R = 3 mm, the work 36 mm
+// ball and flat tools at R/p 5, 20, 50 and 100 (R = 3 mm, the work 18 mm
 // square), one stamp per move pitch (the pitch) along rows R/2 apart, the tip
 // 0.2 mm below the surface. Reported per pass: tool positions per second and
 // grid nodes per second, visited (the stamps' boxes) and cut. Beside each,
@@ -28,13 +28,14 @@
 #include "cutting/cut_worker_pool.h"
 #include "cutting/neighbour_seams.h"
 #include "cutting/tool_assembly.h"
+#include "nc/nc_state.h"
 #include "view/view_state.h"
 #include "work/work_grid.h"
 
 namespace {
 
 constexpr double RADIUS = 3.0;
-constexpr double EXTENT = 36.0;
+constexpr double EXTENT = 18.0;
 
 double Surface(double x, double y) { return 50.0 + 4.0 * std::sin(x * 0.15) * std::cos(y * 0.11) + 0.05 * y; }
 
@@ -258,8 +259,8 @@ double TimeOf(const RatioReporter& r, const std::string& name) {
 int main(int argc, char** argv) {
   g_maxMagazine = 4;
   AllocateToolArrays();
-  g_planeCode = 17;
-  g_moveMotionCode = 1;
+  g_nc.planeCode = 17;
+  g_nc.motionMode = 1;
   g_minimized = 1;  // no view: heights, attributes and lines only
   g_stopCell = -1;
   benchmark::Initialize(&argc, argv);

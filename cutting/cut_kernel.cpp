@@ -12,6 +12,7 @@
 #include "cutting/grid_frame.h"
 #include "cutting/neighbour_seams.h"
 #include "cutting/tool_assembly.h"
+#include "nc/nc_state.h"
 #include "view/projection.h"
 #include "view/view_state.h"
 #include "work/work_grid.h"
@@ -24,7 +25,7 @@ namespace {
 // The sweep of an axis-parallel G00/G01 step in the XY plane (exact zero
 // tests), else 0.
 int32_t SweepDirection(double dx, double dy, double dz) {
-  if (g_moveMotionCode >= 2 || dz != 0.0 || (g_planeCode != 17 && g_planeCode != -17)) return 0;
+  if (g_nc.motionMode >= 2 || dz != 0.0 || (g_nc.planeCode != 17 && g_nc.planeCode != -17)) return 0;
   if (dx == 0.0) {
     if (dy > 0.0) return 2;
     if (dy < 0.0) return -2;
@@ -133,7 +134,7 @@ void CutAtToolPosition(float* heights, uint8_t* attributes, int32_t* lineNumbers
                        int32_t drawFlag, double dx, double dy, double dz) {
   const int32_t sweep = SweepDirection(dx, dy, dz);
   if (g_currentToolKind == TOOL_KIND_KEGAKI) {
-    if (g_moveMotionCode >= 1 && g_scribeAtToolPosition != nullptr) {
+    if (g_nc.motionMode >= 1 && g_scribeAtToolPosition != nullptr) {
       g_scribeAtToolPosition(heights, attributes, lineNumbers, runMode, drawFlag);
     }
     return;
@@ -152,7 +153,7 @@ void CutAtToolPosition(float* heights, uint8_t* attributes, int32_t* lineNumbers
   if (g_heightCheck > 0) stamp.fluteTopZ = static_cast<float>(g_currentTool.dims[7] + tipZ);
   if (tipZ > g_workGridMax[2]) return;
 
-  stamp.clearanceMode = g_optimizeOutput || (g_moveMotionCode == 0 && !g_fastMode && g_toolClearance != 0);
+  stamp.clearanceMode = g_optimizeOutput || (g_nc.motionMode == 0 && !g_fastMode && g_toolClearance != 0);
   const double radius = ComputeStampRadius(tipZ, stamp.clearanceMode);
   int32_t x0, x1, y0, y1;
   if (!ComputeFootprintCellBox(stamp.tip, radius, pitch, nx, ny, sweep, dx, dy, &x0, &x1, &y0, &y1)) return;

@@ -11,6 +11,7 @@
 #include "cutting/cut_worker_pool.h"
 #include "cutting/neighbour_seams.h"
 #include "cutting/tool_assembly.h"
+#include "nc/nc_state.h"
 #include "view/view_state.h"
 #include "work/work_grid.h"
 
@@ -211,11 +212,11 @@ void CutNode(const HalfRow& row, int32_t ix, int64_t index, double r2, double dx
     attribute |= g_penCode;
   }
   grid.attributes[index] = attribute;
-  if (grid.lineNumbers != nullptr) grid.lineNumbers[index] = g_cornerSubMove ? -g_ncExecLineNumber : g_ncExecLineNumber;
+  if (grid.lineNumbers != nullptr) grid.lineNumbers[index] = g_nc.cornerSubMove ? -g_nc.ncExecLineNumber : g_nc.ncExecLineNumber;
   r.cutDone = 1;
   if (row.iy == band.firstRow && !band.firstRowCutStamp.empty()) band.firstRowCutStamp[ix] = g_cutStampSerial;
 
-  if (g_checkRadiusOffsetPenki && g_radiusOffsetInterference) MarkBandPaint3x3(band, index, ix, row.iy);
+  if (g_checkRadiusOffsetPenki && g_nc.radiusOffsetInterference) MarkBandPaint3x3(band, index, ix, row.iy);
   if (r2 <= g_toolCutRadiusSq) {
     if (!g_currentMoveRapid) {
       if (g_toolChipRadiusSq > 0.0 && g_chipCheckMode != 0) {
@@ -260,9 +261,9 @@ void CutNode(const HalfRow& row, int32_t ix, int64_t index, double r2, double dx
     grid.heights[index] = e;
     return;
   }
-  if (index == g_stopCell && r.watchedCellLine != g_ncLineNumber && (!g_watchCellExactZ || h == g_stopCellZ)) {
+  if (index == g_stopCell && r.watchedCellLine != g_nc.ncLineNumber && (!g_watchCellExactZ || h == g_stopCellZ)) {
     r.watchedCellCut = 1;
-    r.watchedCellLine = g_ncLineNumber;
+    r.watchedCellLine = g_nc.ncLineNumber;
   }
   grid.heights[index] = e;
   if (s.runMode != 3) ReprojectCellInto(ix, row.iy, index, e, &r.dirtyMinX, &r.dirtyMaxX, &r.dirtyMinY, &r.dirtyMaxY);
@@ -319,8 +320,11 @@ void CutHalfRow(const HalfRow& row, int32_t from, int32_t to, int32_t step) {
         continue;
       }
     } else {
-      if (h <= prevE && !InOutputNeckRing(r, r2)) continue;
+      // Beyond the outer bound without attachments nothing further out can
+      // be cut: the half-row ends whether or not the node passes the quick
+      // rejection.
       if (r2 > g_toolOuterRadiusSq && !g_attachmentCheck) return;
+      if (h <= prevE && !InOutputNeckRing(r, r2)) continue;
     }
     float e = 0.0f;
     if (EvaluateNode(r, r2, dx, row.dy, h, &e, &prevE) == NODE_SKIP || e >= h) continue;

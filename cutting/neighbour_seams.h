@@ -3,8 +3,6 @@
 //   - the tool display: the tool outline,
 //   - the shell: the minimised window, the previous tool position and the
 //     rapid flag of the move being cut,
-//   - NC interpretation: the motion code, the NC lines and the compensated
-//     sub-move flag of the move being cut,
 //   - the scribe (KEGAKI) and RADIUS stamps.
 // A null function pointer means the module is not there: the call is skipped.
 #pragma once
@@ -20,14 +18,6 @@ extern int32_t g_minimized;
 extern double g_previousToolPosition[3];
 // Shell: the move counts as rapid for the interference test.
 extern int32_t g_currentMoveRapid;
-
-// NC interpretation: the move being cut: its motion code (0..3 G00..G03),
-// the line read last, the line being served, and 1 while a sub-move of
-// cutter compensation is served.
-extern int32_t g_moveMotionCode;
-extern int32_t g_ncLineNumber;
-extern int32_t g_ncExecLineNumber;
-extern int32_t g_cornerSubMove;
 
 // The scribe stamp of KEGAKI tools (null: a KEGAKI tool scribes nothing) and
 // the RADIUS tool's stamp (null: RADIUS tools go through the general stamp).

@@ -15,6 +15,5 @@ void UpdateCellUnderMouse(platform::WindowHandle, int32_t* ix, int32_t* iy) {
 
 int32_t g_differenceDisplay = 0;
 int32_t g_differenceStatus = 0;
-int32_t g_running = 0;
 int32_t g_runAlarmState = 0;
 platform::Rect g_viewRect = {140, 15, 1920, 1080};

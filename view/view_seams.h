@@ -30,10 +30,8 @@ void UpdateCellUnderMouse(platform::WindowHandle window, int32_t* ix, int32_t* i
 extern int32_t g_differenceDisplay;
 extern int32_t g_differenceStatus;
 
-// ---- Run state (the run mode is app/run_state.h's): 1 while a run
-// continuation is in progress, the run's alarm state (4 highlights the
-// redrawn work).
-extern int32_t g_running;
+// ---- Run state (the run mode and g_running are app/run_state.h's): the
+// run's alarm state (4 highlights the redrawn work).
 extern int32_t g_runAlarmState;
 
 // ---- The view area of the main window (client pixels): right of the

@@ -1,7 +1,5 @@
 #include "work/neighbour_seams.h"
 
-double g_workCoordinateOrigin[3] = {0.0, 0.0, 0.0};
-
 int32_t g_keepAliveEnabled = 0;
 
 void (*g_startProgress)(platform::WindowHandle, int32_t, uint64_t, const char*, const char*,

@@ -1,6 +1,5 @@
 // TEMPORARY seams to the modules around the work grid that do not exist yet.
 // Each is replaced by the owner's own declaration when that module arrives:
-//   - the NC interpreter's work-coordinate origin,
 //   - the shell's switch for the keep-alive of long loops,
 //   - the shell's progress display,
 //   - the shell's open flags of the Merge command and of a tilted load, with
@@ -16,9 +15,6 @@
 
 // The tool in use (g_activeToolNo) comes with the tool tables.
 #include "config/tool_records.h"
-
-// NC interpreter: the work-coordinate origin (mm).
-extern double g_workCoordinateOrigin[3];
 
 // Shell: long loops call KeepAlive only while this is 1 (set at start-up).
 extern int32_t g_keepAliveEnabled;

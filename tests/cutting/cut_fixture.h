@@ -11,6 +11,7 @@
 #include "cutting/cut_kernel.h"
 #include "cutting/cut_results.h"
 #include "cutting/cut_worker_pool.h"
+#include "nc/nc_state.h"
 #include "tool_fixture.h"
 #include "view/view_state.h"
 
@@ -23,12 +24,12 @@ class CutTest : public ToolTest {
     g_chipCheckMode = 0;
     g_vValue = 0;
     g_checkRadiusOffsetPenki = 0;
-    g_radiusOffsetInterference = 0;
-    g_planeCode = 17;
-    g_moveMotionCode = 1;
+    g_nc.radiusOffsetInterference = 0;
+    g_nc.planeCode = 17;
+    g_nc.motionMode = 1;
     g_currentMoveRapid = 0;
-    g_cornerSubMove = 0;
-    g_ncExecLineNumber = g_ncLineNumber = 0;
+    g_nc.cornerSubMove = 0;
+    g_nc.ncExecLineNumber = g_nc.ncLineNumber = 0;
     g_minimized = 0;
     g_displayStep = 1;
     g_watchCellExactZ = 0;

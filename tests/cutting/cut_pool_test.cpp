@@ -1,6 +1,7 @@
 #include <random>
 
 #include "cut_fixture.h"
+#include "nc/nc_state.h"
 
 namespace {
 
@@ -68,9 +69,9 @@ class CutPoolTest : public CutTest {
         dz = -0.5;
       }
       g_currentMoveRapid = unit(random) < 0.2;
-      g_moveMotionCode = g_currentMoveRapid ? 0 : 1;
-      g_ncExecLineNumber = g_ncLineNumber = n + 1;
-      g_cornerSubMove = n % 5 == 0;
+      g_nc.motionMode = g_currentMoveRapid ? 0 : 1;
+      g_nc.ncExecLineNumber = g_nc.ncLineNumber = n + 1;
+      g_nc.cornerSubMove = n % 5 == 0;
       StampAt(across(random), across(random) * 0.85, depth(random), dx, dy, dz);
       out.perStamp.push_back(static_cast<int64_t>(g_cutDone) | g_taperInterfered << 1 | g_arborInterfered << 2 |
                              g_attachmentInterfered << 3 | g_overLengthInterfered << 4 | g_chipInterfered << 5 |

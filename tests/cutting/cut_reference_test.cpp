@@ -7,6 +7,7 @@
 #include <random>
 
 #include "cut_fixture.h"
+#include "nc/nc_state.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ class CutReferenceTest : public CutTest {
   // axis-parallel level step, else one position.
   void StepTo(const double to[3], int32_t motion = 1) {
     const double d[3] = {to[0] - position_[0], to[1] - position_[1], to[2] - position_[2]};
-    g_moveMotionCode = motion;
+    g_nc.motionMode = motion;
     StampAt(to[0], to[1], to[2], d[0], d[1], d[2]);
     volume_ += g_cutVolume;
     const bool swept = motion < 2 && d[2] == 0.0 && (d[0] == 0.0) != (d[1] == 0.0);

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "cut_fixture.h"
+#include "nc/nc_state.h"
 
 namespace {
 
@@ -292,7 +293,7 @@ TEST_F(CutStampTest, RapidPaintsAndRecordsContact) {
 TEST_F(CutStampTest, ClearanceContactStates) {
   g_toolClearance = 2;
   g_toolClearanceValue = 0.5;
-  g_moveMotionCode = 0;
+  g_nc.motionMode = 0;
   // State 1: the grown tool touches the rim of a hole the tool fits in.
   MakeWork(21, 21, 1.0, 5.0f);
   for (int32_t iy = 0; iy < 21; ++iy)
@@ -318,7 +319,7 @@ TEST_F(CutStampTest, ClearanceContactStates) {
   EXPECT_DOUBLE_EQ(g_contactMinRadius, 0.0);
   // Outside clearance mode the state stays 0.
   g_optimizeOutput = 0;
-  g_moveMotionCode = 1;
+  g_nc.motionMode = 1;
   UpdateEnvelopeMargin();
   StampAt(10.0, 10.0, 4.0);
   EXPECT_EQ(g_contactState, 0);
@@ -328,32 +329,32 @@ TEST_F(CutStampTest, ClearanceContactStates) {
 TEST_F(CutStampTest, LineNumbersMinimisedAndStopCell) {
   MakeWork(21, 21, 1.0, 5.0f);
   UseTool(TOOL_KIND_FLAT, {4.0f});
-  g_ncExecLineNumber = 7;
-  g_cornerSubMove = 1;
+  g_nc.ncExecLineNumber = 7;
+  g_nc.cornerSubMove = 1;
   StampAt(10.0, 10.0, 3.0);
   EXPECT_EQ(lines[At(10, 10)], -7);
-  g_ncExecLineNumber = 8;
-  g_cornerSubMove = 0;
+  g_nc.ncExecLineNumber = 8;
+  g_nc.cornerSubMove = 0;
   StampAt(10.0, 10.0, 2.0);
   EXPECT_EQ(lines[At(10, 10)], 8);
   EXPECT_EQ(lines[At(0, 0)], 0);
   // No line-number layer: nothing is written there.
   SetCutKernelGrid(heights.data(), attributes.data(), nullptr, 21, 21, 20, 20, 1.0);
-  g_ncExecLineNumber = 9;
+  g_nc.ncExecLineNumber = 9;
   StampAt(10.0, 10.0, 1.0);
   EXPECT_EQ(lines[At(10, 10)], 8);
   SetCutKernelGrid(heights.data(), attributes.data(), lines.data(), 21, 21, 20, 20, 1.0);
 
   // The stop cell: once per NC line.
   g_stopCell = static_cast<int64_t>(At(10, 10));
-  g_ncLineNumber = 5;
+  g_nc.ncLineNumber = 5;
   StampAt(10.0, 10.0, 0.0);
   EXPECT_EQ(g_watchedCellCut, 1u);
   EXPECT_EQ(g_watchedCellLine, 5);
   g_watchedCellCut = 0;
   StampAt(10.0, 10.0, -1.0);
   EXPECT_EQ(g_watchedCellCut, 0u);
-  g_ncLineNumber = 6;
+  g_nc.ncLineNumber = 6;
   StampAt(10.0, 10.0, -2.0);
   EXPECT_EQ(g_watchedCellCut, 1u);
   EXPECT_EQ(g_watchedCellLine, 6);
@@ -361,7 +362,7 @@ TEST_F(CutStampTest, LineNumbersMinimisedAndStopCell) {
   g_watchedCellCut = 0;
   g_watchCellExactZ = 1;
   g_stopCellZ = 1.0f;
-  g_ncLineNumber = 7;
+  g_nc.ncLineNumber = 7;
   StampAt(10.0, 10.0, -3.0);
   EXPECT_EQ(g_watchedCellCut, 0u);
 }
@@ -382,7 +383,7 @@ TEST_F(CutStampTest, MinimisedWritesHeightsOnly) {
   g_workScreenXY = screen.data();
   UseTool(TOOL_KIND_FLAT, {4.0f});
   g_stopCell = static_cast<int64_t>(At(10, 10));
-  g_ncLineNumber = 3;
+  g_nc.ncLineNumber = 3;
 
   g_minimized = 1;
   StampAt(10.0, 10.0, 3.0);
@@ -442,10 +443,10 @@ TEST_F(CutStampTest, KegakiWithoutScribeStamp) {
   MakeWork(11, 11, 1.0, 5.0f);
   UseTool(TOOL_KIND_KEGAKI, {2.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f});
   g_cutDone = 1;
-  g_moveMotionCode = 0;
+  g_nc.motionMode = 0;
   StampAt(5.0, 5.0, 4.0);
   EXPECT_EQ(g_cutDone, 1u);
-  g_moveMotionCode = 1;
+  g_nc.motionMode = 1;
   StampAt(5.0, 5.0, 4.0);
   EXPECT_EQ(g_cutDone, 1u);
   for (float h : heights) EXPECT_EQ(h, 5.0f);
