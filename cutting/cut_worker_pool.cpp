@@ -117,6 +117,14 @@ void MergeBandResults(const WorkerBand* bands, int32_t count) {
   for (int32_t i = 0; i < count; ++i) ApplyDeferredMarks(bands, count, i);
 }
 
+// The calling thread's wait for a band of a stamp: the slowest band is at
+// most one band's rows behind, so it polls with a processor yield rather
+// than sleeping and being woken; then it parks the worker.
+void WaitForBand(WorkerBand& band) {
+  while (platform::LoadState(band.state) == platform::kWorkerRun) platform::YieldProcessor();
+  platform::WaitUntilDoneAndPark(band.state);
+}
+
 }  // namespace
 
 void AllocateCutWorkers() {
@@ -201,7 +209,7 @@ void CutStampRows(int32_t y0, int32_t y1) {
     }
   }
   for (int32_t i = 0; i < count; ++i) {
-    if (bands[i].isThread) platform::WaitUntilDoneAndPark(bands[i].state);
+    if (bands[i].isThread) WaitForBand(bands[i]);
   }
   MergeBandResults(bands, count);
 }
