@@ -155,11 +155,18 @@ void SetEndPoint(int32_t axis, double value) {
   g_nc.moveEnd[axis] = settingCoordinates ? value : ScaledEndValue(axis, value);
 }
 
-bool IsG10RowNumber(int32_t number) { return number >= 0 && number < WORK_COORDINATE_ROWS; }
+bool IsWorkRow(int32_t number) { return number >= 0 && number < WORK_COORDINATE_ROWS; }
+
+// A G52 axis word: the local offset of the active row.
+void SetLocalOffset(int32_t axis, double value) {
+  if (!IsWorkRow(g_nc.workSystem)) return;
+  double& offset = g_localOffsets[g_nc.workSystem][axis];
+  offset = g_nc.incrementalMode == 1 ? offset + value : value;
+}
 
 // A G10 L2 axis word: the work coordinate row, and the origin's coordinate.
 void SetWorkOffsetRow(int32_t axis, double value) {
-  if (!IsG10RowNumber(g_nc.g10Number)) return;
+  if (!IsWorkRow(g_nc.g10Number)) return;
   float& stored = g_workOffsets[g_nc.g10Number][axis];
   stored = static_cast<float>(g_nc.incrementalMode == 1 ? stored + value : value);
   g_nc.workCoordinateOrigin[axis] = stored;
@@ -174,8 +181,7 @@ void ReadAxisWord(int32_t axis, int32_t& index, const char* line) {
   if (CycleActive() && axis == g_nc.planeNormalAxis) {
     g_nc.cycleBottom = value;
   } else if (g == 52 && IsFanuc()) {
-    double& offset = g_localOffsets[g_nc.workSystem][axis];
-    offset = g_nc.incrementalMode == 1 ? offset + value : value;
+    SetLocalOffset(axis, value);
   } else if (g == 51) {
     g_nc.scalingCentre[axis] = value;
   } else if (g == 501 || g == 511) {

@@ -272,3 +272,18 @@ TEST_F(NcBlock, PluginRecords) {
   InterpretNcBlock(g_lineBuffer);
   ExpectEnd(20.0, 0.0, -1.0);
 }
+
+TEST_F(NcBlock, G10AxisWordsWriteTheWorkRow) {
+  Start();
+  Block("G10 L2 P2 X50");
+  EXPECT_EQ(g_workOffsets[2][0], 50.0f);
+  EXPECT_EQ(g_nc.workCoordinateOrigin[0], 50.0);
+  ExpectEnd(0.0, 0.0, 0.0);
+  EXPECT_EQ(g_nc.g10L, 0);  // cleared at the end of the block
+  Block("G10 L20 P3 Y1");
+  EXPECT_EQ(g_workOffsets[9][1], 1.0f);
+  Block("G10 L2 P5000 Z7");  // no such row: nothing is written
+  Block("G10 L2 P-1 Z7");
+  for (const float(&row)[3] : g_workOffsets) EXPECT_NE(row[2], 7.0f);
+  ExpectEnd(0.0, 0.0, 0.0);
+}
