@@ -3,5 +3,4 @@
 
 void (*g_selectPlaneAxes)() = nullptr;
 void (*g_updateWindowTitle)(platform::WindowHandle window) = nullptr;
-void (*g_redrawToolAndTripod)(platform::WindowHandle window) = nullptr;
 void (*g_drawInfoPanel)() = nullptr;

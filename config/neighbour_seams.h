@@ -4,8 +4,7 @@
 // replaced by a direct call when that owner arrives:
 //   - the plane selection of the NC state (SelectPlaneAxes),
 //   - the main window's title (UpdateWindowTitle),
-//   - the view's redraw of the tool and the orientation tripod, and the
-//     information panel (DrawInfoPanel).
+//   - the information panel (DrawInfoPanel).
 #pragma once
 
 #include "platform/window.h"
@@ -16,10 +15,6 @@ extern void (*g_selectPlaneAxes)();
 
 // UpdateWindowTitle: rebuilds the main window's title.
 extern void (*g_updateWindowTitle)(platform::WindowHandle window);
-
-// The view's redraw of the tool at the control point and of the orientation
-// tripod (AcquireViewDC, RefreshToolArea, DrawOrientationTripod, ReleaseViewDC).
-extern void (*g_redrawToolAndTripod)(platform::WindowHandle window);
 
 // DrawInfoPanel: redraws the whole information panel.
 extern void (*g_drawInfoPanel)();
