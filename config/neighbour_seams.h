@@ -2,16 +2,11 @@
 // watcher to modules that do not exist yet. Each one is a plain pointer that
 // stays null until its owner sets it (a null seam is skipped), and is
 // replaced by a direct call when that owner arrives:
-//   - the plane selection of the NC state (SelectPlaneAxes),
 //   - the main window's title (UpdateWindowTitle),
 //   - the information panel (DrawInfoPanel).
 #pragma once
 
 #include "platform/window.h"
-
-// SelectPlaneAxes: turns the program plane g_planeCode into the machine plane
-// and sets the plane axes.
-extern void (*g_selectPlaneAxes)();
 
 // UpdateWindowTitle: rebuilds the main window's title.
 extern void (*g_updateWindowTitle)(platform::WindowHandle window);

@@ -1,0 +1,17 @@
+// TEMPORARY: see neighbour_seams.h.
+#include "nc/neighbour_seams.h"
+
+NcSeamCalls g_ncSeamCalls;
+
+void StepEditorLine(int32_t editorKind, int32_t lineNumber) {
+  ++g_ncSeamCalls.stepEditorLine;
+  g_ncSeamCalls.lastEditorKind = editorKind;
+  g_ncSeamCalls.lastEditorLine = lineNumber;
+}
+
+void AddProgress(int32_t n) {
+  ++g_ncSeamCalls.addProgress;
+  g_ncSeamCalls.progressAdded += n;
+}
+
+void ReadToolFromNcComment() { ++g_ncSeamCalls.readToolFromNcComment; }
