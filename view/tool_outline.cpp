@@ -10,11 +10,11 @@
 #include "config/machine_table.h"
 #include "config/tool_records.h"
 #include "cutting/tool_assembly.h"
+#include "nc/nc_state.h"
 #include "view/projection.h"
 #include "view/region_redraw.h"
 #include "view/view_seams.h"
 #include "view/view_state.h"
-#include "work/neighbour_seams.h"
 #include "work/work_grid.h"
 
 ToolProfile g_toolProfile;
@@ -292,9 +292,9 @@ void BuildToolProfile() {
 void ProjectToolAtPosition(const double position[3]) {
   if (g_noDisplay || !BuffersReady()) return;
   ToolProfile& p = g_toolProfile;
-  const double x = g_workCoordinateOrigin[0] + position[0] - g_workOrigin[0];
-  const double y = g_workCoordinateOrigin[1] + position[1] - g_workOrigin[1];
-  const double z = g_workCoordinateOrigin[2] + position[2] - g_currentToolShift;
+  const double x = g_nc.workCoordinateOrigin[0] + position[0] - g_workOrigin[0];
+  const double y = g_nc.workCoordinateOrigin[1] + position[1] - g_workOrigin[1];
+  const double z = g_nc.workCoordinateOrigin[2] + position[2] - g_currentToolShift;
   const int32_t samples = p.count * TOOL_RING_SAMPLES;
   for (int32_t k = 0; k < p.count; ++k) {
     for (int32_t j = 0; j < TOOL_RING_SAMPLES; ++j) {
