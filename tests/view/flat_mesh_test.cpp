@@ -121,8 +121,7 @@ TEST_F(FlatMesh, MeshRowsColumnsOutlineAndEdges) {
 
 TEST_F(FlatMesh, ZoomOnTheMiddleKeepsOnlyTheBottomOutline) {
   TearDownSyntheticView();
-  SetUpSyntheticView(kWidth, kHeight);
-  CreateOverlayPens();
+  SetUpSyntheticView(kWidth, kHeight);  // the pens stay
   ASSERT_TRUE(MakeSyntheticWork(61, 41, 1.0, [](int32_t, int32_t) { return 10.0; }));
   g_workState = 1;
   g_meshMode = 1;

@@ -264,8 +264,7 @@ TEST_F(OverlayPath, ArcChordCounts) {
 
 TEST_F(OverlayPath, ClockwiseAndCounterClockwiseArcs) {
   TearDownSyntheticView();
-  SetUpSyntheticView(kWidth, kHeight);
-  CreateOverlayPens();
+  SetUpSyntheticView(kWidth, kHeight);  // the pens stay
   g_paintStruct.dc = g_backBufferDc;
   ASSERT_TRUE(MakeSyntheticWork(41, 41, 1.0, [](int32_t, int32_t) { return 10.0; }));
   FitSyntheticView(0.0f, 0.0f);  // looking down: X right, Y up
