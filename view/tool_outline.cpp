@@ -7,7 +7,6 @@
 #include "app/command_line.h"
 #include "config/cursors_pens.h"
 #include "config/drawing_seams.h"
-#include "config/machine_table.h"
 #include "config/tool_records.h"
 #include "cutting/tool_assembly.h"
 #include "nc/nc_state.h"
