@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "app/command_line.h"
 #include "app/run_state.h"
@@ -22,7 +23,7 @@ using platform::Point;
 
 namespace {
 
-constexpr double DEGREE = 3.14159265358979323846 / 180.0;
+constexpr double DEGREE = std::numbers::pi / 180.0;
 constexpr int32_t TRIPOD_LENGTH = 30;  // pixels of a unit axis
 constexpr double LETTER_GAP = 6.0;     // pixels from an arrow's end to its letter
 

@@ -284,4 +284,30 @@ TEST_F(OverlayPath, ClockwiseAndCounterClockwiseArcs) {
   }
 }
 
+TEST_F(OverlayPath, LengthOffsetMovesTheCentreAlongTheToolAxis) {
+  // A G18 half circle in the ZX plane (first axis Z, second X, normal Y)
+  // about (10, 5, 12), radius 4, from +Z.
+  g_nc.motionMode = 3;
+  g_nc.planeAxis1 = 2, g_nc.planeAxis2 = 0, g_nc.planeNormalAxis = 1;
+  g_nc.arcCentre[0] = 10.0, g_nc.arcCentre[1] = 5.0, g_nc.arcCentre[2] = 12.0;
+  g_nc.moveStart[0] = 10.0, g_nc.moveStart[1] = 5.0, g_nc.moveStart[2] = 16.0;
+  g_nc.moveEnd[0] = 10.0, g_nc.moveEnd[1] = 5.0, g_nc.moveEnd[2] = 8.0;
+  g_nc.arcStartDirection[2] = 1.0;
+  g_nc.arcStartRadius = g_nc.arcEndRadius = 4.0;
+  g_nc.arcSweep = std::numbers::pi;
+  g_nc.arcLength = 4.0 * std::numbers::pi;
+  g_movePitch = 100.0;  // 3 chords of 60 degrees
+  std::vector<CanvasCall> calls = RecordPath();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[2].points[1], Project(10.0, 5.0, 8.0)) << "the end without offset";
+  g_nc.lengthOffsetMode = 1;  // G43
+  g_nc.lengthOffset = -3.0;
+  calls = RecordPath();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].points[0], Project(10.0, 5.0, 16.0)) << "the first chord starts at the move's start";
+  EXPECT_EQ(calls[2].points[1], Project(10.0, 5.0, 5.0)) << "the centre lowered by the offset";
+  g_nc.lengthOffsetMode = 0;
+  EXPECT_EQ(RecordPath().at(2).points[1], Project(10.0, 5.0, 8.0)) << "no offset mode, no offset";
+}
+
 }  // namespace
