@@ -1,6 +1,5 @@
 // TEMPORARY seams of the cutting simulation to modules that do not exist
 // yet, each replaced by its owner's own declaration when it arrives:
-//   - the tool display: the tool outline,
 //   - the shell: the minimised window, the previous tool position and the
 //     rapid flag of the move being cut,
 //   - the scribe (KEGAKI) and RADIUS stamps.
@@ -8,9 +7,6 @@
 #pragma once
 
 #include <cstdint>
-
-// Tool display: rebuilds the tool outline from the current tool.
-extern void (*g_buildToolProfile)();
 
 // Shell: non-zero while the main window is minimised (also in no-display runs).
 extern int32_t g_minimized;

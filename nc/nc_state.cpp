@@ -97,6 +97,8 @@ void ResetNcInterpreter() {
   ResetWorkCoordinates();
   ForgetProgramTool();
   g_nc.lastCycleCode = g_nc.activeCycle = NO_CYCLE;
+  g_nc.cycleG73D = g_cycleG73D;
+  g_nc.cycleG83D = g_cycleG83D;
   g_nc.decimalPointState = g_decimalPoint;
   g_nc.ncStarted = (g_eorChar == ' ' || g_eorChar == '\0' || g_nc.activeReadPlugin >= 0) ? 1 : 0;
   g_nc.radiusOffsetInterference = 0;

@@ -59,7 +59,8 @@ inline constexpr int32_t PLUGIN_LINE_TEXT_BYTES = 256;   // a reader record's li
 inline constexpr int32_t RAPID_SUB_MOVE_CAPACITY = 10;
 inline constexpr int32_t TOOL_AXIS_MOVE_CAPACITY = 10;
 inline constexpr int32_t SUB_MOVE_CAPACITY = 1000;
-inline constexpr int32_t NO_CYCLE = 80;                  // activeCycle without a canned cycle
+inline constexpr int32_t NO_CYCLE = 80;
+inline constexpr int32_t USED_CODE_COUNT = 200;          // G and M numbers the data check marks                  // activeCycle without a canned cycle
 
 // ---- The record -------------------------------------------------------------
 
@@ -103,6 +104,7 @@ struct NcState {
   double arcLength = 0.0;
   double feed = 0.0;              // mm/min
   int32_t cornerSubMove = 0;
+  double moveDelta[3] = {};       // half the chord while an R-form arc centre is found
   double machinePos[3] = {};      // end of the move after length offset, rotation and mirror
   double prevMachinePos[3] = {};  // machinePos of the move before
 
@@ -174,6 +176,9 @@ struct NcState {
   double dwellTime = 0.0;            // seconds
   int32_t cycleRepeat = 1;
   int32_t noCycleBlock = 0;
+  double cycleG73D = 1.0;            // G73 and G83 d values of this run (OSP K word), from the
+  double cycleG83D = 1.0;            //   controller table's G73_D and G83_D at each reset
+  double heidenhainCycleFeed = 0.0;  // mm/min, the feed of the HEIDENHAIN cycle call M99
 
   // Arc data.
   int32_t arcCentreMode = 1;         // 1 I/J/K, 2 R
@@ -185,6 +190,7 @@ struct NcState {
   int32_t dwellBlock = 0;
   int32_t g10Block = 0;
   int32_t g10L = 0;
+  int32_t g10Number = 0;             // the row or offset number of a G10 block (P word)
   int32_t g52Block = 0;
   int32_t g53Block = 0;
   int32_t g39Block = 0;
@@ -199,6 +205,11 @@ struct NcState {
   int32_t programNumber = 0;
   int32_t sequenceNumber = 0;
   int32_t tNumber = 0;
+
+  // NC data check: the G and M numbers 0..199 met while it runs.
+  int32_t ncDataCheckRunning = 0;
+  uint8_t usedGCodes[USED_CODE_COUNT] = {};
+  uint8_t usedMCodes[USED_CODE_COUNT] = {};
 
   // Generated sub-moves, served before the next line is read.
   int32_t rapidSubMoveCount = 0;
@@ -223,7 +234,8 @@ extern NcState g_nc;
 // error and end state 0, sub-move queues empty, local offsets and the common
 // work offset 0, the dialect's work system and origin (FANUC G54, otherwise
 // machine zero; remembered in resetOrigin), tool slot 0 emptied unless the
-// NC file defined it, DECIMAL POINT, the start-code state, and every position
+// NC file defined it, DECIMAL POINT, the start-code state, the run's G73 and
+// G83 d values from the controller table, and every position
 // at the control point. H and D numbers, the arc centre mode, the scaling and
 // rotation centres and factors and the cycle values are kept.
 void ResetNcInterpreter();

@@ -167,8 +167,13 @@ TEST_F(NcState, ResetKeepsWhatTheControllerKeeps) {
   g_nc.dwellTime = 1.5;
   g_nc.scalingOn = 1;
   g_nc.rotationState = 2;
+  g_cycleG73D = 0.7f;
+  g_cycleG83D = 2.5f;
   for (int run = 0; run < 2; ++run) {
+    g_nc.cycleG73D = g_nc.cycleG83D = 9.0;  // an OSP K word of the run before
     ResetNcInterpreter();
+    EXPECT_EQ(g_nc.cycleG73D, 0.7f);         // the run starts from the table's values
+    EXPECT_EQ(g_nc.cycleG83D, 2.5f);
     EXPECT_EQ(g_nc.hNumber, 12);
     EXPECT_EQ(g_nc.dNumber, 7);
     EXPECT_EQ(g_nc.arcCentreMode, 2);
@@ -182,6 +187,7 @@ TEST_F(NcState, ResetKeepsWhatTheControllerKeeps) {
     EXPECT_EQ(g_nc.scalingOn, 0);      // the modes are off
     EXPECT_EQ(g_nc.rotationState, 0);
   }
+  g_cycleG73D = g_cycleG83D = 1.0f;  // a table read keeps them
 }
 
 TEST_F(NcState, ErrorTextsAsTheControllerShowsThem) {
