@@ -21,11 +21,13 @@ uint32_t g_cutStampSerial = 0;
 
 namespace {
 
-// Room for the marks of one stamp on the rows above and below a band (each
-// cut node of a border row marks at most three nodes of the next row), and
-// the per-column record of the band's first row: sized once per grid width.
+// Room for the marks of one stamp on the rows above and below a band (a cut
+// node of a border row paints at most three times: radius offset, rapid or
+// chip, flute length; each time three nodes of the next row), and the
+// per-column record of the band's first row: sized once per grid width, so
+// that a stamp allocates nothing.
 void PrepareBandBuffers(WorkerBand& band, int32_t nx) {
-  const size_t marks = 3 * static_cast<size_t>(nx);
+  const size_t marks = 9 * static_cast<size_t>(nx);
   if (band.marksAbove.capacity() < marks) band.marksAbove.reserve(marks);
   if (band.marksBelow.capacity() < marks) band.marksBelow.reserve(marks);
   if (band.firstRowCutStamp.size() != static_cast<size_t>(nx)) band.firstRowCutStamp.assign(nx, 0);
