@@ -1,8 +1,10 @@
 #include "cutting/fast_sweep.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "config/controller_settings.h"
+#include "config/geometry.h"
 #include "config/settings.h"
 #include "config/tool_records.h"
 #include "cutting/cut_kernel.h"
@@ -31,6 +33,7 @@ struct FastSweep {
   double start[3], end[3];  // S and E in the grid frame
   double cornerCentreZ;     // zc
   double radius, radiusSq;  // R, R²
+  bool line;                // a line (rapid lines paint their cut nodes)
 };
 
 // A range of indices, scanned from first to last in steps of +1 or -1.
@@ -93,7 +96,7 @@ void CutFastNode(const FastSweep& sw, int32_t ix, int32_t iy, int64_t index, flo
     sw.lineNumbers[index] = g_nc.cornerSubMove ? -g_nc.ncExecLineNumber : g_nc.ncExecLineNumber;
   }
   if (g_checkRadiusOffsetPenki && g_nc.radiusOffsetInterference) MarkPaint3x3(index, ix, iy);
-  if (g_currentMoveRapid) MarkPaint3x3(index, ix, iy);
+  if (sw.line && g_currentMoveRapid) MarkPaint3x3(index, ix, iy);
   g_cutDone = 1;
   if (d2 <= g_toolCutRadiusSq) return;
   if (g_arborCheck < 3) {
@@ -213,6 +216,150 @@ int32_t SweepSlantLine(const FastSweep& sw) {
   return 0;
 }
 
+// ---- Arcs in the XY plane ----------------------------------------------------
+
+constexpr double TWO_PI = 6.283185307179586;
+
+// The fixed values of an XY arc sweep: the centre in the grid frame, the
+// radius, the start direction, the sweep and the box's columns and X extent.
+struct ArcSweep {
+  double centre[2];
+  double radius, radiusSq;
+  double startDirection[2];
+  double sweep;
+  bool clockwise;
+  IndexRange columns;
+  double boxMinX, boxMaxX;
+};
+
+// One scan of a row from the arc's circle away from it, cells first..last in
+// steps of step (-1 leftward, +1 rightward).
+void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy, float rowPreReject, int32_t first,
+                int32_t last, int32_t step) {
+  float preReject = rowPreReject;
+  bool contact = false;
+  const double* E = sw.end;
+  for (int32_t ix = first; ix != last + step; ix += step) {
+    const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
+    const float h = sw.heights[index];
+    if (h <= preReject) continue;
+    const double x = ix * sw.pitch;
+    const double dx = x - arc.centre[0];
+    const double d = std::sqrt(dx * dx + dy * dy);
+    // A node on the centre is at the radius from every point of the circle:
+    // it lies in the sweep whatever the angles.
+    const double e = d > 0.0 ? std::fabs(d - arc.radius) : arc.radius;
+    if (e > sw.radius) {
+      if (contact) break;
+      continue;
+    }
+    double angle = 0.0;
+    if (d > 0.0) {
+      const double cx = dx / d, cy = dy / d;
+      const double c = std::clamp(cx * arc.startDirection[0] + cy * arc.startDirection[1], -1.0, 1.0);
+      angle = std::acos(c);
+      const double q = cy * arc.startDirection[0] - cx * arc.startDirection[1];
+      if ((arc.clockwise && q > 0.0) || (!arc.clockwise && q < 0.0)) angle = TWO_PI - angle;
+    }
+    if (angle <= arc.sweep) {
+      const float z = GetToolSurfaceZ(E[2], sw.cornerCentreZ, e, e * e);
+      contact = true;
+      preReject = z;
+      if (z < h) CutFastNode(sw, ix, iy, index, h, z, e * e);
+      continue;
+    }
+    if (angle - arc.sweep > TWO_PI - angle) continue;  // nearer the start: the start cap
+    const double endSq = (x - E[0]) * (x - E[0]) + (dy + arc.centre[1] - E[1]) * (dy + arc.centre[1] - E[1]);
+    if (endSq > sw.radiusSq) {
+      if (contact) break;
+      continue;
+    }
+    const float z = GetToolSurfaceZFromR2(E[2], sw.cornerCentreZ, endSq);
+    contact = true;
+    if (step < 0 ? x < E[0] : x > E[0]) preReject = z;
+    if (z < h) CutFastNode(sw, ix, iy, index, h, z, endSq);
+  }
+}
+
+int32_t TruncIndex(double v) { return static_cast<int32_t>(std::clamp(std::trunc(v), -1.0e9, 1.0e9)); }
+int32_t CeilIndex(double v) { return static_cast<int32_t>(std::clamp(std::ceil(v), -1.0e9, 1.0e9)); }
+
+// The ring of nodes within R of the arc's circle inside its angular range,
+// with the end cap; the start cap is left uncut. Each row is scanned outward
+// and inward from where the circle crosses it, on each side of the centre.
+int32_t SweepArcXY(const FastSweep& sw) {
+  ArcSweep arc{};
+  double centre[3];
+  ProgramToGrid(g_moveArcCentre, centre);
+  arc.centre[0] = centre[0];
+  arc.centre[1] = centre[1];
+  arc.radius = g_nc.arcStartRadius;
+  arc.radiusSq = arc.radius * arc.radius;
+  arc.startDirection[0] = g_nc.arcStartDirection[0];
+  arc.startDirection[1] = g_nc.arcStartDirection[1];
+  arc.sweep = g_nc.arcSweep;
+  arc.clockwise = g_nc.motionMode == 2;
+  const double R = sw.radius;
+  // The full circle's box stands when the arc's box cannot be formed.
+  double boxMin[2] = {g_moveArcCentre[0] - arc.radius - R, g_moveArcCentre[1] - arc.radius - R};
+  double boxMax[2] = {g_moveArcCentre[0] + arc.radius + R, g_moveArcCentre[1] + arc.radius + R};
+  ComputeArcBoundingBoxXY(g_nc.motionMode, g_nc.prevMachinePos, g_nc.machinePos, g_moveArcCentre, arc.radius,
+                          arc.sweep, R, boxMin, boxMax);
+  arc.boxMinX = ProgramToGridX(boxMin[0]);
+  arc.boxMaxX = ProgramToGridX(boxMax[0]);
+  IndexRange rows;
+  if (!ComputeIndexRange(arc.boxMinX, arc.boxMaxX, sw.pitch, sw.count[0], sw.last[0], &arc.columns)) return 0;
+  if (!ComputeIndexRange(ProgramToGridY(boxMin[1]), ProgramToGridY(boxMax[1]), sw.pitch, sw.count[1], sw.last[1],
+                         &rows)) {
+    return 0;
+  }
+  const IndexRange& cols = arc.columns;
+  const double qx = arc.centre[0], p = sw.pitch;
+  const bool left = std::max(arc.boxMinX, 0.0) <= qx;
+  const bool right = !left || qx <= std::min(arc.boxMaxX, sw.last[0] * p);
+  const int32_t leftLast = left && right ? TruncIndex(qx / p) : cols.last;
+  const int32_t rightFirst = left && right ? std::min(leftLast + 1, cols.last) : cols.first;
+  const double outer = arc.radius + R, hole = arc.radius - R;
+  for (int32_t iy = rows.first; iy <= rows.last; ++iy) {
+    const double dy = iy * p - arc.centre[1];
+    const double dySq = dy * dy;
+    const double e0 = std::fabs(dy) - arc.radius;
+    if (e0 > R) continue;
+    const float rowPreReject = e0 <= 0.0 ? static_cast<float>(sw.end[2])
+                                         : GetToolSurfaceZ(sw.end[2], sw.cornerCentreZ, e0, e0 * e0);
+    const double ho = std::sqrt(std::max(outer * outer - dySq, 0.0));
+    const double hm = dySq <= arc.radiusSq ? std::sqrt(arc.radiusSq - dySq) : 0.0;
+    bool scanLeft = left, scanRight = right;
+    if (hole > 0.0 && dySq < hole * hole) {
+      const double hi = std::sqrt(hole * hole - dySq);
+      scanLeft = scanLeft && arc.boxMinX <= qx - hi;
+      scanRight = scanRight && arc.boxMaxX >= qx + hi;
+    }
+    if (scanLeft) {
+      const int32_t crossing = TruncIndex((qx - hm) / p);
+      const int32_t edge = CeilIndex((qx - ho) / p);
+      if (cols.first <= crossing && edge <= leftLast) {
+        ScanArcRow(sw, arc, iy, dy, rowPreReject, std::min(crossing, leftLast), std::max(edge, cols.first), -1);
+      }
+      if (hm > 0.0 && std::max(crossing + 1, cols.first) <= leftLast) {
+        ScanArcRow(sw, arc, iy, dy, rowPreReject, std::max(crossing + 1, cols.first), leftLast, 1);
+      }
+    }
+    if (scanRight) {
+      const int32_t crossing = CeilIndex((qx + hm) / p);
+      const int32_t edge = TruncIndex((qx + ho) / p);
+      if (crossing <= cols.last && cols.first <= edge) {
+        ScanArcRow(sw, arc, iy, dy, rowPreReject, std::max(crossing, cols.first), std::min(edge, cols.last), 1);
+      }
+      const int32_t inwardFirst = std::min(crossing - 1, cols.last);
+      if (hm > 0.0 && inwardFirst >= rightFirst) {
+        ScanArcRow(sw, arc, iy, dy, rowPreReject, inwardFirst, rightFirst, -1);
+      }
+    }
+  }
+  return 0;
+}
+
 // An arc given with a negative start radius is turned into the same arc with
 // positive radii.
 void CorrectArcSign() {
@@ -233,18 +380,21 @@ int32_t CutAlongMoveFast(float* heights, uint8_t* attributes, int32_t* lineNumbe
   if (arc) CorrectArcSign();
   if (g_currentToolKind == TOOL_KIND_RADIUS || g_currentToolKind == TOOL_KIND_KEGAKI) return -1;
   FastSweep sw{heights, attributes, lineNumbers, {nx, ny}, {lastIx, lastIy}, nx, pitch, runMode,
-               {}, {}, 0.0, 0.0, 0.0};
+               {}, {}, 0.0, 0.0, 0.0, !arc};
   ProgramToGrid(g_nc.prevMachinePos, sw.start);
   ProgramToGrid(g_nc.machinePos, sw.end);
   const bool level = sw.start[2] == sw.end[2];
-  if (arc || !level) return -1;
+  const bool planeXY = g_nc.planeNormalAxis == 2;
+  if (!level || (arc && !planeXY)) return -1;
   ResetFastResults(runMode);
   sw.cornerCentreZ = sw.start[2] + g_toolCornerCentreZ;
   sw.radius = ComputeSweepRadius(sw.start[2]);
   sw.radiusSq = sw.radius * sw.radius;
   const double top = g_workGridMax[2];
   if (sw.start[2] > top && sw.end[2] > top) return 0;
-  if (sw.start[0] == sw.end[0]) {
+  if (arc) {
+    SweepArcXY(sw);
+  } else if (sw.start[0] == sw.end[0]) {
     SweepAxisLine(sw, 1);
   } else if (sw.start[1] == sw.end[1]) {
     SweepAxisLine(sw, 0);

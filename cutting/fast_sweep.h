@@ -11,10 +11,11 @@
 extern double g_moveArcCentre[3];
 
 // Sweeps the current move (g_nc's start and end positions, motion mode and
-// arc fields) over the grid. Horizontal lines are swept with any tool; the
-// part behind the start point is left uncut. Returns -1 when this sweep does
+// arc fields) over the grid. Level lines and level arcs in the XY plane are
+// swept with any tool; the part behind the start point is left uncut. Returns -1 when this sweep does
 // not cut the move and the caller must step it instead: RADIUS and KEGAKI
-// tools (their own stamps differ from the envelope), sloped lines and arcs.
+// tools (their own stamps differ from the envelope), sloped lines and arcs
+// outside the XY plane or changing height.
 // Nothing is cut then. Returns 0 otherwise. A negative arc start radius is
 // corrected in place (both radii and both direction vectors negated).
 int32_t CutAlongMoveFast(float* heights, uint8_t* attributes, int32_t* lineNumbers, int32_t nx, int32_t ny,

@@ -7,6 +7,8 @@
 #include "cut_fixture.h"
 #include "work/work_grid.h"
 
+#include <cmath>
+
 namespace {
 
 class FastSweepTest : public CutTest {
@@ -32,7 +34,30 @@ class FastSweepTest : public CutTest {
     return CutAlongMoveFast(heights.data(), attributes.data(), lines.data(), g_workNx, g_workNy, g_workLastIx,
                             g_workLastIy, g_workPitch, g_runMode);
   }
+
+  // A G02 (2) or G03 (3) arc about (cx, cy) at depth z from the start angle
+  // a0 through the sweep, in the XY plane.
+  int32_t Arc(int32_t motion, double cx, double cy, double r, double a0, double sweep, double z) {
+    const double a1 = motion == 3 ? a0 + sweep : a0 - sweep;
+    g_nc.planeNormalAxis = 2;
+    g_nc.arcStartRadius = g_nc.arcEndRadius = r;
+    g_nc.arcSweep = sweep;
+    g_nc.arcStartDirection[0] = std::cos(a0);
+    g_nc.arcStartDirection[1] = std::sin(a0);
+    g_nc.arcEndDirection[0] = std::cos(a1);
+    g_nc.arcEndDirection[1] = std::sin(a1);
+    g_nc.arcStartDirection[2] = g_nc.arcEndDirection[2] = 0.0;
+    g_moveArcCentre[0] = cx;
+    g_moveArcCentre[1] = cy;
+    g_moveArcCentre[2] = z;
+    // Exact ends on the axes so that the test's nodes are exact.
+    auto snap = [](double v) { return std::fabs(v) < 1e-12 ? 0.0 : v; };
+    return Sweep(cx + r * snap(std::cos(a0)), cy + r * snap(std::sin(a0)), z, cx + r * snap(std::cos(a1)),
+                 cy + r * snap(std::sin(a1)), z, motion);
+  }
 };
+
+constexpr double HALF_PI = 1.5707963267948966;
 
 // A flat D4 (R 2) at depth -1 on a work at 0, pitch 1: the band, the start
 // row cut, nothing behind the start, the end cap by distance to E.
@@ -177,19 +202,72 @@ TEST_F(FastSweepTest, RadiusAndKegakiToolsAreStepped) {
   }
 }
 
+// A G03 quarter of radius 20 about (30, 30) from angle 0 with a flat R 5:
+// the ring 15..25 within the quarter, the end cap by distance to the end,
+// nothing before the start angle; a rapid arc is not painted.
+TEST_F(FastSweepTest, QuarterArcRingAndCaps) {
+  MakeWork(61, 61, 1.0, 0.0f);
+  UseTool(TOOL_KIND_FLAT, {10.0f});
+  g_currentMoveRapid = 1;
+  EXPECT_EQ(Arc(3, 30, 30, 20, 0.0, HALF_PI, -1.0), 0);
+  const int32_t cut[][2] = {{45, 30}, {55, 30}, {44, 44}, {30, 45}, {30, 55}, {29, 50}, {26, 50}};
+  const int32_t kept[][2] = {{44, 30}, {56, 30}, {40, 40}, {50, 29}, {53, 27}, {25, 47}, {10, 30}, {30, 10}};
+  for (const auto& n : cut) EXPECT_EQ(heights[At(n[0], n[1])], -1.0f) << n[0] << "," << n[1];
+  for (const auto& n : kept) EXPECT_EQ(heights[At(n[0], n[1])], 0.0f) << n[0] << "," << n[1];
+  EXPECT_EQ(attributes[At(44, 44)], g_penCode);
+  EXPECT_EQ(g_workState, 2u);
+}
+
+// A full circle cuts the whole ring and nothing else.
+TEST_F(FastSweepTest, FullCircleCutsTheRing) {
+  MakeWork(61, 61, 1.0, 0.0f);
+  UseTool(TOOL_KIND_FLAT, {10.0f});
+  Arc(2, 30, 30, 20, 0.0, 2.0 * 3.14159265358979323846, -1.0);
+  for (int32_t iy = 0; iy < 61; ++iy)
+    for (int32_t ix = 0; ix < 61; ++ix) {
+      const double e = std::fabs(std::hypot(ix - 30.0, iy - 30.0) - 20.0);
+      if (std::fabs(e - 5.0) < 1e-9) continue;
+      ASSERT_EQ(heights[At(ix, iy)], e < 5.0 ? -1.0f : 0.0f) << ix << "," << iy;
+    }
+}
+
+// A G03 half circle of radius 2 about the node (30, 30) with a flat R 5: the
+// centre node is cut (no spike), and the direction exactly half-way back
+// from the end to the start (angle 0) belongs to the end cap, just above it
+// to the start cap.
+TEST_F(FastSweepTest, SmallArcCentreAndHalfWay) {
+  MakeWork(61, 61, 1.0, 0.0f);
+  UseTool(TOOL_KIND_FLAT, {10.0f});
+  Arc(3, 30, 30, 2, HALF_PI, 2.0 * HALF_PI, -1.0);
+  EXPECT_EQ(heights[At(30, 30)], -1.0f);  // the centre
+  EXPECT_EQ(heights[At(26, 30)], -1.0f);  // inside the half circle's side
+  EXPECT_EQ(heights[At(32, 30)], -1.0f);  // half-way: end cap, 2 sqrt 2 from the end
+  EXPECT_EQ(heights[At(33, 30)], -1.0f);
+  EXPECT_EQ(heights[At(33, 29)], -1.0f);  // nearer the end
+  EXPECT_EQ(heights[At(33, 31)], 0.0f);   // nearer the start
+  EXPECT_EQ(heights[At(34, 24)], 0.0f);   // beyond the end cap
+}
+
 // A negative arc start radius is turned positive with both radii and both
-// direction vectors.
+// direction vectors, and the arc is swept as the corrected one.
 TEST_F(FastSweepTest, NegativeArcRadiusCorrected) {
   MakeWork(21, 21, 1.0, 0.0f);
   UseTool(TOOL_KIND_FLAT, {4.0f});
-  g_nc.arcStartRadius = -5.0;
-  g_nc.arcEndRadius = -5.0;
-  for (int32_t a = 0; a < 3; ++a) g_nc.arcStartDirection[a] = g_nc.arcEndDirection[a] = a == 0 ? -1.0 : 0.0;
-  Sweep(5, 10, -1, 15, 10, -1, 3);
+  g_nc.planeNormalAxis = 2;
+  g_nc.arcStartRadius = g_nc.arcEndRadius = -5.0;
+  g_nc.arcSweep = 2.0 * HALF_PI;
+  for (int32_t a = 0; a < 3; ++a) {
+    g_nc.arcStartDirection[a] = a == 0 ? -1.0 : 0.0;
+    g_nc.arcEndDirection[a] = a == 0 ? 1.0 : 0.0;
+  }
+  g_moveArcCentre[0] = g_moveArcCentre[1] = 10.0;
+  EXPECT_EQ(Sweep(15, 10, -1, 5, 10, -1, 3), 0);
   EXPECT_EQ(g_nc.arcStartRadius, 5.0);
   EXPECT_EQ(g_nc.arcEndRadius, 5.0);
   EXPECT_EQ(g_nc.arcStartDirection[0], 1.0);
-  EXPECT_EQ(g_nc.arcEndDirection[0], 1.0);
+  EXPECT_EQ(g_nc.arcEndDirection[0], -1.0);
+  EXPECT_EQ(heights[At(10, 15)], -1.0f);  // the top of the half circle
+  EXPECT_EQ(heights[At(10, 5)], 0.0f);    // the other half
 }
 
 }  // namespace
