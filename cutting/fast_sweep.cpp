@@ -269,11 +269,12 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
       continue;
     }
     if (angle - arc.sweep > TWO_PI - angle) continue;  // nearer the start: the start cap
+    // Out of the end cap but within R of the circle: skipped, never the end
+    // of the scan, since a row that passes the start side first can still
+    // reach the end cap farther on. Only e > R (which grows along every
+    // scan) ends it.
     const double endSq = (x - E[0]) * (x - E[0]) + (dy + arc.centre[1] - E[1]) * (dy + arc.centre[1] - E[1]);
-    if (endSq > sw.radiusSq) {
-      if (contact) break;
-      continue;
-    }
+    if (endSq > sw.radiusSq) continue;
     const float z = GetToolSurfaceZFromR2(E[2], sw.cornerCentreZ, endSq);
     contact = true;
     if (step < 0 ? x < E[0] : x > E[0]) preReject = z;

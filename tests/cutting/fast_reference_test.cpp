@@ -126,6 +126,76 @@ TEST_F(FastReferenceTest, RandomLevelLinesMatchTheReference) {
   }
 }
 
+// XY arcs of random radius, start angle and sweep (G02 and G03) with flat
+// and bull tools: every node ahead of the start cap at the lowest point of
+// the profile over the arc (its distance from the arc: from the circle
+// within the swept angles, from the nearer end beyond them); the band of one
+// pitch about the start radius is left out.
+TEST_F(FastReferenceTest, RandomXYArcsMatchTheReference) {
+  std::mt19937 random(3);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int32_t kind : {TOOL_KIND_FLAT, TOOL_KIND_BULL}) {
+    for (int32_t trial = 0; trial < 6; ++trial) {
+      MakeWork(161, 161, 0.05, TOP);
+      const RefTool tool{kind, 0.6 + 0.4 * unit(random), kind == TOOL_KIND_BULL ? 0.25 : 0.0};
+      SetUpTool(tool);
+      const int32_t motion = trial % 2 == 0 ? 2 : 3;
+      const double r = trial == 5 ? 0.4 * tool.radius : 1.0 + 2.0 * unit(random);
+      const double a0 = 2.0 * PI_REF * unit(random), sweep = 0.3 + 5.5 * unit(random);
+      const double sign = motion == 3 ? 1.0 : -1.0, a1 = a0 + sign * sweep;
+      const double c[2] = {4.0 + 0.1 * unit(random), 4.0 + 0.1 * unit(random)};
+      const double z = -0.2 - 0.5 * unit(random);
+      g_nc.planeNormalAxis = 2;
+      g_nc.arcStartRadius = g_nc.arcEndRadius = r;
+      g_nc.arcSweep = sweep;
+      g_nc.arcStartDirection[0] = std::cos(a0);
+      g_nc.arcStartDirection[1] = std::sin(a0);
+      g_nc.arcEndDirection[0] = std::cos(a1);
+      g_nc.arcEndDirection[1] = std::sin(a1);
+      g_moveArcCentre[0] = c[0];
+      g_moveArcCentre[1] = c[1];
+      g_moveArcCentre[2] = z;
+      const double from[3] = {c[0] + r * std::cos(a0), c[1] + r * std::sin(a0), z};
+      const double to[3] = {c[0] + r * std::cos(a1), c[1] + r * std::sin(a1), z};
+      for (int32_t a = 0; a < 3; ++a) {
+        g_nc.prevMachinePos[a] = from[a];
+        g_nc.machinePos[a] = to[a];
+      }
+      g_nc.motionMode = motion;
+      ASSERT_EQ(CutAlongMoveFast(heights.data(), attributes.data(), lines.data(), g_workNx, g_workNy,
+                                 g_workLastIx, g_workLastIy, g_workPitch, 3),
+                0);
+      int32_t bad = 0;
+      for (int32_t iy = 0; iy < g_workNy; ++iy)
+        for (int32_t ix = 0; ix < g_workNx; ++ix) {
+          const double x = ix * g_workPitch - c[0], y = iy * g_workPitch - c[1];
+          const double d = std::hypot(x, y);
+          // The angle from the start in the direction of motion.
+          double angle = sign * (std::atan2(y, x) - a0);
+          angle = std::fmod(std::fmod(angle, 2.0 * PI_REF) + 2.0 * PI_REF, 2.0 * PI_REF);
+          // Distance from the start radius line (the start cap's boundary)
+          // near the start point.
+          const double across = std::fabs(x * std::sin(a0) - y * std::cos(a0));
+          const double alongStart = x * std::cos(a0) + y * std::sin(a0);
+          if (across <= g_workPitch && alongStart > 0.0) continue;
+          double distance = 1e9;
+          if (angle <= sweep) {
+            distance = std::fabs(d - r);
+          } else if (angle - sweep <= 2.0 * PI_REF - angle) {
+            distance = std::hypot(ix * g_workPitch - to[0], iy * g_workPitch - to[1]);
+          }
+          double expected = TOP;
+          if (distance <= tool.radius) expected = std::min<double>(TOP, z + RefProfile(tool, distance));
+          if (std::fabs(heights[At(ix, iy)] - expected) > TOLERANCE && bad++ < 5) {
+            ADD_FAILURE() << "kind " << kind << " trial " << trial << " node " << ix << "," << iy << " "
+                          << heights[At(ix, iy)] << " expected " << expected;
+          }
+        }
+      EXPECT_EQ(bad, 0) << "kind " << kind << " trial " << trial << " r " << r << " a0 " << a0 << " sweep " << sweep << " R " << tool.radius << " motion " << motion;
+    }
+  }
+}
+
 // Σ pitch²·Δh of a level slot along +X against its closed form (band plus
 // the end half-disc or half-ball), within 1 % at R/p = 100 and closer there
 // than at R/p = 10.
