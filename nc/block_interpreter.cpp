@@ -88,13 +88,6 @@ void FinishTextBlock() {
 
 // ---- Words -------------------------------------------------------------------
 
-// G49 as the T word of format 4 with offset part 0 cancels the length offset.
-void CancelLengthOffset() {
-  if (g_nc.lengthOffsetMode != 0 && g_g49Mode == 1) g_nc.lengthCancelState = 1;
-  g_nc.lengthOffset = 0.0;
-  g_nc.lengthOffsetMode = 0;
-}
-
 // Format 4 (ATC TYPE DIRECT T with offset digits): the last digits of the
 // T word are the length-offset number; one outside 0..999 counts as 0.
 void SplitToolAndOffset(int32_t value) {
@@ -106,6 +99,7 @@ void SplitToolAndOffset(int32_t value) {
   if (tool >= 0) g_nc.tNumber = static_cast<int32_t>(tool);
   g_nc.hNumber = static_cast<int32_t>(offset);
   if (offset == 0) {
+    // As G49: the T word of format 4 with offset part 0.
     CancelLengthOffset();
     return;
   }

@@ -38,11 +38,6 @@ void SwitchLengthOffsetOff() {
   g_nc.lengthOffset = 0.0;
 }
 
-void CancelLengthOffsetByG49() {
-  if (g_nc.lengthOffsetMode != 0 && g_g49Mode == 1) g_nc.lengthCancelState = 1;
-  SwitchLengthOffsetOff();
-}
-
 // G41 (+1) or G42 (-1), turned over in a reversed plane.
 void SelectRadiusCompensation(int32_t side) {
   g_nc.radiusCompSide = g_nc.planeCode < 0 ? -side : side;
@@ -87,7 +82,7 @@ void ApplyFanucOffsetCode(int32_t g) {
   } else if (g == 44) {
     SelectLengthOffset(-1);
   } else if (g == 49) {
-    CancelLengthOffsetByG49();
+    CancelLengthOffset();
   } else if (g == 68) {
     StartRotation();
   } else if (g == 69) {
@@ -130,6 +125,11 @@ void ApplyOffsetGCode(int32_t g) {
   } else {
     ApplyOtherOffsetCode(g);
   }
+}
+
+void CancelLengthOffset() {
+  if (g_nc.lengthOffsetMode != 0 && g_g49Mode == 1) g_nc.lengthCancelState = 1;
+  SwitchLengthOffsetOff();
 }
 
 void ReadOffsetWord(char letter, int32_t index, const char* line) {

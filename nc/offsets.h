@@ -11,6 +11,10 @@
 // 511 G51.1, 68, 69; OSP and HEIDENHAIN 53 and 56) in the configured dialect.
 void ApplyOffsetGCode(int32_t g);
 
+// G49: the length offset off; under G49MODE KEEP a non-zero offset's cancel
+// is left pending (g_lengthCancelState 1) for the next move.
+void CancelLengthOffset();
+
 // The D or H word (letter) whose value text starts at index. An OSP H word
 // after G15 or G16 selects the work system instead. Numbers outside 0..999
 // count as 0.
