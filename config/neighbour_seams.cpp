@@ -2,5 +2,4 @@
 #include "config/neighbour_seams.h"
 
 void (*g_updateWindowTitle)(platform::WindowHandle window) = nullptr;
-void (*g_redrawToolAndTripod)(platform::WindowHandle window) = nullptr;
 void (*g_drawInfoPanel)() = nullptr;

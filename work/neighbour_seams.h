@@ -1,6 +1,5 @@
 // TEMPORARY seams to the modules around the work grid that do not exist yet.
 // Each is replaced by the owner's own declaration when that module arrives:
-//   - the cutting simulation's paint-mark state and watched cell,
 //   - the shell's switch for the keep-alive of long loops,
 //   - the shell's progress display,
 //   - the shell's open flags of the Merge command and of a tilted load, with
@@ -17,10 +16,6 @@
 // The tool in use (g_activeToolNo) comes with the tool tables.
 #include "config/tool_records.h"
 
-// Cutting simulation: the paint-mark state and the watched cell's NC line.
-extern int32_t g_paintMarkState;
-extern int32_t g_watchedCellLine;
-
 // Shell: long loops call KeepAlive only while this is 1 (set at start-up).
 extern int32_t g_keepAliveEnabled;
 
@@ -32,7 +27,6 @@ extern void (*g_startProgress)(platform::WindowHandle window, int32_t totalGiven
 extern void (*g_addProgress)(int32_t n);
 extern void (*g_updateProgress)(int32_t force);
 extern void (*g_endProgress)();
-
 
 // Shell: the open flags of the Merge command and of a tilted load, and the
 // tilted load's swing: axis 0 X, 1 Y, 2 Z, the centre, the angle's sine and

@@ -31,6 +31,7 @@
 #include "tests/config/current_folder.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/platform/ui_fixture.h"
+#include "view/region_redraw.h"
 #include "work/work_grid.h"
 
 namespace {
@@ -38,10 +39,13 @@ namespace {
 // What the watcher asked of the modules around it.
 struct Calls {
   int titles = 0;
-  int toolRedraws = 0;
   int infoPanels = 0;
 };
 Calls g_calls;
+
+// The tool box before any redraw: a redraw of the tool records a real one.
+constexpr platform::Rect NO_TOOL_BOX = {999999, 999999, -999999, -999999};
+bool ToolRedrawn() { return g_pendingBlitRect != NO_TOOL_BOX; }
 
 class ConfigWatcher : public uitest::HeadlessUi {
  protected:
@@ -84,6 +88,7 @@ class ConfigWatcher : public uitest::HeadlessUi {
     g_toolPanelPaintMode = 0;
     g_tableWatchState = 1;
     g_calls = {};
+    g_pendingBlitRect = NO_TOOL_BOX;
   }
 
   void TearDown() override {
@@ -96,7 +101,6 @@ class ConfigWatcher : public uitest::HeadlessUi {
     delete g_soundWorkSet;
     g_soundToolChange = g_soundWorkSet = nullptr;
     g_syncPlugin.module.handle = nullptr;
-    g_redrawToolAndTripod = nullptr;
     g_drawInfoPanel = nullptr;
     if (g_controllerColorBrush != nullptr) platform::DeleteBrush(g_controllerColorBrush);
     g_controllerColorBrush = nullptr;
@@ -108,7 +112,6 @@ class ConfigWatcher : public uitest::HeadlessUi {
 
   static void InstallSeams() {
     g_updateWindowTitle = [](platform::WindowHandle) { ++g_calls.titles; };
-    g_redrawToolAndTripod = [](platform::WindowHandle) { ++g_calls.toolRedraws; };
     g_drawInfoPanel = [] { ++g_calls.infoPanels; };
   }
 
@@ -211,7 +214,7 @@ TEST_F(ConfigWatcher, TwoSavesGiveOneBoxAndOneRead) {
   EXPECT_FLOAT_EQ(g_toolDefinitions[1].dims[0], 12.0f);
   EXPECT_EQ(g_calls.titles, 1);
   EXPECT_EQ(SoundsPlayed(), std::vector<size_t>{8});
-  EXPECT_EQ(g_calls.toolRedraws, 1);
+  EXPECT_TRUE(ToolRedrawn());
   EXPECT_EQ(g_toolPanelPaintMode, 1);
   EXPECT_EQ(Paints(g_toolDisplayWindow), 1);
   EXPECT_EQ(g_tableWatchState, 1);
@@ -303,7 +306,7 @@ TEST_F(ConfigWatcher, UnchangedMachineTableLeavesTheWatcherReady) {
   EXPECT_EQ(g_calls.infoPanels, 1);
   EXPECT_EQ(g_calls.titles, 1);
   EXPECT_TRUE(SoundsPlayed().empty()) << "sound is off";
-  EXPECT_EQ(g_calls.toolRedraws, 0) << "no work";
+  EXPECT_FALSE(ToolRedrawn()) << "no work";
   EXPECT_EQ(g_tableWatchState, 1);
 }
 
