@@ -6,7 +6,7 @@
 #include "config/arbor_table.h"
 #include "config/controller_settings.h"
 #include "config/controller_table.h"
-#include "config/drawing_seams.h"
+#include "app/main_window.h"
 #include "config/language.h"
 #include "config/machine_table.h"
 #include "config/neighbour_seams.h"

@@ -21,4 +21,3 @@ int32_t g_dirtyMinY = 999999;
 int32_t g_dirtyMaxY = -999999;
 int32_t g_running = 0;
 int32_t g_runAlarmState = 0;
-platform::Rect g_viewRect = {140, 15, 1920, 1080};

@@ -5,7 +5,7 @@
 //   - the information panel, the cell under the mouse (panel and picking),
 //   - the difference lines and the difference display (work model, keyboard),
 //   - the dirty rectangle of the cutting kernel,
-//   - the run state and the view rectangle of the shell.
+//   - the run state of the shell.
 // The drawing seams draw nothing; UpdateCellUnderMouse answers "no cell".
 #pragma once
 
@@ -43,7 +43,3 @@ extern int32_t g_dirtyMaxY;
 // redrawn work).
 extern int32_t g_running;
 extern int32_t g_runAlarmState;
-
-// ---- The view area of the main window (client pixels): right of the
-// information panel, below the NC-line strip, above the status bar.
-extern platform::Rect g_viewRect;

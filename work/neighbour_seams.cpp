@@ -5,7 +5,6 @@ int32_t g_watchedCellLine = 0;
 
 double g_workCoordinateOrigin[3] = {0.0, 0.0, 0.0};
 
-int32_t g_keepAliveEnabled = 0;
 
 void (*g_startProgress)(platform::WindowHandle, int32_t, uint64_t, const char*, const char*,
                         const char*) = nullptr;

@@ -2,7 +2,6 @@
 // Each is replaced by the owner's own declaration when that module arrives:
 //   - the cutting simulation's paint-mark state and watched cell,
 //   - the NC interpreter's work-coordinate origin,
-//   - the shell's switch for the keep-alive of long loops,
 //   - the shell's progress display,
 //   - the shell's open flags of the Merge command and of a tilted load, with
 //     the tilted load's swing settings, and the output path of its work save.
@@ -25,8 +24,6 @@ extern int32_t g_watchedCellLine;
 // NC interpreter: the work-coordinate origin (mm).
 extern double g_workCoordinateOrigin[3];
 
-// Shell: long loops call KeepAlive only while this is 1 (set at start-up).
-extern int32_t g_keepAliveEnabled;
 
 // Progress display: starts it over a total (totalGiven 0: the size of the
 // file at path) with the caption of the language; adds to the counter;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window.h"
 #include "../platform/temp_folder.h"
 #include "config/keep_alive.h"
 #include "config/language.h"

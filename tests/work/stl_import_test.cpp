@@ -2,6 +2,7 @@
 #include <limits>
 #include <vector>
 
+#include "app/main_window.h"
 #include "config/cursors_pens.h"
 #include "config/tool_records.h"
 #include "cutting/tool_assembly.h"
