@@ -174,6 +174,9 @@ void CreateToolWindows(platform::WindowHandle window) {
 
 intptr_t OnCreate(platform::WindowHandle window) {
   g_mainWindow = window;
+  g_progressBarCreated = 0;
+  g_resizeRedrawPending = 0;
+  g_viewSizeBeforeMinimise[0] = g_viewSizeBeforeMinimise[1] = 0;
   g_mainMenu = platform::GetWindowMenu(window);
   TraceStartupStep("LoadMenuTexts");
   LoadMenuTexts(g_mainMenu);
