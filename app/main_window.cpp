@@ -277,7 +277,9 @@ void OnSize(platform::WindowHandle window, uintptr_t kind) {
     ReleaseHeldBatchThread();
     return;
   }
-  SetViewArea(window, g_statusBarHeight);
+  // A minimised window has an empty client area: the view area keeps its
+  // size, which a restore to the same size recognises.
+  if (kind != platform::SizeMinimized) SetViewArea(window, g_statusBarHeight);
   if (kind == platform::SizeMinimized) {
     g_resizeSliceMs = g_activeSliceMs = 500;
     g_viewSizeBeforeMinimise[0] = g_viewWidth;
