@@ -2,6 +2,5 @@
 #include "config/neighbour_seams.h"
 
 void (*g_selectPlaneAxes)() = nullptr;
-void (*g_updateWindowTitle)(platform::WindowHandle window) = nullptr;
 void (*g_redrawToolAndTripod)(platform::WindowHandle window) = nullptr;
 void (*g_drawInfoPanel)() = nullptr;

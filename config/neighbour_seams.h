@@ -3,7 +3,6 @@
 // stays null until its owner sets it (a null seam is skipped), and is
 // replaced by a direct call when that owner arrives:
 //   - the plane selection of the NC state (SelectPlaneAxes),
-//   - the main window's title (UpdateWindowTitle),
 //   - the view's redraw of the tool and the orientation tripod, and the
 //     information panel (DrawInfoPanel).
 #pragma once
@@ -13,9 +12,6 @@
 // SelectPlaneAxes: turns the program plane g_planeCode into the machine plane
 // and sets the plane axes.
 extern void (*g_selectPlaneAxes)();
-
-// UpdateWindowTitle: rebuilds the main window's title.
-extern void (*g_updateWindowTitle)(platform::WindowHandle window);
 
 // The view's redraw of the tool at the control point and of the orientation
 // tripod (AcquireViewDC, RefreshToolArea, DrawOrientationTripod, ReleaseViewDC).
