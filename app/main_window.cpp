@@ -144,12 +144,14 @@ void CreateInfoFont(platform::DeviceContext* dc) {
   }
 }
 
-void CreateBackBuffer(platform::WindowHandle window) {
+void CreateBackBuffer() {
   const platform::Size desktop = platform::DesktopSize();
   g_backBufferBitmap = platform::CreateSurface(desktop.width, desktop.height);
   g_backBufferDc = platform::CreateDeviceContext(g_backBufferBitmap);
-  platform::FillRect(g_backBufferDc, g_viewRect, g_backgroundBrush);
-  (void)window;
+  // The whole buffer, not only the view area of this moment: a later, larger
+  // window shows the background there until the first render.
+  const platform::Rect all = {0, 0, desktop.width, desktop.height};
+  platform::FillRect(g_backBufferDc, all, g_backgroundBrush);
 }
 
 void CreateToolWindows(platform::WindowHandle window) {
@@ -184,13 +186,14 @@ intptr_t OnCreate(platform::WindowHandle window) {
   InitPluginsAndInsertMenuItems(window, g_mainMenu, g_languageEnglish);
   TraceStartupStep("UpdateMenuChecks");
   UpdateMenuChecks(g_mainMenu);
+  platform::DrawMenuBar(window);
   platform::DeviceContext* dc = platform::GetWindowDC(window);
   TraceStartupStep("info font");
   CreateInfoFont(dc);
   TraceStartupStep("view area");
   SetViewArea(window, 0);
   TraceStartupStep("back buffer");
-  CreateBackBuffer(window);
+  CreateBackBuffer();
   platform::ReleaseWindowDC(window, dc);
   TraceStartupStep("UpdateViewRotation");
   UpdateViewRotation();

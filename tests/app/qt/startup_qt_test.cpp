@@ -3,6 +3,7 @@
 // folder without the file), the status bar, a resize and a close.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QWidget>
 
@@ -79,6 +80,8 @@ TEST(StartupQt, EnglishMenusStatusBarResizeAndClose) {
   EXPECT_EQ(g_viewRect.bottom, client.bottom - g_statusBarHeight);
   EXPECT_TRUE(platform::GetProgressBar(g_mainWindow).exists);
 
+  platform::UpdateWindow(g_mainWindow);
+  QCoreApplication::processEvents();
   if (QWidget* widget = platform::qt::WindowWidget(g_mainWindow)) {
     widget->grab().toImage().save(QString::fromStdString(std::string(VORNAK_BINARY_DIR) + "/main-window-english.png"));
   }
