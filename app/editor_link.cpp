@@ -1,3 +1,4 @@
 #include "app/editor_link.h"
 
 int32_t g_editorKind = 0;
+int32_t g_editorShowsNc = 0;

@@ -6,6 +6,7 @@
 #include "app/run_state.h"
 #include "app/status_bar.h"
 #include "config/controller_settings.h"
+#include "nc/nc_state.h"
 #include "config/files.h"
 #include "config/language.h"
 #include "config/machine_table.h"
@@ -60,7 +61,7 @@ void UpdateStatusBar() {
   if (g_workState == 0 || g_noDisplay != 0 || !platform::HasStatusBar(g_mainWindow)) return;
   if (g_running == 1 && g_runInterrupted == 0) {
     std::string state;
-    if (g_radiusOffsetInterference != 0) state = "OFFSET ALARM";
+    if (g_nc.radiusOffsetInterference != 0) state = "OFFSET ALARM";
     else if (g_interferenceState != 0 && g_languageEnglish == 0) state = "干渉";
     else state = Text("STOP", "停止");
     if (g_waitingForGo != 0) state += " G or ESC";

@@ -19,7 +19,6 @@ int32_t g_controllerProduct = PRODUCT_FANUC;
 
 int32_t g_onlyG40 = 1;
 int32_t g_initialPlane = 17;
-int32_t g_planeCode = 17;
 int32_t g_returnLevel = 1;
 int32_t g_feedrateMode = 0;
 int32_t g_g10Mode = 0;
@@ -67,9 +66,6 @@ int32_t g_cycleK0Ignore = 0;
 int32_t g_scaleEffect[3] = {1, 1, 1};
 double g_scale[3] = {1.0, 1.0, 1.0};
 double g_rotationAngle = 0.0;
-double g_rotationCentre[3];
-double g_scalingCentre[3];
-int32_t g_radiusOffsetInterference = 0;
 
 float g_workOffsets[WORK_COORDINATE_ROWS][3];
 double g_localOffsets[WORK_COORDINATE_ROWS][3];

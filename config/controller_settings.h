@@ -42,7 +42,6 @@ extern int32_t g_controllerProduct;
 
 extern int32_t g_onlyG40;         // "ONLY G40": 1 OFFSET, 2 RESET
 extern int32_t g_initialPlane;    // "INITIAL PLANE": 17, 18 or 19
-extern int32_t g_planeCode;       // the program plane of the NC state (set to INITIAL PLANE)
 extern int32_t g_returnLevel;     // "RETURN LEVEL": 0 R-point (G99), 1 initial (G98)
 extern int32_t g_feedrateMode;    // "FEEDRATE": 0 DIRECT, 1 INDIRECT, 2 AUTO1, 3 AUTO2
 extern int32_t g_g10Mode;         // "G10MODE": 0 none, 1 FANUC-A, 2 FANUC-B, 3 FANUC-C
@@ -111,9 +110,8 @@ extern int32_t g_cycleK0Ignore;    // "CYCLE(K0)" IGNORE
 extern int32_t g_scaleEffect[3];   // "SCALE EFFECT(X)" .. "(Z)": 0 OFF
 extern double g_scale[3];          // "SCALE(X)" .. "SCALE(Z)"
 extern double g_rotationAngle;     // "ROTATION ANGLE", degrees
-extern double g_rotationCentre[3];  // NC state reset by every read
-extern double g_scalingCentre[3];   // NC state reset by every read
-extern int32_t g_radiusOffsetInterference;  // NC state reset by every read
+// A read also resets the NC state's plane (to INITIAL PLANE), rotation and
+// scaling centres and radius-offset interference (nc/nc_state.h).
 
 // ---- Memories ---------------------------------------------------------------
 

@@ -8,11 +8,11 @@
 #include "config/controller_memory.h"
 #include "config/controller_settings.h"
 #include "config/files.h"
-#include "config/neighbour_seams.h"
 #include "config/settings.h"
 #include "config/table_scan.h"
 #include "config/table_write_time.h"
 #include "config/text_lines.h"
+#include "nc/nc_state.h"
 
 namespace {
 
@@ -154,7 +154,7 @@ bool ReadOnlyG40(const char* line, int32_t index) {
 bool ReadInitialPlane(const char* line, int32_t index) {
   static const WordCode WORDS[] = {{"XY", 17}, {"G17", 17}, {"ZX", 18}, {"G18", 18}, {"YZ", 19}, {"G19", 19}};
   g_initialPlane = MatchWord(WordValue(line, index), WORDS, g_initialPlane);
-  g_planeCode = g_initialPlane;
+  g_nc.planeCode = g_initialPlane;
   return true;
 }
 
@@ -457,7 +457,7 @@ void ResetControllerSettings() {
   g_decimalPoint = 0;
   g_controllerProduct = PRODUCT_FANUC;
   g_onlyG40 = 1;
-  g_initialPlane = g_planeCode = 17;
+  g_initialPlane = g_nc.planeCode = 17;
   g_returnLevel = 1;
   g_checkF0 = 0;
   g_codeCheck = 0;
@@ -471,14 +471,14 @@ void ResetControllerSettings() {
   for (int32_t axis = 0; axis < 3; ++axis) {
     g_scaleEffect[axis] = 1;
     g_scale[axis] = 1.0;
-    g_rotationCentre[axis] = 0.0;
-    g_scalingCentre[axis] = 0.0;
+    g_nc.rotationCentre[axis] = 0.0;
+    g_nc.scalingCentre[axis] = 0.0;
   }
   g_eorChar = ' ';
 
   ResetAxisLetters();
   g_rotationAngle = 0.0;
-  g_radiusOffsetInterference = 0;
+  g_nc.radiusOffsetInterference = 0;
 }
 
 // What follows every read, also one that found no file: the panel labels,
@@ -486,7 +486,7 @@ void ResetControllerSettings() {
 void FinishControllerRead() {
   BuildAxisLabels();
   ComputeAxisPlaneCodes();
-  if (g_selectPlaneAxes != nullptr) g_selectPlaneAxes();
+  SelectPlaneAxes();
 }
 
 }  // namespace

@@ -2,16 +2,11 @@
 // watcher to modules that do not exist yet. Each one is a plain pointer that
 // stays null until its owner sets it (a null seam is skipped), and is
 // replaced by a direct call when that owner arrives:
-//   - the plane selection of the NC state (SelectPlaneAxes),
 //   - the view's redraw of the tool and the orientation tripod, and the
 //     information panel (DrawInfoPanel).
 #pragma once
 
 #include "platform/window.h"
-
-// SelectPlaneAxes: turns the program plane g_planeCode into the machine plane
-// and sets the plane axes.
-extern void (*g_selectPlaneAxes)();
 
 // The view's redraw of the tool at the control point and of the orientation
 // tripod (AcquireViewDC, RefreshToolArea, DrawOrientationTripod, ReleaseViewDC).

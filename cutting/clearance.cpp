@@ -9,6 +9,7 @@
 #include "config/settings.h"
 #include "cutting/grid_frame.h"
 #include "cutting/tool_assembly.h"
+#include "nc/nc_state.h"
 #include "work/neighbour_seams.h"
 #include "work/work_grid.h"
 
@@ -214,8 +215,8 @@ int32_t FindWorkAboveZInBox(const double cornerA[2], const double cornerB[2], do
     const float* row = g_workHeights + static_cast<int64_t>(iy) * g_workNx;
     for (int32_t ix = cols.first; ix <= cols.last; ++ix) {
       if (static_cast<double>(row[ix]) > zt) {
-        position[0] = g_workOrigin[0] + g_cellCoord[ix] - g_workCoordinateOrigin[g_planeAxisIndex1];
-        position[1] = g_workOrigin[1] + g_cellCoord[iy] - g_workCoordinateOrigin[g_planeAxisIndex2];
+        position[0] = g_workOrigin[0] + g_cellCoord[ix] - g_nc.workCoordinateOrigin[g_planeAxisIndex1];
+        position[1] = g_workOrigin[1] + g_cellCoord[iy] - g_nc.workCoordinateOrigin[g_planeAxisIndex2];
         return 1;
       }
     }

@@ -2,14 +2,14 @@
 
 #include "config/axis_mapping.h"
 #include "cutting/tool_assembly.h"
-#include "work/neighbour_seams.h"
+#include "nc/nc_state.h"
 #include "work/work_grid.h"
 
-double ProgramToGridX(double x) { return x + g_workCoordinateOrigin[g_planeAxisIndex1] - g_workOrigin[0]; }
+double ProgramToGridX(double x) { return x + g_nc.workCoordinateOrigin[g_planeAxisIndex1] - g_workOrigin[0]; }
 
-double ProgramToGridY(double y) { return y + g_workCoordinateOrigin[g_planeAxisIndex2] - g_workOrigin[1]; }
+double ProgramToGridY(double y) { return y + g_nc.workCoordinateOrigin[g_planeAxisIndex2] - g_workOrigin[1]; }
 
-double ProgramToGridTipZ(double z) { return z + g_workCoordinateOrigin[g_toolAxisIndex] - g_currentToolShift; }
+double ProgramToGridTipZ(double z) { return z + g_nc.workCoordinateOrigin[g_toolAxisIndex] - g_currentToolShift; }
 
 void ProgramToGrid(const double program[3], double grid[3]) {
   grid[0] = ProgramToGridX(program[0]);

@@ -19,5 +19,4 @@ int32_t g_dirtyMinX = 999999;
 int32_t g_dirtyMaxX = -999999;
 int32_t g_dirtyMinY = 999999;
 int32_t g_dirtyMaxY = -999999;
-int32_t g_running = 0;
 int32_t g_runAlarmState = 0;

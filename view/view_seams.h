@@ -38,8 +38,6 @@ extern int32_t g_dirtyMaxX;
 extern int32_t g_dirtyMinY;
 extern int32_t g_dirtyMaxY;
 
-// ---- Run state (the run mode is app/run_state.h's): 1 while a run
-// continuation is in progress, the run's alarm state (4 highlights the
-// redrawn work).
-extern int32_t g_running;
+// ---- Run state (the run mode and g_running are app/run_state.h's): the
+// run's alarm state (4 highlights the redrawn work).
 extern int32_t g_runAlarmState;

@@ -3,9 +3,6 @@
 int32_t g_paintMarkState = 0;
 int32_t g_watchedCellLine = 0;
 
-double g_workCoordinateOrigin[3] = {0.0, 0.0, 0.0};
-
-
 void (*g_startProgress)(platform::WindowHandle, int32_t, uint64_t, const char*, const char*,
                         const char*) = nullptr;
 void (*g_addProgress)(int32_t) = nullptr;

@@ -1,7 +1,6 @@
 // TEMPORARY seams to the modules around the work grid that do not exist yet.
 // Each is replaced by the owner's own declaration when that module arrives:
 //   - the cutting simulation's paint-mark state and watched cell,
-//   - the NC interpreter's work-coordinate origin,
 //   - the shell's progress display,
 //   - the shell's open flags of the Merge command and of a tilted load, with
 //     the tilted load's swing settings, and the output path of its work save.
@@ -20,9 +19,6 @@
 // Cutting simulation: the paint-mark state and the watched cell's NC line.
 extern int32_t g_paintMarkState;
 extern int32_t g_watchedCellLine;
-
-// NC interpreter: the work-coordinate origin (mm).
-extern double g_workCoordinateOrigin[3];
 
 
 // Progress display: starts it over a total (totalGiven 0: the size of the

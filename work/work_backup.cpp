@@ -5,6 +5,7 @@
 
 #include "app/run_state.h"
 #include "config/settings.h"
+#include "nc/nc_state.h"
 #include "view/view_state.h"
 #include "work/neighbour_seams.h"
 #include "work/work_grid.h"
@@ -40,7 +41,7 @@ void SaveWorkBackup() {
   g_workBackup.pitch = g_workPitch;
   g_workBackup.ny = g_workNy;
   g_workBackup.workState = g_workState;
-  std::copy_n(g_workCoordinateOrigin, 3, g_workBackup.workCoordinateOrigin);
+  std::copy_n(g_nc.workCoordinateOrigin, 3, g_workBackup.workCoordinateOrigin);
   std::copy_n(g_toolPosition, 3, g_workBackup.toolPosition);
   // The attribute buffer in use follows the height buffer in use.
   const bool currentIsA = g_workHeights == g_workHeightsA;
@@ -70,7 +71,7 @@ void SwapWorkBackup() {
   std::swap(g_workPitch, g_workBackup.pitch);
   std::swap(g_workNy, g_workBackup.ny);
   std::swap(g_workState, g_workBackup.workState);
-  SwapArray(g_workCoordinateOrigin, g_workBackup.workCoordinateOrigin);
+  SwapArray(g_nc.workCoordinateOrigin, g_workBackup.workCoordinateOrigin);
   SwapArray(g_toolPosition, g_workBackup.toolPosition);
   UpdateDerivedWorkGeometry();
   g_workBottomZ = g_workOrigin[2];

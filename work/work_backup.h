@@ -14,7 +14,7 @@ struct WorkBackup {
   double pitch = 0.0;                    // g_workPitch
   int32_t ny = 0;                        // g_workNy
   uint32_t workState = 0;                // g_workState
-  double workCoordinateOrigin[3] = {};   // g_workCoordinateOrigin
+  double workCoordinateOrigin[3] = {};   // g_nc.workCoordinateOrigin
   double toolPosition[3] = {};           // g_toolPosition
 };
 

@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "config/controller_settings.h"
+#include "nc/nc_state.h"
 #include "config/machine_table.h"
 #include "platform/status_bar.h"
 #include "tests/app/app_fixture.h"
@@ -32,7 +33,7 @@ class TitleStatusFixture : public AppFolderTest {
     g_ncSelected = 0;
     g_ncPath[0] = g_workPath[0] = '\0';
     g_displayStep = 1;
-    g_radiusOffsetInterference = 0;
+    g_nc.radiusOffsetInterference = 0;
     AppFolderTest::TearDown();
   }
   std::string Part(int part) const { return platform::GetStatusBarText(window_, part); }
@@ -123,10 +124,10 @@ TEST_F(TitleStatus, StatusTexts) {
   g_waitingForGo = 1;
   UpdateStatusBar();
   EXPECT_EQ(Part(2), "STOP G or ESC");
-  g_radiusOffsetInterference = 1;
+  g_nc.radiusOffsetInterference = 1;
   UpdateStatusBar();
   EXPECT_EQ(Part(2), "OFFSET ALARM G or ESC");
-  g_radiusOffsetInterference = 0;
+  g_nc.radiusOffsetInterference = 0;
 
   g_languageEnglish = 0;
   g_displayStep = 1;

@@ -13,7 +13,6 @@
 
 #include "config/controller_settings.h"
 #include "config/controller_table.h"
-#include "config/neighbour_seams.h"
 #include "config/settings.h"
 #include "platform/files.h"
 #include "tests/config/current_folder.h"
@@ -30,12 +29,10 @@ class CtlFixture : public ::testing::Test {
     folder_ = platform::CurrentFolder();
     ResetKeptState();
     UseTable(TABLE);
-    g_selectPlaneAxes = nullptr;
   }
 
   void TearDown() override {
     FreeControllerReplaceRules();
-    g_selectPlaneAxes = nullptr;
     inFolder_.reset();
   }
 

@@ -8,7 +8,7 @@
 #include "config/axis_mapping.h"
 #include "config/controller_settings.h"
 #include "config/controller_table.h"
-#include "config/neighbour_seams.h"
+#include "nc/nc_state.h"
 #include "platform/files.h"
 #include "tests/config/ctl_fixture.h"
 #include "tests/config/dump/controller_dump.h"
@@ -222,13 +222,10 @@ TEST_F(ConfigCtl, SecondReadKeepsNameAndKeptSettings) {
 }
 
 TEST_F(ConfigCtl, MissingFileResetsAndRecomputesThePlaneCodes) {
-  int planeSelections = 0;
-  static int* selections = nullptr;
-  selections = &planeSelections;
-  g_selectPlaneAxes = [] { ++*selections; };
   const std::string defaults = DefaultDump();
   ReadCtl("X-CODE = Y\nY-CODE = X\nCHAR(Z) = W\nMEMORY H01= 5\nREPLACE \"A\" \"B\"\n");
   EXPECT_EQ(g_planeCodeXY, -17);
+  EXPECT_EQ(g_nc.planeCode, -17);  // the plane axes were selected after the mapping
   EXPECT_EQ(g_ctlStatus, 1);
 
   UseTable("missing.ctl");
@@ -241,7 +238,7 @@ TEST_F(ConfigCtl, MissingFileResetsAndRecomputesThePlaneCodes) {
   EXPECT_EQ(g_planeCodeZX, 18);
   EXPECT_EQ(g_planeCodeYZ, 19);
   EXPECT_STREQ(g_axisLabels[2], "\tZ");
-  EXPECT_EQ(planeSelections, 3);  // the empty table, the mapped one and the missing one
+  EXPECT_EQ(g_nc.planeCode, 17);
 }
 
 TEST_F(ConfigCtl, ShippedTableReadsToTheDefaults) {

@@ -218,8 +218,8 @@ TEST_F(ClearanceAlongMove, PureZMoveSamplesItsPoint) {
   At(12, 9) = 6.0f;
   g_workOrigin[0] = -1.0;
   g_workOrigin[1] = 1.0;
-  g_workCoordinateOrigin[0] = 2.0;
-  g_workCoordinateOrigin[1] = 3.0;
+  g_nc.workCoordinateOrigin[0] = 2.0;
+  g_nc.workCoordinateOrigin[1] = 3.0;
   UseBall(4);
   // Program (9, 5) is grid (12, 7): the tall node stands 2 away.
   const double start[3] = {9.0, 5.0, 50.0};
@@ -262,7 +262,7 @@ TEST_F(ClearanceAlongMove, DiagonalMoveTakesTheHighestCellOfTheGrownBox) {
 TEST_F(ClearanceAlongMove, DiagonalMissGivesTheHigherTipInTheGridFrame) {
   MakeGrid(10, 10, 1.0, 0.0f);
   UseBall(4);
-  g_workCoordinateOrigin[2] = 5.0;
+  g_nc.workCoordinateOrigin[2] = 5.0;
   g_toolShift[1] = 1.0f;
   SetCurrentTool(1, 0, 1.0);
   const double start[3] = {-50.0, -50.0, 3.0};
@@ -284,8 +284,8 @@ TEST_F(ClearanceWorkAbove, SingleNodesRowsFirstAndModes) {
   MakeGrid(10, 10, 1.0, 0.0f);
   g_workOrigin[0] = -1.0;
   g_workOrigin[1] = 1.0;
-  g_workCoordinateOrigin[0] = 2.0;
-  g_workCoordinateOrigin[1] = 3.0;
+  g_nc.workCoordinateOrigin[0] = 2.0;
+  g_nc.workCoordinateOrigin[1] = 3.0;
   UseBall(4);
   At(3, 4) = 5.0f;  // program (0, 2)
   const double node[2] = {0.0, 2.0};
@@ -325,7 +325,7 @@ TEST_F(ClearanceWorkAbove, SingleNodesRowsFirstAndModes) {
 
 TEST_F(ClearanceWorkAbove, TipHeightCountsTheShift) {
   MakeGrid(5, 5, 1.0, 3.0f);
-  g_workCoordinateOrigin[2] = 1.0;
+  g_nc.workCoordinateOrigin[2] = 1.0;
   DefineTool(1, TOOL_KIND_FLAT, {4, 0, 0, 0, 0, 0, 0, 10});
   g_toolShift[1] = 0.5f;
   SetCurrentTool(1, 0, 1.0);
@@ -339,9 +339,9 @@ TEST_F(ClearanceWorkAbove, TipHeightCountsTheShift) {
 TEST_F(ClearanceGridFrame, FollowsTheAxisMapping) {
   g_workOrigin[0] = 1.0;
   g_workOrigin[1] = 2.0;
-  g_workCoordinateOrigin[0] = 10.0;
-  g_workCoordinateOrigin[1] = 20.0;
-  g_workCoordinateOrigin[2] = 30.0;
+  g_nc.workCoordinateOrigin[0] = 10.0;
+  g_nc.workCoordinateOrigin[1] = 20.0;
+  g_nc.workCoordinateOrigin[2] = 30.0;
   DefineTool(1, TOOL_KIND_FLAT, {4, 0, 0, 0, 0, 0, 0, 10});
   g_toolShift[1] = 0.5f;
   SetCurrentTool(1, 0, 0.0);

@@ -16,6 +16,7 @@
 #include "config/tool_records.h"
 #include "cutting/neighbour_seams.h"
 #include "cutting/tool_assembly.h"
+#include "nc/nc_state.h"
 #include "nc/nc_tool_data.h"
 #include "work/neighbour_seams.h"
 #include "platform/canvas.h"
@@ -53,7 +54,7 @@ class ToolTest : public ::testing::Test {
     g_planeAxisIndex1 = 0;
     g_planeAxisIndex2 = 1;
     g_toolAxisIndex = 2;
-    for (double& v : g_workCoordinateOrigin) v = 0.0;
+    for (double& v : g_nc.workCoordinateOrigin) v = 0.0;
   }
 
   void TearDown() override { FreeToolArrays(); }

@@ -4,14 +4,8 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <fcntl.h>
-#include <locale.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include "temp_folder.h"
-
-extern char** environ;
+#include "german_locale.h"
 
 namespace {
 
@@ -82,50 +76,16 @@ TEST(PlatformOsText, ComparesIgnoringAsciiCase) {
   EXPECT_TRUE(platform::StartsWithIgnoringCase("anything", ""));
 }
 
-// Runs with the whole process in a locale whose decimal separator is ",":
-// the system's German locale, or else one built here from the German numeric
-// rules of the locale sources (localedef), so that the test does not depend
-// on which locales a machine has generated.
+// Runs with the whole process in a locale whose decimal separator is ",".
 class PlatformOsTextGermanLocale : public testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
-      if (std::setlocale(LC_ALL, name) != nullptr) break;
-    }
-    if (!HasDecimalComma() && BuildGermanNumericLocale()) std::setlocale(LC_ALL, "de_numeric");
-    if (!HasDecimalComma())
-      GTEST_SKIP() << "no German locale, and localedef or the German locale source "
-                      "(Debian package locales) is missing";
+    locale_.Enter();
+    if (!locale_.Active()) GTEST_SKIP() << locale_.SkipReason();
   }
-  void TearDown() override {
-    std::setlocale(LC_ALL, "C");
-    unsetenv("LOCPATH");
-  }
+  void TearDown() override { locale_.Leave(); }
 
-  static bool HasDecimalComma() { return std::string(localeconv()->decimal_point) == ","; }
-
-  bool BuildGermanNumericLocale() {
-    folder_.Write("de_numeric.src", "LC_NUMERIC\ncopy \"de_DE\"\nEND LC_NUMERIC\n");
-    std::string source = folder_.Join("de_numeric.src");
-    std::string target = folder_.Join("de_numeric");
-    const char* argv[] = {"localedef", "-c", "-i", source.c_str(), "-f", "ANSI_X3.4-1968",
-                          target.c_str(), nullptr};
-    // Its warnings about the categories left out go nowhere.
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&quiet, 1, 2);
-    pid_t pid = 0;
-    int spawned = posix_spawnp(&pid, "localedef", &quiet, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    if (spawned != 0) return false;
-    int status = 0;
-    waitpid(pid, &status, 0);  // warnings about absent categories give a non-zero code
-    setenv("LOCPATH", folder_.Path().c_str(), 1);
-    return true;
-  }
-
-  TempFolder folder_;
+  GermanNumericLocale locale_;
 };
 
 TEST_F(PlatformOsTextGermanLocale, ParsesAndFormatsWithADecimalPoint) {

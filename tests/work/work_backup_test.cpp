@@ -31,7 +31,7 @@ WorkSnapshot Snapshot() {
                  std::vector<float>(g_workHeights, g_workHeights + g_workCellCount),
                  std::vector<uint8_t>(g_workAttributes, g_workAttributes + g_workCellCount),
                  std::vector<double>(g_cellCoord, g_cellCoord + std::max(g_workNx, g_workNy))};
-  for (const double* v : {g_workOrigin, g_workGridMax, g_workCoordinateOrigin, g_toolPosition})
+  for (const double* v : {g_workOrigin, g_workGridMax, g_nc.workCoordinateOrigin, g_toolPosition})
     s.geometry.insert(s.geometry.end(), v, v + 3);
   return s;
 }
@@ -103,14 +103,14 @@ TEST_F(WorkBackupTest, CTwiceIsTheIdentity) {
   MakeShapedWork(12, 9, Ramp, 0.25);
   g_paintMarkState = 2;
   g_toolPosition[2] = 50.0;
-  g_workCoordinateOrigin[0] = 3.0;
+  g_nc.workCoordinateOrigin[0] = 3.0;
   SaveWorkBackup();
   // An edit after the backup: new heights, a moved and smaller grid, other state.
   g_workHeights[3] = -1.0f;
   g_workAttributes[3] = 0x30;
   g_paintMarkState = 0;
   g_toolPosition[2] = 5.0;
-  g_workCoordinateOrigin[0] = -3.0;
+  g_nc.workCoordinateOrigin[0] = -3.0;
   g_workOrigin[0] += 2.0;
   g_workOrigin[2] = g_workBottomZ = -4.0;
   g_workNx = 10;
@@ -120,7 +120,7 @@ TEST_F(WorkBackupTest, CTwiceIsTheIdentity) {
   SwapWorkBackup();
   EXPECT_EQ(g_workNx, 12);
   EXPECT_EQ(g_toolPosition[2], 50.0);
-  EXPECT_EQ(g_workCoordinateOrigin[0], 3.0);
+  EXPECT_EQ(g_nc.workCoordinateOrigin[0], 3.0);
   EXPECT_EQ(g_paintMarkState, 2);
   EXPECT_EQ(g_workBottomZ, -5.0);
   EXPECT_EQ(g_viewCentreX, 9.0);  // the origin moved back by 2: the view stays on its point

@@ -16,6 +16,7 @@
 
 #include "app/run_state.h"
 #include "config/settings.h"
+#include "nc/nc_state.h"
 #include "platform/shared_memory.h"
 #include "work/checked_write.h"
 #include "work/dmf_file.h"
@@ -104,7 +105,7 @@ class WorkFixture : public testing::Test {
     for (int i = 0; i < 3; ++i) {
       g_discolorLower[i] = g_discolorUpper[i] = 0.0f;
       g_discolorUserSet[i] = 0;
-      g_workCoordinateOrigin[i] = g_toolPosition[i] = 0.0;
+      g_nc.workCoordinateOrigin[i] = g_toolPosition[i] = 0.0;
     }
     g_stopCell = 0;
     g_paintMarkState = 0;

@@ -5,6 +5,7 @@
 
 #include "config/axis_mapping.h"
 #include "config/controller_settings.h"
+#include "nc/nc_state.h"
 #include "platform/text.h"
 #include "tests/config/dump/dump_lines.h"
 
@@ -38,7 +39,7 @@ void DumpModes(Dump& d) {
   d.Int("g_controllerProduct", g_controllerProduct);
   d.Int("g_onlyG40", g_onlyG40);
   d.Int("g_initialPlane", g_initialPlane);
-  d.Int("g_planeCode", g_planeCode);
+  d.Int("g_planeCode", g_nc.planeCode);
   d.Int("g_returnLevel", g_returnLevel);
   d.Int("g_checkF0", g_checkF0);
   d.Real("g_rTolerance", g_rTolerance);
