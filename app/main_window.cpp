@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/command_line.h"
 #include "app/commands.h"
@@ -203,6 +204,7 @@ intptr_t OnCreate(platform::WindowHandle window) {
   if (g_noDisplay == 0) {
     TraceStartupStep("keep-alive");
     g_keepAliveEnabled = g_windowsVersionCode >= 24 ? 1 : 0;
+    // The mouse-mode palette keeps its place here; it is built with the mouse modes.
     TraceStartupStep("mouse-mode palette");
     CreateToolWindows(window);
     TraceStartupStep("status bar");

@@ -141,6 +141,27 @@ TEST_F(MainWindowFrame, CommandsWithoutAHandlerGetDefaultProcessing) {
   EXPECT_FALSE(platform::IsWindow(g_mainWindow));
 }
 
+TEST_F(MainWindowFrame, DestroyStopsAndJoinsTheBackgroundWorkers) {
+  Start();
+  platform::WorkerThread workers[2];
+  for (platform::WorkerThread& worker : workers) {
+    platform::StartWorker(worker, [](const platform::StopFlag& stop) {
+      while (!platform::StopRaised(stop)) platform::YieldProcessor();
+      return 5;
+    });
+  }
+  g_backgroundWorkers[0] = &workers[0];
+  g_backgroundWorkers[1] = &workers[1];
+  g_backgroundJob = 1;
+  platform::DestroyWindow(g_mainWindow);
+  for (platform::WorkerThread& worker : workers) {
+    EXPECT_FALSE(worker.thread.joinable());
+    EXPECT_EQ(platform::WorkerExitCode(worker), 5);
+  }
+  g_backgroundWorkers[0] = g_backgroundWorkers[1] = nullptr;
+  g_backgroundJob = 0;
+}
+
 TEST_F(MainWindowFrame, FocusOnlyMarksTheUserActive) {
   Start();
   g_userActiveTicks = 0;
