@@ -3,12 +3,11 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "app/run_state.h"
 #include "app/title_status.h"
 #include "config/arbor_table.h"
 #include "config/controller_settings.h"
 #include "config/controller_table.h"
-#include "app/main_window.h"
-#include "app/title_status.h"
 #include "config/language.h"
 #include "config/machine_table.h"
 #include "config/neighbour_seams.h"
@@ -22,6 +21,9 @@
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "view/overlays.h"
+#include "view/tool_outline.h"
+#include "view/work_painter.h"
 #include "work/work_grid.h"
 
 int32_t g_tableWatchState = 0;
@@ -80,9 +82,11 @@ void RepaintToolDisplay() {
 // The tool at its position and the orientation tripod, when a work exists
 // and the tool is displayed.
 void RedrawToolInView(platform::WindowHandle window) {
-  if (g_workGridAllocated != 0 && g_toolDisplay != 0 && g_redrawToolAndTripod != nullptr) {
-    g_redrawToolAndTripod(window);
-  }
+  if (g_workGridAllocated == 0 || g_toolDisplay == 0) return;
+  platform::DeviceContext* dc = AcquireViewDC(window);
+  RefreshToolArea(dc, g_backBufferDc, g_toolPosition);
+  DrawOrientationTripod(dc);
+  ReleaseViewDC(window);
 }
 
 void RemakeControllerBrush() {

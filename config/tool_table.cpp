@@ -13,7 +13,6 @@
 #include "config/files.h"
 #include "config/numeric.h"
 #include "config/settings.h"
-#include "config/table_reader_seams.h"
 #include "config/table_scan.h"
 #include "config/table_write_time.h"
 #include "config/text_lines.h"
@@ -23,6 +22,7 @@
 #include "cutting/tool_assembly.h"
 #include "nc/nc_tool_data.h"
 #include "view/tool_display.h"
+#include "view/tool_outline.h"
 #include "work/work_grid.h"
 
 int32_t g_ttlStatus = 0;
@@ -202,7 +202,7 @@ void ReadToolTable() {
   ReadToolLines(source);
   DropLengthsAndArbors();
   std::fclose(file);
-  if (g_noDisplay == 0 && g_allocateToolProfileBuffers != nullptr) g_allocateToolProfileBuffers();
+  if (g_noDisplay == 0) AllocateToolProfileBuffers();
   ApplyToolBasePoint();
   if (g_commandLineTool > 0 && IsMagazineNumber(g_commandLineTool)) {
     g_selectedToolNo = g_activeToolNo = g_commandLineTool;

@@ -8,9 +8,9 @@
 #include "config/machine_table.h"
 #include "config/numeric.h"
 #include "config/settings.h"
-#include "cutting/neighbour_seams.h"
 #include "nc/nc_tool_data.h"
 #include "platform/canvas.h"
+#include "view/tool_outline.h"
 #include "work/work_grid.h"
 
 ToolDefinition g_currentTool;
@@ -428,7 +428,7 @@ void SetCurrentTool(int32_t tool, int32_t refreshDisplay, double pitch) {
   TakeOptimizeFeeds();
   if (g_toolDisplay && refreshDisplay) {
     RefreshToolTopPen();
-    if (g_buildToolProfile != nullptr) g_buildToolProfile();
+    BuildToolProfile();
   }
   if (tool > 0) g_ncToolLengthDefined = 0;
 }

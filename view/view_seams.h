@@ -1,11 +1,10 @@
 // TEMPORARY seams: what the view draws with or reads but that belongs to
 // modules not written yet. Each goes to its owner when that module arrives:
-//   - the flat block, the mesh, the tool outline and the orientation tripod
-//     (view overlays and tool drawing),
+//   - the NURBS curve drawing of the NC interpretation,
 //   - the information panel, the cell under the mouse (panel and picking),
 //   - the difference lines and the difference display (work model, keyboard),
 //   - the dirty rectangle of the cutting kernel,
-//   - the run state of the shell.
+//   - the run state (with the rapid-path hiding of the run) of the shell.
 // The drawing seams draw nothing; UpdateCellUnderMouse answers "no cell".
 #pragma once
 
@@ -15,12 +14,9 @@
 #include "platform/window.h"
 
 // ---- Drawing of the view's later parts (draw nothing for now).
-void RenderFlatBlock();
-void RenderWorkMesh();
-void ProjectToolAtPosition(const double position[3]);
-void DrawTool(platform::DeviceContext* dc);
-void DrawOrientationTripod(platform::DeviceContext* dc);
 void DrawInfoPanel();
+// The current NURBS move on the shared view DC with the pen.
+void DrawNurbsCurve(platform::Pen* pen);
 // Always 0; draws nothing.
 int32_t DrawDifferenceLines(platform::DeviceContext* dc, int32_t sign);
 // The node under the cursor: always none (ix = -1, iy = 0).
@@ -41,3 +37,5 @@ extern int32_t g_dirtyMaxY;
 // ---- Run state (the run mode and g_running are app/run_state.h's): the
 // run's alarm state (4 highlights the redrawn work).
 extern int32_t g_runAlarmState;
+// 1 when Shift was held at the run's start: the path leaves out rapid moves.
+extern int32_t g_hideRapidPath;

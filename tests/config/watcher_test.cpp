@@ -31,16 +31,20 @@
 #include "tests/config/current_folder.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/platform/ui_fixture.h"
+#include "view/region_redraw.h"
 #include "work/work_grid.h"
 
 namespace {
 
 // What the watcher asked of the modules around it.
 struct Calls {
-  int toolRedraws = 0;
   int infoPanels = 0;
 };
 Calls g_calls;
+
+// The tool box before any redraw: a redraw of the tool records a real one.
+constexpr platform::Rect NO_TOOL_BOX = {999999, 999999, -999999, -999999};
+bool ToolRedrawn() { return g_pendingBlitRect != NO_TOOL_BOX; }
 
 class ConfigWatcher : public uitest::HeadlessUi {
  protected:
@@ -84,6 +88,7 @@ class ConfigWatcher : public uitest::HeadlessUi {
     g_toolPanelPaintMode = 0;
     g_tableWatchState = 1;
     g_calls = {};
+    g_pendingBlitRect = NO_TOOL_BOX;
   }
 
   void TearDown() override {
@@ -95,7 +100,6 @@ class ConfigWatcher : public uitest::HeadlessUi {
     delete g_soundWorkSet;
     g_soundToolChange = g_soundWorkSet = nullptr;
     g_syncPlugin.module.handle = nullptr;
-    g_redrawToolAndTripod = nullptr;
     g_drawInfoPanel = nullptr;
     if (g_controllerColorBrush != nullptr) platform::DeleteBrush(g_controllerColorBrush);
     g_controllerColorBrush = nullptr;
@@ -110,7 +114,6 @@ class ConfigWatcher : public uitest::HeadlessUi {
   int TitleRebuilds() const { return platform::GetWindowText(window_) != UNTITLED ? 1 : 0; }
 
   static void InstallSeams() {
-    g_redrawToolAndTripod = [](platform::WindowHandle) { ++g_calls.toolRedraws; };
     g_drawInfoPanel = [] { ++g_calls.infoPanels; };
   }
 
@@ -213,7 +216,7 @@ TEST_F(ConfigWatcher, TwoSavesGiveOneBoxAndOneRead) {
   EXPECT_FLOAT_EQ(g_toolDefinitions[1].dims[0], 12.0f);
   EXPECT_EQ(TitleRebuilds(), 1);
   EXPECT_EQ(SoundsPlayed(), std::vector<size_t>{8});
-  EXPECT_EQ(g_calls.toolRedraws, 1);
+  EXPECT_TRUE(ToolRedrawn());
   EXPECT_EQ(g_toolPanelPaintMode, 1);
   EXPECT_EQ(Paints(g_toolDisplayWindow), 1);
   EXPECT_EQ(g_tableWatchState, 1);
@@ -305,7 +308,7 @@ TEST_F(ConfigWatcher, UnchangedMachineTableLeavesTheWatcherReady) {
   EXPECT_EQ(g_calls.infoPanels, 1);
   EXPECT_EQ(TitleRebuilds(), 1);
   EXPECT_TRUE(SoundsPlayed().empty()) << "sound is off";
-  EXPECT_EQ(g_calls.toolRedraws, 0) << "no work";
+  EXPECT_FALSE(ToolRedrawn()) << "no work";
   EXPECT_EQ(g_tableWatchState, 1);
 }
 

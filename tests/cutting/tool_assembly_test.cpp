@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tool_fixture.h"
+#include "view/tool_outline.h"
 
 namespace {
 
@@ -342,9 +343,7 @@ TEST_F(ToolAssemblyState, ChipRadiiFeedsAndToolLengthFlag) {
 }
 
 TEST_F(ToolAssemblyState, DisplayIsRefreshedOnlyWhenAsked) {
-  static int profiles = 0;
-  profiles = 0;
-  g_buildToolProfile = [] { ++profiles; };
+  AllocateToolProfileBuffers();
   g_toolTopColorMode = 0;  // PEN
   g_penColors[1] = platform::Rgb(10, 20, 30);
   g_penColors[6] = platform::Rgb(200, 0, 0);
@@ -357,18 +356,18 @@ TEST_F(ToolAssemblyState, DisplayIsRefreshedOnlyWhenAsked) {
   g_toolDisplay = 1;
   SetCurrentTool(1, 0, 0.0);
   EXPECT_EQ(g_toolTopPenColor, g_penColors[1]) << "no refresh asked";
-  EXPECT_EQ(profiles, 0);
+  EXPECT_EQ(g_toolProfile.count, 0) << "no outline built";
   SetCurrentTool(1, 1, 0.0);
   EXPECT_EQ(g_toolTopPenColor, g_penColors[6]);
   ASSERT_NE(g_currentToolPen, nullptr);
-  EXPECT_EQ(profiles, 1);
+  EXPECT_GT(g_toolProfile.count, 0) << "outline built";
   g_toolTopColorMode = 1;  // SPECIFIED
   g_toolTopColor = platform::Rgb(1, 2, 3);
   SetCurrentTool(1, 1, 0.0);
   EXPECT_EQ(g_toolTopPenColor, platform::Rgb(1, 2, 3));
   platform::DeletePen(g_currentToolPen);
   g_currentToolPen = nullptr;
-  g_buildToolProfile = nullptr;
+  FreeToolProfileBuffers();
 }
 
 // ---- The envelope never decreases outwards ----------------------------------

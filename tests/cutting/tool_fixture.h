@@ -14,7 +14,6 @@
 #include "config/machine_table.h"
 #include "config/settings.h"
 #include "config/tool_records.h"
-#include "cutting/neighbour_seams.h"
 #include "cutting/tool_assembly.h"
 #include "nc/nc_state.h"
 #include "nc/nc_tool_data.h"
@@ -50,7 +49,6 @@ class ToolTest : public ::testing::Test {
     for (float& feed : g_machineMaximumFeedrate) feed = 10000.0f;
     g_currentPen = 0;
     g_penCode = 0;
-    g_buildToolProfile = nullptr;
     g_planeAxisIndex1 = 0;
     g_planeAxisIndex2 = 1;
     g_toolAxisIndex = 2;
