@@ -111,7 +111,7 @@ void StartProgress(platform::WindowHandle window, int32_t useTotal, uint64_t tot
     return;
   }
   p.titleText = own;
-  UpdateWindowTitle(g_mainWindow);
+  if (platform::IsWindow(g_mainWindow)) UpdateWindowTitle(g_mainWindow);
   if (!StatusBarReady()) return;
   platform::SetProgressRange(g_mainWindow, 0, 1001);
   platform::SetProgressPosition(g_mainWindow, 0);

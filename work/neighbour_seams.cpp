@@ -3,12 +3,6 @@
 int32_t g_paintMarkState = 0;
 int32_t g_watchedCellLine = 0;
 
-void (*g_startProgress)(platform::WindowHandle, int32_t, uint64_t, const char*, const char*,
-                        const char*) = nullptr;
-void (*g_addProgress)(int32_t) = nullptr;
-void (*g_updateProgress)(int32_t) = nullptr;
-void (*g_endProgress)() = nullptr;
-
 
 int32_t g_openForMerge = 0;
 int32_t g_openForSwing = 0;
