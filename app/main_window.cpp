@@ -75,6 +75,7 @@ int32_t g_keepAliveEnabled = 0;
 
 namespace {
 
+constexpr uint32_t TIMER_SPIN_VIEW = 2;
 constexpr int COMMAND_MENU_TEMPLATE = 226;
 constexpr int TOOL_DISPLAY_TEMPLATE = 214;
 constexpr int32_t INFO_FONT_BASE_HEIGHT = 13;
@@ -408,7 +409,11 @@ intptr_t MainWindowProc(platform::WindowHandle window, uint32_t message, uintptr
       return 0;
     case platform::MsgClose: platform::DestroyWindow(window); return 0;
     case platform::MsgUser: OnUserEndOfRun(window); return 0;
-    case platform::MsgMenuSelect: g_viewSpinning = 0; return 0;
+    case platform::MsgMenuSelect:
+      // Opening a menu ends the view's inertia spin and its timer.
+      g_viewSpinning = 0;
+      platform::KillTimer(window, TIMER_SPIN_VIEW);
+      return 0;
     case platform::MsgTimer:
       if (wparam == TIMER_RESIZE_REDRAW) {
         OnResizeRedrawTimer(window);
