@@ -4,6 +4,7 @@
 #include <new>
 
 #include "config/settings.h"
+#include "cutting/cut_worker_pool.h"
 
 platform::WorkerThread* g_threadHandles = nullptr;
 int32_t* g_threadStates = nullptr;
@@ -20,9 +21,11 @@ void AllocateThreadBuffers() {
     return;
   }
   g_threadBufferCount = count;
+  AllocateCutWorkers();
 }
 
 void FreeThreadBuffers() {
+  FreeCutWorkers();
   delete[] g_threadHandles;
   delete[] g_threadStates;
   g_threadHandles = nullptr;

@@ -12,8 +12,10 @@ extern int32_t* g_threadStates;                  // kThreadStillActive while a w
 extern int32_t g_threadBufferCount;              // entries of both arrays
 
 // Allocates both arrays (freeing earlier ones first) when the count is above
-// 0. Without memory both stay null and the count 0.
+// 0, and the cutting kernel's band records for g_threadNc bands. Without
+// memory both arrays stay null and the count 0.
 void AllocateThreadBuffers();
 
-// Frees them; a worker still running is stopped and joined first.
+// Frees them and the band records; a running kernel pool is stopped and any
+// worker still running is joined first.
 void FreeThreadBuffers();

@@ -6,8 +6,8 @@
 #include "config/axis_mapping.h"
 #include "config/controller_settings.h"
 #include "config/tool_records.h"
+#include "cutting/cut_results.h"
 #include "nc/nc_tool_data.h"
-#include "work/neighbour_seams.h"
 
 NcState g_nc;
 

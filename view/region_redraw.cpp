@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "config/cursors_pens.h"
 #include "config/palette.h"
+#include "cutting/cut_results.h"
 #include "view/projection.h"
 #include "view/quad_traversal.h"
 #include "view/shading.h"

@@ -4,6 +4,7 @@
 
 #include "config/palette.h"
 #include "config/settings.h"
+#include "cutting/cut_results.h"
 #include "view/view_seams.h"
 #include "view/view_state.h"
 #include "work/neighbour_seams.h"

@@ -11,9 +11,5 @@ void UpdateCellUnderMouse(platform::WindowHandle, int32_t* ix, int32_t* iy) {
 
 int32_t g_differenceDisplay = 0;
 int32_t g_differenceStatus = 0;
-int32_t g_dirtyMinX = 999999;
-int32_t g_dirtyMaxX = -999999;
-int32_t g_dirtyMinY = 999999;
-int32_t g_dirtyMaxY = -999999;
 int32_t g_runAlarmState = 0;
 int32_t g_hideRapidPath = 0;

@@ -3,7 +3,6 @@
 //   - the NURBS curve drawing of the NC interpretation,
 //   - the information panel, the cell under the mouse (panel and picking),
 //   - the difference lines and the difference display (work model, keyboard),
-//   - the dirty rectangle of the cutting kernel,
 //   - the run state (with the rapid-path hiding of the run) of the shell.
 // The drawing seams draw nothing; UpdateCellUnderMouse answers "no cell".
 #pragma once
@@ -26,13 +25,6 @@ void UpdateCellUnderMouse(platform::WindowHandle window, int32_t* ix, int32_t* i
 // and what the last difference drawing answered.
 extern int32_t g_differenceDisplay;
 extern int32_t g_differenceStatus;
-
-// ---- Dirty rectangle of the last cut call (screen pixels; empty when
-// min > max, reset to 999999 / -999999 by the cutting kernel).
-extern int32_t g_dirtyMinX;
-extern int32_t g_dirtyMaxX;
-extern int32_t g_dirtyMinY;
-extern int32_t g_dirtyMaxY;
 
 // ---- Run state (the run mode and g_running are app/run_state.h's): the
 // run's alarm state (4 highlights the redrawn work).

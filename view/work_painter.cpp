@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "config/palette.h"
 #include "config/settings.h"
+#include "cutting/cut_results.h"
 #include "config/sounds.h"
 #include "view/flat_block.h"
 #include "view/overlays.h"

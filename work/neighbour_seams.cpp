@@ -1,9 +1,5 @@
 #include "work/neighbour_seams.h"
 
-int32_t g_paintMarkState = 0;
-int32_t g_watchedCellLine = 0;
-
-
 int32_t g_openForMerge = 0;
 int32_t g_openForSwing = 0;
 int32_t g_swingAxis = 0;

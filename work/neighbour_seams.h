@@ -1,6 +1,5 @@
 // TEMPORARY seams to the modules around the work grid that do not exist yet.
 // Each is replaced by the owner's own declaration when that module arrives:
-//   - the cutting simulation's paint-mark state and watched cell,
 //   - the shell's open flags of the Merge command and of a tilted load, with
 //     the tilted load's swing settings, and the output path of its work save.
 #pragma once
@@ -12,10 +11,6 @@
 
 // The tool in use (g_activeToolNo) comes with the tool tables.
 #include "config/tool_records.h"
-
-// Cutting simulation: the paint-mark state and the watched cell's NC line.
-extern int32_t g_paintMarkState;
-extern int32_t g_watchedCellLine;
 
 // Shell: the open flags of the Merge command and of a tilted load, and the
 // tilted load's swing: axis 0 X, 1 Y, 2 Z, the centre, the angle's sine and

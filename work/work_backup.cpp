@@ -5,6 +5,7 @@
 
 #include "app/run_state.h"
 #include "config/settings.h"
+#include "cutting/cut_results.h"
 #include "nc/nc_state.h"
 #include "view/view_state.h"
 #include "work/neighbour_seams.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/settings.h"
+#include "cutting/cut_results.h"
 #include "work/dmf_file.h"
 #include "cutting/tool_assembly.h"
 #include "work/neighbour_seams.h"

@@ -5,8 +5,8 @@
 
 #include "config/axis_mapping.h"
 #include "config/tool_records.h"
+#include "cutting/cut_results.h"
 #include "tests/nc/nc_fixture.h"
-#include "work/neighbour_seams.h"
 
 namespace {
 

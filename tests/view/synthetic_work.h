@@ -14,6 +14,7 @@
 #include "app/main_window.h"
 #include "config/palette.h"
 #include "config/settings.h"
+#include "cutting/cut_results.h"
 #include "platform/canvas.h"
 #include "view/projection.h"
 #include "view/shading.h"

@@ -16,6 +16,7 @@
 
 #include "app/run_state.h"
 #include "config/settings.h"
+#include "cutting/cut_results.h"
 #include "nc/nc_state.h"
 #include "platform/shared_memory.h"
 #include "work/checked_write.h"

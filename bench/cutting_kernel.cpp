@@ -1,0 +1,289 @@
+// The stepped cutting kernel on a raster finishing pass over a curved work:
+// ball and flat tools at R/p 5, 20, 50 and 100 (R = 3 mm, the work 18 mm
+// square), one stamp per move pitch (the pitch) along rows R/2 apart, the tip
+// 0.2 mm below the surface. Reported per pass: tool positions per second and
+// grid nodes per second, visited (the stamps' boxes) and cut. Beside each,
+// the same stamps done the plain way (every node of the box evaluated, no
+// rejection, heights only, one band) and the ratio plain / kernel; then the
+// band-count speed-up (k = 2, 4, 8 against 1 band of the pool) and the
+// per-stamp dispatch overhead of an empty box.
+//
+// Run: build/bin/bench_cutting_kernel
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/title_status.h"
+#include "app/run_state.h"
+#include "config/controller_settings.h"
+#include "config/settings.h"
+#include "config/thread_buffers.h"
+#include "config/tool_records.h"
+#include "cutting/cut_kernel.h"
+#include "cutting/cut_results.h"
+#include "cutting/cut_worker_pool.h"
+#include "cutting/neighbour_seams.h"
+#include "cutting/tool_assembly.h"
+#include "nc/nc_state.h"
+#include "view/view_state.h"
+#include "work/work_grid.h"
+
+namespace {
+
+constexpr double RADIUS = 3.0;
+constexpr double EXTENT = 18.0;
+
+double Surface(double x, double y) { return 50.0 + 4.0 * std::sin(x * 0.15) * std::cos(y * 0.11) + 0.05 * y; }
+
+struct Work {
+  int32_t nx = 0;
+  double pitch = 0.0;
+  std::vector<float> fresh;
+  std::vector<float> heights;
+  std::vector<uint8_t> attributes;
+  std::vector<int32_t> lines;
+  std::vector<double> coords;
+  std::vector<double> path;  // x, y, z per position
+  int64_t visited = 0;       // box nodes of one pass
+  int64_t cut = 0;           // node cuts of one pass
+};
+
+Work g_work;
+int32_t g_workKind = -1;
+double g_workRatio = 0.0;
+
+void MakeTool(int32_t kind, double pitch) {
+  ToolDefinition& tool = g_toolDefinitions[1];
+  tool = ToolDefinition{};
+  tool.present = 1;
+  tool.kind = kind;
+  tool.dims[0] = static_cast<float>(2 * RADIUS);
+  tool.dims[1] = kind == TOOL_KIND_BALL ? static_cast<float>(RADIUS) : 0.0f;
+  g_activeToolNo = 1;
+  g_workPitch = pitch;
+  SetCurrentTool(1, 0, pitch);
+}
+
+// The plain stamp: every node of the box, no rejection, heights only.
+int64_t PlainStamp(const double tip[3], int64_t* visited) {
+  const double centre[2] = {tip[0], tip[1]};
+  int32_t x0, x1, y0, y1;
+  if (!ComputeFootprintCellBox(centre, g_toolCutRadius, g_work.pitch, g_work.nx, g_work.nx, 0, 0, 0, &x0, &x1, &y0, &y1))
+    return 0;
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, g_work.nx - 1);
+  y1 = std::min(y1, g_work.nx - 1);
+  const double cornerZ = tip[2] + g_toolCornerCentreZ;
+  int64_t cut = 0;
+  for (int32_t iy = y0; iy <= y1; ++iy) {
+    const double dy = tip[1] - g_work.coords[iy];
+    for (int32_t ix = x0; ix <= x1; ++ix) {
+      const double dx = tip[0] - g_work.coords[ix];
+      const double r2 = dx * dx + dy * dy;
+      if (r2 > g_toolCutRadiusSq) continue;
+      float& h = g_work.heights[static_cast<size_t>(iy) * g_work.nx + ix];
+      const float e = GetToolSurfaceZFromR2(tip[2], cornerZ, r2);
+      if (e < h) {
+        h = e;
+        ++cut;
+      }
+    }
+  }
+  if (visited != nullptr) *visited += static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1);
+  return cut;
+}
+
+// The work, the tool and the raster path for a tool kind and R/p.
+void Prepare(int32_t kind, double ratio) {
+  if (g_workKind == kind && g_workRatio == ratio) return;
+  Work& w = g_work;
+  w.pitch = RADIUS / ratio;
+  w.nx = static_cast<int32_t>(std::lround(EXTENT / w.pitch)) + 1;
+  const size_t cells = static_cast<size_t>(w.nx) * w.nx;
+  w.coords.resize(w.nx);
+  for (int32_t i = 0; i < w.nx; ++i) w.coords[i] = i * w.pitch;
+  w.fresh.resize(cells);
+  for (int32_t iy = 0; iy < w.nx; ++iy)
+    for (int32_t ix = 0; ix < w.nx; ++ix) w.fresh[static_cast<size_t>(iy) * w.nx + ix] = static_cast<float>(Surface(ix * w.pitch, iy * w.pitch));
+  w.attributes.assign(cells, 0);
+  w.lines.assign(cells, 0);
+  w.path.clear();
+  for (double y = RADIUS; y <= EXTENT - RADIUS; y += RADIUS / 2)
+    for (double x = 0.0; x <= EXTENT; x += w.pitch) {
+      w.path.push_back(x);
+      w.path.push_back(y);
+      w.path.push_back(Surface(x, y) - 0.2);
+    }
+  g_workNx = g_workNy = w.nx;
+  g_workLastIx = g_workLastIy = w.nx - 1;
+  g_workCellCount = cells;
+  g_workPitchSquared = w.pitch * w.pitch;
+  g_workGridMax[2] = 60.0;
+  g_cellCoord = w.coords.data();
+  MakeTool(kind, w.pitch);
+  // One plain pass for the node counts.
+  w.heights = w.fresh;
+  w.visited = w.cut = 0;
+  for (size_t i = 0; i < w.path.size(); i += 3) w.cut += PlainStamp(&w.path[i], &w.visited);
+  g_workKind = kind;
+  g_workRatio = ratio;
+}
+
+void ResetWork() {
+  Work& w = g_work;
+  w.heights = w.fresh;
+  g_workHeights = w.heights.data();
+  g_workAttributes = w.attributes.data();
+  g_workLineNumbers = w.lines.data();
+  SetCutKernelGrid(w.heights.data(), w.attributes.data(), w.lines.data(), w.nx, w.nx, w.nx - 1, w.nx - 1,
+                   w.pitch * w.pitch);
+}
+
+// One raster pass through the kernel.
+void KernelPass() {
+  const Work& w = g_work;
+  for (size_t i = 0; i < w.path.size(); i += 3) {
+    for (int32_t a = 0; a < 3; ++a) {
+      g_previousToolPosition[a] = g_toolPosition[a];
+      g_toolPosition[a] = w.path[i + a];
+    }
+    CutAtToolPosition(g_work.heights.data(), g_work.attributes.data(), g_work.lines.data(), w.nx, w.nx, w.nx - 1,
+                      w.nx - 1, w.pitch, w.pitch * w.pitch, 1, 0, g_toolPosition[0] - g_previousToolPosition[0],
+                      g_toolPosition[1] - g_previousToolPosition[1], g_toolPosition[2] - g_previousToolPosition[2]);
+  }
+}
+
+void SetCounters(benchmark::State& state) {
+  const double passes = static_cast<double>(state.iterations());
+  state.counters["positions/s"] = benchmark::Counter(passes * (g_work.path.size() / 3), benchmark::Counter::kIsRate);
+  state.counters["visited/s"] = benchmark::Counter(passes * g_work.visited, benchmark::Counter::kIsRate);
+  state.counters["cut/s"] = benchmark::Counter(passes * g_work.cut, benchmark::Counter::kIsRate);
+}
+
+void StartPool(int32_t bands) {
+  StopCutWorkerPool();
+  FreeThreadBuffers();
+  g_threadNc = bands;
+  g_multiThread = 1;
+  AllocateThreadBuffers();
+  StartCutWorkerPool();
+}
+
+void BM_Kernel(benchmark::State& state) {
+  Prepare(static_cast<int32_t>(state.range(0)), static_cast<double>(state.range(1)));
+  StartPool(static_cast<int32_t>(state.range(2)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetWork();
+    state.ResumeTiming();
+    KernelPass();
+  }
+  SetCounters(state);
+  StartPool(0);
+}
+
+void BM_Plain(benchmark::State& state) {
+  Prepare(static_cast<int32_t>(state.range(0)), static_cast<double>(state.range(1)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetWork();
+    state.ResumeTiming();
+    for (size_t i = 0; i < g_work.path.size(); i += 3) benchmark::DoNotOptimize(PlainStamp(&g_work.path[i], nullptr));
+  }
+  SetCounters(state);
+}
+
+// Stamps whose box has no rows (a tool under half the pitch between nodes):
+// the reset, the box and the dispatch to every band alone.
+void BM_EmptyBoxDispatch(benchmark::State& state) {
+  Prepare(TOOL_KIND_FLAT, 20.0);
+  ResetWork();
+  StartPool(static_cast<int32_t>(state.range(0)));
+  ToolDefinition& tool = g_toolDefinitions[1];
+  tool.dims[0] = static_cast<float>(0.3 * g_work.pitch);
+  SetCurrentTool(1, 0, g_work.pitch);
+  const double p = g_work.pitch;
+  g_toolPosition[0] = 10.5 * p;
+  g_toolPosition[1] = 10.5 * p;
+  g_toolPosition[2] = 40.0;
+  for (auto _ : state) {
+    CutAtToolPosition(g_work.heights.data(), g_work.attributes.data(), g_work.lines.data(), g_work.nx, g_work.nx,
+                      g_work.nx - 1, g_work.nx - 1, p, p * p, 1, 0, 0.0, 0.0, -0.1);
+  }
+  if (g_cutDone) state.SkipWithError("the empty box cut something");
+  StartPool(0);
+  g_workKind = -1;  // the tool was changed
+}
+
+void KindsAndRatios(benchmark::internal::Benchmark* b, bool withBands) {
+  for (int64_t kind : {TOOL_KIND_BALL, TOOL_KIND_FLAT})
+    for (int64_t ratio : {5, 20, 50, 100}) {
+      if (withBands) {
+        b->Args({kind, ratio, 0});
+      } else {
+        b->Args({kind, ratio});
+      }
+    }
+}
+
+BENCHMARK(BM_Kernel)->Apply([](benchmark::internal::Benchmark* b) { KindsAndRatios(b, true); })
+    ->ArgNames({"kind", "R/p", "bands"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plain)->Apply([](benchmark::internal::Benchmark* b) { KindsAndRatios(b, false); })
+    ->ArgNames({"kind", "R/p"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Kernel)->ArgsProduct({{TOOL_KIND_BALL}, {50, 100}, {1, 2, 4, 8}})
+    ->ArgNames({"kind", "R/p", "bands"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EmptyBoxDispatch)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->ArgName("bands")->UseRealTime();
+
+// Prints the runs as the console does and keeps their times for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
+double TimeOf(const RatioReporter& r, const std::string& name) {
+  auto it = r.times.find(name);
+  return it == r.times.end() ? 0.0 : it->second;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_maxMagazine = 4;
+  AllocateToolArrays();
+  g_nc.planeCode = 17;
+  g_nc.motionMode = 1;
+  g_minimized = 1;  // no view: heights, attributes and lines only
+  g_stopCell = -1;
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\nplain / kernel (same stamps, one band):\n");
+  for (int kind : {TOOL_KIND_BALL, TOOL_KIND_FLAT})
+    for (int ratio : {5, 20, 50, 100}) {
+      const std::string args = "kind:" + std::to_string(kind) + "/R/p:" + std::to_string(ratio);
+      const double kernel = TimeOf(reporter, "BM_Kernel/" + args + "/bands:0");
+      const double plain = TimeOf(reporter, "BM_Plain/" + args);
+      if (kernel > 0.0) std::printf("  %s  %.2f\n", args.c_str(), plain / kernel);
+    }
+  std::printf("band-count speed-up (against 1 band):\n");
+  for (int ratio : {50, 100}) {
+    const std::string args = "kind:1/R/p:" + std::to_string(ratio);
+    const double one = TimeOf(reporter, "BM_Kernel/" + args + "/bands:1/real_time");
+    for (int bands : {2, 4, 8}) {
+      const double k = TimeOf(reporter, "BM_Kernel/" + args + "/bands:" + std::to_string(bands) + "/real_time");
+      if (k > 0.0) std::printf("  %s  k %d  %.2f\n", args.c_str(), bands, one / k);
+    }
+  }
+  FreeToolArrays();
+  return 0;
+}

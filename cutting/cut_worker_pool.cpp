@@ -1,0 +1,217 @@
+#include "cutting/cut_worker_pool.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+
+#include "app/run_state.h"
+#include "config/log.h"
+#include "config/settings.h"
+#include "config/thread_buffers.h"
+#include "config/tool_records.h"
+#include "cutting/cut_kernel.h"
+#include "cutting/cut_results.h"
+#include "work/work_grid.h"
+
+WorkerBand* g_cutWorkers = nullptr;
+int32_t g_cutWorkerCount = 0;
+WorkerBand g_inlineBand;
+int32_t g_cutBandCount = 0;
+uint32_t g_cutStampSerial = 0;
+
+namespace {
+
+// Room for the marks of one stamp on the rows above and below a band (a cut
+// node of a border row paints at most three times: radius offset, rapid or
+// chip, flute length; each time three nodes of the next row), and the
+// per-column record of the band's first row: sized once per grid width, so
+// that a stamp allocates nothing.
+void PrepareBandBuffers(WorkerBand& band, int32_t nx) {
+  const size_t marks = 9 * static_cast<size_t>(nx);
+  if (band.marksAbove.capacity() < marks) band.marksAbove.reserve(marks);
+  if (band.marksBelow.capacity() < marks) band.marksBelow.reserve(marks);
+  if (band.firstRowCutStamp.size() != static_cast<size_t>(nx)) band.firstRowCutStamp.assign(nx, 0);
+  band.marksAbove.clear();
+  band.marksBelow.clear();
+}
+
+// The direction summary of the bands in order: the first cut node's code,
+// mixed when a code 2 or 3 meets the other or a code 0.
+int32_t MergedDirection(const WorkerBand* bands, int32_t count) {
+  int32_t first = CUT_DIRECTION_NONE;
+  uint32_t saw[4] = {0, 0, 0, 0};
+  for (int32_t i = 0; i < count; ++i) {
+    const BandResults& r = bands[i].results;
+    if (first < 0) first = r.firstDirection;
+    for (int32_t c = 0; c < 4; ++c) saw[c] |= r.sawDirection[c];
+  }
+  if (first == CUT_DIRECTION_UP && (saw[CUT_DIRECTION_DOWN] || saw[CUT_DIRECTION_MIXED])) return CUT_DIRECTION_MIXED;
+  if (first == CUT_DIRECTION_DOWN && (saw[CUT_DIRECTION_UP] || saw[CUT_DIRECTION_MIXED])) return CUT_DIRECTION_MIXED;
+  return first;
+}
+
+// The band whose first row is `row` (a later band of this stamp), or null.
+const WorkerBand* BandStartingAt(const WorkerBand* bands, int32_t count, int32_t after, int32_t row) {
+  for (int32_t i = after + 1; i < count; ++i) {
+    if (bands[i].firstRow <= bands[i].lastRow) return bands[i].firstRow == row ? &bands[i] : nullptr;
+  }
+  return nullptr;
+}
+
+// The marks a band kept for the rows of its neighbours. A mark on the row
+// below the band came before that row was cut: when this stamp cut the node,
+// the cut cleared it, as in a single band.
+void ApplyDeferredMarks(const WorkerBand* bands, int32_t count, int32_t i) {
+  const WorkerBand& band = bands[i];
+  uint8_t* attributes = g_cutKernelGrid.attributes;
+  for (int64_t node : band.marksAbove) attributes[node] |= PENKI_MARK;
+  const WorkerBand* below = BandStartingAt(bands, count, i, band.lastRow + 1);
+  const int64_t rowStart = static_cast<int64_t>(band.lastRow + 1) * g_cutKernelGrid.nx;
+  for (int64_t node : band.marksBelow) {
+    if (below != nullptr && below->firstRowCutStamp[node - rowStart] == g_cutStampSerial) continue;
+    attributes[node] |= PENKI_MARK;
+  }
+}
+
+void MergeBandResults(const WorkerBand* bands, int32_t count) {
+  uint32_t contactRecorded = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const BandResults& r = bands[i].results;
+    g_cutDone |= r.cutDone;
+    g_taperInterfered |= r.taper;
+    g_arborInterfered |= r.arbor;
+    g_attachmentInterfered |= r.attachment;
+    g_overLengthInterfered |= r.overLength;
+    g_chipInterfered |= r.chip;
+    if (r.watchedCellCut) {
+      g_watchedCellCut = 1;
+      g_watchedCellLine = r.watchedCellLine;
+    }
+    if (r.paintMarked) g_paintMarkState = 2;
+    if (r.contactStateChanged) g_contactState = r.contactState;
+    g_cutVolume += r.volume;
+    g_cutVolumeMoment += r.moment;
+    if (r.minRadius < g_contactMinRadius) {
+      g_contactMinRadius = r.minRadius;
+      g_contactMinRadiusDepth = r.minRadiusDepth;
+    }
+    if (r.maxRadius > g_contactMaxRadius) {
+      g_contactMaxRadius = r.maxRadius;
+      g_contactMaxRadiusDepth = r.maxRadiusDepth;
+    }
+    contactRecorded |= r.contactRecorded;
+    g_dirtyMinX = std::min(g_dirtyMinX, r.dirtyMinX);
+    g_dirtyMaxX = std::max(g_dirtyMaxX, r.dirtyMaxX);
+    g_dirtyMinY = std::min(g_dirtyMinY, r.dirtyMinY);
+    g_dirtyMaxY = std::max(g_dirtyMaxY, r.dirtyMaxY);
+    g_checkNeededLength = std::max(g_checkNeededLength, r.neededLength);
+    g_checkNeededLu = std::max(g_checkNeededLu, r.neededLu);
+    g_checkTaperSlopeExtra = std::max(g_checkTaperSlopeExtra, r.taperSlopeExtra);
+    g_checkNeededFluteLength = std::max(g_checkNeededFluteLength, r.neededFluteLength);
+    g_checkNeededTipWidth = std::max(g_checkNeededTipWidth, r.neededTipWidth);
+    if (g_checkNeededLt != -1.0) g_checkNeededLt = r.neededLt == -1.0 ? -1.0 : std::max(g_checkNeededLt, r.neededLt);
+  }
+  if (contactRecorded) {
+    g_contactToolNo = g_activeToolNo;
+    for (int32_t a = 0; a < 3; ++a) g_contactPosition[a] = g_toolPosition[a];
+  }
+  g_cutDirection = MergedDirection(bands, count);
+  for (int32_t i = 0; i < count; ++i) ApplyDeferredMarks(bands, count, i);
+}
+
+// The calling thread's wait for a band of a stamp: the slowest band is at
+// most one band's rows behind, so it polls with a processor yield rather
+// than sleeping and being woken; then it parks the worker.
+void WaitForBand(WorkerBand& band) {
+  while (platform::LoadState(band.state) == platform::kWorkerRun) platform::YieldProcessor();
+  platform::WaitUntilDoneAndPark(band.state);
+}
+
+}  // namespace
+
+void AllocateCutWorkers() {
+  FreeCutWorkers();
+  if (g_threadNc < 1) return;
+  g_cutWorkers = new (std::nothrow) WorkerBand[g_threadNc];
+  if (g_cutWorkers != nullptr) g_cutWorkerCount = g_threadNc;
+}
+
+void FreeCutWorkers() {
+  StopCutWorkerPool();
+  delete[] g_cutWorkers;
+  g_cutWorkers = nullptr;
+  g_cutWorkerCount = 0;
+}
+
+void StartCutWorkerPool() {
+  if (g_threadNc < 1 || g_cutBandCount > 0 || g_cutWorkers == nullptr) return;
+  const int32_t bands = std::min(g_threadNc, g_cutWorkerCount);
+  const int32_t wanted = std::min(bands - 1, g_threadBufferCount);
+  int32_t started = 0;
+  for (int32_t i = 0; i < wanted; ++i) {
+    WorkerBand& band = g_cutWorkers[started];
+    band.isThread = 1;
+    platform::StoreState(band.state, platform::kWorkerRun);
+    const platform::ThreadStatus status = platform::StartWorker(
+        g_threadHandles[started], [&band](const platform::StopFlag&) { return CutRowBandWorker(&band); });
+    if (status == platform::ThreadStatus::Ok) ++started;
+  }
+  if (started < bands - 1) {
+    char text[96];
+    std::snprintf(text, sizeof text, "cutting: %d of %d worker threads started", started, bands - 1);
+    WriteLogLine(text);
+    std::fprintf(stderr, "%s\n", text);
+  }
+  for (int32_t i = 0; i < started; ++i) platform::WaitUntilDoneAndPark(g_cutWorkers[i].state);
+  WorkerBand& last = g_cutWorkers[started];
+  last.isThread = 0;
+  platform::StoreState(last.state, platform::kWorkerParked);
+  g_cutBandCount = started + 1;
+  g_threadNcWorkers = started;
+}
+
+void StopCutWorkerPool() {
+  if (g_cutBandCount < 1) return;
+  for (int32_t i = 0; i < g_cutBandCount; ++i) {
+    WorkerBand& band = g_cutWorkers[i];
+    if (!band.isThread) continue;
+    platform::StoreState(band.state, platform::kWorkerExit);
+    platform::JoinWorker(g_threadHandles[i]);
+    band.isThread = 0;
+    platform::StoreState(band.state, platform::kWorkerParked);
+  }
+  g_cutBandCount = 0;
+}
+
+void SplitBandRows(int32_t y0, int32_t y1, int32_t k, int32_t i, int32_t* firstRow, int32_t* lastRow) {
+  if (y1 < y0) {
+    *firstRow = y0;
+    *lastRow = y0 - 1;
+    return;
+  }
+  const int64_t span = static_cast<int64_t>(y1) - y0;
+  *firstRow = i == 0 ? y0 : static_cast<int32_t>(y0 + (i * span) / k + 1);
+  *lastRow = static_cast<int32_t>(y0 + ((i + 1) * span) / k);
+}
+
+void CutStampRows(int32_t y0, int32_t y1) {
+  const bool pooled = g_cutBandCount > 0 && !g_fastMode;
+  WorkerBand* bands = pooled ? g_cutWorkers : &g_inlineBand;
+  const int32_t count = pooled ? g_cutBandCount : 1;
+  ++g_cutStampSerial;
+  for (int32_t i = 0; i < count; ++i) {
+    WorkerBand& band = bands[i];
+    SplitBandRows(y0, y1, count, i, &band.firstRow, &band.lastRow);
+    PrepareBandBuffers(band, g_cutKernelGrid.nx);
+    StartBandResults(&band.results);
+    if (band.isThread) {
+      platform::StoreState(band.state, platform::kWorkerRun);
+    } else {
+      CutRowBandWorker(&band);
+    }
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    if (bands[i].isThread) WaitForBand(bands[i]);
+  }
+  MergeBandResults(bands, count);
+}

@@ -1,0 +1,60 @@
+// The kernel worker pool: the rows of one stamp cut on k row bands at once,
+// k - 1 on worker threads and the last on the calling (UI) thread. Workers
+// park on their state word between stamps (using no processor time) and
+// live from the start of a run that is not FAST to its end.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "cutting/cut_row_band.h"
+#include "platform/threads.h"
+
+// One band of a stamp.
+struct WorkerBand {
+  int32_t firstRow = 0;   // rows of the current stamp, inclusive;
+  int32_t lastRow = -1;   // empty when firstRow > lastRow
+  platform::StateWord state;  // the only handshake between the UI thread and the worker
+  uint32_t isThread = 0;      // 1: a worker thread cuts it; 0: the calling thread
+  BandResults results{};
+  // Paint marks that fell on the row above the band and on the row below it,
+  // applied after the join (bit 0 only).
+  std::vector<int64_t> marksAbove;
+  std::vector<int64_t> marksBelow;
+  // Per column, the stamp that last cut the node of the band's first row: a
+  // mark from the band above on a node this stamp cuts later is cleared by
+  // that cut, as in one band.
+  std::vector<uint32_t> firstRowCutStamp;
+};
+
+// The band array of the pool (g_threadNc records, allocated with the thread
+// buffers) and the band of a stamp without pool, covering all rows.
+extern WorkerBand* g_cutWorkers;
+extern int32_t g_cutWorkerCount;  // records in g_cutWorkers
+extern WorkerBand g_inlineBand;
+// Bands of the running pool (its workers + 1); 0 while no pool runs.
+extern int32_t g_cutBandCount;
+// The number of the current stamp, kept by the dispatch.
+extern uint32_t g_cutStampSerial;
+
+// Allocates g_cutWorkers for g_threadNc bands (none below 1), and frees them.
+void AllocateCutWorkers();
+void FreeCutWorkers();
+
+// Starts g_threadNc - 1 workers and returns when every started one is
+// parked. Nothing when g_threadNc < 1. A worker that cannot be started is
+// logged once; the pool runs with those it could start.
+void StartCutWorkerPool();
+
+// Tells every worker to exit and joins it. Nothing while no pool runs.
+void StopCutWorkerPool();
+
+// Cuts box rows y0..y1 of the published stamp: over the pool's bands when a
+// pool runs and the run is not FAST, else in g_inlineBand; then merges the
+// bands' results into the cut results in band order.
+void CutStampRows(int32_t y0, int32_t y1);
+
+// The split of rows y0..y1 over k bands: band i ends at
+// y0 + ((i + 1)(y1 - y0)) / k, band i + 1 starts one row later; y1 < y0 gives
+// every band an empty range.
+void SplitBandRows(int32_t y0, int32_t y1, int32_t k, int32_t i, int32_t* firstRow, int32_t* lastRow);

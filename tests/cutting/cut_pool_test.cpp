@@ -1,0 +1,246 @@
+#include <random>
+
+#include "cut_fixture.h"
+#include "nc/nc_state.h"
+
+namespace {
+
+class CutPoolTest : public CutTest {
+ protected:
+  // Everything a stamp sequence leaves that must not depend on the bands.
+  struct Outcome {
+    std::vector<float> heights;
+    std::vector<uint8_t> attributes;
+    std::vector<int32_t> lines;
+    std::vector<int64_t> perStamp;  // flags, direction and state of every stamp
+    std::vector<double> volumes;
+    double needed[6];
+  };
+
+  // Starts a pool of `bands` bands ("threadnc"; 0 no pool).
+  static void StartPool(int32_t bands) {
+    g_threadNc = bands;
+    g_multiThread = 1;
+    AllocateThreadBuffers();
+    StartCutWorkerPool();
+  }
+
+  static void StopPool() {
+    StopCutWorkerPool();
+    FreeThreadBuffers();
+    g_threadNc = 0;
+  }
+
+  // A wavy work over 41 x 37 nodes with some outside marks.
+  void MakeWavyWork() {
+    MakeWork(41, 37, 0.5, 0.0f);
+    for (int32_t iy = 0; iy < 37; ++iy)
+      for (int32_t ix = 0; ix < 41; ++ix) {
+        heights[At(ix, iy)] = static_cast<float>(8.0 + 1.5 * std::sin(ix * 0.3) * std::cos(iy * 0.2));
+        attributes[At(ix, iy)] = (ix * 7 + iy) % 11 == 0 ? 0x80 : 0;
+      }
+    g_workGridMax[2] = 9.5;
+  }
+
+  // The same random sequence of stamps (plunges, axis-parallel and diagonal
+  // steps, rapid moves) with the pool of `bands` bands.
+  Outcome RunSequence(int32_t bands, uint32_t seed) {
+    MakeWavyWork();
+    g_checkNeededLength = g_checkNeededLu = g_checkNeededLt = g_checkTaperSlopeExtra = 0.0;
+    g_checkNeededFluteLength = g_checkNeededTipWidth = 0.0;
+    g_paintMarkState = 0;
+    g_watchedCellLine = 0;
+    g_contactMinRadiusDepth = g_contactMaxRadiusDepth = 0.0;
+    StartPool(bands);
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> across(-1.0, 21.0), depth(5.0, 9.0), unit(0.0, 1.0);
+    Outcome out;
+    for (int32_t n = 0; n < 150; ++n) {
+      const double kind = unit(random);
+      double dx = 0.0, dy = 0.0, dz = 0.0;
+      if (kind < 0.25) {
+        dx = unit(random) < 0.5 ? 0.4 : -0.4;
+      } else if (kind < 0.5) {
+        dy = unit(random) < 0.5 ? 0.35 : -0.35;
+      } else if (kind < 0.75) {
+        dx = 0.3;
+        dy = -0.2;
+      } else {
+        dz = -0.5;
+      }
+      g_currentMoveRapid = unit(random) < 0.2;
+      g_nc.motionMode = g_currentMoveRapid ? 0 : 1;
+      g_nc.ncExecLineNumber = g_nc.ncLineNumber = n + 1;
+      g_nc.cornerSubMove = n % 5 == 0;
+      StampAt(across(random), across(random) * 0.85, depth(random), dx, dy, dz);
+      out.perStamp.push_back(static_cast<int64_t>(g_cutDone) | g_taperInterfered << 1 | g_arborInterfered << 2 |
+                             g_attachmentInterfered << 3 | g_overLengthInterfered << 4 | g_chipInterfered << 5 |
+                             g_watchedCellCut << 6 | static_cast<int64_t>(g_paintMarkState) << 8);
+      out.perStamp.push_back(g_cutDirection);
+      out.perStamp.push_back(g_watchedCellLine);
+      out.perStamp.push_back(g_workState);
+      out.volumes.push_back(g_cutVolume);
+      out.volumes.push_back(g_cutVolumeMoment);
+      out.volumes.push_back(g_contactMinRadius);
+      out.volumes.push_back(g_contactMaxRadius);
+      out.volumes.push_back(g_contactMinRadiusDepth);
+      out.volumes.push_back(g_contactMaxRadiusDepth);
+      g_watchedCellCut = 0;  // as the run controls do after a pause
+    }
+    StopPool();
+    out.heights = heights;
+    out.attributes = attributes;
+    out.lines = lines;
+    const double needed[6] = {g_checkNeededLength,    g_checkNeededLu,          g_checkNeededLt,
+                              g_checkTaperSlopeExtra, g_checkNeededFluteLength, g_checkNeededTipWidth};
+    std::copy(needed, needed + 6, out.needed);
+    return out;
+  }
+
+  void ExpectSameOutcome(const Outcome& a, const Outcome& b, int32_t bands) {
+    EXPECT_EQ(a.heights, b.heights) << bands;
+    EXPECT_EQ(a.attributes, b.attributes) << bands;
+    EXPECT_EQ(a.lines, b.lines) << bands;
+    EXPECT_EQ(a.perStamp, b.perStamp) << bands;
+    for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(a.needed[i], b.needed[i]) << bands << " needed " << i;
+    ASSERT_EQ(a.volumes.size(), b.volumes.size());
+    for (size_t i = 0; i < a.volumes.size(); ++i) {
+      EXPECT_NEAR(a.volumes[i], b.volumes[i], 1e-12 * std::max(1.0, std::fabs(a.volumes[i]))) << bands << " " << i;
+    }
+  }
+
+  // The tool of the sequences: a ball with a LENGTH holder and a two-level
+  // arbor that reaches the work in the deeper stamps.
+  static void UseBallWithArbor(int32_t lengthKind) {
+    DefineTool(1, TOOL_KIND_BALL, {3.0f, 1.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.2f});
+    if (lengthKind == TOOL_LENGTH_LENGTH2) {
+      SetLength(1, TOOL_LENGTH_LENGTH2, {2.5f, 1.5f, 0.5f, 0.0f, 0.0f, 4.0f});
+    } else {
+      SetLength(1, TOOL_LENGTH_LENGTH3, {2.5f, 1.5f, 0.4f, 30.0f, 10.0f, 4.0f});
+    }
+    SetArbor(1, ARBOR_TYPE_ARBOR2, {5.0f, 7.0f}, {0.5f, 3.0f});
+    g_toolLimits[1].type = TOOL_LIMIT_LIMIT;
+    SetCurrentTool(1, 0, 0.5);
+  }
+};
+
+TEST_F(CutPoolTest, BandCountsGiveIdenticalResults) {
+  struct Setting {
+    int32_t arborCheck, heightCheck, lengthKind;
+  };
+  g_vValue = 1;
+  for (const Setting& s : {Setting{3, 3, TOOL_LENGTH_LENGTH2}, Setting{2, 1, TOOL_LENGTH_LENGTH3},
+                           Setting{1, 1, TOOL_LENGTH_LENGTH2}, Setting{1, 0, TOOL_LENGTH_LENGTH3},
+                           Setting{4, 2, TOOL_LENGTH_LENGTH3}}) {
+    g_arborCheck = s.arborCheck;
+    g_heightCheck = s.heightCheck;
+    MakeWavyWork();
+    UseBallWithArbor(s.lengthKind);
+    g_stopCell = static_cast<int64_t>(At(20, 18));
+    const Outcome inline0 = RunSequence(0, 17u + s.arborCheck);
+    int32_t painted = 0;
+    for (uint8_t a : inline0.attributes) painted += a & PENKI_MARK;
+    if (s.arborCheck >= 3) {
+      EXPECT_GT(painted, 100) << "the sequence paints across band borders";
+    }
+    for (int32_t bands : {1, 2, 3, 8}) {
+      const Outcome pooled = RunSequence(bands, 17u + s.arborCheck);
+      ExpectSameOutcome(inline0, pooled, bands);
+    }
+  }
+}
+
+TEST_F(CutPoolTest, PartitionTable) {
+  struct Case {
+    int32_t y0, y1, k;
+    std::vector<std::pair<int32_t, int32_t>> bands;
+  };
+  const Case cases[] = {
+      {0, 9, 1, {{0, 9}}},
+      {0, 9, 2, {{0, 4}, {5, 9}}},
+      {0, 9, 3, {{0, 3}, {4, 6}, {7, 9}}},
+      {3, 5, 4, {{3, 3}, {4, 4}, {5, 4}, {5, 5}}},  // fewer rows than bands
+      {7, 7, 3, {{7, 7}, {8, 7}, {8, 7}}},
+      {5, 4, 2, {{5, 4}, {5, 4}}},  // no rows at all
+      {-2, 1, 2, {{-2, -1}, {0, 1}}},
+  };
+  for (const Case& c : cases) {
+    for (int32_t i = 0; i < c.k; ++i) {
+      int32_t first = 0, last = 0;
+      SplitBandRows(c.y0, c.y1, c.k, i, &first, &last);
+      EXPECT_EQ(first, c.bands[i].first) << c.y0 << ".." << c.y1 << " k " << c.k << " band " << i;
+      EXPECT_EQ(last, c.bands[i].second) << c.y0 << ".." << c.y1 << " k " << c.k << " band " << i;
+    }
+  }
+}
+
+// A stamp over every band configuration: one plunge, compared with inline.
+TEST_F(CutPoolTest, StartStopAbortAndRestart) {
+  MakeWork(31, 31, 1.0, 5.0f);
+  UseTool(TOOL_KIND_BALL, {10.0f, 5.0f});
+  StampAt(15.0, 15.0, 1.0);
+  const std::vector<float> expected = heights;
+
+  // "threadnc" 1: no thread, one band through the band array.
+  MakeWork(31, 31, 1.0, 5.0f);
+  StartPool(1);
+  EXPECT_EQ(g_cutBandCount, 1);
+  EXPECT_EQ(g_cutWorkers[0].isThread, 0u);
+  StampAt(15.0, 15.0, 1.0);
+  EXPECT_EQ(heights, expected);
+  StopPool();
+  EXPECT_EQ(g_cutBandCount, 0);
+
+  // Runs started, ended, abandoned without a stamp, started again.
+  g_threadNc = 4;
+  g_multiThread = 1;
+  AllocateThreadBuffers();
+  for (int32_t run = 0; run < 4; ++run) {
+    MakeWork(31, 31, 1.0, 5.0f);
+    StartCutWorkerPool();
+    ASSERT_EQ(g_cutBandCount, 4);
+    StartCutWorkerPool();  // a second start changes nothing
+    EXPECT_EQ(g_cutBandCount, 4);
+    if (run != 2) {
+      StampAt(15.0, 15.0, 1.0);
+      EXPECT_EQ(heights, expected) << run;
+      EXPECT_EQ(g_cutDirection, CUT_DIRECTION_VERTICAL);
+    }
+    StopCutWorkerPool();
+    EXPECT_EQ(g_cutBandCount, 0);
+    for (int32_t i = 0; i < 3; ++i) EXPECT_NE(platform::WorkerExitCode(g_threadHandles[i]), platform::kThreadStillActive);
+    StopCutWorkerPool();  // stopping twice is harmless
+  }
+  // A FAST run never uses the pool: the stamp is cut inline.
+  MakeWork(31, 31, 1.0, 5.0f);
+  StartCutWorkerPool();
+  g_fastMode = 1;
+  StampAt(15.0, 15.0, 1.0);
+  EXPECT_EQ(heights, expected);
+  EXPECT_EQ(g_inlineBand.firstRow, 10);
+  EXPECT_EQ(g_inlineBand.lastRow, 20);
+  g_fastMode = 0;
+  StopPool();
+}
+
+// A worker that cannot be started: the pool runs with the others, cuts
+// every row once and does not hang.
+TEST_F(CutPoolTest, ThreadCreationFailureShrinksThePool) {
+  MakeWork(31, 31, 1.0, 5.0f);
+  UseTool(TOOL_KIND_FLAT, {12.0f});
+  StampAt(15.0, 15.0, 1.0);
+  const std::vector<float> expected = heights;
+  for (int32_t failing : {1, 3, 7}) {
+    MakeWork(31, 31, 1.0, 5.0f);
+    platform::FailNextThreadStarts(failing);
+    StartPool(8);
+    platform::FailNextThreadStarts(0);
+    EXPECT_EQ(g_cutBandCount, 8 - failing) << failing;
+    EXPECT_EQ(g_threadNcWorkers, 7 - failing);
+    StampAt(15.0, 15.0, 1.0);
+    EXPECT_EQ(heights, expected) << failing;
+    StopPool();
+  }
+}
+
+}  // namespace
