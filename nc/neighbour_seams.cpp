@@ -11,11 +11,6 @@ void StepEditorLine(int32_t editorKind, int32_t lineNumber) {
   g_ncSeamCalls.lastEditorLine = lineNumber;
 }
 
-void AddProgress(int32_t n) {
-  ++g_ncSeamCalls.addProgress;
-  g_ncSeamCalls.progressAdded += n;
-}
-
 void ReadToolFromNcComment() { ++g_ncSeamCalls.readToolFromNcComment; }
 
 void ReadNurbsBlocks() {

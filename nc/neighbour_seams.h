@@ -2,7 +2,7 @@
 // that do not exist yet. Each is a plain no-op with the owner's name and
 // arguments that only counts its calls for the tests, and is removed when its
 // owner defines it:
-//   - StepEditorLine and AddProgress of the shell (editor follow, progress),
+//   - StepEditorLine of the shell (editor follow),
 //   - ReadToolFromNcComment of the NC-comment tool reader,
 //   - ReadNurbsBlocks and ReadHeidenhainCycleWord of the NURBS and HEIDENHAIN
 //     cycle reader.
@@ -12,8 +12,6 @@
 
 // Keeps the tracked external editor on the NC line.
 void StepEditorLine(int32_t editorKind, int32_t lineNumber);
-// Adds n to the progress counter.
-void AddProgress(int32_t n);
 // Offers the comment line in g_lineBuffer to the NC-comment tool reader.
 void ReadToolFromNcComment();
 
@@ -28,8 +26,6 @@ struct NcSeamCalls {
   int32_t stepEditorLine = 0;
   int32_t lastEditorKind = 0;
   int32_t lastEditorLine = 0;
-  int32_t addProgress = 0;
-  int64_t progressAdded = 0;
   int32_t readToolFromNcComment = 0;
   int32_t readNurbsBlocks = 0;
   int32_t readHeidenhainCycleWord = 0;
