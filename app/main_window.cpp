@@ -23,6 +23,7 @@
 #include "platform/process.h"
 #include "platform/status_bar.h"
 #include "view/projection.h"
+#include "view/tool_outline.h"
 #include "view/view_state.h"
 #include "view/work_painter.h"
 #include "work/work_grid.h"
@@ -233,6 +234,8 @@ intptr_t OnDestroy(platform::WindowHandle window) {
   if (g_noDisplay == 0) {
     TraceStartupStep("SaveIniSettings");
     SaveIniSettings(window);
+    TraceStartupStep("FreeToolProfileBuffers");
+    FreeToolProfileBuffers();
   }
   TraceStartupStep("CallPluginFreeEntries");
   CallPluginFreeEntries();

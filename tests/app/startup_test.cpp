@@ -42,7 +42,7 @@ TEST_F(Startup, StepsInOrderThenShutDownInOrderAndTheQuitCode) {
       "mouse-mode palette", "command menu window", "status bar", "table watch on",
       "message loop",
       // the window's destruction, then the releases after the loop
-      "stop background workers", "SaveIniSettings", "CallPluginFreeEntries", "post quit",
+      "stop background workers", "SaveIniSettings", "FreeToolProfileBuffers", "CallPluginFreeEntries", "post quit",
       "sync mapping release", "FreeThreadBuffers", "FreeControllerReplaceRules", "DeleteGdiResources",
       "FreeToolArrays", "FreeWorkGrid", "FreeBasicModelBuffer", "picked points release", "FreeUxTheme",
       "FreeSounds", "check characters release", "UnloadPluginModules"};
