@@ -1,8 +1,12 @@
-// The main window and the shell state that lives with it.
+// The main window and the shell state that lives with it: the geometry kept
+// up to date on resize, the drawing objects made at its creation, the two
+// docked tool windows and the delayed redraw after a resize.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/canvas.h"
+#include "platform/threads.h"
 #include "platform/window.h"
 
 // The main window: owner of message boxes and of the shell calls that open
@@ -13,3 +17,86 @@ extern platform::WindowHandle g_mainWindow;
 // and its paint mode: 1 asks its next paint to redraw the tool in use.
 extern platform::WindowHandle g_toolDisplayWindow;
 extern int32_t g_toolPanelPaintMode;
+// The modeless command menu window (always created with a display).
+extern platform::WindowHandle g_commandMenuWindow;
+
+// The view's mouse mode (6 brush, 7 spatula, 11 rotate, ...), and the drag
+// flags: the left button held in the brush's and in the spatula's mode.
+extern int32_t g_mouseMode;
+extern int32_t g_drawPathButtonDown;
+extern int32_t g_drawPath2ButtonDown;
+
+// Geometry (client pixels): the client area less the status bar, and the
+// view area right of the information panel and below the NC-line strip.
+constexpr int32_t INFO_PANEL_WIDTH = 140;
+constexpr int32_t NC_LINE_STRIP_HEIGHT = 15;
+extern platform::Rect g_clientRect;
+extern platform::Rect g_viewRect;
+extern int32_t g_viewWidth;
+extern int32_t g_viewHeight;
+extern int32_t g_viewSizeBeforeMinimise[2];
+extern int32_t g_statusBarHeight;
+
+// The main window's drawing objects: the back buffer (as large as the
+// desktop), the view clip region, the information panel's font and the brush
+// of the controller name's background. Deleted by DeleteGdiResources.
+extern platform::DeviceContext* g_backBufferDc;
+extern platform::Surface* g_backBufferBitmap;
+extern platform::Region* g_viewClipRgn;
+extern platform::Font* g_infoFont;
+extern platform::Brush* g_controllerColorBrush;
+
+// The delayed full redraw after a resize (timer 6, every 50 ms, acting once
+// more than 350 ms have passed since the last resize).
+constexpr uint32_t TIMER_RESIZE_REDRAW = 6;
+constexpr uint32_t RESIZE_REDRAW_PERIOD_MS = 50;
+constexpr uint32_t RESIZE_REDRAW_DELAY_MS = 350;
+extern int32_t g_resizeRedrawPending;
+extern uint32_t g_lastResizeTick;
+
+// The run's time-slice lengths (ms): the first slice after a resize, and the
+// slices after an activation; and the continuations left of the latter.
+extern int32_t g_resizeSliceMs;
+extern int32_t g_activeSliceMs;
+extern int32_t g_userActiveTicks;
+
+// Docking: the frame value, the tool windows' outer sizes, the follow flags.
+extern int32_t g_dockFrame;
+extern platform::Size g_commandMenuSize;
+extern platform::Size g_toolDisplaySize;
+extern int32_t g_movePanelsOnResize;
+extern int32_t g_movePanelsOnMove;
+extern int32_t g_compositionOn;
+extern int32_t g_isVistaOrLater;
+
+// The unattended-run thread, held until the first paint (or, without
+// display, the first resize) releases it.
+extern platform::WorkerThread g_batchThread;
+extern int32_t g_batchThreadWaiting;
+
+// A drop or command-line path waits to be opened (the table watch waits).
+extern int32_t g_pathFromDrop;
+// The font height the command line gave (0: none).
+extern int32_t g_commandLineFontHeight;
+// The default output base name and the colour chooser's 16 custom colours.
+extern char g_defaultOutputName[64];
+extern platform::Color g_customColors[16];
+// The address CMD_HOME_PAGE opens (empty: the command does nothing).
+extern const char* const HOME_PAGE_ADDRESS;
+
+// Long loops call KeepAlive only while this is 1 (set when the window is made).
+extern int32_t g_keepAliveEnabled;
+
+// The offset and difference workers WM_DESTROY stops and joins.
+constexpr int32_t MAX_BACKGROUND_WORKERS = 64;
+extern platform::WorkerThread* g_backgroundWorkers[MAX_BACKGROUND_WORKERS];
+
+// The window procedure of the main window.
+intptr_t MainWindowProc(platform::WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+// Creates and shows the main window; 1 when it exists, 0 when it cannot be made.
+int32_t CreateMainWindow(platform::ShowCommand show);
+// The information panel's font height: the command line's, else 13 plus
+// half the internal leading of a 13-pixel font when that is positive.
+int32_t InfoFontHeight(int32_t commandLineHeight, int32_t internalLeading);
+// Moves the shown tool windows to the bottom right of the main window.
+void DockToolWindows(platform::WindowHandle window);

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/title_status.h"
 #include "app/run_state.h"
 #include "config/controller_settings.h"
 #include "config/settings.h"

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/main_window.h"
 #include "tests/view/synthetic_work.h"
 #include "view/quad_traversal.h"
 #include "view/region_redraw.h"

@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "app/resources/cursors.h"
-#include "config/drawing_seams.h"
+#include "app/main_window.h"
 #include "view/view_state.h"
 #include "config/palette.h"
 #include "config/settings.h"

@@ -1,5 +1,4 @@
 // TEMPORARY: see neighbour_seams.h.
 #include "config/neighbour_seams.h"
 
-void (*g_updateWindowTitle)(platform::WindowHandle window) = nullptr;
 void (*g_drawInfoPanel)() = nullptr;

@@ -18,6 +18,7 @@
 #include "platform/menu.h"
 #include "platform/modules.h"
 #include "platform/window.h"
+#include "app/commands.h"
 
 // ---------------------------------------------------------------- entry types
 // Integers are i32, coordinates f64, grid heights and tool dimensions f32,
@@ -235,10 +236,6 @@ extern char g_savePluginKindName[PLUGIN_SLOTS][PLUGIN_NAME_SIZE];
 extern char g_simPluginMenuTexts[PLUGIN_SLOTS][PLUGIN_NAME_SIZE];          // MENUITEM, without key hint
 extern char g_modPluginMenuTexts[PLUGIN_SLOTS][PLUGIN_NAME_SIZE];
 
-// Command ids of the inserted menu items.
-constexpr uint32_t CMD_SIM_PLUGIN_BASE = 32901;           // + slot, Machining menu
-constexpr uint32_t CMD_WORK_PLUGIN_BASE = 32911;          // + slot, Work menu
-constexpr uint32_t CMD_TOGGLE_NC_COMMENT_PLUGIN = 32931;  // Setting files menu
 
 // True when the slot holds a module in use.
 inline bool PluginSlotInUse(int32_t slot, int32_t count, const platform::Module& module) {

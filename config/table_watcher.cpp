@@ -4,10 +4,10 @@
 
 #include "app/main_window.h"
 #include "app/run_state.h"
+#include "app/title_status.h"
 #include "config/arbor_table.h"
 #include "config/controller_settings.h"
 #include "config/controller_table.h"
-#include "config/drawing_seams.h"
 #include "config/language.h"
 #include "config/machine_table.h"
 #include "config/neighbour_seams.h"
@@ -69,7 +69,7 @@ void ReportMissingOnce(platform::WindowHandle window, int32_t& status, const Wat
 }
 
 void UpdateTitle(platform::WindowHandle window) {
-  if (g_updateWindowTitle != nullptr) g_updateWindowTitle(window);
+  UpdateWindowTitle(window);
 }
 
 void RepaintToolDisplay() {

@@ -1,7 +1,6 @@
 // TEMPORARY: see neighbour_seams.h.
 #include "cutting/neighbour_seams.h"
 
-int32_t g_minimized = 0;
 double g_previousToolPosition[3] = {0.0, 0.0, 0.0};
 int32_t g_currentMoveRapid = 0;
 

@@ -1,4 +1,5 @@
 #include "nc/arcs.h"
+#include "nc/offsets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +117,7 @@ void ReadArcCentreWord(int32_t axis, int32_t& index, const char* line) {
   ReadCoordinateWord(index, line, value);
   if (IsAxisReversed(axis)) value = -value;
   if (g_nc.scalingOn != 0 && g_scaleEffect[axis] != 0 && g_nc.gCode != 51) {
-    value *= g_nc.scaleCommon == 1 ? g_nc.scaleFactor : g_scale[axis];
+    value *= ScalingFactor(axis);
   }
   g_nc.arcOffsetIJK[axis] = value;
 }

@@ -12,6 +12,8 @@
 #include "nc/nc_state.h"
 #include "nc/nc_tool_data.h"
 #include "nc/neighbour_seams.h"
+#include "nc/offsets.h"
+#include "nc/work_coordinates.h"
 #include "nc/word_values.h"
 
 namespace {
@@ -42,9 +44,8 @@ bool IsAxisReversed(int32_t axis) {
 
 // An end-point value scaled about the scaling centre while scaling is on.
 double ScaledEndValue(int32_t axis, double value) {
-  if (g_nc.scalingOn == 0 || g_scaleEffect[axis] == 0) return value;
-  double factor = g_nc.scaleCommon == 1 ? g_nc.scaleFactor : g_scale[axis];
-  return (value - g_nc.scalingCentre[axis]) * factor + g_nc.scalingCentre[axis];
+  if (g_nc.scalingOn != 0) ApplyScaling(axis, value);
+  return value;
 }
 
 // ---- Block start and end -----------------------------------------------------
@@ -77,7 +78,8 @@ void FinishTextBlock() {
     g_nc.arcLength = 0.0;
   }
   g_nc.g10L = g_nc.g10Block = 0;
-  if (g_nc.hSelectsWorkSystem != 2) g_nc.hSelectsWorkSystem = 0;
+  // G15's H meaning lasts into the next block, G16's ends with its block.
+  g_nc.hSelectsWorkSystem = g_nc.hSelectsWorkSystem == 2 ? 1 : 0;
   FinishWorkCoordinateBlock();
   if (g_checkF0 != 0 && g_nc.motionMode >= 1 && g_nc.feed == 0.0 && EndDiffersFromStart()) {
     g_nc.ncError = NC_ERROR_ZERO_FEED;
@@ -85,13 +87,6 @@ void FinishTextBlock() {
 }
 
 // ---- Words -------------------------------------------------------------------
-
-// G49 as the T word of format 4 with offset part 0 cancels the length offset.
-void CancelLengthOffset() {
-  if (g_nc.lengthOffsetMode != 0 && g_g49Mode == 1) g_nc.lengthCancelState = 1;
-  g_nc.lengthOffset = 0.0;
-  g_nc.lengthOffsetMode = 0;
-}
 
 // Format 4 (ATC TYPE DIRECT T with offset digits): the last digits of the
 // T word are the length-offset number; one outside 0..999 counts as 0.
@@ -104,6 +99,7 @@ void SplitToolAndOffset(int32_t value) {
   if (tool >= 0) g_nc.tNumber = static_cast<int32_t>(tool);
   g_nc.hNumber = static_cast<int32_t>(offset);
   if (offset == 0) {
+    // As G49: the T word of format 4 with offset part 0.
     CancelLengthOffset();
     return;
   }
@@ -155,23 +151,6 @@ void SetEndPoint(int32_t axis, double value) {
   g_nc.moveEnd[axis] = settingCoordinates ? value : ScaledEndValue(axis, value);
 }
 
-bool IsWorkRow(int32_t number) { return number >= 0 && number < WORK_COORDINATE_ROWS; }
-
-// A G52 axis word: the local offset of the active row.
-void SetLocalOffset(int32_t axis, double value) {
-  if (!IsWorkRow(g_nc.workSystem)) return;
-  double& offset = g_localOffsets[g_nc.workSystem][axis];
-  offset = g_nc.incrementalMode == 1 ? offset + value : value;
-}
-
-// A G10 L2 axis word: the work coordinate row, and the origin's coordinate.
-void SetWorkOffsetRow(int32_t axis, double value) {
-  if (!IsWorkRow(g_nc.g10Number)) return;
-  float& stored = g_workOffsets[g_nc.g10Number][axis];
-  stored = static_cast<float>(g_nc.incrementalMode == 1 ? stored + value : value);
-  g_nc.workCoordinateOrigin[axis] = stored;
-}
-
 void ReadAxisWord(int32_t axis, int32_t& index, const char* line) {
   if (g_nc.lengthCancelState == 1 && g_nc.gCode != 49) g_nc.lengthCancelState = 2;
   g_nc.axisWordInBlock = 1;
@@ -185,11 +164,11 @@ void ReadAxisWord(int32_t axis, int32_t& index, const char* line) {
   } else if (g == 51) {
     g_nc.scalingCentre[axis] = value;
   } else if (g == 501 || g == 511) {
-    g_nc.mirrorPosition[axis] = value;
+    SetMirrorPosition(axis, value);
   } else if (g_nc.rotationState == 1) {
     g_nc.rotationCentre[axis] = value;
-  } else if (g_nc.g10L == 2) {
-    SetWorkOffsetRow(axis, value);
+  } else if (g_nc.g10L == 2 || g_nc.g10L == 20) {
+    WriteWorkOffsetRow(axis, value);
   } else {
     SetEndPoint(axis, value);
   }
@@ -241,12 +220,8 @@ void ReadPWord(int32_t& index, const char* line) {
     }
     g_nc.scaleCommon = 1;
   } else if (IsG10DataBlock()) {
+    // The number whatever the order of P and L; L20 adds 6 when a row is written.
     g_nc.g10Number = ReadIntegerWord(index, line);
-    // L20 writes the G54.1 rows.
-    if (g_nc.g10L == 20) {
-      g_nc.g10L = 2;
-      g_nc.g10Number += 6;
-    }
     return;
   } else if (CycleActive() || g_nc.lastCycleCode != NO_CYCLE) {
     if (IsHeidenhain()) {

@@ -4,6 +4,7 @@
 #include "nc/nc_state.h"
 #include "nc/neighbour_seams.h"
 #include "nc/word_values.h"
+#include "nc/work_coordinates.h"
 
 namespace {
 
@@ -124,6 +125,8 @@ int32_t ApplyGCode(int32_t g, int32_t& index, const char* line) {
     return G_WORD_END_SCAN;
   } else if (IsCoordinateCode(g)) {
     if (g == 52 && g_controllerProduct == PRODUCT_FANUC) g_nc.g52Block = 1;
+    // No P word of this G10 block yet: nothing is written until one comes.
+    if (g == 10) g_nc.g10Number = -1;
     if (ApplyCoordinateGCode(index, line) == COORDINATE_CODE_END_BLOCK) return G_WORD_END_BLOCK;
   }
   return G_WORD_GO_ON;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/editor_link.h"
+#include "app/progress.h"
 #include "app/run_state.h"
 #include "config/controller_settings.h"
 #include "config/files.h"

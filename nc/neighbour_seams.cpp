@@ -11,37 +11,7 @@ void StepEditorLine(int32_t editorKind, int32_t lineNumber) {
   g_ncSeamCalls.lastEditorLine = lineNumber;
 }
 
-void AddProgress(int32_t n) {
-  ++g_ncSeamCalls.addProgress;
-  g_ncSeamCalls.progressAdded += n;
-}
-
 void ReadToolFromNcComment() { ++g_ncSeamCalls.readToolFromNcComment; }
-
-int32_t ApplyCoordinateGCode(int32_t& index, const char* line) {
-  (void)index;
-  (void)line;
-  ++g_ncSeamCalls.applyCoordinateGCode;
-  g_ncSeamCalls.lastCoordinateGCode = g_nc.gCode;
-  return COORDINATE_CODE_GO_ON;
-}
-
-void ReadOffsetWord(char letter, int32_t index, const char* line) {
-  (void)letter;
-  (void)index;
-  (void)line;
-  ++g_ncSeamCalls.readOffsetWord;
-}
-
-void ReadG10OffsetWord(int32_t index, const char* line) {
-  (void)index;
-  (void)line;
-  ++g_ncSeamCalls.readG10OffsetWord;
-}
-
-void SetUpRotation() { ++g_ncSeamCalls.setUpRotation; }
-
-void FinishWorkCoordinateBlock() { ++g_ncSeamCalls.finishWorkCoordinateBlock; }
 
 void ReadNurbsBlocks() {
   ++g_ncSeamCalls.readNurbsBlocks;

@@ -2,7 +2,7 @@
 
 #include "app/command_line.h"
 #include "config/cursors_pens.h"
-#include "config/drawing_seams.h"
+#include "app/main_window.h"
 #include "config/palette.h"
 #include "config/settings.h"
 #include "view/shading.h"

@@ -8,7 +8,7 @@
 #include "app/run_state.h"
 #include "config/axis_mapping.h"
 #include "config/cursors_pens.h"
-#include "config/drawing_seams.h"
+#include "app/main_window.h"
 #include "config/settings.h"
 #include "cutting/tool_assembly.h"
 #include "nc/nc_state.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/main_window.h"
 #include "app/command_line.h"
 #include "config/settings.h"
 #include "view/view_seams.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/main_window.h"
 #include "app/command_line.h"
 #include "config/cursors_pens.h"
 #include "config/palette.h"

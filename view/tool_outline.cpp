@@ -6,7 +6,7 @@
 
 #include "app/command_line.h"
 #include "config/cursors_pens.h"
-#include "config/drawing_seams.h"
+#include "app/main_window.h"
 #include "config/tool_records.h"
 #include "cutting/tool_assembly.h"
 #include "nc/nc_state.h"

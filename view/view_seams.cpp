@@ -13,4 +13,3 @@ int32_t g_differenceDisplay = 0;
 int32_t g_differenceStatus = 0;
 int32_t g_runAlarmState = 0;
 int32_t g_hideRapidPath = 0;
-platform::Rect g_viewRect = {140, 15, 1920, 1080};

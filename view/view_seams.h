@@ -3,8 +3,7 @@
 //   - the NURBS curve drawing of the NC interpretation,
 //   - the information panel, the cell under the mouse (panel and picking),
 //   - the difference lines and the difference display (work model, keyboard),
-//   - the run state (with the rapid-path hiding of the run) and the view
-//     rectangle of the shell.
+//   - the run state (with the rapid-path hiding of the run) of the shell.
 // The drawing seams draw nothing; UpdateCellUnderMouse answers "no cell".
 #pragma once
 
@@ -32,7 +31,3 @@ extern int32_t g_differenceStatus;
 extern int32_t g_runAlarmState;
 // 1 when Shift was held at the run's start: the path leaves out rapid moves.
 extern int32_t g_hideRapidPath;
-
-// ---- The view area of the main window (client pixels): right of the
-// information panel, below the NC-line strip, above the status bar.
-extern platform::Rect g_viewRect;

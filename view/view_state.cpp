@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/main_window.h"
 #include "app/command_line.h"
 #include "config/settings.h"
 #include "view/projection.h"

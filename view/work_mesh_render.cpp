@@ -2,7 +2,7 @@
 
 #include "app/command_line.h"
 #include "config/cursors_pens.h"
-#include "config/drawing_seams.h"
+#include "app/main_window.h"
 #include "view/view_state.h"
 #include "work/work_grid.h"
 

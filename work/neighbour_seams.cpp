@@ -1,13 +1,5 @@
 #include "work/neighbour_seams.h"
 
-int32_t g_keepAliveEnabled = 0;
-
-void (*g_startProgress)(platform::WindowHandle, int32_t, uint64_t, const char*, const char*,
-                        const char*) = nullptr;
-void (*g_addProgress)(int32_t) = nullptr;
-void (*g_updateProgress)(int32_t) = nullptr;
-void (*g_endProgress)() = nullptr;
-
 int32_t g_openForMerge = 0;
 int32_t g_openForSwing = 0;
 int32_t g_swingAxis = 0;

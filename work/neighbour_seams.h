@@ -1,11 +1,7 @@
 // TEMPORARY seams to the modules around the work grid that do not exist yet.
 // Each is replaced by the owner's own declaration when that module arrives:
-//   - the shell's switch for the keep-alive of long loops,
-//   - the shell's progress display,
 //   - the shell's open flags of the Merge command and of a tilted load, with
 //     the tilted load's swing settings, and the output path of its work save.
-// The functions are plain pointers that stay null until their owner sets
-// them; the work grid calls them only when set.
 #pragma once
 
 #include <cstdint>
@@ -15,18 +11,6 @@
 
 // The tool in use (g_activeToolNo) comes with the tool tables.
 #include "config/tool_records.h"
-
-// Shell: long loops call KeepAlive only while this is 1 (set at start-up).
-extern int32_t g_keepAliveEnabled;
-
-// Progress display: starts it over a total (totalGiven 0: the size of the
-// file at path) with the caption of the language; adds to the counter;
-// shows the counter (force 0: only when the shown value changed); ends it.
-extern void (*g_startProgress)(platform::WindowHandle window, int32_t totalGiven, uint64_t total,
-                               const char* path, const char* japanese, const char* english);
-extern void (*g_addProgress)(int32_t n);
-extern void (*g_updateProgress)(int32_t force);
-extern void (*g_endProgress)();
 
 // Shell: the open flags of the Merge command and of a tilted load, and the
 // tilted load's swing: axis 0 X, 1 Y, 2 Z, the centre, the angle's sine and

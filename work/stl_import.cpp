@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/progress.h"
 #include "config/files.h"
 #include "config/settings.h"
 #include "cutting/tool_assembly.h"
@@ -23,17 +24,17 @@ inline constexpr uint64_t KEEP_ALIVE_ROWS_NODES = 8000000;
 
 void StartStlProgress(platform::WindowHandle window, const char* path, const char* japanese,
                       const char* english) {
-  if (g_progressBar && g_startProgress != nullptr) g_startProgress(window, 0, 0, path, japanese, english);
+  if (g_progressBar) StartProgress(window, 0, 0, path, japanese, english);
 }
 
 void AddStlProgress(int32_t bytes) {
-  if (!g_progressBar || g_addProgress == nullptr) return;
-  g_addProgress(bytes);
-  if (g_updateProgress != nullptr) g_updateProgress(0);
+  if (!g_progressBar) return;
+  AddProgress(bytes);
+  UpdateProgress(0);
 }
 
 void EndStlProgress() {
-  if (g_progressBar && g_endProgress != nullptr) g_endProgress();
+  if (g_progressBar) EndProgress();
 }
 
 uint32_t CountLittleEndian(const unsigned char* bytes) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/main_window.h"
 #include "config/files.h"
 #include "config/keep_alive.h"
 #include "config/table_scan.h"

@@ -519,8 +519,11 @@ std::string DumpWithoutIniPath() {
 TEST_F(ConfigIniDefaults, ShippedFileReadsAsNoFile) {
   platform::SetProcessorCountForTests(6);
   GetProcessorInfo();
+  // The program folder holds the shipped settings file: read a name found nowhere.
+  std::strcpy(g_iniFileName, platform::FormatC("absent-%d.ini", static_cast<int>(getpid())).c_str());
   ReadIniSettings();
   ASSERT_FALSE(platform::FileExists(g_iniPath));
+  std::strcpy(g_iniFileName, "vornak.ini");
   std::string noFile = DumpWithoutIniPath();
 
   std::string shipped = ReadFile(std::string(VORNAK_SOURCE_DIR) + "/data/vornak.ini");

@@ -6,7 +6,7 @@
 
 #include "app/resources/cursors.h"
 #include "config/cursors_pens.h"
-#include "config/drawing_seams.h"
+#include "app/main_window.h"
 #include "view/view_state.h"
 #include "config/palette.h"
 #include "config/plugins.h"

@@ -31,11 +31,12 @@ TEST_F(NcBlock, ReversedAxisNegatesTheEndPoint) {
 
 TEST_F(NcBlock, MacroCallEndsTheScanAndTheEndStepsStillRun) {
   Start();
+  g_nc.hSelectsWorkSystem = 1;
   Block("G65 P9000 X1");
   ExpectEnd(0.0, 0.0, 0.0);
   EXPECT_EQ(g_nc.axisWordInBlock, 0);
   EXPECT_EQ(g_nc.dwellTime, 0.0);
-  EXPECT_EQ(g_ncSeamCalls.finishWorkCoordinateBlock, 1);
+  EXPECT_EQ(g_nc.hSelectsWorkSystem, 0);
 }
 
 TEST_F(NcBlock, AxisWordsFollowTheLastGWordReadSoFar) {
@@ -275,7 +276,8 @@ TEST_F(NcBlock, PluginRecords) {
 
 TEST_F(NcBlock, G10AxisWordsWriteTheWorkRow) {
   Start();
-  Block("G10 L2 P2 X50");
+  Block("G55");
+  Block("G10 L2 P2 X50");  // the active row: the origin follows
   EXPECT_EQ(g_workOffsets[2][0], 50.0f);
   EXPECT_EQ(g_nc.workCoordinateOrigin[0], 50.0);
   ExpectEnd(0.0, 0.0, 0.0);

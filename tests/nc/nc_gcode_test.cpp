@@ -151,10 +151,11 @@ TEST_F(NcGCode, ModalCodesAndCodesWithoutEffect) {
   EXPECT_EQ(g_nc.incrementalMode, 0);
   EXPECT_EQ(g_nc.cycleReturnLevel, 0);
   EXPECT_EQ(g_nc.g39Block, 1);
-  Block("G54 G43 H1 D2");
-  EXPECT_EQ(g_ncSeamCalls.applyCoordinateGCode, 2);
-  EXPECT_EQ(g_ncSeamCalls.lastCoordinateGCode, 43);
-  EXPECT_EQ(g_ncSeamCalls.readOffsetWord, 2);
+  Block("G55 G43 H1 D2");
+  EXPECT_EQ(g_nc.workSystem, 2);
+  EXPECT_EQ(g_nc.lengthOffsetMode, 1);
+  EXPECT_EQ(g_nc.hNumber, 1);
+  EXPECT_EQ(g_nc.dNumber, 2);
 }
 
 TEST_F(NcGCode, UsedGCodesMarkedBeforeRemapping) {

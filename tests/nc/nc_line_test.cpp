@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/progress.h"
 #include "tests/nc/nc_fixture.h"
 
 namespace {
@@ -84,6 +85,7 @@ TEST_F(NcLine, FixtureUnderSwitchZero) {
   g_editorShowsNc = 1;
   g_editorKind = 2;
   g_progressBar = 1;
+  g_progress.counter.store(0);
   std::string bytes = ReadBytes(READER_FIXTURE);
   OpenProgram(bytes);
   std::vector<std::string> blocks;
@@ -99,8 +101,7 @@ TEST_F(NcLine, FixtureUnderSwitchZero) {
   EXPECT_EQ(g_ncSeamCalls.stepEditorLine, 9);
   EXPECT_EQ(g_ncSeamCalls.lastEditorKind, 2);
   EXPECT_EQ(g_ncSeamCalls.lastEditorLine, 9);
-  EXPECT_EQ(g_ncSeamCalls.addProgress, 9);
-  EXPECT_EQ(g_ncSeamCalls.progressAdded, static_cast<int64_t>(bytes.size()));
+  EXPECT_EQ(GetProgress(), bytes.size());
 }
 
 TEST_F(NcLine, OptionalSkipSwitches) {
@@ -345,6 +346,7 @@ TEST_F(NcLine, PluginRecords) {
   g_readPlugins[0].path = FakeReadPath;
   g_nc.activeReadPlugin = 0;
   g_progressBar = 1;
+  g_progress.counter.store(0);
 
   ASSERT_EQ(ReadNextNcBlock(), 1);
   EXPECT_EQ(g_nc.ncLineNumber, 1);
@@ -366,7 +368,7 @@ TEST_F(NcLine, PluginRecords) {
   EXPECT_EQ(g_nc.ncEndState, 2);
   EXPECT_EQ(g_nc.incrementalMode, 0);
   EXPECT_EQ(g_nc.ncError, 0);  // no character check, REPLACE, progress or editor for records
-  EXPECT_EQ(g_ncSeamCalls.addProgress, 0);
+  EXPECT_EQ(GetProgress(), 0u);
 
   // NORMAL and DEFINE look at text lines only.
   ReadCtl("STOP OPTION = NORMAL\n");

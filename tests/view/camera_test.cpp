@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/main_window.h"
 #include "tests/view/view_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "app/command_line.h"
 #include "app/run_state.h"
 #include "config/cursors_pens.h"
-#include "config/drawing_seams.h"
+#include "app/main_window.h"
 #include "config/palette.h"
 #include "config/settings.h"
 #include "cutting/cut_results.h"

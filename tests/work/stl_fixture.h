@@ -7,23 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window.h"
 #include "../platform/temp_folder.h"
 #include "config/keep_alive.h"
 #include "config/language.h"
 #include "platform/clock.h"
 #include "view/work_painter.h"
+#include "app/progress.h"
 #include "work/neighbour_seams.h"
 #include "work_fixture.h"
 
 struct ProgressLog {
-  std::vector<std::string> calls;  // "start <english caption>", "end"
-  std::vector<int32_t> added;      // every AddProgress amount
   int keepAlives = 0;
-  int64_t AddedTotal() const {
-    int64_t total = 0;
-    for (int32_t n : added) total += n;
-    return total;
-  }
 };
 
 inline ProgressLog g_progressLog;
@@ -45,10 +40,9 @@ class StlFixture : public WorkFixture {
     g_progressLog = ProgressLog{};
     platform::SetTickSource({});
     g_keepAliveEnabled = 0;
-    g_startProgress = nullptr;
-    g_addProgress = nullptr;
-    g_updateProgress = nullptr;
-    g_endProgress = nullptr;
+    g_progress.caption.clear();
+    g_progress.total = 0;
+    g_progress.counter.store(0);
     g_paintStruct.dc = nullptr;
     g_openForMerge = g_openForSwing = g_swingAxis = 0;
     for (double& c : g_swingCentre) c = 0.0;
@@ -61,18 +55,10 @@ class StlFixture : public WorkFixture {
     g_penColors[0] = 0x00C08040;  // red 0x40, green 0x80, blue 0xC0
   }
 
-  // Records the progress display and the keep-alive calls in g_progressLog.
+  // Records the keep-alive calls in g_progressLog.
   static void RecordProgress() {
-    g_startProgress = [](platform::WindowHandle, int32_t totalGiven, uint64_t, const char*, const char* japanese,
-                         const char* english) {
-      g_progressLog.calls.push_back("start " + std::string(english) + " / " + japanese +
-                                    (totalGiven == 0 ? " (file size)" : ""));
-    };
-    g_addProgress = [](int32_t n) { g_progressLog.added.push_back(n); };
-    g_updateProgress = [](int32_t) {};
-    g_endProgress = [] { g_progressLog.calls.push_back("end"); };
     // KeepAlive reads the tick once per call (and, at an unchanged tick,
-    // services nothing).
+    // services nothing); so does the start of a progress display.
     platform::SetTickSource([] {
       ++g_progressLog.keepAlives;
       return g_keepAliveLastTick;

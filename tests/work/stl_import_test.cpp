@@ -2,6 +2,7 @@
 #include <limits>
 #include <vector>
 
+#include "app/main_window.h"
 #include "config/cursors_pens.h"
 #include "config/tool_records.h"
 #include "cutting/tool_assembly.h"
@@ -354,16 +355,21 @@ TEST_F(StlImportTest, ModelsStartAtNoDataOrAtTheBaseZ) {
   ASSERT_EQ(AllocateBasicModelBuffer(), 1);
   RecordProgress();
   const std::string path = Write("model.stl", BinaryStl(Square(0, 0, 4, 2.0f)));
+  const uint64_t fileSize = ReadBytes(path).size();
   ASSERT_EQ(ComputeModelZFromStl(platform::kNoWindow, g_basicModelHeights, STL_BINARY_LE, path.c_str()), 1);
   EXPECT_EQ(g_basicModelHeights[1 * 11 + 1], 2.0f);
   EXPECT_EQ(g_basicModelHeights[8 * 11 + 8], NO_DATA_HEIGHT);
+  // The progress ran over the file's size and ended.
+  EXPECT_EQ(g_progress.caption, "Calculating Basic Z-");  // cut to 20 bytes
+  EXPECT_EQ(g_progress.total, fileSize);
+  EXPECT_EQ(GetProgress(), fileSize);
+  EXPECT_TRUE(g_progress.titleText.empty());
   g_openForMerge = 1;
   ASSERT_EQ(ComputeModelZFromStl(platform::kNoWindow, g_basicModelHeights, STL_BINARY_LE, path.c_str()), 1);
   EXPECT_EQ(g_basicModelHeights[1 * 11 + 1], 2.0f);
   EXPECT_EQ(g_basicModelHeights[8 * 11 + 8], -3.0f);
-  EXPECT_EQ(g_progressLog.calls,
-            (std::vector<std::string>{"start Calculating Basic Z-Value / 基準Z値算出 (file size)", "end",
-                                      "start Calculating Merge Z-Value / マージZ値算出 (file size)", "end"}));
+  EXPECT_EQ(g_progress.caption, "Calculating Merge Z-");
+  EXPECT_TRUE(g_progress.titleText.empty());
   EXPECT_EQ(ComputeModelZFromStl(platform::kNoWindow, g_basicModelHeights, STL_BINARY_LE, Path("none").c_str()), 0);
 }
 
@@ -374,24 +380,29 @@ TEST_F(StlImportTest, ProgressCountsTheFileAndKeepAliveRunsPerStep) {
   const std::string binary = Write("two.stl", BinaryStl(Square(0, 0, 4, 1)));
   g_keepAliveEnabled = 1;
   ASSERT_EQ(Load(binary, STL_BINARY_LE), StlLoadResult::Loaded);
-  EXPECT_EQ(g_progressLog.calls,
-            (std::vector<std::string>{"start Checking Min-Max / 最大最小チェック (file size)", "end",
-                                      "start Calculating Z-Value / Z値算出 (file size)", "end"}));
-  EXPECT_EQ(g_progressLog.added, (std::vector<int32_t>{84, 50, 50, 84, 50, 50}));
-  EXPECT_EQ(g_progressLog.keepAlives, 4);
+  // The second pass's progress: the header and both triangles, over the file's size.
+  EXPECT_EQ(g_progress.caption, "Calculating Z-Value");
+  EXPECT_EQ(g_progress.total, ReadBytes(binary).size());
+  EXPECT_EQ(GetProgress(), 84u + 50u + 50u);
+  EXPECT_TRUE(g_progress.titleText.empty());
+  // Four keep-alives, and the start of each of the two passes reads the clock.
+  EXPECT_EQ(g_progressLog.keepAlives, 4 + 2);
 
   g_progressLog = ProgressLog{};
   const std::string text = StlFixturePath("crlf_lines.stl");
   ASSERT_EQ(Load(text, STL_TEXT), StlLoadResult::Loaded);
-  // Every line once per pass: the file's bytes (the CRs included) twice.
-  EXPECT_EQ(g_progressLog.AddedTotal(), 2 * static_cast<int64_t>(ReadBytes(text).size()));
-  EXPECT_EQ(g_progressLog.keepAlives, 2 * 9);
+  // Every line once in the pass: the file's bytes, the CRs included.
+  EXPECT_EQ(GetProgress(), ReadBytes(text).size());
+  EXPECT_EQ(g_progressLog.keepAlives, 2 * 9 + 2);
 
   g_progressLog = ProgressLog{};
   g_keepAliveEnabled = 0;
   g_progressBar = 0;
+  g_progress.caption.clear();
+  g_progress.counter.store(0);
   ASSERT_EQ(Load(text, STL_TEXT), StlLoadResult::Loaded);
-  EXPECT_TRUE(g_progressLog.calls.empty());
+  EXPECT_TRUE(g_progress.caption.empty());
+  EXPECT_EQ(GetProgress(), 0u);
   EXPECT_EQ(g_progressLog.keepAlives, 0);
 }
 

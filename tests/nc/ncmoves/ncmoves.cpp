@@ -2,7 +2,8 @@
 // is named), then interprets the NC program block by block and prints, for
 // each block after the start code, the line number, motion, end point, for
 // an arc its centre, start and end radius, sweep and arc length, the feed and
-// the NC error.
+// the NC error; then, on a line of its own, the machine position after the
+// end-point transform (machine position + work origin).
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +14,7 @@
 #include "nc/block_interpreter.h"
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
+#include "nc/transforms.h"
 
 namespace {
 
@@ -38,6 +40,8 @@ void PrintBlock() {
                 s.arcCentre[1], s.arcCentre[2], s.arcStartRadius, s.arcEndRadius, s.arcSweep, s.arcLength);
   }
   std::printf(" feed %.1f error %d\n", s.feed, s.ncError);
+  std::printf("  machine %.4f %.4f %.4f\n", s.machinePos[0] + s.workCoordinateOrigin[0],
+              s.machinePos[1] + s.workCoordinateOrigin[1], s.machinePos[2] + s.workCoordinateOrigin[2]);
 }
 
 }  // namespace
@@ -75,6 +79,7 @@ int main(int argc, char** argv) {
     if (g_nc.ncStarted == 0) continue;
     ClearNcBlockCodes();
     InterpretNcBlock(g_lineBuffer);
+    TransformEndPoint();
     PrintBlock();
     g_nc.ncError = 0;
   }

@@ -1,0 +1,25 @@
+#include "app/commands.h"
+
+CommandHandler g_lowCommandHandlers[COMMAND_LOW_LAST - COMMAND_LOW_FIRST + 1] = {};
+CommandHandler g_highCommandHandlers[COMMAND_HIGH_LAST - COMMAND_HIGH_FIRST + 1] = {};
+
+CommandHandler* CommandHandlerSlot(uint32_t id) {
+  if (id >= COMMAND_LOW_FIRST && id <= COMMAND_LOW_LAST) return &g_lowCommandHandlers[id - COMMAND_LOW_FIRST];
+  if (id >= COMMAND_HIGH_FIRST && id <= COMMAND_HIGH_LAST) return &g_highCommandHandlers[id - COMMAND_HIGH_FIRST];
+  return nullptr;
+}
+
+bool RegisterCommandHandler(uint32_t id, CommandHandler handler) {
+  CommandHandler* slot = CommandHandlerSlot(id);
+  if (slot == nullptr) return false;
+  *slot = handler;
+  return true;
+}
+
+bool DispatchCommand(platform::WindowHandle window, uint32_t id, uintptr_t wparam, intptr_t lparam,
+                     intptr_t* result) {
+  CommandHandler* slot = CommandHandlerSlot(id);
+  if (slot == nullptr || *slot == nullptr) return false;
+  *result = (*slot)(window, id, wparam, lparam);
+  return true;
+}

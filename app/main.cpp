@@ -1,0 +1,36 @@
+// The program's entry: chooses the window system once the command line is
+// known, then runs start-up, the message loop and shut-down.
+#include <cstdio>
+
+#include "app/command_line.h"
+#include "app/startup.h"
+#include "platform/headless/headless.h"
+#include "platform/qt/qt_backend.h"
+
+namespace {
+
+int g_argc = 0;
+char** g_argv = nullptr;
+
+// No display, or none reachable: the headless backend, but only for runs that
+// end by themselves; a start that would stay open is refused.
+bool InstallBackendForRun() {
+  if (g_noDisplay == 0 && platform::qt::DisplayAvailable()) return platform::qt::Install(g_argc, g_argv);
+  if (g_noDisplay == 0) {
+    std::fprintf(stderr, "vornak: no display is available; only unattended runs without display can start\n");
+    return false;
+  }
+  platform::headless::Options options;
+  options.virtualClock = false;
+  options.recordProgramStarts = false;
+  platform::headless::Install(options);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_argc = argc;
+  g_argv = argv;
+  return WinMain(argc, argv, InstallBackendForRun);
+}

@@ -1,0 +1,16 @@
+// Turns program coordinates into positions of the machine's control point in
+// the work coordinate system: snapping of tiny values, the tool length
+// offset, the G68 rotation and the G51.1 mirror, in that order. Scaling is
+// done by the block interpreter; here it only scales the rotation centre.
+#pragma once
+
+// Transforms the end of the current move into g_machinePos (the position
+// before it into g_prevMachinePos), and for an arc its centre and start
+// direction; a mirrored arc in one plane axis is served reversed once. A
+// pending G69 ends the rotation: the end keeps the machine position in the
+// rotation plane, the third axis is transformed as usual.
+void TransformEndPoint();
+
+// Rotates (G68) and mirrors (G51.1) point in place; no length offset, no
+// snapping.
+void TransformPoint(double point[3]);
