@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/title_status.h"
 #include "config/controller_settings.h"
 #include "config/geometry.h"
 #include "config/settings.h"
