@@ -10,7 +10,8 @@
 // raster lines (rows along X at one depth below the lowest point of the
 // surface): moves and cut nodes per second, and the same lines stepped by
 // the kernel at the move pitch (the pitch) as a wall-time ratio stepped /
-// FAST with the max and RMS |dh| between the two results.
+// FAST with the max and RMS |dh| between the two results; and the FAST sweep
+// of concentric XY half circles at the same depth.
 //
 // Run: build/bin/bench_cutting_kernel
 #include <benchmark/benchmark.h>
@@ -309,6 +310,51 @@ void BM_SteppedLevelLines(benchmark::State& state) {
   }
 }
 
+// Concentric G03 half circles about the work's centre at the level depth,
+// radii from R to the work's half width less R, R/2 apart.
+int32_t FastArcPass() {
+  const Work& w = g_work;
+  const double c = EXTENT / 2;
+  int32_t moves = 0;
+  g_nc.motionMode = 3;
+  g_nc.planeNormalAxis = 2;
+  g_nc.arcSweep = 3.14159265358979323846;
+  g_moveArcCentre[0] = g_moveArcCentre[1] = c;
+  g_moveArcCentre[2] = LEVEL_Z;
+  for (double r = RADIUS; r <= c - RADIUS; r += RADIUS / 2, ++moves) {
+    g_nc.arcStartRadius = g_nc.arcEndRadius = r;
+    g_nc.arcStartDirection[0] = 1.0;
+    g_nc.arcEndDirection[0] = -1.0;
+    g_nc.arcStartDirection[1] = g_nc.arcEndDirection[1] = 0.0;
+    const double from[3] = {c + r, c, LEVEL_Z}, to[3] = {c - r, c, LEVEL_Z};
+    for (int32_t a = 0; a < 3; ++a) {
+      g_nc.prevMachinePos[a] = from[a];
+      g_nc.machinePos[a] = to[a];
+    }
+    CutAlongMoveFast(g_work.heights.data(), g_work.attributes.data(), g_work.lines.data(), w.nx, w.nx, w.nx - 1,
+                     w.nx - 1, w.pitch, 3);
+  }
+  g_nc.motionMode = 1;
+  return moves;
+}
+
+void BM_FastXYArcs(benchmark::State& state) {
+  Prepare(static_cast<int32_t>(state.range(0)), static_cast<double>(state.range(1)));
+  ResetWork();
+  const int32_t moves = FastArcPass();
+  int64_t cut = 0;
+  for (size_t i = 0; i < g_work.heights.size(); ++i) cut += g_work.heights[i] != g_work.fresh[i];
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetWork();
+    state.ResumeTiming();
+    FastArcPass();
+  }
+  const double passes = static_cast<double>(state.iterations());
+  state.counters["moves/s"] = benchmark::Counter(passes * moves, benchmark::Counter::kIsRate);
+  state.counters["nodes/s"] = benchmark::Counter(passes * cut, benchmark::Counter::kIsRate);
+}
+
 void FastKindsAndRatios(benchmark::internal::Benchmark* b) {
   b->ArgNames({"kind", "R/p"});
   for (int kind : {TOOL_KIND_BALL, TOOL_KIND_FLAT})
@@ -318,6 +364,7 @@ void FastKindsAndRatios(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_FastLevelLines)->Apply(FastKindsAndRatios);
 BENCHMARK(BM_SteppedLevelLines)->Apply(FastKindsAndRatios);
+BENCHMARK(BM_FastXYArcs)->Apply(FastKindsAndRatios);
 
 // Max and RMS |dh| between the FAST and the stepped level lines.
 void PrintFastAgainstStepped(int32_t kind, int32_t ratio, double ratioOfTimes) {
@@ -387,7 +434,7 @@ int main(int argc, char** argv) {
       const std::string args = "kind:" + std::to_string(kind) + "/R/p:" + std::to_string(ratio) + "/real_time";
       const double fast = TimeOf(reporter, "BM_FastLevelLines/" + args);
       const double stepped = TimeOf(reporter, "BM_SteppedLevelLines/" + args);
-      if (fast > 0.0) PrintFastAgainstStepped(kind, ratio, stepped / fast);
+      if (fast > 0.0 && stepped > 0.0) PrintFastAgainstStepped(kind, ratio, stepped / fast);
     }
   FreeToolArrays();
   return 0;
