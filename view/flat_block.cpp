@@ -1,8 +1,6 @@
 #include "view/flat_block.h"
 
-#include "app/command_line.h"
 #include "app/main_window.h"
-#include "config/cursors_pens.h"
 #include "config/palette.h"
 #include "config/settings.h"
 #include "view/shading.h"
