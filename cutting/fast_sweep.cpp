@@ -84,7 +84,9 @@ void ResetFastResults(int32_t runMode) {
 // Lowers node (ix, iy) from h to z and records the cut: watched cell,
 // projection, pen, line number and paint marks; beyond the flutes (d2 the
 // squared distance from the axis) the holder contacts.
-void CutFastNode(const FastSweep& sw, int32_t ix, int32_t iy, int64_t index, float h, float z, double d2) {
+// The simple update: the node lowered and its pen, line number and paint
+// marks recorded, without the holder checks.
+void CutFastNodeSimple(const FastSweep& sw, int32_t ix, int32_t iy, int64_t index, float h, float z) {
   if (index == g_stopCell && !g_minimized && (!g_watchCellExactZ || g_stopCellZ == h) &&
       g_watchedCellLine != g_nc.ncLineNumber) {
     g_watchedCellCut = 1;
@@ -99,6 +101,10 @@ void CutFastNode(const FastSweep& sw, int32_t ix, int32_t iy, int64_t index, flo
   if (g_checkRadiusOffsetPenki && g_nc.radiusOffsetInterference) MarkPaint3x3(index, ix, iy);
   if (sw.line && g_currentMoveRapid) MarkPaint3x3(index, ix, iy);
   g_cutDone = 1;
+}
+
+void CutFastNode(const FastSweep& sw, int32_t ix, int32_t iy, int64_t index, float h, float z, double d2) {
+  CutFastNodeSimple(sw, ix, iy, index, h, z);
   if (d2 <= g_toolCutRadiusSq) return;
   if (g_arborCheck < 3) {
     sw.attributes[index] |= PENKI_MARK;
@@ -217,6 +223,194 @@ int32_t SweepSlantLine(const FastSweep& sw) {
   return 0;
 }
 
+// ---- Sloped lines with a ball ------------------------------------------------
+
+// One line of nodes of a sloped ball line in a vertical plane along grid X
+// (along 0) or Y (along 1): the section circle of radius w moving from the
+// start to the end, its lower tangent line and its end circle.
+struct BallSection {
+  int32_t along, line;  // the axis along the move, the index across it
+  double su, eu, sigma, delta;
+  double tangentZ, slope;  // the tangent's height at su + delta, its dz/du
+  double endCentreZ, cSq;  // the end circle's centre height and radius²
+};
+
+float BallSectionZ(const BallSection& b, double u) {
+  if (b.sigma * (u - (b.eu + b.delta)) >= 0.0) {
+    return static_cast<float>(b.endCentreZ - std::sqrt(std::max(b.cSq - (u - b.eu) * (u - b.eu), 0.0)));
+  }
+  return static_cast<float>(b.tangentZ + (u - (b.su + b.delta)) * b.slope);
+}
+
+// Scans the nodes first..last (step +1 or -1) of one line, clamped to the
+// grid, with the pre-reject carried from node to node.
+void ScanBallSection(const FastSweep& sw, const BallSection& b, int32_t first, int32_t last, int32_t step,
+                     float preReject) {
+  const int32_t lastIndex = sw.last[b.along];
+  if (step > 0) {
+    first = std::max(first, 0);
+    last = std::min(last, lastIndex);
+    if (first > last) return;
+  } else {
+    first = std::min(first, lastIndex);
+    last = std::max(last, 0);
+    if (first < last) return;
+  }
+  for (int32_t k = first; k != last + step; k += step) {
+    const int32_t ix = b.along == 0 ? k : b.line, iy = b.along == 0 ? b.line : k;
+    const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
+    const float h = sw.heights[index];
+    if (h <= preReject) continue;
+    const float z = BallSectionZ(b, k * sw.pitch);
+    preReject = z;
+    if (z < h) CutFastNodeSimple(sw, ix, iy, index, h, z);
+  }
+}
+
+int32_t TruncIndex(double v) { return static_cast<int32_t>(std::clamp(std::trunc(v), -1.0e9, 1.0e9)); }
+int32_t CeilIndex(double v) { return static_cast<int32_t>(std::clamp(std::ceil(v), -1.0e9, 1.0e9)); }
+
+// A sloped ball line in a vertical plane along grid X or Y (a pure Z move
+// along X). The start circle's region is left uncut.
+int32_t SweepBallAxisLine(const FastSweep& sw, int32_t along) {
+  const int32_t across = 1 - along;
+  const double* S = sw.start;
+  const double* E = sw.end;
+  const double Rb = g_toolCutRadius, p = sw.pitch;
+  const double su = S[along], eu = E[along], sv = S[across], dz = E[2] - S[2];
+  const double sigma = eu > su ? 1.0 : -1.0;
+  const bool descending = dz < 0.0;
+  const double k = std::fabs(eu - su) / std::fabs(dz);
+  const double cs = S[2] + Rb, ce = E[2] + g_toolCornerCentreZ;
+  IndexRange lines, reach;
+  if (!ComputeIndexRange(sv - Rb, sv + Rb, p, sw.count[across], sw.last[across], &lines)) return 0;
+  const double low = sigma < 0.0 ? eu - Rb : (descending ? su - Rb : su);
+  const double high = sigma < 0.0 ? (descending ? su + Rb : su) : eu + Rb;
+  if (!ComputeIndexRange(low, high, p, sw.count[along], sw.last[along], &reach)) return 0;
+  const int32_t iE = TruncIndex(eu / p), lastIndex = sw.last[along];
+  for (int32_t j = lines.first; j <= lines.last; ++j) {
+    const double dv = sv - j * p;
+    const double w = std::sqrt(std::max(Rb * Rb - dv * dv, 0.0));
+    const double a = w / std::sqrt(k * k + 1.0);
+    BallSection b{along, j, su, eu, sigma, descending ? -sigma * a : sigma * a, cs - a * k, 0.0, ce,
+                  g_toolCornerRadiusSq - dv * dv};
+    if (eu != su) b.slope = dz / (eu - su);  // a pure Z move never reaches the tangent
+    if (descending) {
+      const float preReject = static_cast<float>(ce - w);
+      const int32_t downTo = sigma < 0.0 ? CeilIndex((eu - w) / p) : CeilIndex((su - a) / p);
+      const int32_t upTo = sigma < 0.0 ? TruncIndex((su + a) / p) : TruncIndex((eu + w) / p);
+      if (iE >= 0) ScanBallSection(sw, b, std::min(iE, lastIndex), std::max(downTo, 0), -1, preReject);
+      if (iE + 1 < sw.count[along]) ScanBallSection(sw, b, std::max(iE + 1, 0), upTo, 1, preReject);
+    } else {
+      const float preReject = static_cast<float>(cs - a * k);
+      if (sigma < 0.0) {
+        ScanBallSection(sw, b, TruncIndex((su - a) / p), CeilIndex((eu - w) / p), -1, preReject);
+      } else {
+        ScanBallSection(sw, b, CeilIndex((su + a) / p), TruncIndex((eu + w) / p), 1, preReject);
+      }
+    }
+  }
+  return 0;
+}
+
+// The fixed values of a sloped ball line in a general direction.
+struct BallLine {
+  double dx, dy, dz, lengthSq, length, tau, k, farT, cs, ce, rbSq;
+};
+
+enum BallSurface { BALL_SKIP, BALL_OUTSIDE, BALL_CYLINDER, BALL_END };
+
+// The end ball beyond the end, or outside when the node is out of its reach.
+BallSurface EndBallOrOutside(const BallLine& m, double d2) { return d2 > m.rbSq ? BALL_OUTSIDE : BALL_END; }
+
+// The cylinder, except behind the start where the start ball bounds the cut.
+BallSurface CylinderUnlessStart(const BallLine& m, double t, double s2) {
+  if (t < 0.0 && !(s2 < (1.0 - (t / m.tau) * (t / m.tau)) * m.rbSq)) return BALL_SKIP;
+  return BALL_CYLINDER;
+}
+
+BallSurface ClassifyDescending(const BallLine& m, double t, double s, double d2) {
+  const double s2 = s * s, Rb = g_toolCutRadius;
+  if (t < -m.tau) return BALL_SKIP;
+  if (t < 1.0 - m.tau) return s > Rb ? BALL_OUTSIDE : CylinderUnlessStart(m, t, s2);
+  if (t >= 1.0) return t <= m.farT && d2 <= m.rbSq ? BALL_END : BALL_OUTSIDE;
+  if (s > Rb) return BALL_OUTSIDE;
+  const double q = (t - 1.0) / m.tau;
+  if (s2 <= (1.0 - q * q) * m.rbSq) return EndBallOrOutside(m, d2);
+  return CylinderUnlessStart(m, t, s2);
+}
+
+BallSurface ClassifyRising(const BallLine& m, double t, double s, double d2) {
+  const double s2 = s * s, Rb = g_toolCutRadius;
+  const double q = (t - 1.0) / m.tau;
+  const bool beyondEndTangent = s2 >= (1.0 - q * q) * m.rbSq;
+  if (t <= 0.0) return BALL_SKIP;
+  if (t <= m.tau) {
+    if (s > Rb) return BALL_OUTSIDE;
+    if (s2 <= (1.0 - (t / m.tau) * (t / m.tau)) * m.rbSq) return BALL_SKIP;
+    if (t <= 1.0) return BALL_CYLINDER;
+    return beyondEndTangent ? EndBallOrOutside(m, d2) : BALL_CYLINDER;
+  }
+  if (t < 1.0 + m.tau) {
+    if (s > Rb) return BALL_OUTSIDE;
+    if (t < 1.0) return BALL_CYLINDER;
+    return beyondEndTangent ? EndBallOrOutside(m, d2) : BALL_CYLINDER;
+  }
+  return t < m.farT && d2 <= m.rbSq ? BALL_END : BALL_OUTSIDE;
+}
+
+// A sloped ball line in any other direction: the swept cylinder between the
+// start and end balls and the end ball, sorted node by node.
+int32_t SweepBallSlantLine(const FastSweep& sw) {
+  const double* S = sw.start;
+  const double* E = sw.end;
+  const double Rb = g_toolCutRadius;
+  BallLine m{};
+  m.dx = E[0] - S[0];
+  m.dy = E[1] - S[1];
+  m.dz = E[2] - S[2];
+  m.lengthSq = m.dx * m.dx + m.dy * m.dy;
+  m.length = std::sqrt(m.lengthSq);
+  const double slopeLength = std::sqrt(m.dz * m.dz + m.lengthSq);
+  m.tau = (std::fabs(m.dz) * Rb / slopeLength) / m.length;
+  m.k = slopeLength * Rb / m.length;
+  m.farT = (m.length + Rb) / m.length;
+  m.cs = S[2] + g_toolCornerCentreZ;
+  m.ce = E[2] + g_toolCornerCentreZ;
+  m.rbSq = Rb * Rb;
+  IndexRange columns, rows;
+  if (!ComputeIndexRange(std::min(S[0], E[0]) - Rb, std::max(S[0], E[0]) + Rb, sw.pitch, sw.count[0], sw.last[0],
+                         &columns) ||
+      !ComputeIndexRange(std::min(S[1], E[1]) - Rb, std::max(S[1], E[1]) + Rb, sw.pitch, sw.count[1], sw.last[1],
+                         &rows)) {
+    return 0;
+  }
+  for (int32_t iy = rows.first; iy <= rows.last; ++iy) {
+    const double y = iy * sw.pitch;
+    bool contact = false;
+    for (int32_t ix = columns.first; ix <= columns.last; ++ix) {
+      const double x = ix * sw.pitch;
+      const double t = ((x - S[0]) * m.dx + (y - S[1]) * m.dy) / m.lengthSq;
+      const double s = std::fabs((S[0] - x) * m.dy - (S[1] - y) * m.dx) / m.length;
+      const double d2 = (x - E[0]) * (x - E[0]) + (y - E[1]) * (y - E[1]);
+      const BallSurface kind = m.dz < 0.0 ? ClassifyDescending(m, t, s, d2) : ClassifyRising(m, t, s, d2);
+      if (kind == BALL_SKIP) continue;
+      if (kind == BALL_OUTSIDE) {
+        if (contact) break;
+        continue;
+      }
+      contact = true;
+      const double z = kind == BALL_END
+                           ? m.ce - std::sqrt(std::max(g_toolCornerRadiusSq - d2, 0.0))
+                           : m.cs + m.dz * t - m.k * std::sqrt(std::max(1.0 - s * s / m.rbSq, 0.0));
+      const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
+      const float h = sw.heights[index];
+      if (static_cast<float>(z) < h) CutFastNodeSimple(sw, ix, iy, index, h, static_cast<float>(z));
+    }
+  }
+  return 0;
+}
+
 // ---- Arcs in the XY plane ----------------------------------------------------
 
 constexpr double TWO_PI = 6.283185307179586;
@@ -283,8 +477,6 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
   }
 }
 
-int32_t TruncIndex(double v) { return static_cast<int32_t>(std::clamp(std::trunc(v), -1.0e9, 1.0e9)); }
-int32_t CeilIndex(double v) { return static_cast<int32_t>(std::clamp(std::ceil(v), -1.0e9, 1.0e9)); }
 
 // The ring of nodes within R of the arc's circle inside its angular range,
 // with the end cap; the start cap is left uncut. Each row is scanned outward
@@ -362,6 +554,119 @@ int32_t SweepArcXY(const FastSweep& sw) {
   return 0;
 }
 
+// ---- Arcs in the ZX and YZ planes with a ball ----------------------------------
+
+// The fixed values of a ball arc in a vertical plane: u the horizontal axis
+// of the plane, v the grid axis across it, the endpoints at the low and high
+// u end of the arc with their ball centre heights and breakpoints.
+struct BallArc {
+  int32_t u, v;
+  double orientation;  // +1 above the centre, -1 below it
+  double uMin, uMax, z1, z2;
+  double centreU, centreZ;  // the centre in the grid frame, centre height + corner offset
+  double radius;
+};
+
+// +1 when the arc lies above its centre, -1 below it, 0 when it passes an
+// extreme point of its circle along u.
+double ArcOrientation(int32_t u, const double boxMin[3], const double boxMax[3]) {
+  const double su = g_nc.prevMachinePos[u], eu = g_nc.machinePos[u];
+  const bool startAtMin = boxMin[u] == su && boxMax[u] == eu;
+  const bool endAtMin = boxMin[u] == eu && boxMax[u] == su;
+  if (!startAtMin && !endAtMin) return 0.0;
+  const bool counterClockwise = g_nc.motionMode == 3;
+  const bool g18 = g_nc.planeNormalAxis == 1;
+  const bool above = (startAtMin == counterClockwise) == g18;
+  return above ? 1.0 : -1.0;
+}
+
+// Where the ball's contact point leaves the end ball at endpoint P (program
+// coordinates) whose grid u is pu, for a section radius w.
+double ComputeBreakpoint(const double P[3], double pu, int32_t u, double orientation, double w) {
+  const double* Q = g_moveArcCentre;
+  if (P[u] == Q[u]) return pu;
+  const double slope = (P[2] - Q[2]) / (P[u] - Q[u]);
+  const double shift = orientation * w / std::sqrt(slope * slope + 1.0);
+  return P[u] > Q[u] ? pu - shift : pu + shift;
+}
+
+double BallArcZ(const BallArc& arc, double u, double w, double b1, double b2) {
+  const double wSq = w * w;
+  if (u < b1) return arc.z1 - std::sqrt(std::max(wSq - (u - arc.uMin) * (u - arc.uMin), 0.0));
+  if (u < b2) {
+    const double offset = arc.radius - arc.orientation * w;
+    const double rise = std::sqrt(std::max(offset * offset - (u - arc.centreU) * (u - arc.centreU), 0.0));
+    return arc.centreZ + arc.orientation * rise;
+  }
+  return arc.z2 - std::sqrt(std::max(wSq - (u - arc.uMax) * (u - arc.uMax), 0.0));
+}
+
+// One line of nodes across the arc's plane at distance dv from it.
+void SweepBallArcLine(const FastSweep& sw, const BallArc& arc, int32_t line, const IndexRange& range, double dv) {
+  const double w = std::sqrt(std::max(g_toolCutRadiusSq - dv * dv, 0.0));
+  const bool endAtMin = sw.end[arc.u] <= sw.start[arc.u];
+  const double* lowP = endAtMin ? g_nc.machinePos : g_nc.prevMachinePos;
+  const double* highP = endAtMin ? g_nc.prevMachinePos : g_nc.machinePos;
+  const double b1 = ComputeBreakpoint(lowP, arc.uMin, arc.u, arc.orientation, w);
+  const double b2 = ComputeBreakpoint(highP, arc.uMax, arc.u, arc.orientation, w);
+  bool contact = false;
+  for (int32_t k = range.first; k <= range.last; ++k) {
+    const double u = k * sw.pitch;
+    if (u < arc.uMin - w || !(u < arc.uMax + w)) {
+      if (contact) break;
+      continue;
+    }
+    contact = true;
+    const int32_t ix = arc.u == 0 ? k : line, iy = arc.u == 0 ? line : k;
+    const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
+    const float h = sw.heights[index];
+    const float z = static_cast<float>(BallArcZ(arc, u, w, b1, b2));
+    if (z < h) CutFastNodeSimple(sw, ix, iy, index, h, z);
+  }
+}
+
+// A ball arc in the ZX (G18) or YZ (G19) plane that lies wholly above or
+// below its centre; -1, with nothing cut, for any other arc within reach.
+int32_t SweepBallArc(const FastSweep& sw) {
+  BallArc arc{};
+  arc.u = g_nc.planeNormalAxis == 1 ? 0 : 1;
+  arc.v = 1 - arc.u;
+  arc.radius = g_nc.arcStartRadius;
+  double boxMin[3], boxMax[3];
+  ComputeArcBoundingBox(g_nc.planeAxis1, g_nc.planeAxis2, g_nc.planeNormalAxis, g_nc.motionMode,
+                        g_nc.prevMachinePos, g_nc.machinePos, g_moveArcCentre, arc.radius, g_nc.arcSweep, boxMin,
+                        boxMax);
+  arc.orientation = ArcOrientation(arc.u, boxMin, boxMax);
+  // Inside the ball the inner offset of the path folds over: stepped instead.
+  if (arc.orientation > 0.0 && g_toolCutRadius >= arc.radius) arc.orientation = 0.0;
+  double gridMin[3], gridMax[3], centre[3];
+  ProgramToGrid(boxMin, gridMin);
+  ProgramToGrid(boxMax, gridMax);
+  ProgramToGrid(g_moveArcCentre, centre);
+  const double top = g_workGridMax[2], Rb = g_toolCutRadius;
+  if (gridMin[2] > top && gridMax[2] > top) return 0;
+  IndexRange ranges[2];
+  for (int32_t a = 0; a < 2; ++a) {
+    if (!ComputeIndexRange(gridMin[a] - Rb, gridMax[a] + Rb, sw.pitch, sw.count[a], sw.last[a], &ranges[a])) {
+      return 0;
+    }
+  }
+  arc.uMin = gridMin[arc.u];
+  arc.uMax = gridMax[arc.u];
+  const bool endAtMin = sw.end[arc.u] <= sw.start[arc.u];
+  arc.z1 = (endAtMin ? sw.end[2] : sw.start[2]) + g_toolCornerCentreZ;
+  arc.z2 = (endAtMin ? sw.start[2] : sw.end[2]) + g_toolCornerCentreZ;
+  arc.centreU = centre[arc.u];
+  arc.centreZ = centre[2] + g_toolCornerCentreZ;
+  for (int32_t line = ranges[arc.v].first; line <= ranges[arc.v].last; ++line) {
+    const double dv = std::fabs(line * sw.pitch - sw.start[arc.v]);
+    if (dv > Rb) continue;
+    if (arc.orientation == 0.0) return -1;
+    SweepBallArcLine(sw, arc, line, ranges[arc.u], dv);
+  }
+  return 0;
+}
+
 // An arc given with a negative start radius is turned into the same arc with
 // positive radii.
 void CorrectArcSign() {
@@ -372,6 +677,24 @@ void CorrectArcSign() {
     g_nc.arcStartDirection[a] = -g_nc.arcStartDirection[a];
     g_nc.arcEndDirection[a] = -g_nc.arcEndDirection[a];
   }
+}
+
+// Lines and XY arcs: the frame's sweep radius, then the form by direction.
+int32_t SweepLevelOrSloped(FastSweep& sw, bool arc, bool level) {
+  sw.cornerCentreZ = sw.start[2] + g_toolCornerCentreZ;
+  sw.radius = level ? ComputeSweepRadius(sw.start[2]) : g_toolCutRadius;
+  sw.radiusSq = sw.radius * sw.radius;
+  const double top = g_workGridMax[2];
+  if (sw.start[2] > top && sw.end[2] > top) return 0;
+  if (arc) return SweepArcXY(sw);
+  if (!level) {
+    if (sw.start[1] == sw.end[1]) return SweepBallAxisLine(sw, 0);
+    if (sw.start[0] == sw.end[0]) return SweepBallAxisLine(sw, 1);
+    return SweepBallSlantLine(sw);
+  }
+  if (sw.start[0] == sw.end[0]) return SweepAxisLine(sw, 1);
+  if (sw.start[1] == sw.end[1]) return SweepAxisLine(sw, 0);
+  return SweepSlantLine(sw);
 }
 
 }  // namespace
@@ -387,22 +710,15 @@ int32_t CutAlongMoveFast(float* heights, uint8_t* attributes, int32_t* lineNumbe
   ProgramToGrid(g_nc.machinePos, sw.end);
   const bool level = sw.start[2] == sw.end[2];
   const bool planeXY = g_nc.planeNormalAxis == 2;
-  if (!level || (arc && !planeXY)) return -1;
+  const bool ball = g_currentToolKind == TOOL_KIND_BALL;
+  if ((arc && planeXY && !level) || (!ball && (!level || (arc && !planeXY)))) return -1;
   ResetFastResults(runMode);
-  sw.cornerCentreZ = sw.start[2] + g_toolCornerCentreZ;
-  sw.radius = ComputeSweepRadius(sw.start[2]);
-  sw.radiusSq = sw.radius * sw.radius;
-  const double top = g_workGridMax[2];
-  if (sw.start[2] > top && sw.end[2] > top) return 0;
-  if (arc) {
-    SweepArcXY(sw);
-  } else if (sw.start[0] == sw.end[0]) {
-    SweepAxisLine(sw, 1);
-  } else if (sw.start[1] == sw.end[1]) {
-    SweepAxisLine(sw, 0);
+  int32_t result = 0;
+  if (arc && !planeXY) {
+    result = SweepBallArc(sw);
   } else {
-    SweepSlantLine(sw);
+    result = SweepLevelOrSloped(sw, arc, level);
   }
   if (g_cutDone) g_workState = 2;
-  return 0;
+  return result;
 }

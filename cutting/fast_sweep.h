@@ -12,11 +12,15 @@ extern double g_moveArcCentre[3];
 
 // Sweeps the current move (g_nc's start and end positions, motion mode and
 // arc fields) over the grid. Level lines and level arcs in the XY plane are
-// swept with any tool; the part behind the start point is left uncut. Returns -1 when this sweep does
-// not cut the move and the caller must step it instead: RADIUS and KEGAKI
-// tools (their own stamps differ from the envelope), sloped lines and arcs
-// outside the XY plane or changing height.
-// Nothing is cut then. Returns 0 otherwise. A negative arc start radius is
-// corrected in place (both radii and both direction vectors negated).
+// swept with any tool, the part behind the start point left uncut; sloped
+// lines and arcs in the ZX and YZ planes with a BALL tool (the ball alone,
+// both end balls of those arcs cut). Returns -1, with nothing cut, when the
+// caller must step the move instead: RADIUS and KEGAKI tools (their own
+// stamps differ from the envelope), sloped lines and ZX/YZ arcs with any
+// other tool, XY arcs changing height, ZX/YZ arcs passing an extreme point
+// of their circle along the plane's horizontal axis or, when above their
+// centre, with a ball no smaller than the arc. Returns 0 otherwise. A
+// negative arc start radius is corrected in place (both radii and both
+// direction vectors negated).
 int32_t CutAlongMoveFast(float* heights, uint8_t* attributes, int32_t* lineNumbers, int32_t nx, int32_t ny,
                          int32_t lastIx, int32_t lastIy, double pitch, int32_t runMode);
