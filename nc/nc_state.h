@@ -62,6 +62,19 @@ inline constexpr int32_t SUB_MOVE_CAPACITY = 1000;
 inline constexpr int32_t NO_CYCLE = 80;
 inline constexpr int32_t USED_CODE_COUNT = 200;          // G and M numbers the data check marks                  // activeCycle without a canned cycle
 
+// The time profile of one axis of a rapid move that runs each axis at its
+// own rate and acceleration (mm, mm/s, mm/s^2, s).
+struct RapidAxisProfile {
+  double distance;
+  double speed;
+  double acceleration;
+  double cruiseLength;
+  double accelerationEnd;
+  double cruiseEnd;
+  double totalTime;
+  double accelerationDistance;
+};
+
 // ---- The record -------------------------------------------------------------
 
 struct NcState {
@@ -217,6 +230,10 @@ struct NcState {
   int32_t rapidSubMoveCount = 0;
   int32_t rapidSubMoveIndex = 0;  // how many have been served
   double rapidSubMovePoints[RAPID_SUB_MOVE_CAPACITY][3] = {};
+  RapidAxisProfile rapidAxisProfiles[3] = {};  // per-axis profiles of an ASYNC2 rapid
+  double rapidProfileStart[3] = {};
+  double rapidProfileTarget[3] = {};
+  double rapidTimeStep = 0.0;
   int32_t toolAxisMoveCount = 0;
   int32_t toolAxisMoveIndex = 0;
   double toolAxisMoveValues[TOOL_AXIS_MOVE_CAPACITY] = {};   // target on the normal axis

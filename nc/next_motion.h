@@ -1,0 +1,11 @@
+// The executor step of NC interpretation: each call leaves one elementary
+// move in the live move of g_nc (nc/nc_move.h), serving pending rapid break
+// points and cycle sub-moves before it reads the next block.
+//
+// Callers test after each call, in this order: ncError > 0 stops; ncEndState
+// 2 ends (1 goes on calling); ncStarted 0 or startCodeBlock 1 has nothing to
+// execute; otherwise the move is executed (TransformEndPoint first).
+#pragma once
+
+// Serves the next elementary move, or reads and interprets the next block.
+void NextNcMotion();
