@@ -142,3 +142,19 @@ void NextNcMotion() {
   }
   ServeInterpretedBlock();
 }
+
+int32_t TakeOutKeptLengthOffset() {
+  if (g_nc.lengthCancelState != 1 || g_nc.keptLengthOffset == 0.0) return 0;
+  const double kept = g_nc.keptLengthOffset;
+  const int n = g_nc.planeNormalAxis;
+  g_nc.keptLengthOffset = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    g_nc.moveStart[k] = g_nc.prevMachinePos[k];
+    g_nc.moveEnd[k] = g_nc.machinePos[k];
+  }
+  g_nc.moveStart[n] += kept;
+  g_nc.moveEnd[n] += kept;
+  g_nc.machinePos[n] += kept;
+  g_nc.prevMachinePos[n] += kept;
+  return 1;
+}

@@ -226,3 +226,21 @@ TEST_F(NcCycle, ClearanceAndModalHolesAndCancel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NcMotion, KeptLengthOffsetIsTakenOutOnceOnTheToolAxis) {
+  g_nc.lengthCancelState = 1;
+  g_nc.keptLengthOffset = 5.0;
+  g_nc.prevMachinePos[2] = 10.0;
+  g_nc.machinePos[2] = 20.0;
+  EXPECT_EQ(TakeOutKeptLengthOffset(), 1);
+  EXPECT_EQ(g_nc.moveStart[2], 15.0);
+  EXPECT_EQ(g_nc.moveEnd[2], 25.0);
+  EXPECT_EQ(g_nc.machinePos[2], 25.0);
+  EXPECT_EQ(g_nc.prevMachinePos[2], 15.0);
+  EXPECT_EQ(g_nc.keptLengthOffset, 0.0);
+  EXPECT_EQ(TakeOutKeptLengthOffset(), 0);
+}
+
+}  // namespace
