@@ -6,7 +6,12 @@
 // the same stamps done the plain way (every node of the box evaluated, no
 // rejection, heights only, one band) and the ratio plain / kernel; then the
 // band-count speed-up (k = 2, 4, 8 against 1 band of the pool) and the
-// per-stamp dispatch overhead of an empty box.
+// per-stamp dispatch overhead of an empty box. Then the FAST sweep of level
+// raster lines (rows along X at one depth below the lowest point of the
+// surface): moves and cut nodes per second, and the same lines stepped by
+// the kernel at the move pitch (the pitch) as a wall-time ratio stepped /
+// FAST with the max and RMS |dh| between the two results; and the FAST sweep
+// of concentric XY half circles at the same depth.
 //
 // Run: build/bin/bench_cutting_kernel
 #include <benchmark/benchmark.h>
@@ -27,6 +32,7 @@
 #include "cutting/cut_kernel.h"
 #include "cutting/cut_results.h"
 #include "cutting/cut_worker_pool.h"
+#include "cutting/fast_sweep.h"
 #include "cutting/neighbour_seams.h"
 #include "cutting/tool_assembly.h"
 #include "nc/nc_state.h"
@@ -240,6 +246,144 @@ BENCHMARK(BM_Kernel)->ArgsProduct({{TOOL_KIND_BALL}, {50, 100}, {1, 2, 4, 8}})
     ->ArgNames({"kind", "R/p", "bands"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EmptyBoxDispatch)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->ArgName("bands")->UseRealTime();
 
+// ---- FAST level lines ------------------------------------------------------
+
+constexpr double LEVEL_Z = 45.5;  // below the lowest point of the surface
+
+// One pass of the level raster lines through the FAST sweep.
+void FastPass() {
+  const Work& w = g_work;
+  for (double y = RADIUS; y <= EXTENT - RADIUS; y += RADIUS / 2) {
+    const double from[3] = {0.0, y, LEVEL_Z}, to[3] = {EXTENT, y, LEVEL_Z};
+    for (int32_t a = 0; a < 3; ++a) {
+      g_nc.prevMachinePos[a] = from[a];
+      g_nc.machinePos[a] = to[a];
+    }
+    CutAlongMoveFast(g_work.heights.data(), g_work.attributes.data(), g_work.lines.data(), w.nx, w.nx, w.nx - 1,
+                     w.nx - 1, w.pitch, 3);
+  }
+}
+
+// The same lines stepped by the kernel, one stamp per pitch.
+void SteppedLevelPass() {
+  const Work& w = g_work;
+  const int32_t steps = static_cast<int32_t>(std::lround(EXTENT / w.pitch));
+  for (double y = RADIUS; y <= EXTENT - RADIUS; y += RADIUS / 2) {
+    for (int32_t i = 0; i <= steps; ++i) {
+      for (int32_t a = 0; a < 3; ++a) g_previousToolPosition[a] = g_toolPosition[a];
+      g_toolPosition[0] = i * w.pitch;
+      g_toolPosition[1] = y;
+      g_toolPosition[2] = LEVEL_Z;
+      const double dx = i == 0 ? 0.0 : w.pitch;
+      CutAtToolPosition(g_work.heights.data(), g_work.attributes.data(), g_work.lines.data(), w.nx, w.nx, w.nx - 1,
+                        w.nx - 1, w.pitch, w.pitch * w.pitch, 1, 0, dx, 0.0, 0.0);
+    }
+  }
+}
+
+int32_t LevelLineCount() { return static_cast<int32_t>(std::floor((EXTENT - 2 * RADIUS) / (RADIUS / 2))) + 1; }
+
+void BM_FastLevelLines(benchmark::State& state) {
+  Prepare(static_cast<int32_t>(state.range(0)), static_cast<double>(state.range(1)));
+  ResetWork();
+  FastPass();
+  int64_t cut = 0;
+  for (size_t i = 0; i < g_work.heights.size(); ++i) cut += g_work.heights[i] != g_work.fresh[i];
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetWork();
+    state.ResumeTiming();
+    FastPass();
+  }
+  const double passes = static_cast<double>(state.iterations());
+  state.counters["moves/s"] = benchmark::Counter(passes * LevelLineCount(), benchmark::Counter::kIsRate);
+  state.counters["nodes/s"] = benchmark::Counter(passes * cut, benchmark::Counter::kIsRate);
+}
+
+void BM_SteppedLevelLines(benchmark::State& state) {
+  Prepare(static_cast<int32_t>(state.range(0)), static_cast<double>(state.range(1)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetWork();
+    state.ResumeTiming();
+    SteppedLevelPass();
+  }
+}
+
+// Concentric G03 half circles about the work's centre at the level depth,
+// radii from R to the work's half width less R, R/2 apart.
+int32_t FastArcPass() {
+  const Work& w = g_work;
+  const double c = EXTENT / 2;
+  int32_t moves = 0;
+  g_nc.motionMode = 3;
+  g_nc.planeNormalAxis = 2;
+  g_nc.arcSweep = 3.14159265358979323846;
+  g_moveArcCentre[0] = g_moveArcCentre[1] = c;
+  g_moveArcCentre[2] = LEVEL_Z;
+  for (double r = RADIUS; r <= c - RADIUS; r += RADIUS / 2, ++moves) {
+    g_nc.arcStartRadius = g_nc.arcEndRadius = r;
+    g_nc.arcStartDirection[0] = 1.0;
+    g_nc.arcEndDirection[0] = -1.0;
+    g_nc.arcStartDirection[1] = g_nc.arcEndDirection[1] = 0.0;
+    const double from[3] = {c + r, c, LEVEL_Z}, to[3] = {c - r, c, LEVEL_Z};
+    for (int32_t a = 0; a < 3; ++a) {
+      g_nc.prevMachinePos[a] = from[a];
+      g_nc.machinePos[a] = to[a];
+    }
+    CutAlongMoveFast(g_work.heights.data(), g_work.attributes.data(), g_work.lines.data(), w.nx, w.nx, w.nx - 1,
+                     w.nx - 1, w.pitch, 3);
+  }
+  g_nc.motionMode = 1;
+  return moves;
+}
+
+void BM_FastXYArcs(benchmark::State& state) {
+  Prepare(static_cast<int32_t>(state.range(0)), static_cast<double>(state.range(1)));
+  ResetWork();
+  const int32_t moves = FastArcPass();
+  int64_t cut = 0;
+  for (size_t i = 0; i < g_work.heights.size(); ++i) cut += g_work.heights[i] != g_work.fresh[i];
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetWork();
+    state.ResumeTiming();
+    FastArcPass();
+  }
+  const double passes = static_cast<double>(state.iterations());
+  state.counters["moves/s"] = benchmark::Counter(passes * moves, benchmark::Counter::kIsRate);
+  state.counters["nodes/s"] = benchmark::Counter(passes * cut, benchmark::Counter::kIsRate);
+}
+
+void FastKindsAndRatios(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"kind", "R/p"});
+  for (int kind : {TOOL_KIND_BALL, TOOL_KIND_FLAT})
+    for (int ratio : {20, 100}) b->Args({kind, ratio});
+  b->UseRealTime();
+}
+
+BENCHMARK(BM_FastLevelLines)->Apply(FastKindsAndRatios);
+BENCHMARK(BM_SteppedLevelLines)->Apply(FastKindsAndRatios);
+BENCHMARK(BM_FastXYArcs)->Apply(FastKindsAndRatios);
+
+// Max and RMS |dh| between the FAST and the stepped level lines.
+void PrintFastAgainstStepped(int32_t kind, int32_t ratio, double ratioOfTimes) {
+  Prepare(kind, ratio);
+  ResetWork();
+  FastPass();
+  const std::vector<float> fast = g_work.heights;
+  ResetWork();
+  SteppedLevelPass();
+  double maxDiff = 0.0, sum = 0.0;
+  for (size_t i = 0; i < fast.size(); ++i) {
+    const double d = std::fabs(static_cast<double>(fast[i]) - g_work.heights[i]);
+    maxDiff = std::max(maxDiff, d);
+    sum += d * d;
+  }
+  std::printf("  kind:%d/R/p:%d  %.2f  max |dh| %.3g  RMS |dh| %.3g\n", kind, ratio, ratioOfTimes, maxDiff,
+              std::sqrt(sum / fast.size()));
+}
+
 // Prints the runs as the console does and keeps their times for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -284,6 +428,14 @@ int main(int argc, char** argv) {
       if (k > 0.0) std::printf("  %s  k %d  %.2f\n", args.c_str(), bands, one / k);
     }
   }
+  std::printf("stepped / FAST (level lines, same grid, move pitch = pitch):\n");
+  for (int kind : {TOOL_KIND_BALL, TOOL_KIND_FLAT})
+    for (int ratio : {20, 100}) {
+      const std::string args = "kind:" + std::to_string(kind) + "/R/p:" + std::to_string(ratio) + "/real_time";
+      const double fast = TimeOf(reporter, "BM_FastLevelLines/" + args);
+      const double stepped = TimeOf(reporter, "BM_SteppedLevelLines/" + args);
+      if (fast > 0.0 && stepped > 0.0) PrintFastAgainstStepped(kind, ratio, stepped / fast);
+    }
   FreeToolArrays();
   return 0;
 }

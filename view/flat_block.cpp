@@ -1,13 +1,11 @@
 #include "view/flat_block.h"
 
-#include "app/command_line.h"
-#include "config/cursors_pens.h"
 #include "app/main_window.h"
 #include "config/palette.h"
 #include "config/settings.h"
 #include "view/shading.h"
 #include "view/view_state.h"
-#include "view/work_mesh_render.h"
+#include "view/work_painter.h"
 #include "work/work_grid.h"
 
 using platform::Point;
@@ -49,16 +47,7 @@ void DrawFace(platform::DeviceContext* dc, const Point (&face)[4], float nx, flo
 
 void RenderFlatBlock() {
   platform::DeviceContext* dc = g_backBufferDc;
-  if (g_noDisplay || dc == nullptr) return;
-  platform::Surface* surface = platform::SurfaceOf(dc);
-  platform::SelectClipRegion(dc, nullptr);
-  platform::FillRect(dc, {0, 0, platform::SurfaceWidth(surface), platform::SurfaceHeight(surface)},
-                     g_backgroundBrush);
-  platform::SelectClipRegion(dc, g_viewClipRgn);
-  if (g_meshMode) {
-    RenderWorkMesh();
-    return;
-  }
+  if (!BeginBackBufferRender(dc)) return;
   if (g_workScreenXY == nullptr || g_workHeights == nullptr) {
     platform::SelectClipRegion(dc, nullptr);
     return;

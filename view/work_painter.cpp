@@ -160,9 +160,8 @@ void DrawFrontWalls(platform::DeviceContext* dc, int32_t lastIx, int32_t lastIy)
 
 }  // namespace
 
-void RenderWorkShaded(int32_t, int32_t, int64_t, int32_t lastIx, int32_t lastIy) {
-  platform::DeviceContext* dc = g_backBufferDc;
-  if (g_noDisplay || dc == nullptr) return;
+bool BeginBackBufferRender(platform::DeviceContext* dc) {
+  if (g_noDisplay || dc == nullptr) return false;
   platform::Surface* surface = platform::SurfaceOf(dc);
   platform::SelectClipRegion(dc, nullptr);
   platform::FillRect(dc, {0, 0, platform::SurfaceWidth(surface), platform::SurfaceHeight(surface)},
@@ -170,8 +169,14 @@ void RenderWorkShaded(int32_t, int32_t, int64_t, int32_t lastIx, int32_t lastIy)
   platform::SelectClipRegion(dc, g_viewClipRgn);
   if (g_meshMode) {
     RenderWorkMesh();
-    return;
+    return false;
   }
+  return true;
+}
+
+void RenderWorkShaded(int32_t, int32_t, int64_t, int32_t lastIx, int32_t lastIy) {
+  platform::DeviceContext* dc = g_backBufferDc;
+  if (!BeginBackBufferRender(dc)) return;
   if (g_workScreenXY == nullptr || g_polyPoints == nullptr) return;
   const bool wholeInside = WorkWhollyInside(lastIx, lastIy);
   const bool secondFirst = g_view.octant <= 4;  // split quads: triangle 2 first

@@ -41,6 +41,11 @@ void ReleaseViewDC(platform::WindowHandle window);
 // and the start sound at the first paint.
 void PaintMainWindow(platform::WindowHandle mainWindow);
 
+// Starts a full render into the back buffer dc: clears it to the background,
+// selects the view's clip region and, in mesh mode, draws the mesh instead.
+// False when the render is complete (no display, no back buffer, or the mesh).
+bool BeginBackBufferRender(platform::DeviceContext* dc);
+
 // Renders a shaped work into the back buffer g_backBufferDc from the node
 // screen layer (ProjectWorkGrid must have run since the last view change).
 void RenderWorkShaded(int32_t nx, int32_t ny, int64_t count, int32_t lastIx, int32_t lastIy);

@@ -1,0 +1,408 @@
+#include "cutting/fast_sweep.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/title_status.h"
+#include "config/controller_settings.h"
+#include "config/geometry.h"
+#include "config/settings.h"
+#include "config/tool_records.h"
+#include "cutting/cut_kernel.h"
+#include "cutting/cut_results.h"
+#include "cutting/grid_frame.h"
+#include "cutting/neighbour_seams.h"
+#include "cutting/tool_assembly.h"
+#include "nc/nc_state.h"
+#include "view/view_state.h"
+#include "work/work_grid.h"
+
+double g_moveArcCentre[3] = {0.0, 0.0, 0.0};
+
+namespace {
+
+// One call's grid, frame and sweep radius.
+struct FastSweep {
+  float* heights;
+  uint8_t* attributes;
+  int32_t* lineNumbers;
+  int32_t count[2];  // node counts along grid X and Y
+  int32_t last[2];   // last indices along grid X and Y
+  int32_t nx;
+  double pitch;
+  int32_t runMode;
+  double start[3], end[3];  // S and E in the grid frame
+  double cornerCentreZ;     // zc
+  double radius, radiusSq;  // R, R²
+  bool line;                // a line (rapid lines paint their cut nodes)
+};
+
+// A range of indices, scanned from first to last in steps of +1 or -1.
+struct IndexRange {
+  int32_t first, last;
+};
+
+// The nodes along one grid axis within [low, high]: false when the extent
+// lies wholly off the grid. The range may be empty (first > last).
+bool ComputeIndexRange(double low, double high, double pitch, int32_t count, int32_t lastIndex,
+                       IndexRange* range) {
+  const double first = std::ceil(low / pitch);
+  const double last = std::trunc(high / pitch);
+  if (!(first < count) || !(last >= 0.0)) return false;
+  range->first = first < 0.0 ? 0 : static_cast<int32_t>(first);
+  range->last = last > lastIndex ? lastIndex : static_cast<int32_t>(last);
+  return true;
+}
+
+// The sweep radius of a horizontal line: the widest part of the holder
+// that reaches below the work top, as ARBOR CHECK counts them.
+double ComputeSweepRadius(double tipZ) {
+  if (g_arborCheck <= 1) return g_toolCutRadius;
+  if (g_currentArbor.loaded) {
+    for (int32_t i = g_currentArbor.count; i >= 1; --i) {
+      if (tipZ + g_arborLayerHeights[i] < g_workGridMax[2]) {
+        const bool cone = g_currentArbor.type == ARBOR_TYPE_ARBOR3 && g_currentArbor.codes[i - 1] != 0;
+        return cone ? g_arborLayerRadii[i + 1] : g_arborLayerRadii[i];
+      }
+    }
+  }
+  return g_toolShankRadius;
+}
+
+void ResetFastResults(int32_t runMode) {
+  g_cutVolume = 0.0;
+  g_cutVolumeMoment = 0.0;
+  g_chipInterfered = g_overLengthInterfered = g_attachmentInterfered = 0;
+  g_taperInterfered = g_arborInterfered = 0;
+  g_cutDone = 0;
+  if (runMode == 2) {
+    g_dirtyMinX = g_dirtyMinY = DIRTY_MIN_RESET;
+    g_dirtyMaxX = g_dirtyMaxY = DIRTY_MAX_RESET;
+  }
+}
+
+// Lowers node (ix, iy) from h to z and records the cut: watched cell,
+// projection, pen, line number and paint marks; beyond the flutes (d2 the
+// squared distance from the axis) the holder contacts.
+void CutFastNode(const FastSweep& sw, int32_t ix, int32_t iy, int64_t index, float h, float z, double d2) {
+  if (index == g_stopCell && !g_minimized && (!g_watchCellExactZ || g_stopCellZ == h) &&
+      g_watchedCellLine != g_nc.ncLineNumber) {
+    g_watchedCellCut = 1;
+    g_watchedCellLine = g_nc.ncLineNumber;
+  }
+  sw.heights[index] = z;
+  if (sw.runMode == 2) ReprojectCutCell(ix, iy, index, z);
+  sw.attributes[index] = g_penCode;
+  if (g_keepLineNumberLayer && sw.lineNumbers != nullptr) {
+    sw.lineNumbers[index] = g_nc.cornerSubMove ? -g_nc.ncExecLineNumber : g_nc.ncExecLineNumber;
+  }
+  if (g_checkRadiusOffsetPenki && g_nc.radiusOffsetInterference) MarkPaint3x3(index, ix, iy);
+  if (sw.line && g_currentMoveRapid) MarkPaint3x3(index, ix, iy);
+  g_cutDone = 1;
+  if (d2 <= g_toolCutRadiusSq) return;
+  if (g_arborCheck < 3) {
+    sw.attributes[index] |= PENKI_MARK;
+    return;
+  }
+  MarkPaint3x3(index, ix, iy);
+  if (d2 <= g_toolShankRadiusSq) {
+    g_taperInterfered = 1;
+  } else if (d2 <= g_toolOuterRadiusSq) {
+    g_arborInterfered = 1;
+  }
+  g_paintMarkState = 2;
+  RecordContactRadius(d2, z, sw.end[2]);
+}
+
+// A level line parallel to grid X (along 0) or Y (along 1): across the move
+// the band [S - R, S + R], along it from the start node toward and past the
+// end, beyond the end by the distance to E. The envelope of the band's
+// distance is evaluated once per line of nodes.
+int32_t SweepAxisLine(const FastSweep& sw, int32_t along) {
+  const int32_t across = 1 - along;
+  const double s = sw.start[along], e = sw.end[along], a = sw.start[across];
+  const bool down = e <= s;
+  IndexRange acrossRange, alongRange;
+  if (!ComputeIndexRange(a - sw.radius, a + sw.radius, sw.pitch, sw.count[across], sw.last[across],
+                         &acrossRange)) {
+    return 0;
+  }
+  const double low = down ? e - sw.radius : s, high = down ? s : e + sw.radius;
+  if (!ComputeIndexRange(low, high, sw.pitch, sw.count[along], sw.last[along], &alongRange)) return 0;
+  if (alongRange.first > alongRange.last) return 0;
+  const int32_t step = down ? -1 : 1;
+  const int32_t from = down ? alongRange.last : alongRange.first;
+  const int32_t to = down ? alongRange.first : alongRange.last;
+  for (int32_t j = acrossRange.first; j <= acrossRange.last; ++j) {
+    const double offset = a - j * sw.pitch;
+    const double offsetSq = offset * offset;
+    const float bandZ = GetToolSurfaceZ(sw.start[2], sw.cornerCentreZ, std::fabs(offset), offsetSq);
+    float preReject = bandZ;
+    bool contact = false;
+    for (int32_t k = from; k != to + step; k += step) {
+      const int32_t ix = along == 0 ? k : j, iy = along == 0 ? j : k;
+      const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
+      const float h = sw.heights[index];
+      if (h <= preReject) continue;
+      const double p = k * sw.pitch;
+      double d2 = offsetSq;
+      float z = bandZ;
+      if (down ? p < e : p > e) {
+        d2 = (p - e) * (p - e) + offsetSq;
+        if (d2 > sw.radiusSq) {
+          if (contact) break;
+          continue;
+        }
+        z = GetToolSurfaceZFromR2(sw.end[2], sw.cornerCentreZ, d2);
+      }
+      contact = true;
+      preReject = z;
+      if (z < h) CutFastNode(sw, ix, iy, index, h, z, d2);
+    }
+  }
+  return 0;
+}
+
+// A level line in any other direction: the box of the swept band with its
+// end half-disc; nodes behind the start point (t <= 0) are left alone.
+int32_t SweepSlantLine(const FastSweep& sw) {
+  const double* S = sw.start;
+  const double* E = sw.end;
+  const double dx = E[0] - S[0], dy = E[1] - S[1];
+  const double lengthSq = dx * dx + dy * dy;
+  const double length = std::sqrt(lengthSq);
+  if (length < 0.0001) return 0;
+  const double R = sw.radius;
+  IndexRange columns, rows;
+  const double spreadX = R * std::fabs(dy) / length, spreadY = R * std::fabs(dx) / length;
+  const double x0 = E[0] <= S[0] ? E[0] - R : S[0] - spreadX;
+  const double x1 = E[0] <= S[0] ? S[0] + spreadX : E[0] + R;
+  const double y0 = E[1] <= S[1] ? E[1] - R : S[1] - spreadY;
+  const double y1 = E[1] <= S[1] ? S[1] + spreadY : E[1] + R;
+  if (!ComputeIndexRange(x0, x1, sw.pitch, sw.count[0], sw.last[0], &columns)) return 0;
+  if (!ComputeIndexRange(y0, y1, sw.pitch, sw.count[1], sw.last[1], &rows)) return 0;
+  const float preReject = static_cast<float>(S[2]);
+  const double farT = (length + R) / length;
+  for (int32_t iy = rows.first; iy <= rows.last; ++iy) {
+    const double y = iy * sw.pitch;
+    bool contact = false;
+    for (int32_t ix = columns.first; ix <= columns.last; ++ix) {
+      const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
+      const float h = sw.heights[index];
+      if (h <= preReject) continue;
+      const double x = ix * sw.pitch;
+      const double t = ((x - S[0]) * dx + (y - S[1]) * dy) / lengthSq;
+      if (t <= 0.0) continue;
+      bool outside = false;
+      double d2 = 0.0;
+      float z = 0.0f;
+      if (t <= 1.0) {
+        const double side = std::fabs((S[0] - x) * dy - (S[1] - y) * dx) / length;
+        outside = side > R;
+        d2 = side * side;
+        if (!outside) z = GetToolSurfaceZ(E[2], sw.cornerCentreZ, side, d2);
+      } else {
+        d2 = (x - E[0]) * (x - E[0]) + (y - E[1]) * (y - E[1]);
+        outside = t > farT || d2 > sw.radiusSq;
+        if (!outside) z = GetToolSurfaceZFromR2(E[2], sw.cornerCentreZ, d2);
+      }
+      if (outside) {
+        if (contact) break;
+        continue;
+      }
+      contact = true;
+      if (z < h) CutFastNode(sw, ix, iy, index, h, z, d2);
+    }
+  }
+  return 0;
+}
+
+// ---- Arcs in the XY plane ----------------------------------------------------
+
+constexpr double TWO_PI = 6.283185307179586;
+
+// The fixed values of an XY arc sweep: the centre in the grid frame, the
+// radius, the start direction, the sweep and the box's columns and X extent.
+struct ArcSweep {
+  double centre[2];
+  double radius, radiusSq;
+  double startDirection[2];
+  double sweep;
+  bool clockwise;
+  IndexRange columns;
+  double boxMinX, boxMaxX;
+};
+
+// One scan of a row from the arc's circle away from it, cells first..last in
+// steps of step (-1 leftward, +1 rightward).
+void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy, float rowPreReject, int32_t first,
+                int32_t last, int32_t step) {
+  float preReject = rowPreReject;
+  bool contact = false;
+  const double* E = sw.end;
+  for (int32_t ix = first; ix != last + step; ix += step) {
+    const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
+    const float h = sw.heights[index];
+    if (h <= preReject) continue;
+    const double x = ix * sw.pitch;
+    const double dx = x - arc.centre[0];
+    const double d = std::sqrt(dx * dx + dy * dy);
+    // A node on the centre is at the radius from every point of the circle:
+    // it lies in the sweep whatever the angles.
+    const double e = d > 0.0 ? std::fabs(d - arc.radius) : arc.radius;
+    if (e > sw.radius) {
+      if (contact) break;
+      continue;
+    }
+    double angle = 0.0;
+    if (d > 0.0) {
+      const double cx = dx / d, cy = dy / d;
+      const double c = std::clamp(cx * arc.startDirection[0] + cy * arc.startDirection[1], -1.0, 1.0);
+      angle = std::acos(c);
+      const double q = cy * arc.startDirection[0] - cx * arc.startDirection[1];
+      if ((arc.clockwise && q > 0.0) || (!arc.clockwise && q < 0.0)) angle = TWO_PI - angle;
+    }
+    if (angle <= arc.sweep) {
+      const float z = GetToolSurfaceZ(E[2], sw.cornerCentreZ, e, e * e);
+      contact = true;
+      preReject = z;
+      if (z < h) CutFastNode(sw, ix, iy, index, h, z, e * e);
+      continue;
+    }
+    if (angle - arc.sweep > TWO_PI - angle) continue;  // nearer the start: the start cap
+    // Out of the end cap but within R of the circle: skipped, never the end
+    // of the scan, since a row that passes the start side first can still
+    // reach the end cap farther on. Only e > R (which grows along every
+    // scan) ends it.
+    const double endSq = (x - E[0]) * (x - E[0]) + (dy + arc.centre[1] - E[1]) * (dy + arc.centre[1] - E[1]);
+    if (endSq > sw.radiusSq) continue;
+    const float z = GetToolSurfaceZFromR2(E[2], sw.cornerCentreZ, endSq);
+    contact = true;
+    if (step < 0 ? x < E[0] : x > E[0]) preReject = z;
+    if (z < h) CutFastNode(sw, ix, iy, index, h, z, endSq);
+  }
+}
+
+int32_t TruncIndex(double v) { return static_cast<int32_t>(std::clamp(std::trunc(v), -1.0e9, 1.0e9)); }
+int32_t CeilIndex(double v) { return static_cast<int32_t>(std::clamp(std::ceil(v), -1.0e9, 1.0e9)); }
+
+// The ring of nodes within R of the arc's circle inside its angular range,
+// with the end cap; the start cap is left uncut. Each row is scanned outward
+// and inward from where the circle crosses it, on each side of the centre.
+int32_t SweepArcXY(const FastSweep& sw) {
+  ArcSweep arc{};
+  double centre[3];
+  ProgramToGrid(g_moveArcCentre, centre);
+  arc.centre[0] = centre[0];
+  arc.centre[1] = centre[1];
+  arc.radius = g_nc.arcStartRadius;
+  arc.radiusSq = arc.radius * arc.radius;
+  arc.startDirection[0] = g_nc.arcStartDirection[0];
+  arc.startDirection[1] = g_nc.arcStartDirection[1];
+  arc.sweep = g_nc.arcSweep;
+  arc.clockwise = g_nc.motionMode == 2;
+  const double R = sw.radius;
+  // The full circle's box stands when the arc's box cannot be formed.
+  double boxMin[2] = {g_moveArcCentre[0] - arc.radius - R, g_moveArcCentre[1] - arc.radius - R};
+  double boxMax[2] = {g_moveArcCentre[0] + arc.radius + R, g_moveArcCentre[1] + arc.radius + R};
+  ComputeArcBoundingBoxXY(g_nc.motionMode, g_nc.prevMachinePos, g_nc.machinePos, g_moveArcCentre, arc.radius,
+                          arc.sweep, R, boxMin, boxMax);
+  arc.boxMinX = ProgramToGridX(boxMin[0]);
+  arc.boxMaxX = ProgramToGridX(boxMax[0]);
+  IndexRange rows;
+  if (!ComputeIndexRange(arc.boxMinX, arc.boxMaxX, sw.pitch, sw.count[0], sw.last[0], &arc.columns)) return 0;
+  if (!ComputeIndexRange(ProgramToGridY(boxMin[1]), ProgramToGridY(boxMax[1]), sw.pitch, sw.count[1], sw.last[1],
+                         &rows)) {
+    return 0;
+  }
+  const IndexRange& cols = arc.columns;
+  const double qx = arc.centre[0], p = sw.pitch;
+  const bool left = std::max(arc.boxMinX, 0.0) <= qx;
+  const bool right = !left || qx <= std::min(arc.boxMaxX, sw.last[0] * p);
+  const int32_t leftLast = left && right ? TruncIndex(qx / p) : cols.last;
+  const int32_t rightFirst = left && right ? std::min(leftLast + 1, cols.last) : cols.first;
+  const double outer = arc.radius + R, hole = arc.radius - R;
+  for (int32_t iy = rows.first; iy <= rows.last; ++iy) {
+    const double dy = iy * p - arc.centre[1];
+    const double dySq = dy * dy;
+    const double e0 = std::fabs(dy) - arc.radius;
+    if (e0 > R) continue;
+    const float rowPreReject = e0 <= 0.0 ? static_cast<float>(sw.end[2])
+                                         : GetToolSurfaceZ(sw.end[2], sw.cornerCentreZ, e0, e0 * e0);
+    const double ho = std::sqrt(std::max(outer * outer - dySq, 0.0));
+    const double hm = dySq <= arc.radiusSq ? std::sqrt(arc.radiusSq - dySq) : 0.0;
+    bool scanLeft = left, scanRight = right;
+    if (hole > 0.0 && dySq < hole * hole) {
+      const double hi = std::sqrt(hole * hole - dySq);
+      scanLeft = scanLeft && arc.boxMinX <= qx - hi;
+      scanRight = scanRight && arc.boxMaxX >= qx + hi;
+    }
+    if (scanLeft) {
+      const int32_t crossing = TruncIndex((qx - hm) / p);
+      const int32_t edge = CeilIndex((qx - ho) / p);
+      if (cols.first <= crossing && edge <= leftLast) {
+        ScanArcRow(sw, arc, iy, dy, rowPreReject, std::min(crossing, leftLast), std::max(edge, cols.first), -1);
+      }
+      if (hm > 0.0 && std::max(crossing + 1, cols.first) <= leftLast) {
+        ScanArcRow(sw, arc, iy, dy, rowPreReject, std::max(crossing + 1, cols.first), leftLast, 1);
+      }
+    }
+    if (scanRight) {
+      const int32_t crossing = CeilIndex((qx + hm) / p);
+      const int32_t edge = TruncIndex((qx + ho) / p);
+      if (crossing <= cols.last && cols.first <= edge) {
+        ScanArcRow(sw, arc, iy, dy, rowPreReject, std::max(crossing, cols.first), std::min(edge, cols.last), 1);
+      }
+      const int32_t inwardFirst = std::min(crossing - 1, cols.last);
+      if (hm > 0.0 && inwardFirst >= rightFirst) {
+        ScanArcRow(sw, arc, iy, dy, rowPreReject, inwardFirst, rightFirst, -1);
+      }
+    }
+  }
+  return 0;
+}
+
+// An arc given with a negative start radius is turned into the same arc with
+// positive radii.
+void CorrectArcSign() {
+  if (g_nc.arcStartRadius >= 0.0) return;
+  g_nc.arcStartRadius = -g_nc.arcStartRadius;
+  g_nc.arcEndRadius = -g_nc.arcEndRadius;
+  for (int32_t a = 0; a < 3; ++a) {
+    g_nc.arcStartDirection[a] = -g_nc.arcStartDirection[a];
+    g_nc.arcEndDirection[a] = -g_nc.arcEndDirection[a];
+  }
+}
+
+}  // namespace
+
+int32_t CutAlongMoveFast(float* heights, uint8_t* attributes, int32_t* lineNumbers, int32_t nx, int32_t ny,
+                         int32_t lastIx, int32_t lastIy, double pitch, int32_t runMode) {
+  const bool arc = g_nc.motionMode >= 2;
+  if (arc) CorrectArcSign();
+  if (g_currentToolKind == TOOL_KIND_RADIUS || g_currentToolKind == TOOL_KIND_KEGAKI) return -1;
+  FastSweep sw{heights, attributes, lineNumbers, {nx, ny}, {lastIx, lastIy}, nx, pitch, runMode,
+               {}, {}, 0.0, 0.0, 0.0, !arc};
+  ProgramToGrid(g_nc.prevMachinePos, sw.start);
+  ProgramToGrid(g_nc.machinePos, sw.end);
+  const bool level = sw.start[2] == sw.end[2];
+  const bool planeXY = g_nc.planeNormalAxis == 2;
+  if (!level || (arc && !planeXY)) return -1;
+  ResetFastResults(runMode);
+  sw.cornerCentreZ = sw.start[2] + g_toolCornerCentreZ;
+  sw.radius = ComputeSweepRadius(sw.start[2]);
+  sw.radiusSq = sw.radius * sw.radius;
+  const double top = g_workGridMax[2];
+  if (sw.start[2] > top && sw.end[2] > top) return 0;
+  if (arc) {
+    SweepArcXY(sw);
+  } else if (sw.start[0] == sw.end[0]) {
+    SweepAxisLine(sw, 1);
+  } else if (sw.start[1] == sw.end[1]) {
+    SweepAxisLine(sw, 0);
+  } else {
+    SweepSlantLine(sw);
+  }
+  if (g_cutDone) g_workState = 2;
+  return 0;
+}
