@@ -8,6 +8,7 @@
 #include "nc/next_motion.h"
 #include "nc/rapid_path.h"
 #include "nc/transforms.h"
+#include "work/work_grid.h"
 #include "tests/nc/nc_fixture.h"
 
 namespace {
@@ -160,6 +161,29 @@ TEST_F(NcRapid, UnknownOrderGoesDownFirstThenBothRoutes) {
               {{0, 0, 0, 50}, {0, 0, 0, 5}, {0, 0, 30, 5}, {0, 20, 30, 5}, {0, 0, 0, 5}, {0, 20, 0, 5},
                {0, 20, 30, 5}});
   ExpectMoves(Run("G00MODE = UNKNOWN\n", "G00 Z5\nG00 Z50\n"), {{0, 0, 0, 5}, {0, 0, 0, 50}});
+}
+
+// A work of 31 x 31 nodes at pitch 1 over program (0, 0), flat at 0 but for
+// a spike of 20 at (10, 10): the unknown-order rapid crosses it.
+TEST_F(NcRapid, UnknownOrderCrossesTheWorkAboveTheEndHeight) {
+  std::vector<float> heights(31 * 31, 0.0f);
+  std::vector<double> coords(31);
+  for (int i = 0; i < 31; ++i) coords[i] = i;
+  heights[10 * 31 + 10] = 20.0f;
+  g_workNx = g_workNy = 31;
+  g_workLastIx = g_workLastIy = 30;
+  g_workCellCount = heights.size();
+  g_workPitch = 1.0;
+  g_workPitchSquared = 1.0;
+  g_workHeights = heights.data();
+  g_cellCoord = coords.data();
+  for (double& v : g_workOrigin) v = 0.0;
+  g_workState = 2;
+  auto moves = Run("G00MODE = UNKNOWN\n", "G00 Z50\nG00 X20 Y30 Z5\n");
+  g_workState = 0;
+  g_workHeights = nullptr;
+  g_cellCoord = nullptr;
+  ExpectMoves(moves, {{0, 0, 0, 50}, {0, 0, 0, 5}, {0, 10, 10, 5}, {0, 20, 30, 5}});
 }
 
 TEST_F(NcCycle, DrillReturnsToRLevelOrInitialLevel) {
