@@ -194,6 +194,10 @@ struct NcState {
   double cycleG73D = 1.0;            // G73 and G83 d values of this run (OSP K word), from the
   double cycleG83D = 1.0;            //   controller table's G73_D and G83_D at each reset
   double heidenhainCycleFeed = 0.0;  // mm/min, the feed of the HEIDENHAIN cycle call M99
+  double heidenhainCycleClearance = 0.0;  // P01 set-up clearance of the defined HEIDENHAIN cycle
+  double heidenhainCycleDepth = 0.0;      // P02 depth
+  double heidenhainCyclePlunge = 0.0;     // P03 peck depth
+  double heidenhainCycleDwell = 0.0;      // dwell, seconds
 
   // Arc data.
   int32_t arcCentreMode = 1;         // 1 I/J/K, 2 R

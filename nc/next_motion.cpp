@@ -77,6 +77,13 @@ CannedCycleArguments CycleArguments() {
   a.ospReturnLevel = g_nc.ospReturnLevelZ;
   a.planeAxis1 = g_nc.planeAxis1;
   a.planeAxis2 = g_nc.planeAxis2;
+  if (g_controllerProduct == PRODUCT_HEIDENHAIN) {
+    a.depthWord = g_nc.heidenhainCycleDepth;
+    a.rWord = g_nc.heidenhainCycleClearance;
+    a.peckDepth = g_nc.heidenhainCyclePlunge;
+    a.dwell = g_nc.heidenhainCycleDwell;
+    a.repeatCount = 1;
+  }
   return a;
 }
 

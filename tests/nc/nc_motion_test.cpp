@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "config/machine_table.h"
+#include "nc/canned_cycles.h"
 #include "nc/next_motion.h"
 #include "nc/rapid_path.h"
 #include "nc/transforms.h"
@@ -265,6 +266,37 @@ TEST_F(NcMotion, KeptLengthOffsetIsTakenOutOnceOnTheToolAxis) {
   EXPECT_EQ(g_nc.prevMachinePos[2], 15.0);
   EXPECT_EQ(g_nc.keptLengthOffset, 0.0);
   EXPECT_EQ(TakeOutKeptLengthOffset(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// HEIDENHAIN levels: R at the initial level, the bottom at I - P01 + P02,
+// the retract 0.6 for a peck of at most 30.
+TEST_F(NcCycle, HeidenhainLevelsAndRetract) {
+  g_controllerProduct = PRODUCT_HEIDENHAIN;
+  CannedCycleArguments a{};
+  a.code = 83;
+  a.start[2] = a.hole[2] = 50.0;
+  a.depthWord = -10.0;
+  a.rWord = 2.0;
+  a.peckDepth = 3.0;
+  a.repeatCount = 1;
+  a.initialLevel = 50.0;
+  a.planeAxis1 = 0;
+  a.planeAxis2 = 1;
+  int32_t count = 0;
+  int32_t codes[SUB_MOVE_CAPACITY];
+  static double points[SUB_MOVE_CAPACITY][3];
+  EXPECT_EQ(ExpandCannedCycle(a, SUB_MOVE_CAPACITY, count, codes, points), 0);
+  const double want[][2] = {{1, 47}, {0, 50}, {0, 47.6}, {1, 44}, {0, 50}, {0, 44.6},
+                            {1, 41}, {0, 50}, {0, 41.6}, {1, 38}, {0, 50}};
+  ASSERT_EQ(count, 11);
+  for (int i = 0; i < count; ++i) {
+    EXPECT_EQ(codes[i], want[i][0]) << i;
+    EXPECT_NEAR(points[i][2], want[i][1], 1e-9) << i;
+  }
 }
 
 }  // namespace
