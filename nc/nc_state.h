@@ -62,6 +62,19 @@ inline constexpr int32_t SUB_MOVE_CAPACITY = 1000;
 inline constexpr int32_t NO_CYCLE = 80;
 inline constexpr int32_t USED_CODE_COUNT = 200;          // G and M numbers the data check marks                  // activeCycle without a canned cycle
 
+// The time profile of one axis of a rapid move that runs each axis at its
+// own rate and acceleration (mm, mm/s, mm/s^2, s).
+struct RapidAxisProfile {
+  double distance;
+  double speed;
+  double acceleration;
+  double cruiseLength;
+  double accelerationEnd;
+  double cruiseEnd;
+  double totalTime;
+  double accelerationDistance;
+};
+
 // ---- The record -------------------------------------------------------------
 
 struct NcState {
@@ -181,6 +194,10 @@ struct NcState {
   double cycleG73D = 1.0;            // G73 and G83 d values of this run (OSP K word), from the
   double cycleG83D = 1.0;            //   controller table's G73_D and G83_D at each reset
   double heidenhainCycleFeed = 0.0;  // mm/min, the feed of the HEIDENHAIN cycle call M99
+  double heidenhainCycleClearance = 0.0;  // P01 set-up clearance of the defined HEIDENHAIN cycle
+  double heidenhainCycleDepth = 0.0;      // P02 depth
+  double heidenhainCyclePlunge = 0.0;     // P03 peck depth
+  double heidenhainCycleDwell = 0.0;      // dwell, seconds
 
   // Arc data.
   int32_t arcCentreMode = 1;         // 1 I/J/K, 2 R
@@ -217,6 +234,10 @@ struct NcState {
   int32_t rapidSubMoveCount = 0;
   int32_t rapidSubMoveIndex = 0;  // how many have been served
   double rapidSubMovePoints[RAPID_SUB_MOVE_CAPACITY][3] = {};
+  RapidAxisProfile rapidAxisProfiles[3] = {};  // per-axis profiles of an ASYNC2 rapid
+  double rapidProfileStart[3] = {};
+  double rapidProfileTarget[3] = {};
+  double rapidTimeStep = 0.0;
   int32_t toolAxisMoveCount = 0;
   int32_t toolAxisMoveIndex = 0;
   double toolAxisMoveValues[TOOL_AXIS_MOVE_CAPACITY] = {};   // target on the normal axis

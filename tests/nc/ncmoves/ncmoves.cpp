@@ -1,5 +1,12 @@
-// ncmoves --blocks [--ctl FILE] NCFILE: reads the controller table (when one
-// is named), then interprets the NC program block by block and prints, for
+// ncmoves [--blocks] [--ctl FILE] NCFILE: reads the controller table (when
+// one is named) and the NC program.
+//
+// By default it runs the program as the run loop does, move by move, and
+// prints one line per executed move: the executed line, the motion, the end
+// on the machine (machine position + work origin), for an arc its centre on
+// the machine and its sweep, and the feed; then the NC error, if any.
+//
+// With --blocks it interprets the program block by block and prints, for
 // each block after the start code, the line number, motion, end point, for
 // an arc its centre, start and end radius, sweep and arc length, the feed and
 // the NC error; then, on a line of its own, the machine position after the
@@ -12,6 +19,7 @@
 #include "config/settings.h"
 #include "config/table_scan.h"
 #include "nc/block_interpreter.h"
+#include "nc/next_motion.h"
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
 #include "nc/transforms.h"
@@ -19,7 +27,7 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: ncmoves --blocks [--ctl FILE] NCFILE\n");
+  std::fprintf(stderr, "usage: ncmoves [--blocks] [--ctl FILE] NCFILE\n");
   return 2;
 }
 
@@ -44,6 +52,52 @@ void PrintBlock() {
               s.machinePos[1] + s.workCoordinateOrigin[1], s.machinePos[2] + s.workCoordinateOrigin[2]);
 }
 
+// One executed move on the machine.
+void PrintMove() {
+  const NcState& s = g_nc;
+  const double* o = s.workCoordinateOrigin;
+  std::printf("%d motion %d end %.4f %.4f %.4f", s.ncExecLineNumber, s.motionMode, s.machinePos[0] + o[0],
+              s.machinePos[1] + o[1], s.machinePos[2] + o[2]);
+  if (s.motionMode == 2 || s.motionMode == 3) {
+    std::printf(" centre %.4f %.4f %.4f sweep %.4f", s.arcCentre[0] + o[0], s.arcCentre[1] + o[1],
+                s.arcCentre[2] + o[2], s.arcSweep);
+  }
+  std::printf(" feed %.1f\n", s.feed);
+}
+
+// The caller loop: error, end state, start code, then the move.
+void RunMoves() {
+  for (;;) {
+    NextNcMotion();
+    if (g_nc.ncError > 0) {
+      std::printf("error %d\n", g_nc.ncError);
+      return;
+    }
+    if (g_nc.ncEndState >= 2) return;
+    if (g_nc.ncStarted == 0 || g_nc.startCodeBlock == 1) continue;
+    if (g_nc.gCode == 92) continue;  // a G92 block sets coordinates and moves nothing
+    if (TakeOutKeptLengthOffset() == 1) continue;
+    if (g_nc.lengthCancelState == 2) g_nc.lengthCancelState = 0;
+    TransformEndPoint();
+    PrintMove();
+  }
+}
+
+void RunBlocks() {
+  while (ReadNextNcBlock() == 1) {
+    if (IsStartCodeLine(g_lineBuffer) == 1) {
+      g_nc.ncStarted = 1;
+      continue;
+    }
+    if (g_nc.ncStarted == 0) continue;
+    ClearNcBlockCodes();
+    InterpretNcBlock(g_lineBuffer);
+    TransformEndPoint();
+    PrintBlock();
+    g_nc.ncError = 0;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,7 +115,7 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if (!blocks || program == nullptr) return Usage();
+  if (program == nullptr) return Usage();
   if (ctl != nullptr && !ReadControllerFile(ctl)) {
     std::fprintf(stderr, "ncmoves: cannot read the controller table %s\n", ctl);
     return 1;
@@ -71,17 +125,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   ResetNcInterpreter();
-  while (ReadNextNcBlock() == 1) {
-    if (IsStartCodeLine(g_lineBuffer) == 1) {
-      g_nc.ncStarted = 1;
-      continue;
-    }
-    if (g_nc.ncStarted == 0) continue;
-    ClearNcBlockCodes();
-    InterpretNcBlock(g_lineBuffer);
-    TransformEndPoint();
-    PrintBlock();
-    g_nc.ncError = 0;
+  if (blocks) {
+    RunBlocks();
+  } else {
+    RunMoves();
   }
   CloseNcFile();
   return 0;
