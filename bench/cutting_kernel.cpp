@@ -355,6 +355,77 @@ void BM_FastXYArcs(benchmark::State& state) {
   state.counters["nodes/s"] = benchmark::Counter(passes * cut, benchmark::Counter::kIsRate);
 }
 
+
+// Ball lines along X over the whole work, each sloping down 2 below the level
+// depth and the next back up, R/2 apart.
+int32_t FastSlopedPass() {
+  const Work& w = g_work;
+  int32_t moves = 0;
+  g_nc.motionMode = 1;
+  g_nc.planeNormalAxis = 2;
+  for (double y = RADIUS; y <= EXTENT - RADIUS; y += RADIUS / 2, ++moves) {
+    const double dz = moves % 2 == 0 ? -2.0 : 2.0;
+    const double from[3] = {0.0, y, LEVEL_Z}, to[3] = {EXTENT, y, LEVEL_Z + dz};
+    for (int32_t a = 0; a < 3; ++a) {
+      g_nc.prevMachinePos[a] = from[a];
+      g_nc.machinePos[a] = to[a];
+    }
+    CutAlongMoveFast(g_work.heights.data(), g_work.attributes.data(), g_work.lines.data(), w.nx, w.nx, w.nx - 1,
+                     w.nx - 1, w.pitch, 3);
+  }
+  return moves;
+}
+
+// G02 half circles of radius 2R in the ZX plane below their centres at the
+// level depth, R/2 apart across the work.
+int32_t FastZXArcPass() {
+  const Work& w = g_work;
+  const double c = EXTENT / 2, r = 2 * RADIUS;
+  int32_t moves = 0;
+  g_nc.motionMode = 2;
+  g_nc.planeAxis1 = 2;
+  g_nc.planeAxis2 = 0;
+  g_nc.planeNormalAxis = 1;
+  g_nc.arcSweep = 3.14159265358979323846;
+  g_nc.arcStartRadius = g_nc.arcEndRadius = r;
+  for (double y = RADIUS; y <= EXTENT - RADIUS; y += RADIUS / 2, ++moves) {
+    const double from[3] = {c - r, y, LEVEL_Z}, to[3] = {c + r, y, LEVEL_Z};
+    for (int32_t a = 0; a < 3; ++a) {
+      g_nc.prevMachinePos[a] = from[a];
+      g_nc.machinePos[a] = to[a];
+      g_moveArcCentre[a] = a == 0 ? c : from[a];
+    }
+    CutAlongMoveFast(g_work.heights.data(), g_work.attributes.data(), g_work.lines.data(), w.nx, w.nx, w.nx - 1,
+                     w.nx - 1, w.pitch, 3);
+  }
+  g_nc.motionMode = 1;
+  g_nc.planeAxis1 = 0;
+  g_nc.planeAxis2 = 1;
+  g_nc.planeNormalAxis = 2;
+  return moves;
+}
+
+// Moves and changed nodes per second of one FAST pass.
+void RunFastPass(benchmark::State& state, int32_t (*pass)()) {
+  Prepare(static_cast<int32_t>(state.range(0)), static_cast<double>(state.range(1)));
+  ResetWork();
+  const int32_t moves = pass();
+  int64_t cut = 0;
+  for (size_t i = 0; i < g_work.heights.size(); ++i) cut += g_work.heights[i] != g_work.fresh[i];
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetWork();
+    state.ResumeTiming();
+    pass();
+  }
+  const double passes = static_cast<double>(state.iterations());
+  state.counters["moves/s"] = benchmark::Counter(passes * moves, benchmark::Counter::kIsRate);
+  state.counters["nodes/s"] = benchmark::Counter(passes * cut, benchmark::Counter::kIsRate);
+}
+
+void BM_FastSlopedBallLines(benchmark::State& state) { RunFastPass(state, FastSlopedPass); }
+void BM_FastZXBallArcs(benchmark::State& state) { RunFastPass(state, FastZXArcPass); }
+
 void FastKindsAndRatios(benchmark::internal::Benchmark* b) {
   b->ArgNames({"kind", "R/p"});
   for (int kind : {TOOL_KIND_BALL, TOOL_KIND_FLAT})
@@ -365,6 +436,8 @@ void FastKindsAndRatios(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_FastLevelLines)->Apply(FastKindsAndRatios);
 BENCHMARK(BM_SteppedLevelLines)->Apply(FastKindsAndRatios);
 BENCHMARK(BM_FastXYArcs)->Apply(FastKindsAndRatios);
+BENCHMARK(BM_FastSlopedBallLines)->Args({TOOL_KIND_BALL, 20})->Args({TOOL_KIND_BALL, 100})->ArgNames({"kind", "R/p"})->UseRealTime();
+BENCHMARK(BM_FastZXBallArcs)->Args({TOOL_KIND_BALL, 20})->Args({TOOL_KIND_BALL, 100})->ArgNames({"kind", "R/p"})->UseRealTime();
 
 // Max and RMS |dh| between the FAST and the stepped level lines.
 void PrintFastAgainstStepped(int32_t kind, int32_t ratio, double ratioOfTimes) {
