@@ -103,7 +103,7 @@ class PlatformUiQtDialog : public qtuitest::QtUi {
 TEST_F(PlatformUiQtDialog, TemplateDialogIsBuiltEditedAndClosedWithOk) {
   SetTimer(owner_, 1, 10);
   bool checked = false;
-  Later(150, [&] {
+  Later(150, [&] { WhenShown([] { return g_result.dialog; }, [&] {
     WindowHandle d = g_result.dialog;
     QWidget* top = qt::WindowWidget(d);
     ASSERT_NE(top, nullptr);
@@ -131,7 +131,7 @@ TEST_F(PlatformUiQtDialog, TemplateDialogIsBuiltEditedAndClosedWithOk) {
     EXPECT_TRUE(exact->isChecked());
     checked = true;
     ControlWidget<QPushButton>(d, "OK")->click();
-  });
+  }); });
   intptr_t answer = DialogBox(DepthTemplate(), owner_, DepthProc, 0);
   EXPECT_TRUE(checked);
   EXPECT_EQ(answer, AnswerOk);

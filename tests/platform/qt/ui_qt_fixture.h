@@ -26,6 +26,18 @@ class QtUi : public ::testing::Test {
   // Runs `action` from Qt's loop after `ms`, while a layer loop waits.
   static void Later(int ms, std::function<void()> action) { QTimer::singleShot(ms, qApp, std::move(action)); }
 
+  // Runs `action` once the window `window()` names is shown, polling every
+  // 20 ms for up to 5 s: a loaded machine can take long to build a dialog.
+  static void WhenShown(std::function<platform::WindowHandle()> window, std::function<void()> action,
+                        int triesLeft = 250) {
+    QWidget* widget = platform::qt::WindowWidget(window());
+    if ((widget != nullptr && widget->isVisible()) || triesLeft <= 0) {
+      action();
+      return;
+    }
+    Later(20, [=] { WhenShown(window, action, triesLeft - 1); });
+  }
+
   // Serves the layer until nothing is ready, letting Qt deliver its events.
   static void Settle() {
     for (int i = 0; i < 5; ++i) {
