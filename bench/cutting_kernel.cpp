@@ -338,22 +338,6 @@ int32_t FastArcPass() {
   return moves;
 }
 
-void BM_FastXYArcs(benchmark::State& state) {
-  Prepare(static_cast<int32_t>(state.range(0)), static_cast<double>(state.range(1)));
-  ResetWork();
-  const int32_t moves = FastArcPass();
-  int64_t cut = 0;
-  for (size_t i = 0; i < g_work.heights.size(); ++i) cut += g_work.heights[i] != g_work.fresh[i];
-  for (auto _ : state) {
-    state.PauseTiming();
-    ResetWork();
-    state.ResumeTiming();
-    FastArcPass();
-  }
-  const double passes = static_cast<double>(state.iterations());
-  state.counters["moves/s"] = benchmark::Counter(passes * moves, benchmark::Counter::kIsRate);
-  state.counters["nodes/s"] = benchmark::Counter(passes * cut, benchmark::Counter::kIsRate);
-}
 
 
 // Ball lines along X over the whole work, each sloping down 2 below the level
@@ -423,6 +407,7 @@ void RunFastPass(benchmark::State& state, int32_t (*pass)()) {
   state.counters["nodes/s"] = benchmark::Counter(passes * cut, benchmark::Counter::kIsRate);
 }
 
+void BM_FastXYArcs(benchmark::State& state) { RunFastPass(state, FastArcPass); }
 void BM_FastSlopedBallLines(benchmark::State& state) { RunFastPass(state, FastSlopedPass); }
 void BM_FastZXBallArcs(benchmark::State& state) { RunFastPass(state, FastZXArcPass); }
 
