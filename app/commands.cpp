@@ -1,5 +1,9 @@
 #include "app/commands.h"
 
+#include "app/nc_selection.h"
+#include "app/work_loading.h"
+#include "app/work_saving.h"
+
 CommandHandler g_lowCommandHandlers[COMMAND_LOW_LAST - COMMAND_LOW_FIRST + 1] = {};
 CommandHandler g_highCommandHandlers[COMMAND_HIGH_LAST - COMMAND_HIGH_FIRST + 1] = {};
 
@@ -23,3 +27,16 @@ bool DispatchCommand(platform::WindowHandle window, uint32_t id, uintptr_t wpara
   *result = (*slot)(window, id, wparam, lparam);
   return true;
 }
+
+namespace {
+
+// The handlers of the NC program and work file commands, registered at start.
+const bool g_fileCommandsRegistered = RegisterCommandHandler(CMD_SELECT_NC, SelectNcCommand) &&
+                                      RegisterCommandHandler(CMD_SELECT_NC_FIT_WORK, SelectNcCommand) &&
+                                      RegisterCommandHandler(CMD_REPORT, ReportCommand) &&
+                                      RegisterCommandHandler(CMD_EDIT_NC, EditNcCommand) &&
+                                      RegisterCommandHandler(CMD_LOAD_WORK, LoadWorkCommand) &&
+                                      RegisterCommandHandler(CMD_SAVE_WORK, SaveWorkCommand) &&
+                                      RegisterCommandHandler(CMD_DEFINE_WORK, DefineWorkCommand);
+
+}  // namespace

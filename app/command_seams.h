@@ -1,0 +1,66 @@
+// TEMPORARY seams of the shell's file and NC commands to modules that do not
+// exist yet. Each is replaced by its owner's declaration when that module
+// arrives, and each records its calls for the tests:
+//   - the NC data check, its extents and the cutting-information report of
+//     the NC interpretation, and the alarm report of the cutting simulation;
+//   - the command line's and the unattended run's flags and steps;
+//   - the run loop's stop line, the editor link, the NC-comment tool reader,
+//     the reference model loader, the information panel's NC row and "Work"
+//     button, and the "Define Work" dialog.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/window.h"
+
+// ---- NC data check: mode 1 statistics, 2 extents only; the extents of all
+// moves and of the cutting moves (machine coordinates).
+extern int32_t g_dataCheckMode;
+extern double g_pathMax[3];
+extern double g_pathMin[3];
+extern double g_cutMax[3];
+extern double g_cutMin[3];
+void CheckNcData(platform::WindowHandle window);
+void WriteCuttingInformationReport(platform::WindowHandle window, int32_t unattended);
+void ReportAlarm(platform::WindowHandle window, int32_t toLog, const char* ncPath, int32_t kind);
+
+// ---- Command line and unattended run.
+extern int32_t g_ncFromCommandLine;  // the command line named the NC program
+extern int32_t g_workFromDrop;       // a work file came with the drop being handled
+extern int32_t g_batchStep;          // /X step of an unattended run (0 interactive)
+extern int32_t g_batchReportStep;    // /V report step (0 none)
+extern int32_t g_batchPaintMode;     // a paint step is pending
+extern int32_t g_batchPenRemoval;    // a pen-removal step is pending
+
+// ---- Run loop: the NC line of the last stop.
+extern int32_t g_lastStopLineNumber;
+
+// ---- Editor link, NC-comment tool reader, reference model, panel.
+void OpenNcInEditor(platform::WindowHandle window);
+void ReadToolFromNcFile();
+int32_t LoadReferenceModel(platform::WindowHandle window, const char* path, float** heights);
+void DrawNcLineInfo();
+// Draws the panel's "Work" button raised (pressed: 0) or pressed.
+void DrawWorkButton(int32_t pressed);
+
+// ---- The "Define Work" dialog: edits the work box, pitch, control point
+// mode and point; the answer (Cancel until the dialog exists).
+extern int (*g_defineWorkDialog)(platform::WindowHandle owner);
+
+// What the seams were given.
+struct CommandSeamCalls {
+  int32_t checkNcData = 0;
+  int32_t lastCheckMode = 0;
+  int32_t writeReport = 0;
+  int32_t lastReportUnattended = -1;
+  int32_t reportAlarm = 0;
+  int32_t lastAlarmToLog = -1;
+  int32_t lastAlarmKind = 0;
+  int32_t openNcInEditor = 0;
+  int32_t readToolFromNcFile = 0;
+  int32_t loadReferenceModel = 0;
+  int32_t drawNcLineInfo = 0;
+  int32_t drawWorkButtonRaised = 0;
+};
+extern CommandSeamCalls g_commandSeamCalls;
