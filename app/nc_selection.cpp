@@ -68,7 +68,7 @@ bool FindCommandLineNc(platform::WindowHandle window) {
       std::fprintf(g_logFile, " - %s\n", message);
       CloseLogFile();
     }
-    platform::SendMessage(window, platform::MsgDestroy, 0, 0);
+    platform::DestroyWindow(window);
   } else {
     platform::MessageBox(window, g_ncPath, message, BOX_FLAGS);
   }

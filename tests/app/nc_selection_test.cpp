@@ -1,0 +1,228 @@
+// Selecting the NC program (with the fitting work), the report's routing and
+// the editor command.
+#include "app/nc_selection.h"
+
+#include "tests/app/command_fixture.h"
+
+namespace {
+
+TEST(NcSelectionBox, RapidOnlyProgramLiesBelowItsPath) {
+  const double none[3] = {9999999.0, 9999999.0, 9999999.0};
+  const double noneMax[3] = {-9999999.0, -9999999.0, -9999999.0};
+  const double pathMin[3] = {-10.0, -20.0, 2.0};
+  const double pathMax[3] = {30.0, 40.0, 50.0};
+  const float margin[3] = {1.0f, 2.0f, 3.0f};
+  const FittingBox box = FittingWorkBox(none, noneMax, pathMin, pathMax, margin);
+  EXPECT_DOUBLE_EQ(box.min[0], -11.0);
+  EXPECT_DOUBLE_EQ(box.max[0], 31.0);
+  EXPECT_DOUBLE_EQ(box.min[1], -22.0);
+  EXPECT_DOUBLE_EQ(box.max[1], 42.0);
+  EXPECT_DOUBLE_EQ(box.min[2], 2.0 - 25.0);
+  EXPECT_DOUBLE_EQ(box.max[2], 2.0 - 5.0 + 3.0);
+}
+
+class NcSelectionTest : public CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    g_languageEnglish = 1;
+    WriteText("part.nc", "%\nG01 X1 F100\n%\n");
+  }
+  // The dialog chooses part.nc; box answers as given.
+  intptr_t SelectPart(uint32_t id, std::initializer_list<int> answers = {}) {
+    ChooseFile("part.nc");
+    for (int a : answers) Answer(a);
+    return Command(id);
+  }
+  static void Extents(double xMax, double yMax) {
+    const double min[3] = {0.0, 0.0, -5.0};
+    const double max[3] = {xMax, yMax, 0.0};
+    SetCutExtents(min, max);
+  }
+};
+
+TEST_F(NcSelectionTest, FittingWorkNodesFollowThePitchRule) {
+  struct Case {
+    double extent;
+    int32_t nodes;
+  } cases[] = {{0.0, 2}, {2.4, 3}, {2.5, 4}, {10.0, 11}};
+  for (const Case& c : cases) {
+    Extents(c.extent, 1.0);
+    if (g_workState != 0) SelectPart(CMD_SELECT_NC_FIT_WORK, {platform::AnswerYes});
+    else SelectPart(CMD_SELECT_NC_FIT_WORK);
+    ASSERT_EQ(g_workState, 1u) << c.extent;
+    EXPECT_EQ(g_workNx, c.nodes) << c.extent;
+    EXPECT_DOUBLE_EQ(g_workGridMax[0], (c.nodes - 1) * 1.0);
+    EXPECT_DOUBLE_EQ(g_workOrigin[2], -15.0);
+    EXPECT_DOUBLE_EQ(g_workGridMax[2], 0.0);
+  }
+}
+
+TEST_F(NcSelectionTest, FirstSelectionAsksForTheFittingWork) {
+  Extents(10.0, 5.0);
+  g_nc.programStartPoint[0] = 1.0, g_nc.programStartPoint[1] = 2.0, g_nc.programStartPoint[2] = 50.0;
+  EXPECT_EQ(SelectPart(CMD_SELECT_NC, {platform::AnswerYes}), 0);
+  EXPECT_EQ(std::string(g_ncPath), Path("part.nc"));
+  EXPECT_EQ(g_ncSelected, 1);
+  EXPECT_EQ(g_activeReadPlugin, -1);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].caption, "Is the most suitable work set?");
+  EXPECT_EQ(Boxes()[0].flags, platform::BoxYesNo | platform::BoxIconQuestion | platform::BoxTopMost);
+  EXPECT_EQ(g_workState, 1u);
+  EXPECT_EQ(g_workNx, 11);
+  EXPECT_EQ(g_workNy, 6);
+  EXPECT_DOUBLE_EQ(g_toolPosition[2], 50.0);
+  EXPECT_TRUE(platform::IsMenuItemUsable(g_mainMenu, CMD_REAL_MACHINING));
+  EXPECT_EQ(g_commandSeamCalls.lastCheckMode, 1);
+}
+
+TEST_F(NcSelectionTest, AnsweringNoAsksToLoadAWork) {
+  Extents(10.0, 5.0);
+  SelectPart(CMD_SELECT_NC, {platform::AnswerNo});
+  ASSERT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(Boxes()[1].caption, "Please Load Work.");
+  EXPECT_EQ(g_workState, 0u);
+  EXPECT_EQ(g_ncSelected, 1);
+}
+
+TEST_F(NcSelectionTest, SecondSelectionClearsLineNumbersAndNoKeepsWorkButForgetsPath) {
+  Extents(10.0, 5.0);
+  SelectPart(CMD_SELECT_NC, {platform::AnswerYes});
+  ASSERT_EQ(g_workState, 1u);
+  g_workLineNumbers[3] = 77;
+  g_workHeights[3] = -1.0f;
+  SelectPart(CMD_SELECT_NC);
+  EXPECT_EQ(g_ncSelected, 2);
+  EXPECT_EQ(g_workLineNumbers[3], 0);
+  EXPECT_EQ(g_workHeights[3], -1.0f);
+
+  std::snprintf(g_workPath, sizeof g_workPath, "%s", Path("old.dmf").c_str());
+  const WorkImage before = Work();
+  SelectPart(CMD_SELECT_NC_FIT_WORK, {platform::AnswerNo});
+  EXPECT_EQ(Boxes().back().caption, "Do you update the work?");
+  EXPECT_EQ(g_workPath[0], '\0');
+  EXPECT_TRUE(Work() == before);
+}
+
+TEST_F(NcSelectionTest, CancelKeepsTheProgramButResetsItsStopLine) {
+  g_lastStopLineNumber = 12;
+  CancelFile();
+  EXPECT_EQ(Command(CMD_SELECT_NC), 0);
+  EXPECT_EQ(g_lastStopLineNumber, 0);
+  EXPECT_EQ(g_ncSelected, 0);
+  EXPECT_EQ(g_ncPath[0], '\0');
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(NcSelectionTest, NcErrorWhileFittingLeavesTheOldWork) {
+  Extents(10.0, 5.0);
+  SelectPart(CMD_SELECT_NC, {platform::AnswerYes});
+  g_workHeights[5] = -2.0f;
+  g_workAttributes[5] = 4;
+  g_workState = 2;
+  const WorkImage before = Work();
+  const double pitch = g_workPitch;
+  Extents(40.0, 40.0);
+  g_nc.ncError = 2;
+  SelectPart(CMD_SELECT_NC_FIT_WORK, {platform::AnswerYes});
+  EXPECT_EQ(g_commandSeamCalls.lastAlarmKind, 102);
+  EXPECT_EQ(g_commandSeamCalls.lastAlarmToLog, 0);
+  EXPECT_TRUE(Work() == before);
+  EXPECT_EQ(g_workPitch, pitch);
+}
+
+TEST_F(NcSelectionTest, CommandLineNameFoundWithNcSuffixInTheProgramFolder) {
+  std::filesystem::create_directories(Path("prog"));
+  WriteText("prog/job.NC", "%\n%\n");
+  std::snprintf(g_programDir, sizeof g_programDir, "%s/prog/", folder_.c_str());
+  std::snprintf(g_ncPath, sizeof g_ncPath, "job");
+  g_ncFromCommandLine = 1;
+  g_workFromCommandLine = 1;
+  EXPECT_EQ(Command(CMD_SELECT_NC), 0);
+  EXPECT_EQ(std::string(g_ncPath), Path("prog/job.NC"));
+  EXPECT_EQ(g_ncSelected, 1);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_TRUE(platform::headless::FileDialogRequests().empty());
+}
+
+TEST_F(NcSelectionTest, MissingCommandLineNameAtStepFiveLogsAndEndsTheProgram) {
+  std::snprintf(g_programDir, sizeof g_programDir, "%s/prog/", folder_.c_str());
+  std::snprintf(g_ncPath, sizeof g_ncPath, "missing");
+  g_ncFromCommandLine = 1;
+  g_batchStep = 5;
+  EXPECT_EQ(Command(CMD_SELECT_NC), 1);
+  EXPECT_NE(Log().find("missing - The NC data does not exist.\n"), std::string::npos) << Log();
+  EXPECT_FALSE(platform::IsWindow(g_mainWindow));
+  EXPECT_EQ(g_batchStep, 0);
+  EXPECT_EQ(g_ncSelected, 0);
+}
+
+TEST_F(NcSelectionTest, MissingCommandLineNameInteractiveShowsABox) {
+  std::snprintf(g_programDir, sizeof g_programDir, "%s/prog/", folder_.c_str());
+  std::snprintf(g_ncPath, sizeof g_ncPath, "missing");
+  g_ncFromCommandLine = 1;
+  EXPECT_EQ(Command(CMD_SELECT_NC), 1);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].caption, "The NC data does not exist.");
+  EXPECT_TRUE(platform::IsWindow(g_mainWindow));
+}
+
+TEST_F(NcSelectionTest, FirstMatchingReaderSlotReadsTheProgramAndEditSkipsIt) {
+  WriteText("part.tap", "x");
+  g_readPluginCount = 3;
+  for (int slot : {1, 2}) {
+    g_readPlugins[slot].module.handle = this;
+    std::snprintf(g_readPluginExtensions[slot], PLUGIN_EXTENSION_SIZE, ".tap");
+  }
+  fakeSlots_ = true;
+  g_workFromCommandLine = 1;
+  ChooseFile("part.tap", 0);
+  Command(CMD_SELECT_NC);
+  EXPECT_EQ(g_activeReadPlugin, 1);
+  Command(CMD_EDIT_NC);
+  EXPECT_EQ(g_commandSeamCalls.openNcInEditor, 0);
+  ChooseFile("part.nc", 0);
+  Command(CMD_SELECT_NC);
+  EXPECT_EQ(g_activeReadPlugin, -1);
+  Command(CMD_EDIT_NC);
+  EXPECT_EQ(g_commandSeamCalls.openNcInEditor, 1);
+}
+
+class ReportCommandTest : public NcSelectionTest {};
+
+TEST_F(ReportCommandTest, AlarmGoesToLogOrBoxByTheUnattendedSteps) {
+  struct Case {
+    int32_t step, reportStep;
+    bool toLog;
+  } cases[] = {{4, 0, true}, {0, 5, true}, {1, 0, false}, {3, 0, false}, {0, 1, false}, {2, 6, false}};
+  std::snprintf(g_ncPath, sizeof g_ncPath, "%s", Path("part.nc").c_str());
+  g_nc.ncError = 3;
+  for (const Case& c : cases) {
+    g_batchStep = c.step;
+    g_batchReportStep = c.reportStep;
+    platform::headless::ClearRecords();
+    std::filesystem::remove(Path("vornak.log"));
+    Command(CMD_REPORT);
+    EXPECT_EQ(g_commandSeamCalls.lastAlarmToLog, c.toLog ? 1 : 0) << c.step << "/" << c.reportStep;
+    EXPECT_EQ(g_commandSeamCalls.lastAlarmKind, 103);
+    EXPECT_EQ(Boxes().size(), c.toLog ? 0u : 1u);
+    if (c.toLog) {
+      EXPECT_NE(Log().find(Path("part.nc")), std::string::npos) << Log();
+    }
+  }
+  EXPECT_EQ(g_commandSeamCalls.writeReport, 0);
+}
+
+TEST_F(ReportCommandTest, ReportGetsTheUnattendedArgumentAndTheStartPoint) {
+  g_nc.programStartPoint[2] = 80.0;
+  g_nc.resetOrigin[0] = 5.0;
+  Command(CMD_REPORT, 0);
+  EXPECT_EQ(g_commandSeamCalls.lastReportUnattended, 0);
+  EXPECT_DOUBLE_EQ(g_toolPosition[2], 80.0);
+  EXPECT_DOUBLE_EQ(g_nc.workCoordinateOrigin[0], 5.0);
+  Command(CMD_REPORT, 1);
+  EXPECT_EQ(g_commandSeamCalls.writeReport, 2);
+  EXPECT_EQ(g_commandSeamCalls.lastReportUnattended, 1);
+}
+
+}  // namespace
