@@ -27,6 +27,7 @@
 #include "platform/files.h"
 #include "platform/menu.h"
 #include "platform/message_box.h"
+#include "view/work_painter.h"
 #include "work/work_grid.h"
 
 namespace {
@@ -149,7 +150,11 @@ void RunDataCheck(platform::WindowHandle window) {
 bool BuildFittingWork(platform::WindowHandle window) {
   SetCursorTo(g_waitCursor);
   EnableWorkMenus(g_mainMenu);
+  // The check draws its progress through the view's context.
+  const bool holdDc = g_noDisplay == 0 && platform::IsWindow(window);
+  if (holdDc) AcquireViewDC(window);
   RunDataCheck(window);
+  if (holdDc) ReleaseViewDC(window);
   if (g_nc.ncError > 0) {
     ReportNcError(window, g_batchStep > 0);
     return false;

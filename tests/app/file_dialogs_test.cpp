@@ -68,6 +68,26 @@ TEST_F(FileDialogTest, ModelListGetsOneEntryPerLoadedSlotAfterTheBaseList) {
   EXPECT_EQ(filters[5].pattern, "*.c");
 }
 
+TEST_F(FileDialogTest, PluginFiltersAreNumberedByTheSlotsInUse) {
+  FakeLoadSlot(1, "Second", ".b");
+  WriteText("part.b", "x");
+  ChooseFile("part.b", 4);
+  ASSERT_EQ(ChooseOpenFile(g_mainWindow, OPEN_WORK_MODEL, folderBuffer_, path_), 1);
+  CancelFile();
+  ChooseOpenFile(g_mainWindow, OPEN_WORK_MODEL, folderBuffer_, path_);
+  EXPECT_EQ(FileDialogRequests().back().startName, "*.b");
+
+  g_savePluginCount = 3;
+  g_savePlugins[1].module.handle = this;
+  std::snprintf(g_savePluginKindName[1], PLUGIN_NAME_SIZE, "Writer");
+  std::snprintf(g_savePluginExtensions[1], PLUGIN_EXTENSION_SIZE, ".w");
+  ChooseFile("out", 7);
+  ASSERT_EQ(ChooseSaveFile(g_mainWindow, SAVE_WORK, folderBuffer_, path_), 1);
+  EXPECT_EQ(FileDialogRequests().back().filters.size(), 7u);
+  EXPECT_EQ(std::string(path_), Path("out.w"));
+  EXPECT_EQ(g_workSaveKind, 8);
+}
+
 TEST_F(FileDialogTest, ModelDialogRemembersTheChosenFilter) {
   WriteText("part.stl", "solid x\nendsolid x\n");
   ChooseFile("part.stl", 2);

@@ -188,6 +188,19 @@ TEST_F(NcSelectionTest, FirstMatchingReaderSlotReadsTheProgramAndEditSkipsIt) {
   EXPECT_EQ(g_commandSeamCalls.openNcInEditor, 1);
 }
 
+TEST_F(NcSelectionTest, SelectOpenSendsTheEditCommandUnlessTheSearchGaveUp) {
+  g_selectOpen = 1;
+  g_workFromCommandLine = 1;
+  SelectPart(CMD_SELECT_NC);
+  EXPECT_EQ(g_commandSeamCalls.openNcInEditor, 1);
+  std::snprintf(g_programDir, sizeof g_programDir, "%s/prog/", folder_.c_str());
+  std::snprintf(g_ncPath, sizeof g_ncPath, "missing");
+  g_ncFromCommandLine = 1;
+  Command(CMD_SELECT_NC);
+  EXPECT_EQ(g_commandSeamCalls.openNcInEditor, 1);
+  g_selectOpen = 0;
+}
+
 class ReportCommandTest : public NcSelectionTest {};
 
 TEST_F(ReportCommandTest, AlarmGoesToLogOrBoxByTheUnattendedSteps) {
