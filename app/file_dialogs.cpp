@@ -27,24 +27,19 @@ namespace {
 
 using platform::FileFilter;
 
-// A text of the two languages.
-const char* Pick(const char* japanese, const char* english) {
-  return g_languageEnglish != 0 ? english : japanese;
-}
-
 std::vector<FileFilter> ModelFilters() {
-  return {{Pick("DMFﾌｧｲﾙ(*.DMF)", "DMF(*.DMF)"), "*.DMF"},
-          {Pick("STLﾌｫｰﾏｯﾄ(*.STL)", "STL Format(*.STL)"), "*.STL"},
-          {Pick("形状ﾌｧｲﾙ(*.DMF;*.STL)", "MODEL(*.DMF;*.STL)"), "*.DMF;*.STL"}};
+  return {{LanguageText("DMFﾌｧｲﾙ(*.DMF)", "DMF(*.DMF)"), "*.DMF"},
+          {LanguageText("STLﾌｫｰﾏｯﾄ(*.STL)", "STL Format(*.STL)"), "*.STL"},
+          {LanguageText("形状ﾌｧｲﾙ(*.DMF;*.STL)", "MODEL(*.DMF;*.STL)"), "*.DMF;*.STL"}};
 }
 
 std::vector<FileFilter> WorkSaveFilters() {
-  return {{Pick("被切削材定義ﾌｧｲﾙ(*.DMF)", "DMF(*.DMF)"), "*.DMF"},
-          {Pick("STLﾌｫｰﾏｯﾄ/ﾃｷｽﾄ(*.STL)", "STL Format/Text(*.STL)"), "*.STL"},
-          {Pick("STLﾌｫｰﾏｯﾄ/ﾊﾞｲﾅﾘ/ｲﾝﾃﾙ系(*.STL)", "STL Format/Binary/Intel(*.STL)"), "*.STL"},
-          {Pick("STLﾌｫｰﾏｯﾄ/ﾊﾞｲﾅﾘ/ﾓﾄﾛｰﾗ系(*.STL)", "STL Format/Binary/Motolora系(*.STL)"), "*.STL"},
-          {Pick("VRML2.0/多面体出力(*.WRL)", "VRML2.0/Facet(*.WRL)"), "*.WRL"},
-          {Pick("VRML2.0/格子点出力(*.WRL)", "VRML2.0/Points(*.WRL)"), "*.WRL"}};
+  return {{LanguageText("被切削材定義ﾌｧｲﾙ(*.DMF)", "DMF(*.DMF)"), "*.DMF"},
+          {LanguageText("STLﾌｫｰﾏｯﾄ/ﾃｷｽﾄ(*.STL)", "STL Format/Text(*.STL)"), "*.STL"},
+          {LanguageText("STLﾌｫｰﾏｯﾄ/ﾊﾞｲﾅﾘ/ｲﾝﾃﾙ系(*.STL)", "STL Format/Binary/Intel(*.STL)"), "*.STL"},
+          {LanguageText("STLﾌｫｰﾏｯﾄ/ﾊﾞｲﾅﾘ/ﾓﾄﾛｰﾗ系(*.STL)", "STL Format/Binary/Motolora系(*.STL)"), "*.STL"},
+          {LanguageText("VRML2.0/多面体出力(*.WRL)", "VRML2.0/Facet(*.WRL)"), "*.WRL"},
+          {LanguageText("VRML2.0/格子点出力(*.WRL)", "VRML2.0/Points(*.WRL)"), "*.WRL"}};
 }
 
 std::vector<PluginFormat> LoadFormats() {
@@ -119,23 +114,24 @@ int32_t ChooseOpenFile(platform::WindowHandle owner, int32_t kind, char* folder,
   const bool model = kind == OPEN_WORK_MODEL || kind == OPEN_BASIC_MODEL;
   switch (kind) {
     case OPEN_TTL:
-      request.title = Pick("工具設定ファイル", "TTL");
-      request.filters = {{Pick("工具設定ﾌｧｲﾙ(*.TTL)", "TTL(*.TTL)"), "*.TTL"}};
+      request.title = LanguageText("工具設定ファイル", "TTL");
+      request.filters = {{LanguageText("工具設定ﾌｧｲﾙ(*.TTL)", "TTL(*.TTL)"), "*.TTL"}};
       request.startName = "*.TTL";
       break;
     case OPEN_CTL:
-      request.title = Pick("コントローラ定義ファイル", "CTL");
-      request.filters = {{Pick("ｺﾝﾄﾛ-ﾗ定義ﾌｧｲﾙ(*.CTL)", "CTL(*.CTL)"), "*.CTL"}};
+      request.title = LanguageText("コントローラ定義ファイル", "CTL");
+      request.filters = {{LanguageText("ｺﾝﾄﾛ-ﾗ定義ﾌｧｲﾙ(*.CTL)", "CTL(*.CTL)"), "*.CTL"}};
       request.startName = "*.CTL";
       break;
     case OPEN_MTL:
-      request.title = Pick("機械定義ファイル", "MTL");
-      request.filters = {{Pick("機械定義ﾌｧｲﾙ(*.MTL)", "MTL(*.MTL)"), "*.MTL"}};
+      request.title = LanguageText("機械定義ファイル", "MTL");
+      request.filters = {{LanguageText("機械定義ﾌｧｲﾙ(*.MTL)", "MTL(*.MTL)"), "*.MTL"}};
       request.startName = "*.MTL";
       break;
     case OPEN_WORK_MODEL:
     case OPEN_BASIC_MODEL:
-      request.title = kind == OPEN_WORK_MODEL ? Pick("被切削材定義ファイル", "DMF") : Pick("基準形状ファイル", "Basis Model");
+      request.title = kind == OPEN_WORK_MODEL ? LanguageText("被切削材定義ファイル", "DMF")
+                                              : LanguageText("基準形状ファイル", "Basis Model");
       request.filters = AppendPluginFilters(ModelFilters(), LoadFormats());
       request.startName = ModelStartName(g_openFilterIndex[kind]);
       break;
@@ -160,16 +156,16 @@ int32_t ChooseSaveFile(platform::WindowHandle owner, int32_t kind, char* folder,
   platform::FileDialogRequest request;
   switch (kind) {
     case SAVE_WORK:
-      request.title = Pick("形状データを保存", "Save Work");
+      request.title = LanguageText("形状データを保存", "Save Work");
       request.filters = AppendPluginFilters(WorkSaveFilters(), SaveFormats());
       break;
     case SAVE_NC_DATA:
-      request.title = Pick("NCデータを保存", "Save NC-data");
-      request.filters = {{Pick("出力NCﾃﾞ-ﾀﾌｧｲﾙ(*.NC)", "NC-data File(*.NC)"), "*.NC"}};
+      request.title = LanguageText("NCデータを保存", "Save NC-data");
+      request.filters = {{LanguageText("出力NCﾃﾞ-ﾀﾌｧｲﾙ(*.NC)", "NC-data File(*.NC)"), "*.NC"}};
       break;
     case SAVE_IMAGE:
-      request.title = Pick("画像保存", "Save Image");
-      request.filters = {{Pick("画像ﾌｧｲﾙ(*.PNG)", "Image File(*.PNG)"), "*.PNG"}};
+      request.title = LanguageText("画像保存", "Save Image");
+      request.filters = {{LanguageText("画像ﾌｧｲﾙ(*.PNG)", "Image File(*.PNG)"), "*.PNG"}};
       break;
     default: return 0;
   }
@@ -209,10 +205,10 @@ int32_t ChooseSaveFile(platform::WindowHandle owner, int32_t kind, char* folder,
 int32_t ChooseNcFile(platform::WindowHandle owner, char* folder, char* path) {
   platform::FileDialogRequest request;
   request.owner = owner;
-  request.title = Pick("NCデータファイル", "NC DATA FILE");
-  request.customFilter = {Pick("ユーザー指定", "user specified files"), path};
-  request.filters = AppendPluginFilters({{Pick("NCファイル(*.NC)", "NC-File(*.NC)"), "*.NC"},
-                                         {Pick("すべてのﾌｧｲﾙ(*.*)", "All(*.*)"), "*.*"}},
+  request.title = LanguageText("NCデータファイル", "NC DATA FILE");
+  request.customFilter = {LanguageText("ユーザー指定", "user specified files"), path};
+  request.filters = AppendPluginFilters({{LanguageText("NCファイル(*.NC)", "NC-File(*.NC)"), "*.NC"},
+                                         {LanguageText("すべてのﾌｧｲﾙ(*.*)", "All(*.*)"), "*.*"}},
                                         ReadFormats());
   request.filterIndex = g_ncFilterIndex;
   request.startFolder = folder;
@@ -226,10 +222,10 @@ int32_t ChooseNcFile(platform::WindowHandle owner, char* folder, char* path) {
 
 int32_t FileDialogHook(platform::FileDialogRequest& dialog, uint32_t message, uintptr_t, intptr_t) {
   if (message != platform::MsgInitDialog) return 0;
-  if (g_openForSwing != 0) dialog.okLabel = Pick("これを振る", "&GO");
-  else if (g_reversePressOnLoad != 0) dialog.okLabel = Pick("これを反転", "&Reverse");
-  else if (g_basicModelDialog != 0) dialog.okLabel = Pick("これを基準に", "&OK");
-  else if (g_openForMerge != 0) dialog.okLabel = Pick("これをマージ", "&Merge");
+  if (g_openForSwing != 0) dialog.okLabel = LanguageText("これを振る", "&GO");
+  else if (g_reversePressOnLoad != 0) dialog.okLabel = LanguageText("これを反転", "&Reverse");
+  else if (g_basicModelDialog != 0) dialog.okLabel = LanguageText("これを基準に", "&OK");
+  else if (g_openForMerge != 0) dialog.okLabel = LanguageText("これをマージ", "&Merge");
   if (g_presetFileNamePending != 0) {
     dialog.startName = g_presetFileName;
     g_presetFileNamePending = 0;

@@ -35,10 +35,6 @@ namespace {
 constexpr uint32_t BOX_FLAGS = platform::BoxOk | platform::BoxTopMost;
 constexpr uint32_t QUESTION_FLAGS = platform::BoxYesNo | platform::BoxIconQuestion | platform::BoxTopMost;
 
-const char* Pick(const char* japanese, const char* english) {
-  return g_languageEnglish != 0 ? english : japanese;
-}
-
 // The first loaded reader slot whose list claims the program, else -1.
 void ChooseActiveReadPlugin() {
   g_activeReadPlugin = -1;
@@ -62,13 +58,9 @@ bool FindCommandLineNc(platform::WindowHandle window) {
     std::snprintf(g_ncPath, sizeof g_ncPath, "%s", withSuffix.c_str());
     return true;
   }
-  const char* message = Pick("NCデータが存在しません", "The NC data does not exist.");
+  const char* message = LanguageText("NCデータが存在しません", "The NC data does not exist.");
   if (g_batchStep >= 5) {
-    if (OpenLogFile() != nullptr) {
-      WriteLogLine(g_ncPath);
-      std::fprintf(g_logFile, " - %s\n", message);
-      CloseLogFile();
-    }
+    LogPathMessage(g_ncPath, message);
     platform::DestroyWindow(window);
   } else {
     platform::MessageBox(window, g_ncPath, message, BOX_FLAGS);
@@ -102,7 +94,7 @@ void EnableMachiningItems() {
 }
 
 bool Ask(platform::WindowHandle window, const char* japanese, const char* english) {
-  return platform::MessageBox(window, g_ncPath, Pick(japanese, english), QUESTION_FLAGS) == platform::AnswerYes;
+  return platform::MessageBox(window, g_ncPath, LanguageText(japanese, english), QUESTION_FLAGS) == platform::AnswerYes;
 }
 
 // Whether the selection builds the fitting work.
@@ -112,7 +104,7 @@ bool DecideFitting(platform::WindowHandle window, uint32_t id) {
     if (g_workState == 0) {
       if (id == CMD_SELECT_NC_FIT_WORK) return true;
       if (Ask(window, "最適な被切削材をセットしますか？", "Is the most suitable work set?")) return true;
-      platform::MessageBox(window, g_ncPath, Pick("被切削材をLOADして下さい", "Please Load Work."), BOX_FLAGS);
+      platform::MessageBox(window, g_ncPath, LanguageText("被切削材をLOADして下さい", "Please Load Work."), BOX_FLAGS);
       return false;
     }
     if (id == CMD_SELECT_NC) {

@@ -47,13 +47,6 @@ namespace {
 
 constexpr uint32_t BOX_FLAGS = platform::BoxOk | platform::BoxTopMost;
 
-// A single suffix such as ".DMF" at the end of the path, case ignored.
-bool EndsWithIgnoringCase(const char* path, const char* suffix) { return MatchesExtensionList(suffix, path) != 0; }
-
-const char* Pick(const char* japanese, const char* english) {
-  return g_languageEnglish != 0 ? english : japanese;
-}
-
 bool LogsMissingFiles() {
   return g_batchStep >= 5 || g_batchOffsetMode != 0 || g_batchPaintMode != 0 || g_batchPenRemoval != 0;
 }
@@ -205,7 +198,7 @@ void FinishLoad(platform::WindowHandle window, int32_t kind) {
   g_workGridAllocated = 1;
   ClearWorkCoordinateOrigin();
   SaveWorkBackup();
-  if (g_noDisplay == 0 && g_stlCheck != 0 && EndsWithIgnoringCase(g_workPath, ".STL")) {
+  if (g_noDisplay == 0 && g_stlCheck != 0 && MatchesExtensionList(".STL", g_workPath)) {
     UpdateViewRotation();
     FitZoomToWindow();
     DrawStlWireframe(kind, g_workPath);
@@ -246,12 +239,9 @@ void FinishCommand() {
 
 // Turned and reversed loads are not built in this version: say so and load nothing.
 void ReportLoadUnavailable(platform::WindowHandle window) {
-  const char* message = Pick("回転・反転読込は使用できません", "The turned or reversed load is not available.");
+  const char* message = LanguageText("回転・反転読込は使用できません", "The turned or reversed load is not available.");
   if (g_batchStep >= 5) {
-    if (OpenLogFile() == nullptr) return;
-    WriteLogLine(g_workPath);
-    std::fprintf(g_logFile, " - %s\n", message);
-    CloseLogFile();
+    LogPathMessage(g_workPath, message);
     return;
   }
   platform::MessageBox(window, g_workPath, message, BOX_FLAGS);
@@ -260,13 +250,13 @@ void ReportLoadUnavailable(platform::WindowHandle window) {
 }  // namespace
 
 int32_t WorkKindOfPath(const char* path) {
-  if (EndsWithIgnoringCase(path, ".DMF")) return WORK_KIND_DMF;
+  if (MatchesExtensionList(".DMF", path)) return WORK_KIND_DMF;
   for (int32_t slot = 0; slot < PLUGIN_SLOTS; ++slot) {
     if (!PluginSlotInUse(slot, g_loadPluginCount, g_loadPlugins[slot].module)) continue;
     if (MatchesExtensionList(g_loadPlugins[slot].module, path, g_loadPluginExtensions[slot]))
       return WORK_KIND_PLUGIN + slot;
   }
-  if (EndsWithIgnoringCase(path, ".DME")) return WORK_KIND_DME;
+  if (MatchesExtensionList(".DME", path)) return WORK_KIND_DME;
   return STL_TEXT;
 }
 
@@ -286,7 +276,7 @@ intptr_t LoadWorkCommand(platform::WindowHandle window, uint32_t, uintptr_t, int
   } else {
     const int32_t chosen = ChooseOpenFile(window, OPEN_WORK_MODEL, g_dmfFolder, g_workPath);
     if (chosen != 0) {
-      if (EndsWithIgnoringCase(g_workPath, ".DMF")) g_workFileType = WORK_KIND_DMF;
+      if (MatchesExtensionList(".DMF", g_workPath)) g_workFileType = WORK_KIND_DMF;
       FollowBasicModel();
     }
     platform::UpdateWindow(window);
@@ -373,12 +363,9 @@ void ShowNewWork(platform::WindowHandle window, bool playWorkSetSound) {
 }
 
 void ReportWorkMissing(platform::WindowHandle window, const char* path) {
-  const char* message = Pick("被切削材データが存在しません", "The Work data does not exist.");
+  const char* message = LanguageText("被切削材データが存在しません", "The Work data does not exist.");
   if (LogsMissingFiles()) {
-    if (OpenLogFile() == nullptr) return;
-    WriteLogLine(path);
-    std::fprintf(g_logFile, " - %s\n", message);
-    CloseLogFile();
+    LogPathMessage(path, message);
     return;
   }
   platform::MessageBox(window, path, message, BOX_FLAGS);

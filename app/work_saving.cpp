@@ -36,12 +36,6 @@ namespace {
 
 constexpr uint32_t BOX_FLAGS = platform::BoxOk | platform::BoxTopMost;
 
-const char* Pick(const char* japanese, const char* english) {
-  return g_languageEnglish != 0 ? english : japanese;
-}
-
-bool EndsWith(const char* path, const char* suffix) { return MatchesExtensionList(suffix, path) != 0; }
-
 // A failed write: a box, or in an unattended save a log line (nobody is
 // there to close a box).
 void ReportWriteResult(platform::WindowHandle window, uint32_t result, bool unattended) {
@@ -60,10 +54,7 @@ void ReportWriteResult(platform::WindowHandle window, uint32_t result, bool unat
     platform::MessageBox(window, text, caption, BOX_FLAGS);
     return;
   }
-  if (OpenLogFile() == nullptr) return;
-  WriteLogLine(g_exportPath);
-  std::fprintf(g_logFile, " - %s %s\n", caption, text);
-  CloseLogFile();
+  LogPathMessage(g_exportPath, (std::string(caption) + " " + text).c_str());
 }
 
 // The Basic Model's heights on the work grid for a save plug-in, or null.
@@ -122,8 +113,8 @@ void Write(platform::WindowHandle window, int32_t kind, bool unattended) {
 
 // The kind an unattended save writes: the path's suffix decides first.
 int32_t UnattendedSaveKind(int32_t kind) {
-  if (EndsWith(g_exportPath, ".STL")) return kind >= EXPORT_STL_TEXT && kind <= EXPORT_STL_BINARY_BE ? kind : EXPORT_STL_TEXT;
-  if (EndsWith(g_exportPath, ".WRL")) return kind == EXPORT_VRML_POINTS ? EXPORT_VRML_POINTS : EXPORT_VRML_FACETS;
+  if (MatchesExtensionList(".STL", g_exportPath)) return kind >= EXPORT_STL_TEXT && kind <= EXPORT_STL_BINARY_BE ? kind : EXPORT_STL_TEXT;
+  if (MatchesExtensionList(".WRL", g_exportPath)) return kind == EXPORT_VRML_POINTS ? EXPORT_VRML_POINTS : EXPORT_VRML_FACETS;
   return kind > EXPORT_VRML_POINTS ? kind : 1;
 }
 
@@ -133,7 +124,7 @@ void ShowAxisReversed(platform::WindowHandle window, int axis) {
   static const char* const english[3] = {"The maximum and the minimum of X value are reversed.",
                                          "The maximum and the minimum of Y value are reversed.",
                                          "The maximum and the minimum of Z value are reversed."};
-  platform::MessageBox(window, Pick(japanese[axis], english[axis]), "VORNAK7000", BOX_FLAGS);
+  platform::MessageBox(window, LanguageText(japanese[axis], english[axis]), "VORNAK7000", BOX_FLAGS);
 }
 
 bool BoxIsValid(platform::WindowHandle window) {
