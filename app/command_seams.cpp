@@ -20,9 +20,10 @@ int (*g_defineWorkDialog)(platform::WindowHandle owner) = nullptr;
 CommandSeamCalls g_commandSeamCalls;
 
 // The check leaves the extents and the error as they stand.
-void CheckNcData(platform::WindowHandle) {
+bool CheckNcData(platform::WindowHandle) {
   ++g_commandSeamCalls.checkNcData;
   g_commandSeamCalls.lastCheckMode = g_dataCheckMode;
+  return true;
 }
 
 void WriteCuttingInformationReport(platform::WindowHandle, int32_t unattended) {

@@ -15,13 +15,16 @@
 #include "platform/window.h"
 
 // ---- NC data check: mode 1 statistics, 2 extents only; the extents of all
-// moves and of the cutting moves (machine coordinates).
+// moves and of the cutting moves (machine coordinates). The check is false
+// when the NC file could not be opened.
+inline constexpr int32_t DATA_CHECK_STATISTICS = 1;
+inline constexpr int32_t DATA_CHECK_EXTENTS = 2;
 extern int32_t g_dataCheckMode;
 extern double g_pathMax[3];
 extern double g_pathMin[3];
 extern double g_cutMax[3];
 extern double g_cutMin[3];
-void CheckNcData(platform::WindowHandle window);
+bool CheckNcData(platform::WindowHandle window);
 void WriteCuttingInformationReport(platform::WindowHandle window, int32_t unattended);
 void ReportAlarm(platform::WindowHandle window, int32_t toLog, const char* ncPath, int32_t kind);
 

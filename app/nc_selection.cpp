@@ -47,6 +47,18 @@ void ChooseActiveReadPlugin() {
   }
 }
 
+// The program cannot be read: a box, or at an unattended step of 5 or more a
+// log line, after which the program ends.
+void ReportNcMissing(platform::WindowHandle window) {
+  const char* message = LanguageText("NCデータが存在しません", "The NC data does not exist.");
+  if (g_batchStep >= 5) {
+    LogPathMessage(g_ncPath, message);
+    platform::DestroyWindow(window);
+    return;
+  }
+  platform::MessageBox(window, g_ncPath, message, BOX_FLAGS);
+}
+
 // The command line's program: against the NC folder, then with ".NC".
 bool FindCommandLineNc(platform::WindowHandle window) {
   char resolved[256];
@@ -58,13 +70,7 @@ bool FindCommandLineNc(platform::WindowHandle window) {
     std::snprintf(g_ncPath, sizeof g_ncPath, "%s", withSuffix.c_str());
     return true;
   }
-  const char* message = LanguageText("NCデータが存在しません", "The NC data does not exist.");
-  if (g_batchStep >= 5) {
-    LogPathMessage(g_ncPath, message);
-    platform::DestroyWindow(window);
-  } else {
-    platform::MessageBox(window, g_ncPath, message, BOX_FLAGS);
-  }
+  ReportNcMissing(window);
   g_batchStep = 0;
   g_pathFromDrop = 0;
   return false;
@@ -132,10 +138,13 @@ void ReportNcError(platform::WindowHandle window, bool toLog) {
   CloseLogFile();
 }
 
-void RunDataCheck(platform::WindowHandle window) {
-  g_dataCheckMode = 1;
-  CheckNcData(window);
+// The data check in its full mode; false (reported) when the program cannot be read.
+bool RunDataCheck(platform::WindowHandle window) {
+  g_dataCheckMode = DATA_CHECK_STATISTICS;
+  const bool read = CheckNcData(window);
   g_dataCheckMode = 0;
+  if (!read) ReportNcMissing(window);
+  return read;
 }
 
 // The block around the program's cuts; false when the command ends here.
@@ -145,8 +154,9 @@ bool BuildFittingWork(platform::WindowHandle window) {
   // The check draws its progress through the view's context.
   const bool holdDc = g_noDisplay == 0 && platform::IsWindow(window);
   if (holdDc) AcquireViewDC(window);
-  RunDataCheck(window);
+  const bool read = RunDataCheck(window);
   if (holdDc) ReleaseViewDC(window);
+  if (!read) return false;
   if (g_nc.ncError > 0) {
     ReportNcError(window, g_batchStep > 0);
     return false;
@@ -229,7 +239,7 @@ intptr_t SelectNcCommand(platform::WindowHandle window, uint32_t id, uintptr_t, 
 
 intptr_t ReportCommand(platform::WindowHandle window, uint32_t, uintptr_t, intptr_t lparam) {
   SetCursorTo(g_waitCursor);
-  RunDataCheck(window);
+  if (!RunDataCheck(window)) return 0;
   if (g_nc.ncError > 0) {
     ReportNcError(window, g_batchStep >= 4 || (g_batchStep == 0 && g_batchReportStep >= 5));
     return 0;
