@@ -167,6 +167,19 @@ TEST_F(WorkLoadTest, MissingCommandLineFileIsReported) {
   EXPECT_EQ(g_workState, 2u);
 }
 
+TEST_F(WorkLoadTest, DroppedPathIsLoadedWithoutDialog) {
+  WriteText("drop.stl", "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 2\nvertex 4 0 2\nvertex 0 4 2\n"
+                        "endloop\nendfacet\nendsolid s\n");
+  std::snprintf(g_workPath, sizeof g_workPath, "%s", Path("drop.stl").c_str());
+  g_pathFromDrop = 1;
+  EXPECT_EQ(Command(CMD_LOAD_WORK), 0);
+  EXPECT_EQ(g_pathFromDrop, 0);
+  EXPECT_EQ(g_workState, 2u);
+  EXPECT_EQ(g_workFileType, 2);
+  EXPECT_TRUE(platform::headless::FileDialogRequests().empty());
+  EXPECT_EQ(platform::GetForegroundWindow(), g_mainWindow);
+}
+
 TEST_F(WorkLoadTest, TurnedLoadFromTheCommandLineLoadsNothing) {
   g_workFromCommandLine = 1;
   g_openForSwing = 1;

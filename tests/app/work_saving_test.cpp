@@ -96,6 +96,21 @@ TEST_F(WorkSaveTest, SavePluginWithoutBasicModelEntrySaves) {
   EXPECT_EQ(ReadText(Path("dialog.vksave")), "7 5 1.000 0.000\n");
 }
 
+TEST_F(WorkSaveTest, SavePluginNeedingABasicModelEndsWithoutOne) {
+  LoadModule("mock_save_basic", "vksave");
+  g_basicModelPath[0] = '\0';
+  ChooseFile("needs", 7);
+  Command(CMD_SAVE_WORK);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, "Please select!");
+  EXPECT_EQ(Boxes()[0].caption, "Basic Model");
+  EXPECT_FALSE(std::filesystem::exists(Path("needs.vksave")));
+  platform::headless::ClearRecords();
+  SaveUnattended(Path("quiet.out"), 7);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_FALSE(std::filesystem::exists(Path("quiet.out")));
+}
+
 class DefineWorkTest : public CommandTest {
  protected:
   void SetUp() override {
