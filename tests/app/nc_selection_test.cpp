@@ -34,7 +34,14 @@ class NcSelectionTest : public CommandTest {
     for (int a : answers) Answer(a);
     return Command(id);
   }
-  static void Extents(double xMax, double yMax) {
+  // part.nc cuts from (0, 0, 0) down to Z -5 and over to (xMax, yMax); the
+  // extents of its cuts are set as the data check leaves them.
+  void Extents(double xMax, double yMax) {
+    char program[200];
+    std::snprintf(program, sizeof program,
+                  "%%\nG90 G54\nG00 X0 Y0 Z5\nG01 Z0 F100\nG01 Z-5\nG01 X%.3f Y%.3f\nG00 Z50\nM30\n%%\n", xMax,
+                  yMax);
+    WriteText("part.nc", program);
     const double min[3] = {0.0, 0.0, -5.0};
     const double max[3] = {xMax, yMax, 0.0};
     SetCutExtents(min, max);
@@ -52,9 +59,10 @@ TEST_F(NcSelectionTest, FittingWorkNodesFollowThePitchRule) {
     else SelectPart(CMD_SELECT_NC_FIT_WORK);
     ASSERT_EQ(g_workState, 1u) << c.extent;
     EXPECT_EQ(g_workNx, c.nodes) << c.extent;
-    EXPECT_DOUBLE_EQ(g_workGridMax[0], (c.nodes - 1) * 1.0);
-    EXPECT_DOUBLE_EQ(g_workOrigin[2], -15.0);
-    EXPECT_DOUBLE_EQ(g_workGridMax[2], 0.0);
+    EXPECT_DOUBLE_EQ(g_workOrigin[0], g_cutMin[0]);
+    EXPECT_DOUBLE_EQ(g_workGridMax[0], g_cutMin[0] + (c.nodes - 1) * 1.0);
+    EXPECT_DOUBLE_EQ(g_workOrigin[2], g_cutMin[2] - 10.0);
+    EXPECT_DOUBLE_EQ(g_workGridMax[2], g_cutMax[2]);
   }
 }
 
@@ -71,7 +79,7 @@ TEST_F(NcSelectionTest, FirstSelectionAsksForTheFittingWork) {
   EXPECT_EQ(g_workState, 1u);
   EXPECT_EQ(g_workNx, 11);
   EXPECT_EQ(g_workNy, 6);
-  EXPECT_DOUBLE_EQ(g_toolPosition[2], 50.0);
+  for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(g_toolPosition[k], g_nc.programStartPoint[k]);
   EXPECT_TRUE(platform::IsMenuItemUsable(g_mainMenu, CMD_REAL_MACHINING));
   EXPECT_EQ(g_commandSeamCalls.lastCheckMode, 1);
 }
@@ -122,7 +130,8 @@ TEST_F(NcSelectionTest, NcErrorWhileFittingLeavesTheOldWork) {
   g_workState = 2;
   const WorkImage before = Work();
   const double pitch = g_workPitch;
-  Extents(40.0, 40.0);
+  // A cut without feed: the check ends with the zero-feed error.
+  WriteText("part.nc", "%\nG90 G54\nG01 X40 Y40 Z-1 F0\nM30\n%\n");
   g_nc.ncError = 2;
   SelectPart(CMD_SELECT_NC_FIT_WORK, {platform::AnswerYes});
   EXPECT_EQ(g_commandSeamCalls.lastAlarmKind, 102);
@@ -208,7 +217,9 @@ TEST_F(ReportCommandTest, AlarmGoesToLogOrBoxByTheUnattendedSteps) {
     int32_t step, reportStep;
     bool toLog;
   } cases[] = {{4, 0, true}, {0, 5, true}, {1, 0, false}, {3, 0, false}, {0, 1, false}, {2, 6, false}};
-  std::snprintf(g_ncPath, sizeof g_ncPath, "%s", Path("part.nc").c_str());
+  // A program without its start code ends the check with error 3.
+  WriteText("nostart.nc", "G01 X1 F100\n");
+  std::snprintf(g_ncPath, sizeof g_ncPath, "%s", Path("nostart.nc").c_str());
   g_nc.ncError = 3;
   for (const Case& c : cases) {
     g_batchStep = c.step;
@@ -220,19 +231,23 @@ TEST_F(ReportCommandTest, AlarmGoesToLogOrBoxByTheUnattendedSteps) {
     EXPECT_EQ(g_commandSeamCalls.lastAlarmKind, 103);
     EXPECT_EQ(Boxes().size(), c.toLog ? 0u : 1u);
     if (c.toLog) {
-      EXPECT_NE(Log().find(Path("part.nc")), std::string::npos) << Log();
+      EXPECT_NE(Log().find(Path("nostart.nc")), std::string::npos) << Log();
     }
   }
   EXPECT_EQ(g_commandSeamCalls.writeReport, 0);
 }
 
 TEST_F(ReportCommandTest, ReportGetsTheUnattendedArgumentAndTheStartPoint) {
+  std::snprintf(g_ncPath, sizeof g_ncPath, "%s", Path("part.nc").c_str());
   g_nc.programStartPoint[2] = 80.0;
   g_nc.resetOrigin[0] = 5.0;
+  g_toolPosition[2] = -1.0;
   Command(CMD_REPORT, 0);
   EXPECT_EQ(g_commandSeamCalls.lastReportUnattended, 0);
-  EXPECT_DOUBLE_EQ(g_toolPosition[2], 80.0);
-  EXPECT_DOUBLE_EQ(g_nc.workCoordinateOrigin[0], 5.0);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_DOUBLE_EQ(g_toolPosition[k], g_nc.programStartPoint[k]);
+    EXPECT_DOUBLE_EQ(g_nc.workCoordinateOrigin[k], g_nc.resetOrigin[k]);
+  }
   Command(CMD_REPORT, 1);
   EXPECT_EQ(g_commandSeamCalls.writeReport, 2);
   EXPECT_EQ(g_commandSeamCalls.lastReportUnattended, 1);

@@ -186,7 +186,7 @@ TEST_F(DefineWorkTest, NewUserFitsSavesAndReloadsABlock) {
   ASSERT_EQ(g_workState, 1u);
   EXPECT_EQ(g_workNx, 31);
   EXPECT_EQ(g_workNy, 21);
-  EXPECT_DOUBLE_EQ(g_workOrigin[2], -16.0);
+  EXPECT_DOUBLE_EQ(g_workOrigin[2], g_cutMin[2] - 10.0);
   const WorkImage fitted = Work();
   ChooseFile("pocket_block", 1);
   Command(CMD_SAVE_WORK);
