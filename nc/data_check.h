@@ -34,10 +34,8 @@ extern double g_maxFeed;          // every move but G00 with a feed above 0
 extern double g_maxCuttingFeed;   // those below RAPID FEEDRATE
 extern double g_minFeed;          // starts at 9999999.0
 
-// The centre of the current arc, with the length offset added on the tool
-// axis while one is on.
-extern double g_moveArcCentre[3];
-
+// Each arc also sets g_moveArcCentre (cutting/fast_sweep.h).
+//
 // Runs the check of g_ncPath in g_dataCheckMode; window owns the progress
 // display. Leaves g_nc.ncError (0 when the program was read to its end; 3
 // when its start code never came), the extents, the statistics and
