@@ -115,12 +115,20 @@ TEST_F(NcCheck, Wait2MountsThePreviouslySelectedTool) {
 
 TEST_F(NcCheck, DirectChangesEveryPresentToolOnly) {
   DefineTool(3);
-  // T3 twice: two changes; T4 is missing; T9999 lies outside the magazine.
-  ASSERT_TRUE(Check("", "T3\nT3\nT4\nT9999\nG00 X0\n"));
+  // T3 twice: two changes; T4 is missing; T9999 and T-1 lie outside the magazine.
+  ASSERT_TRUE(Check("", "T3\nT3\nT4\nT9999\nT-1\nG00 X0\n"));
   EXPECT_EQ(g_nc.ncError, 0);
   EXPECT_NEAR(g_rapidTime, 14.0, 1e-9);
   EXPECT_EQ(Marked(g_toolUsed, g_maxMagazine + 1), (std::vector<int>{3, 4}));
   EXPECT_EQ(g_activeToolNo, 0);
+}
+
+TEST_F(NcCheck, ToolsStayChangedWhenTheProgramDefinesTool0) {
+  DefineTool(3);
+  g_ncFileToolLengthFound = g_ncToolLengthDefined = 1;
+  ASSERT_TRUE(Check("", "T3\nG00 X1\n"));
+  EXPECT_EQ(g_activeToolNo, 3);
+  EXPECT_EQ(g_selectedToolNo, 3);
 }
 
 TEST_F(NcCheck, ModalDMarksOnlyItsNumber) {
