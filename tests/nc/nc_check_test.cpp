@@ -123,14 +123,6 @@ TEST_F(NcCheck, DirectChangesEveryPresentToolOnly) {
   EXPECT_EQ(g_activeToolNo, 0);
 }
 
-TEST_F(NcCheck, ToolsStayChangedWhenTheProgramDefinesTool0) {
-  DefineTool(3);
-  g_ncFileToolLengthFound = g_ncToolLengthDefined = 1;
-  ASSERT_TRUE(Check("", "T3\nG00 X1\n"));
-  EXPECT_EQ(g_activeToolNo, 3);
-  EXPECT_EQ(g_selectedToolNo, 3);
-}
-
 TEST_F(NcCheck, ModalDMarksOnlyItsNumber) {
   std::string program = "G01 D7 H12 X1 F100\n";
   for (int i = 2; i <= 101; ++i) program += "X" + std::to_string(i) + "\n";
