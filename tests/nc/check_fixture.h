@@ -61,9 +61,11 @@ class CheckFixture : public NcFixture {
     g_toolPen[n] = 1;
   }
 
-  // Writes the program and checks it under the controller table text.
+  // Writes the program and checks it under the controller table text, from
+  // the machine zero (where the shell puts the tool back after a check).
   bool Check(const std::string& ctl, const std::string& program) {
     ReadCtl("DECIMAL POINT = NORMAL\n" + ctl);
+    for (double& v : g_toolPosition) v = 0.0;
     SetNcPath(Folder().Write("check.nc", program));
     return CheckNcData(platform::kNoWindow);
   }

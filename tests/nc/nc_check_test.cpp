@@ -142,12 +142,22 @@ TEST_F(NcCheck, LineOfLengthZeroAddsNothing) {
 }
 
 TEST_F(NcCheck, ProgramEndingInsideRepeatedCycleTimesEveryHole) {
-  ASSERT_TRUE(Check("EOR = %\n", "%\nG00 Z10\nG99 G81 X10 Z-5 R2 K3 F300\n%\n"));
-  EXPECT_EQ(g_nc.ncError, 0);
-  // Three holes from R2 to Z-5 at 5 mm/s, each a single line on Z.
-  EXPECT_NEAR(g_feedPathLength, 21.0, 1e-9);
-  EXPECT_NEAR(g_feedTime, 3 * MoveTimeWithAcceleration(7, 0, 5, 0, 0.3), 1e-6);
-  ExpectPoint(g_cutMin, 10, 0, -5);
+  // Ended by its end code, and by the end of the file.
+  const struct {
+    const char* ctl;
+    const char* program;
+  } cases[] = {{"EOR = %\n", "%\nG00 Z10\nG99 G81 X10 Z-5 R2 K3 F300\n%\n"},
+               {"", "G00 Z10\nG99 G81 X10 Z-5 R2 K3 F300"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    ASSERT_TRUE(Check(c.ctl, c.program));
+    EXPECT_EQ(g_nc.ncError, 0);
+    // Three holes (X10, X20, X30) from R2 to Z-5 at 5 mm/s, each a single line on Z.
+    EXPECT_NEAR(g_feedPathLength, 21.0, 1e-9);
+    EXPECT_NEAR(g_feedTime, 3 * MoveTimeWithAcceleration(7, 0, 5, 0, 0.3), 1e-6);
+    ExpectPoint(g_cutMin, 10, 0, -5);
+    ExpectPoint(g_cutMax, 30, 0, -5);
+  }
 }
 
 TEST_F(NcCheck, BottomDwellOfG82) {
