@@ -243,7 +243,8 @@ void CopyTemplate(FILE* out, FILE* form) {
 void WriteFixedText(FILE* out) {
   const bool english = g_languageEnglish != 0;
   const int32_t a1 = g_planeAxisIndex1, a2 = g_planeAxisIndex2, t = g_toolAxisIndex;
-  std::fprintf(out, english ? "<<< \"%s\" Cutting Information >>>\n" : "<<< \"%s\" の加工情報出力 >>>\n", g_ncPath);
+  std::fprintf(out, english ? "<<< \"%s\" Cutting Information >>>\n" : "<<< \"%s\" の加工情報出力 >>>\n",
+               g_ncPath);
   std::fputs(english ? "※:\"verify_form.def\" is not found.\n"
                      : "※:\"verify_form.def\"が見つかりません。一部適当に出力しておきます。\n",
              out);

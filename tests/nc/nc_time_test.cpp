@@ -134,8 +134,8 @@ TEST_F(NcTime, ArcsAlwaysEndTheRun) {
   EXPECT_NEAR(g_feedPathLength, 10.0, 1e-12);
   FinishMachiningRun();
   // The arc alone: its length with ACCELERATION(X).
-  EXPECT_NEAR(g_feedTime, MoveTimeWithAcceleration(10.0, 0, 100, 0, 0.3) + MoveTimeWithAcceleration(15.0, 0, 100, 0, 0.3),
-              1e-6);
+  const double line = MoveTimeWithAcceleration(10.0, 0, 100, 0, 0.3);
+  EXPECT_NEAR(g_feedTime, line + MoveTimeWithAcceleration(15.0, 0, 100, 0, 0.3), 1e-6);
 }
 
 TEST_F(NcTime, RapidMoveOnTheAxisOfItsLargestComponent) {
