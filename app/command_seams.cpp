@@ -3,12 +3,6 @@
 #include "config/log.h"
 #include "platform/message_box.h"
 
-int32_t g_dataCheckMode = 0;
-double g_pathMax[3] = {-9999999.0, -9999999.0, -9999999.0};
-double g_pathMin[3] = {9999999.0, 9999999.0, 9999999.0};
-double g_cutMax[3] = {-9999999.0, -9999999.0, -9999999.0};
-double g_cutMin[3] = {9999999.0, 9999999.0, 9999999.0};
-
 int32_t g_ncFromCommandLine = 0;
 int32_t g_workFromDrop = 0;
 int32_t g_batchStep = 0;
@@ -18,18 +12,6 @@ int32_t g_batchPenRemoval = 0;
 int32_t g_lastStopLineNumber = 0;
 int (*g_defineWorkDialog)(platform::WindowHandle owner) = nullptr;
 CommandSeamCalls g_commandSeamCalls;
-
-// The check leaves the extents and the error as they stand.
-bool CheckNcData(platform::WindowHandle) {
-  ++g_commandSeamCalls.checkNcData;
-  g_commandSeamCalls.lastCheckMode = g_dataCheckMode;
-  return true;
-}
-
-void WriteCuttingInformationReport(platform::WindowHandle, int32_t unattended) {
-  ++g_commandSeamCalls.writeReport;
-  g_commandSeamCalls.lastReportUnattended = unattended;
-}
 
 // The box or log form with a placeholder message.
 void ReportAlarm(platform::WindowHandle window, int32_t toLog, const char* ncPath, int32_t kind) {

@@ -1,8 +1,7 @@
 // TEMPORARY seams of the shell's file and NC commands to modules that do not
 // exist yet. Each is replaced by its owner's declaration when that module
 // arrives, and each records its calls for the tests:
-//   - the NC data check, its extents and the cutting-information report of
-//     the NC interpretation, and the alarm report of the cutting simulation;
+//   - the alarm report of the cutting simulation;
 //   - the command line's and the unattended run's flags and steps;
 //   - the run loop's stop line, the editor link, the NC-comment tool reader,
 //     the reference model loader, the information panel's NC row and "Work"
@@ -14,18 +13,7 @@
 
 #include "platform/window.h"
 
-// ---- NC data check: mode 1 statistics, 2 extents only; the extents of all
-// moves and of the cutting moves (machine coordinates). The check is false
-// when the NC file could not be opened.
-inline constexpr int32_t DATA_CHECK_STATISTICS = 1;
-inline constexpr int32_t DATA_CHECK_EXTENTS = 2;
-extern int32_t g_dataCheckMode;
-extern double g_pathMax[3];
-extern double g_pathMin[3];
-extern double g_cutMax[3];
-extern double g_cutMin[3];
-bool CheckNcData(platform::WindowHandle window);
-void WriteCuttingInformationReport(platform::WindowHandle window, int32_t unattended);
+// ---- Alarm reporting.
 void ReportAlarm(platform::WindowHandle window, int32_t toLog, const char* ncPath, int32_t kind);
 
 // ---- Command line and unattended run.
@@ -53,10 +41,6 @@ extern int (*g_defineWorkDialog)(platform::WindowHandle owner);
 
 // What the seams were given.
 struct CommandSeamCalls {
-  int32_t checkNcData = 0;
-  int32_t lastCheckMode = 0;
-  int32_t writeReport = 0;
-  int32_t lastReportUnattended = -1;
   int32_t reportAlarm = 0;
   int32_t lastAlarmToLog = -1;
   int32_t lastAlarmKind = 0;

@@ -15,6 +15,7 @@
 #include "app/work_saving.h"
 #include "config/log.h"
 #include "config/plugins.h"
+#include "nc/data_check.h"
 #include "nc/nc_state.h"
 #include "platform/message_box.h"
 #include "tests/app/app_fixture.h"
@@ -58,8 +59,6 @@ class CommandTest : public StartedProgramTest {
     g_nc.ncError = 0;
     g_commandSeamCalls = CommandSeamCalls{};
     g_defineWorkDialog = nullptr;
-    for (double* v : {g_cutMin, g_pathMin}) std::fill_n(v, 3, 9999999.0);
-    for (double* v : {g_cutMax, g_pathMax}) std::fill_n(v, 3, -9999999.0);
     std::fill_n(g_toolPosition, 3, 0.0);
   }
 
@@ -127,13 +126,6 @@ class CommandTest : public StartedProgramTest {
   }
   void WriteText(const std::string& name, const std::string& text) const {
     std::ofstream(Path(name), std::ios::binary) << text;
-  }
-
-  static void SetCutExtents(const double min[3], const double max[3]) {
-    std::copy_n(min, 3, g_cutMin);
-    std::copy_n(max, 3, g_cutMax);
-    std::copy_n(min, 3, g_pathMin);
-    std::copy_n(max, 3, g_pathMax);
   }
 
   // The geometry and heights of the work, to compare one work with another.

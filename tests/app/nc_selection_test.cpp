@@ -34,17 +34,13 @@ class NcSelectionTest : public CommandTest {
     for (int a : answers) Answer(a);
     return Command(id);
   }
-  // part.nc cuts from (0, 0, 0) down to Z -5 and over to (xMax, yMax); the
-  // extents of its cuts are set as the data check leaves them.
+  // part.nc cuts from (0, 0, 0) down to Z -5 and over to (xMax, yMax).
   void Extents(double xMax, double yMax) {
     char program[200];
     std::snprintf(program, sizeof program,
-                  "%%\nG90 G54\nG00 X0 Y0 Z5\nG01 Z0 F100\nG01 Z-5\nG01 X%.3f Y%.3f\nG00 Z50\nM30\n%%\n", xMax,
+                  "%%\nG90 G54\nG00 X0. Y0. Z5.\nG01 Z0. F100.\nG01 Z-5.\nG01 X%.3f Y%.3f\nG00 Z50.\nM30\n%%\n", xMax,
                   yMax);
     WriteText("part.nc", program);
-    const double min[3] = {0.0, 0.0, -5.0};
-    const double max[3] = {xMax, yMax, 0.0};
-    SetCutExtents(min, max);
   }
 };
 
@@ -81,7 +77,6 @@ TEST_F(NcSelectionTest, FirstSelectionAsksForTheFittingWork) {
   EXPECT_EQ(g_workNy, 6);
   for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(g_toolPosition[k], g_nc.programStartPoint[k]);
   EXPECT_TRUE(platform::IsMenuItemUsable(g_mainMenu, CMD_REAL_MACHINING));
-  EXPECT_EQ(g_commandSeamCalls.lastCheckMode, 1);
 }
 
 TEST_F(NcSelectionTest, AnsweringNoAsksToLoadAWork) {
@@ -130,11 +125,10 @@ TEST_F(NcSelectionTest, NcErrorWhileFittingLeavesTheOldWork) {
   g_workState = 2;
   const WorkImage before = Work();
   const double pitch = g_workPitch;
-  // A cut without feed: the check ends with the zero-feed error.
-  WriteText("part.nc", "%\nG90 G54\nG01 X40 Y40 Z-1 F0\nM30\n%\n");
-  g_nc.ncError = 2;
+  // Without its start code the check ends with error 3.
+  WriteText("part.nc", "G90 G54\nG01 X40. Y40. Z-1. F100.\nM30\n");
   SelectPart(CMD_SELECT_NC_FIT_WORK, {platform::AnswerYes});
-  EXPECT_EQ(g_commandSeamCalls.lastAlarmKind, 102);
+  EXPECT_EQ(g_commandSeamCalls.lastAlarmKind, 103);
   EXPECT_EQ(g_commandSeamCalls.lastAlarmToLog, 0);
   EXPECT_TRUE(Work() == before);
   EXPECT_EQ(g_workPitch, pitch);
@@ -220,13 +214,13 @@ TEST_F(ReportCommandTest, AlarmGoesToLogOrBoxByTheUnattendedSteps) {
   // A program without its start code ends the check with error 3.
   WriteText("nostart.nc", "G01 X1 F100\n");
   std::snprintf(g_ncPath, sizeof g_ncPath, "%s", Path("nostart.nc").c_str());
-  g_nc.ncError = 3;
   for (const Case& c : cases) {
     g_batchStep = c.step;
     g_batchReportStep = c.reportStep;
     platform::headless::ClearRecords();
     std::filesystem::remove(Path("vornak.log"));
-    Command(CMD_REPORT);
+    EXPECT_EQ(Command(CMD_REPORT), 0);
+    EXPECT_TRUE(platform::headless::ProgramStarts().empty());
     EXPECT_EQ(g_commandSeamCalls.lastAlarmToLog, c.toLog ? 1 : 0) << c.step << "/" << c.reportStep;
     EXPECT_EQ(g_commandSeamCalls.lastAlarmKind, 103);
     EXPECT_EQ(Boxes().size(), c.toLog ? 0u : 1u);
@@ -234,23 +228,31 @@ TEST_F(ReportCommandTest, AlarmGoesToLogOrBoxByTheUnattendedSteps) {
       EXPECT_NE(Log().find(Path("nostart.nc")), std::string::npos) << Log();
     }
   }
-  EXPECT_EQ(g_commandSeamCalls.writeReport, 0);
+  EXPECT_FALSE(std::filesystem::exists(Path("verify.txt")));
 }
 
-TEST_F(ReportCommandTest, ReportGetsTheUnattendedArgumentAndTheStartPoint) {
+TEST_F(ReportCommandTest, InteractiveReportIsOpenedAndTheToolGoesToTheStart) {
+  Extents(10.0, 5.0);
   std::snprintf(g_ncPath, sizeof g_ncPath, "%s", Path("part.nc").c_str());
-  g_nc.programStartPoint[2] = 80.0;
-  g_nc.resetOrigin[0] = 5.0;
   g_toolPosition[2] = -1.0;
   Command(CMD_REPORT, 0);
-  EXPECT_EQ(g_commandSeamCalls.lastReportUnattended, 0);
+  EXPECT_TRUE(Boxes().empty());
   for (int k = 0; k < 3; ++k) {
     EXPECT_DOUBLE_EQ(g_toolPosition[k], g_nc.programStartPoint[k]);
     EXPECT_DOUBLE_EQ(g_nc.workCoordinateOrigin[k], g_nc.resetOrigin[k]);
   }
+  ASSERT_EQ(platform::headless::ProgramStarts().size(), 1u);
+  const platform::ProgramStart opened = platform::headless::ProgramStarts()[0];
+  ASSERT_FALSE(opened.arguments.empty());
+  EXPECT_NE((opened.program + opened.arguments.back()).find("verify"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(Path("verify.txt")));
+  // The extents of the cutting moves the real check found.
+  EXPECT_DOUBLE_EQ(g_cutMax[0] - g_cutMin[0], 10.0);
+  EXPECT_DOUBLE_EQ(g_cutMax[2] - g_cutMin[2], 5.0);
+
+  platform::headless::ClearRecords();
   Command(CMD_REPORT, 1);
-  EXPECT_EQ(g_commandSeamCalls.writeReport, 2);
-  EXPECT_EQ(g_commandSeamCalls.lastReportUnattended, 1);
+  EXPECT_TRUE(platform::headless::ProgramStarts().empty());
 }
 
 }  // namespace

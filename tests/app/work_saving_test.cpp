@@ -177,9 +177,6 @@ TEST_F(DefineWorkTest, CancelledDialogChangesNothing) {
 TEST_F(DefineWorkTest, NewUserFitsSavesAndReloadsABlock) {
   std::filesystem::copy_file(std::string(VORNAK_SOURCE_DIR) + "/tests/app/data/pocket.nc", Path("pocket.nc"));
   // The pocket's cutting moves span X 10..40, Y 10..30, Z -6..0.
-  const double min[3] = {10.0, 10.0, -6.0};
-  const double max[3] = {40.0, 30.0, 0.0};
-  SetCutExtents(min, max);
   ChooseFile("pocket.nc", 1);
   Answer(platform::AnswerYes);
   Command(CMD_SELECT_NC);
