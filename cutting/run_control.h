@@ -25,6 +25,10 @@ extern char g_currentNcText[256];
 // The tool position at which a run ended by an alarm or by the user.
 extern double g_stopToolPosition[3];
 
+// Asks the tool display window, when it is shown, to redraw the tool in use
+// (g_toolPanelPaintMode 1); the window is repainted now when `repaintNow`.
+void RepaintToolDisplayWindow(int32_t repaintNow);
+
 // Ends the view's inertia spin: arrow class cursor, spin timer killed,
 // g_viewSpinning cleared.
 void StopViewSpin(platform::WindowHandle window, uint32_t spinTimer);

@@ -37,3 +37,12 @@ void WriteToolCheckLine();
 // "limitp.txt", 12 LIMITS P "limitsp.txt", in the current folder, replacing
 // an earlier file) and sets the record count to 0; other types do nothing.
 void OpenToolLimitReport(int32_t magazineNo);
+
+// Closes the tool-check report when open; with openWithShell it is then
+// opened with the desktop's default program.
+void CloseToolCheckReport(int32_t openWithShell);
+
+// Closes the limit report when open; with openWithShell, and when record
+// lines were written to it, it is then opened with the desktop's default
+// program.
+void CloseToolLimitReport(int32_t openWithShell);
