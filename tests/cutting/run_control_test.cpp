@@ -1,6 +1,7 @@
 // Pause, resume, abort and finish of a run: the run states they leave, the
 // commands posted, the tool position, the alarm reported and the sounds, the
 // outputs closed, and the lock-step bytes.
+#include "config/plugins.h"
 #include "tests/cutting/run_fixture.h"
 
 namespace {
@@ -408,6 +409,19 @@ TEST_F(RunControl, EndsCloseTheInputAndFreeTheRunBuffers) {
   const std::vector<std::string> calls = {"FreeNurbsBuffers", "DrawNcLineInfo", "ShowCurrentPosition",
                                           "DrawStopModeButtons"};
   EXPECT_EQ(g_cuttingSeamCalls, calls);
+}
+
+int g_readerCloses = 0;
+void CountReaderClose() { ++g_readerCloses; }
+
+TEST_F(RunControl, AbortClosesTheReaderPluginInsteadOfAFile) {
+  g_readerCloses = 0;
+  g_readPlugins[1].close = CountReaderClose;
+  g_nc.activeReadPlugin = 1;
+  Pause(window_);
+  Abort(window_);
+  g_readPlugins[1].close = nullptr;
+  EXPECT_EQ(g_readerCloses, 1);
 }
 
 }  // namespace
