@@ -86,8 +86,11 @@ TEST_F(InterferenceList, RecordsOfARunWithAResumeBetween) {
   g_nc.motionMode = 0;
   g_arborInterfered = 1;
   g_runAlarmState = 4;
+  g_toolDialogShown = 1;
+  g_toolPanelPaintMode = 0;
   ASSERT_EQ(ClassifyInterference(), 0);
   WriteInterferenceRecord();
+  EXPECT_EQ(g_toolPanelPaintMode, 1);  // the tool display redraws the tool in use
   EXPECT_EQ(g_interferenceState, 2);
   EXPECT_EQ(g_runAlarmState, 0);
   EXPECT_EQ(Sounds(), std::vector<std::string>{"hand"});

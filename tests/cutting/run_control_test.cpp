@@ -46,8 +46,11 @@ TEST_F(RunControl, PauseThenResumePostsTheRunCommandOfTheMode) {
     g_interferenceState = 2;
     g_interferenceKindRapid = 1;
     g_watchedCellCut = 1;
+    g_viewSpinning = 1;
     const uint32_t before = platform::headless::Now();
     Resume(window_);
+    EXPECT_EQ(g_viewSpinning, 0u);
+    EXPECT_FALSE(platform::KillTimer(window_, TIMER_RUN));  // the blink timer was stopped
     EXPECT_EQ(platform::headless::Now() - before, 100u);  // GO shown pressed for 100 ms
     EXPECT_EQ(g_resumeRequested, 1);
     EXPECT_EQ(g_watchedCellCut, 0u);

@@ -41,6 +41,7 @@
 #include "platform/message_box.h"
 #include "view/info_panel.h"
 #include "view/view_seams.h"
+#include "view/view_state.h"
 #include "view/work_painter.h"
 
 namespace run_test {
