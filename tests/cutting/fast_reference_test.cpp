@@ -1,10 +1,13 @@
-// The FAST sweep of level lines against references written apart from it:
-// per node the lowest point of the tool's closed-form profile over the whole
-// move (the distance to the segment minimised exactly), the grid volume of a
-// slot against its closed form, and the stepped kernel at falling move
-// pitches along the same move.
+// The FAST sweep against references written apart from it: per node the
+// lowest point of the tool's closed-form profile over the whole move (level
+// lines and XY arcs by their exact distance; ball sloped lines and ZX/YZ arcs
+// by a sampled search refined until it settles), the grid volume against
+// closed forms, and the stepped kernel at falling move pitches along the same
+// moves.
 #include <cmath>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "config/settings.h"
 #include "cut_fixture.h"
@@ -70,6 +73,10 @@ RefMove ArcMove(int32_t normal, double cx, double cy, double cz, double radius, 
   PointAt(m, 1.0, m.to);
   return m;
 }
+
+// Lines and XY arcs leave the part behind their start uncut; ZX and YZ arcs
+// cut both end balls.
+bool LeavesStartCap(const RefMove& m) { return m.normal < 0 || m.normal == 2; }
 
 double PathLength(const RefMove& m) {
   if (m.normal >= 0) return m.radius * std::fabs(m.sweep);
@@ -362,29 +369,12 @@ TEST_F(FastReferenceTest, RandomXYArcsMatchTheReference) {
       const int32_t motion = trial % 2 == 0 ? 2 : 3;
       const double r = trial == 5 ? 0.4 * tool.radius : 1.0 + 2.0 * unit(random);
       const double a0 = 2.0 * PI_REF * unit(random), sweep = 0.3 + 5.5 * unit(random);
-      const double sign = motion == 3 ? 1.0 : -1.0, a1 = a0 + sign * sweep;
+      const double sign = motion == 3 ? 1.0 : -1.0;
       const double c[2] = {4.0 + 0.1 * unit(random), 4.0 + 0.1 * unit(random)};
       const double z = -0.2 - 0.5 * unit(random);
-      g_nc.planeNormalAxis = 2;
-      g_nc.arcStartRadius = g_nc.arcEndRadius = r;
-      g_nc.arcSweep = sweep;
-      g_nc.arcStartDirection[0] = std::cos(a0);
-      g_nc.arcStartDirection[1] = std::sin(a0);
-      g_nc.arcEndDirection[0] = std::cos(a1);
-      g_nc.arcEndDirection[1] = std::sin(a1);
-      g_moveArcCentre[0] = c[0];
-      g_moveArcCentre[1] = c[1];
-      g_moveArcCentre[2] = z;
-      const double from[3] = {c[0] + r * std::cos(a0), c[1] + r * std::sin(a0), z};
-      const double to[3] = {c[0] + r * std::cos(a1), c[1] + r * std::sin(a1), z};
-      for (int32_t a = 0; a < 3; ++a) {
-        g_nc.prevMachinePos[a] = from[a];
-        g_nc.machinePos[a] = to[a];
-      }
-      g_nc.motionMode = motion;
-      ASSERT_EQ(CutAlongMoveFast(heights.data(), attributes.data(), lines.data(), g_workNx, g_workNy,
-                                 g_workLastIx, g_workLastIy, g_workPitch, 3),
-                0);
+      const RefMove m = ArcMove(2, c[0], c[1], z, r, a0, sign * sweep);
+      const double* to = m.to;
+      SweepFast(m);
       int32_t bad = 0;
       for (int32_t iy = 0; iy < g_workNy; ++iy)
         for (int32_t ix = 0; ix < g_workNx; ++ix) {
@@ -447,7 +437,7 @@ TEST_F(FastReferenceTest, BallSlopedLinesAndVerticalArcsMatchTheReference) {
     MakeWork(161, 161, 0.05, TOP);
     SetUpTool(ball);
     SweepFast(c.move);
-    ExpectHeightsMatch(ReferenceOf(ball, c.move, c.move.normal < 0), c.what);
+    ExpectHeightsMatch(ReferenceOf(ball, c.move, LeavesStartCap(c.move)), c.what);
   }
 }
 
@@ -526,7 +516,7 @@ TEST_F(FastReferenceTest, SteppedKernelBoundsTheSweep) {
     SetUpTool(c.tool);
     SweepFast(c.move);
     const std::vector<float> fast = heights;
-    const Reference ref = ReferenceOf(c.tool, c.move, c.move.normal != 0 && c.move.normal != 1);
+    const Reference ref = ReferenceOf(c.tool, c.move, LeavesStartCap(c.move));
     double previousExcess = 1.0;
     for (double movePitch : {pitch, pitch / 2, pitch / 4}) {
       MakeWork(161, 161, pitch, TOP);
