@@ -420,6 +420,10 @@ TEST_F(FastReferenceTest, BallSlopedLinesAndVerticalArcsMatchTheReference) {
       {"along -X rising", LineMove(6.5, 3.98, -1.4, 1.5, 3.98, -0.2)},
       {"along -Y descending", LineMove(4.07, 6.5, -0.2, 4.07, 1.5, -1.1)},
       {"along +Y rising", LineMove(3.96, 1.5, -1.3, 3.96, 6.5, -0.4)},
+      {"along +X rising", LineMove(1.5, 4.03, -1.4, 6.5, 4.03, -0.3)},
+      {"along -X descending", LineMove(6.5, 3.98, -0.2, 1.5, 3.98, -1.4)},
+      {"along +Y descending", LineMove(3.96, 1.5, -0.4, 3.96, 6.5, -1.3)},
+      {"along -Y rising", LineMove(4.07, 6.5, -1.1, 4.07, 1.5, -0.2)},
       {"pure Z down", LineMove(4.03, 3.97, 0.5, 4.03, 3.97, -1.2)},
       {"steep along X", LineMove(3.51, 4.02, -0.1, 4.3, 4.02, -2.6)},
       {"general descending", LineMove(1.6, 2.1, -0.3, 6.3, 5.7, -1.5)},
@@ -430,6 +434,7 @@ TEST_F(FastReferenceTest, BallSlopedLinesAndVerticalArcsMatchTheReference) {
       {"ZX below, -X quarter", ArcMove(1, 3.0, 3.97, 0.4, 1.9, 0.0, -PI_REF / 2)},
       {"ZX above", ArcMove(1, 4.0, 4.03, -2.5, 2.3, PI_REF, -PI_REF)},
       {"YZ below, -Y", ArcMove(0, 4.02, 4.0, 0.8, 2.1, 0.0, -PI_REF)},
+      {"YZ below, +Y", ArcMove(0, 3.98, 4.0, 0.7, 2.1, PI_REF, PI_REF)},
       {"YZ above quarter", ArcMove(0, 3.97, 3.0, -2.4, 2.4, PI_REF / 2, -PI_REF / 2)},
   };
   const RefTool ball{TOOL_KIND_BALL, 1.0, 0.0};
