@@ -24,7 +24,6 @@ FILE* g_optNcFile = nullptr;
 char g_optNcPath[256] = "";
 FILE* g_cutDataFile = nullptr;
 char g_cutDataPath[256] = "";
-int32_t g_nurbsBuffersAllocated = 0;
 
 namespace {
 uint8_t g_plainSyncBlock[SYNC_BLOCK_BYTES] = {};
@@ -47,11 +46,6 @@ void CloseNcOutputs() {
   if (g_cutDataFile != nullptr) fclose(g_cutDataFile);
   g_optNcFile = nullptr;
   g_cutDataFile = nullptr;
-}
-
-void FreeNurbsBuffers() {
-  g_cuttingSeamCalls.push_back("FreeNurbsBuffers");
-  g_nurbsBuffersAllocated = 0;
 }
 
 void DrawNcLineInfo() { g_cuttingSeamCalls.push_back("DrawNcLineInfo"); }

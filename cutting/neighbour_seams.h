@@ -63,10 +63,6 @@ extern char g_cutDataPath[256];
 // Closes both outputs when open.
 void CloseNcOutputs();
 
-// ---- NURBS curves -----------------------------------------------------------
-extern int32_t g_nurbsBuffersAllocated;
-void FreeNurbsBuffers();
-
 // ---- Partner instances ------------------------------------------------------
 // The lock-step block: one state byte per instance, then the control byte
 // (0 go, 1 pause, 2 stop). Points at a plain 9-byte buffer here.
@@ -92,6 +88,6 @@ void DrawStopModeButtons();
 void GetToolKindName(const ToolDefinition& tool, char* text, size_t size);
 
 // What the seams above were called with, in call order: "CloseNcOutputs",
-// "FreeNurbsBuffers", "DrawNcLineInfo", "ShowCurrentPosition", "DrawStopModeButtons",
+// "DrawNcLineInfo", "ShowCurrentPosition", "DrawStopModeButtons",
 // "LaunchWithEditor <program> <file>".
 extern std::vector<std::string> g_cuttingSeamCalls;

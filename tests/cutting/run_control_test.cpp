@@ -405,11 +405,13 @@ TEST_F(RunControl, MapFileEndWrittenOnlyWhenNotOptimising) {
 TEST_F(RunControl, EndsCloseTheInputAndFreeTheRunBuffers) {
   g_nc.ncFile = fopen(Path("PART.NC").c_str(), "w");
   g_nurbsBuffersAllocated = 1;
+  g_ncSeamCalls = NcSeamCalls{};
   g_progressBar = 1;
   Finish(window_, 0);
   EXPECT_EQ(g_nc.ncFile, nullptr);
   EXPECT_EQ(g_nurbsBuffersAllocated, 0);
-  const std::vector<std::string> calls = {"FreeNurbsBuffers", "DrawNcLineInfo", "ShowCurrentPosition",
+  EXPECT_EQ(g_ncSeamCalls.freeNurbsBuffers, 1);
+  const std::vector<std::string> calls = {"DrawNcLineInfo", "ShowCurrentPosition",
                                           "DrawStopModeButtons"};
   EXPECT_EQ(g_cuttingSeamCalls, calls);
 }
