@@ -1,20 +1,15 @@
 // TEMPORARY seams of the shell's file and NC commands to modules that do not
 // exist yet. Each is replaced by its owner's declaration when that module
 // arrives, and each records its calls for the tests:
-//   - the alarm report of the cutting simulation;
 //   - the command line's and the unattended run's flags and steps;
 //   - the run loop's stop line, the editor link, the NC-comment tool reader,
-//     the reference model loader, the information panel's NC row and "Work"
-//     button, and the "Define Work" dialog.
+//     the reference model loader, the information panel's "Work" button,
+//     and the "Define Work" dialog.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "platform/window.h"
-
-// ---- Alarm reporting.
-void ReportAlarm(platform::WindowHandle window, int32_t toLog, const char* ncPath, int32_t kind);
 
 // ---- Command line and unattended run.
 extern int32_t g_ncFromCommandLine;  // the command line named the NC program
@@ -27,11 +22,10 @@ extern int32_t g_batchPenRemoval;    // a pen-removal step is pending
 // ---- Run loop: the NC line of the last stop.
 extern int32_t g_lastStopLineNumber;
 
-// ---- Editor link, NC-comment tool reader, reference model, panel.
+// ---- Editor link, NC-comment tool reader, reference model, panel button.
 void OpenNcInEditor(platform::WindowHandle window);
 void ReadToolFromNcFile();
 int32_t LoadReferenceModel(platform::WindowHandle window, const char* path, float** heights);
-void DrawNcLineInfo();
 // Draws the panel's "Work" button raised (pressed: 0) or pressed.
 void DrawWorkButton(int32_t pressed);
 
@@ -41,13 +35,9 @@ extern int (*g_defineWorkDialog)(platform::WindowHandle owner);
 
 // What the seams were given.
 struct CommandSeamCalls {
-  int32_t reportAlarm = 0;
-  int32_t lastAlarmToLog = -1;
-  int32_t lastAlarmKind = 0;
   int32_t openNcInEditor = 0;
   int32_t readToolFromNcFile = 0;
   int32_t loadReferenceModel = 0;
-  int32_t drawNcLineInfo = 0;
   int32_t drawWorkButtonRaised = 0;
 };
 extern CommandSeamCalls g_commandSeamCalls;

@@ -22,6 +22,8 @@
 #include "config/settings.h"
 #include "config/table_paths.h"
 #include "config/tool_table.h"
+#include "cutting/alarms.h"
+#include "cutting/neighbour_seams.h"
 #include "nc/cutting_report.h"
 #include "nc/data_check.h"
 #include "nc/nc_state.h"

@@ -128,8 +128,9 @@ TEST_F(NcSelectionTest, NcErrorWhileFittingLeavesTheOldWork) {
   // Without its start code the check ends with error 3.
   WriteText("part.nc", "G90 G54\nG01 X40. Y40. Z-1. F100.\nM30\n");
   SelectPart(CMD_SELECT_NC_FIT_WORK, {platform::AnswerYes});
-  EXPECT_EQ(g_commandSeamCalls.lastAlarmKind, 103);
-  EXPECT_EQ(g_commandSeamCalls.lastAlarmToLog, 0);
+  ASSERT_FALSE(Boxes().empty());
+  EXPECT_EQ(Boxes().back().caption.rfind("Start Code(", 0), 0u) << Boxes().back().caption;
+  EXPECT_EQ(Boxes().back().text, Path("part.nc"));
   EXPECT_TRUE(Work() == before);
   EXPECT_EQ(g_workPitch, pitch);
 }
@@ -221,11 +222,13 @@ TEST_F(ReportCommandTest, AlarmGoesToLogOrBoxByTheUnattendedSteps) {
     std::filesystem::remove(Path("vornak.log"));
     EXPECT_EQ(Command(CMD_REPORT), 0);
     EXPECT_TRUE(platform::headless::ProgramStarts().empty());
-    EXPECT_EQ(g_commandSeamCalls.lastAlarmToLog, c.toLog ? 1 : 0) << c.step << "/" << c.reportStep;
-    EXPECT_EQ(g_commandSeamCalls.lastAlarmKind, 103);
-    EXPECT_EQ(Boxes().size(), c.toLog ? 0u : 1u);
+    ASSERT_EQ(Boxes().size(), c.toLog ? 0u : 1u) << c.step << "/" << c.reportStep;
     if (c.toLog) {
-      EXPECT_NE(Log().find(Path("nostart.nc")), std::string::npos) << Log();
+      EXPECT_NE(Log().find(Path("nostart.nc") + "(1) - Start Code(%)"), std::string::npos) << Log();
+      EXPECT_NE(Log().find(") is Not Found !\n"), std::string::npos) << Log();
+    } else {
+      EXPECT_EQ(Boxes()[0].caption.rfind("Start Code(", 0), 0u);
+      EXPECT_EQ(Boxes()[0].text, Path("nostart.nc"));
     }
   }
   EXPECT_FALSE(std::filesystem::exists(Path("verify.txt")));
