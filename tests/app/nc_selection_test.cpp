@@ -62,6 +62,17 @@ TEST_F(NcSelectionTest, FittingWorkNodesFollowThePitchRule) {
   }
 }
 
+TEST_F(NcSelectionTest, RapidOnlyProgramGetsABlockBelowItsPath) {
+  WriteText("part.nc", "%\nG90 G54\nG00 X0. Y0. Z10.\nG00 X20. Y10. Z2.\nM30\n%\n");
+  SelectPart(CMD_SELECT_NC_FIT_WORK);
+  ASSERT_EQ(g_workState, 1u);
+  EXPECT_GT(g_cutMin[0], g_cutMax[0]);
+  EXPECT_EQ(g_workNx, static_cast<int32_t>(g_pathMax[0] - g_pathMin[0] + 1.5));
+  EXPECT_DOUBLE_EQ(g_workOrigin[0], g_pathMin[0]);
+  EXPECT_DOUBLE_EQ(g_workOrigin[2], g_pathMin[2] - 25.0);
+  EXPECT_DOUBLE_EQ(g_workGridMax[2], g_pathMin[2] - 5.0);
+}
+
 TEST_F(NcSelectionTest, FirstSelectionAsksForTheFittingWork) {
   Extents(10.0, 5.0);
   g_nc.programStartPoint[0] = 1.0, g_nc.programStartPoint[1] = 2.0, g_nc.programStartPoint[2] = 50.0;
