@@ -166,6 +166,11 @@ bool BuildFittingWork(platform::WindowHandle window) {
     return false;
   }
   const FittingBox box = FittingWorkBox(g_cutMin, g_cutMax, g_pathMin, g_pathMax, g_workMargin);
+  // A program that moves nowhere gives no box to fit.
+  if (!(box.min[0] <= box.max[0] && box.min[1] <= box.max[1])) {
+    ReportWorkSizeFailure(window);
+    return false;
+  }
   const double savedTool[3] = {g_toolPosition[0], g_toolPosition[1], g_toolPosition[2]};
   std::copy_n(g_nc.programStartPoint, 3, g_toolPosition);
   switch (BuildBlockWork(box.min, box.max)) {

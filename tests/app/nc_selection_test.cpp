@@ -73,6 +73,14 @@ TEST_F(NcSelectionTest, RapidOnlyProgramGetsABlockBelowItsPath) {
   EXPECT_DOUBLE_EQ(g_workGridMax[2], g_pathMin[2] - 5.0);
 }
 
+TEST_F(NcSelectionTest, ProgramWithoutMovesGetsNoBlock) {
+  WriteText("part.nc", "%\nG90 G54\nM30\n%\n");
+  SelectPart(CMD_SELECT_NC_FIT_WORK);
+  EXPECT_EQ(g_workState, 0u);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].caption, "Work Size");
+}
+
 TEST_F(NcSelectionTest, FirstSelectionAsksForTheFittingWork) {
   Extents(10.0, 5.0);
   g_nc.programStartPoint[0] = 1.0, g_nc.programStartPoint[1] = 2.0, g_nc.programStartPoint[2] = 50.0;
