@@ -111,6 +111,9 @@ int32_t JoinWorker(WorkerThread& worker);
 // Gives the rest of the processor's time slice to another thread.
 void YieldProcessor();
 
+// Sleeps the calling thread for `ms` milliseconds of real time.
+void SleepMs(uint32_t ms);
+
 // Test hook: the next `count` starts fail as if the system had refused them.
 void FailNextThreadStarts(int count);
 
