@@ -64,7 +64,7 @@ namespace {
 // The text and a position in it. Every read is bounded: past the end the
 // text reads as NUL.
 struct Cursor {
-  const std::string& text;
+  std::string_view text;
   size_t pos = 0;
   bool stop = false;  // an option ended the parsing
 
@@ -162,7 +162,7 @@ double ReadNumber(Cursor& c, size_t limit) {
   const size_t start = c.pos;
   if (c.pos < limit && c.Peek() == '-') c.Advance();
   while (c.pos < limit && ((c.Peek() >= '0' && c.Peek() <= '9') || c.Peek() == '.')) c.Advance();
-  return IniAtof(c.text.substr(start, c.pos - start).c_str());
+  return IniAtof(std::string(c.text.substr(start, c.pos - start)).c_str());
 }
 
 // A number after an option letter: after any blanks, within the next word;
@@ -184,7 +184,7 @@ bool ReadNumberList(Cursor& c, double* out, int count) {
   if (c.Peek() != '(') return false;
   c.Advance();
   size_t close = c.text.find(')', c.pos);
-  if (close == std::string::npos) close = c.text.size();
+  if (close == std::string_view::npos) close = c.text.size();
   for (int i = 0; i < count; ++i) {
     if (i > 0) {
       while (c.pos < close && c.Peek() != ',') c.Advance();
@@ -382,7 +382,7 @@ void ReadFontOption(Cursor& c) {
 // "(" x, y, width, height ")": the "(" is the option letter itself.
 void ReadWindowOption(Cursor& c) {
   const size_t close = c.text.find(')', c.pos);
-  if (close == std::string::npos) {
+  if (close == std::string_view::npos) {
     c.stop = true;
     return;
   }
@@ -659,7 +659,7 @@ std::string JoinCommandLineArguments(int argc, char** argv) {
   return text;
 }
 
-std::string ReadCommandLineFileToken(const std::string& text, size_t& position) {
+std::string ReadCommandLineFileToken(std::string_view text, size_t& position) {
   Cursor c{text, position};
   std::string name = ReadFileToken(c, false);
   position = c.pos;
@@ -669,7 +669,7 @@ std::string ReadCommandLineFileToken(const std::string& text, size_t& position) 
 
 bool ResolveShortcut(std::string&) { return false; }
 
-void ParseCommandLine(const std::string& text) {
+void ParseCommandLine(std::string_view text) {
   Cursor c{text};
   for (;;) {
     SkipBlanks(c);

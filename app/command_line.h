@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // ---- What came from the command line
 extern int32_t g_iniFromCommandLine;         // a settings file was named (in g_iniFileName)
@@ -76,13 +77,13 @@ std::string JoinCommandLineArguments(int argc, char** argv);
 
 // Reads the whole command line (the text after the program name) into the
 // values above. Reads nothing beyond the text; malformed numbers read as 0.
-void ParseCommandLine(const std::string& text);
+void ParseCommandLine(std::string_view text);
 
 // One file token from `position` on (after any blanks): in double quotes
 // everything up to the closing quote (or the end of the text), else up to
 // the next blank. ".DMF" is appended unless the name ends in ".DMF", ".STL" or
 // a load plug-in's suffix. `position` is left behind the token.
-std::string ReadCommandLineFileToken(const std::string& text, size_t& position);
+std::string ReadCommandLineFileToken(std::string_view text, size_t& position);
 
 // Resolves a shortcut file to its target. The desktop has no shortcut files
 // of this kind: answers false and leaves the path as it is.
