@@ -14,6 +14,7 @@
 #include "config/plugins.h"
 #include "config/settings.h"
 #include "config/system_info.h"
+#include "platform/files.h"
 #include "work/neighbour_seams.h"
 #include "work/work_grid.h"
 
@@ -203,15 +204,14 @@ bool ReadNumberList(Cursor& c, double* out, int count) {
 
 // ---- Bare names
 
+// The NC program when the file opens (a folder is none); otherwise no NC
+// program is selected, not even an earlier one.
 void TakeNcProgram(const std::string& name) {
-  FILE* file = OpenFileStream(name.c_str(), "rb");
-  if (file == nullptr || !StoreName(g_ncPath, name)) {
-    if (file != nullptr) std::fclose(file);
-    g_ncPath[0] = '\0';
-    return;
-  }
-  std::fclose(file);
-  g_ncFromCommandLine = 1;
+  FILE* file = platform::FolderExists(name) ? nullptr : OpenFileStream(name.c_str(), "rb");
+  const bool taken = file != nullptr && StoreName(g_ncPath, name);
+  if (file != nullptr) std::fclose(file);
+  if (!taken) g_ncPath[0] = '\0';
+  g_ncFromCommandLine = taken ? 1 : 0;
 }
 
 // The table or work the name's last four characters say; false for anything else.

@@ -175,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{{"-X4f", "p.nc"}, CMD_FAST_MACHINE_AND_SHOW, false},
                       LevelCase{{"-X5s2", "p.nc"}, CMD_SIM_PLUGIN_BASE + 1, true},
                       LevelCase{{"-X6s", "p.nc"}, CMD_SIM_PLUGIN_BASE, true},
-                      LevelCase{{"-X7", "p.nc"}, CMD_MACHINE_AND_OPTIMIZE, true}));
+                      LevelCase{{"-X7", "p.nc"}, CMD_MACHINE_AND_OPTIMIZE, true}),
+    [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.line[0].substr(1); });
 
 TEST_F(Unattended, AMissingWorkEndsAtLevelFiveAndStaysOpenAtLevelThree) {
   g_workFound = 0;

@@ -17,6 +17,7 @@ class CommandLine : public AppFolderTest {
  protected:
   void SetUp() override {
     AppFolderTest::SetUp();
+    std::filesystem::create_directory(Path("sub"));
     for (const char* name : {"p.nc", "my prog.nc", "x.lnk"}) {
       std::FILE* f = std::fopen(Path(name).c_str(), "w");
       std::fputs("%\n", f);
@@ -64,6 +65,11 @@ TEST_F(CommandLine, LinesAndTheValuesTheySet) {
          EXPECT_EQ(g_batchThreadWaiting, 0);
        }},
       {"p.nc \"my prog.nc\"", [] { EXPECT_EQ(Str(g_ncPath), "my prog.nc"); }},  // a later one replaces
+      {"p.nc \"gone.nc\"", [] {  // a later one that does not open leaves none
+         EXPECT_EQ(Str(g_ncPath), "");
+         EXPECT_EQ(g_ncFromCommandLine, 0);
+       }},
+      {"sub", [] { EXPECT_EQ(g_ncFromCommandLine, 0); }},  // a folder is no NC program
       {"x.lnk", [] { EXPECT_EQ(Str(g_ncPath), "x.lnk"); }},  // not resolved: classified once more as NC
       {"a.ini B.TTL c.ctl d.MTL w.stl v.dmf", [] {
          EXPECT_EQ(Str(g_iniFileName), "a.ini");
