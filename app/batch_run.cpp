@@ -54,7 +54,7 @@ int32_t EndForMissingStep(const char* step, uint32_t id) {
 
 // Polls until the flag is 0 (or the program has ended).
 void WaitWhileSet(const std::atomic<int32_t>& flag) {
-  while (flag.load() != 0 && ProgramOpen()) platform::SleepMs(BATCH_POLL_MS);
+  while (flag.load() != 0 && ProgramOpen()) platform::SleepThreadMs(BATCH_POLL_MS);
 }
 
 // Loads the command-line work; false when the thread must stop: the program

@@ -39,4 +39,7 @@ double MeasureNurbsLength() { return 0.0; }
 
 void TransformNurbsPoints() { ++g_ncSeamCalls.transformNurbsPoints; }
 
-void FreeNurbsBuffers() { g_nurbsBuffersAllocated = 0; }
+void FreeNurbsBuffers() {
+  ++g_ncSeamCalls.freeNurbsBuffers;
+  g_nurbsBuffersAllocated = 0;
+}

@@ -52,5 +52,6 @@ struct NcSeamCalls {
   int32_t readHeidenhainCycleWord = 0;
   int32_t openNcThroughReaderPlugin = 0;
   int32_t transformNurbsPoints = 0;
+  int32_t freeNurbsBuffers = 0;
 };
 extern NcSeamCalls g_ncSeamCalls;

@@ -116,7 +116,7 @@ void YieldProcessor() {
   std::this_thread::yield();
 }
 
-void SleepMs(uint32_t ms) {
+void SleepThreadMs(uint32_t ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 

@@ -119,11 +119,11 @@ class Unattended : public StartedProgramTest {
           g_backgroundJob = 0;
           busyPolls = 0;
         }
-        platform::SleepMs(BATCH_POLL_MS / 2);
+        platform::SleepThreadMs(BATCH_POLL_MS / 2);
         continue;
       }
       if (platform::WorkerExitCode(g_batchThread) != platform::kThreadStillActive) break;
-      platform::SleepMs(1);
+      platform::SleepThreadMs(1);
     }
     platform::headless::RunUntilIdle();
     ASSERT_NE(platform::WorkerExitCode(g_batchThread), platform::kThreadStillActive);

@@ -107,7 +107,7 @@ TEST_F(MainWindowFrame, TheBatchThreadIsResumedExactlyOnceByTheFirstPaint) {
   *slot = CountWorkLoad;
   while (platform::WorkerExitCode(g_batchThread) == platform::kThreadStillActive) {
     platform::headless::RunUntilIdle();
-    platform::SleepMs(1);
+    platform::SleepThreadMs(1);
   }
   EXPECT_EQ(g_batchThreadWaiting, 0);
   platform::InvalidateRect(g_mainWindow, nullptr, false);
