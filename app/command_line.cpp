@@ -263,6 +263,15 @@ void ReadBareName(Cursor& c) {
 
 // ---- Options
 
+// A word that starts with "/" is an option, unless it is an absolute path:
+// it holds a further "/" or names an existing file.
+bool IsAbsolutePathWord(const Cursor& c) {
+  size_t end = c.pos;
+  while (end < c.text.size() && !IsBlank(c.text[end])) ++end;
+  const std::string_view word = c.text.substr(c.pos, end - c.pos);
+  return word.find('/', 1) != std::string_view::npos || platform::FileExists(word);
+}
+
 void ReadTableOption(Cursor& c, const char* suffix, int32_t& flag, char (&path)[256], bool withTool) {
   std::string name = ReadFileToken(c, withTool);
   if (name.empty()) return;
@@ -674,7 +683,7 @@ void ParseCommandLine(std::string_view text) {
   for (;;) {
     SkipBlanks(c);
     if (c.AtEnd() || c.stop) break;
-    if (c.Peek() == '/' || c.Peek() == '-') ReadOption(c);
+    if (c.Peek() == '-' || (c.Peek() == '/' && !IsAbsolutePathWord(c))) ReadOption(c);
     else ReadBareName(c);
   }
   ApplyClosingRules();

@@ -322,6 +322,18 @@ TEST_F(CommandLine, LinesAndTheValuesTheySet) {
   }
 }
 
+TEST_F(CommandLine, AbsolutePathsAreNamesAndSlashOptionsStayOptions) {
+  ParseCommandLine("/X6 /D " + Path("w.dmf") + " " + Path("p.nc") + " /O/out/x.stl");
+  EXPECT_EQ(g_batchStep, 6);
+  EXPECT_EQ(Str(g_workPath), Path("w.dmf"));
+  EXPECT_EQ(Str(g_ncPath), Path("p.nc"));
+  EXPECT_EQ(g_ncFromCommandLine, 1);
+  EXPECT_EQ(g_batchSaveKind, 0);  // "/O/out/x.stl" is a path (of no file): not an option
+  ResetCommandLineState();
+  ParseCommandLine("/tmp.nc");  // a root-folder name of no file: an option letter T
+  EXPECT_EQ(g_ncFromCommandLine, 0);
+}
+
 TEST_F(CommandLine, ArgumentsAreJoinedWithBlanksAndQuotedWhenTheyHoldOne) {
   std::vector<std::string> arguments = {"vornak", "-X6", "-D", "/data/my block.dmf", "a\tb.nc", "-O", "x.dmf"};
   std::vector<char*> argv;
