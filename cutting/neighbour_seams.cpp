@@ -15,7 +15,6 @@ void (*g_cutAtToolPositionRadiusMill)(float*, uint8_t*, int32_t*, int32_t, int32
 int32_t g_resumeRequested = 0;
 int32_t g_runEndedByAlarm = 0;
 int32_t g_alarmToLog = 0;
-int32_t g_batchNoPrompt = 0;
 int32_t g_overloadAlarm = 0;
 int32_t g_overloadCutDirection = 0;
 int32_t g_rapidMoveHasZ = 0;

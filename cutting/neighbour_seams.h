@@ -2,8 +2,8 @@
 // yet, each replaced by its owner's own declaration when it arrives:
 //   - the shell: the previous tool position and the rapid flag of the move
 //     being cut; the run flags the run controls read (resume request, end by
-//     alarm, alarms to the log, no questions, the overload of the limit
-//     check); the editor launch,
+//     alarm, alarms to the log, the overload of the limit check); the editor
+//     launch,
 //   - the scribe (KEGAKI) and RADIUS stamps,
 //   - the rapid path model: whether the current rapid changes Z,
 //   - the optimised NC program and cut data: their files and their closing,
@@ -45,7 +45,6 @@ extern void (*g_cutAtToolPositionRadiusMill)(float* heights, uint8_t* attributes
 extern int32_t g_resumeRequested;   // the next run-handler entry continues a paused run
 extern int32_t g_runEndedByAlarm;   // the loop ended the run for an alarm, a limit or a partner
 extern int32_t g_alarmToLog;        // alarms go to the log (unattended runs)
-extern int32_t g_batchNoPrompt;     // the unattended run asks no questions
 extern int32_t g_overloadAlarm;     // a LIMIT or LIMITS was exceeded in the run
 extern int32_t g_overloadCutDirection;  // the CutDirection of that step
 
