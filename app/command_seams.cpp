@@ -1,11 +1,6 @@
 #include "app/command_seams.h"
 
-int32_t g_ncFromCommandLine = 0;
 int32_t g_workFromDrop = 0;
-int32_t g_batchStep = 0;
-int32_t g_batchReportStep = 0;
-int32_t g_batchPaintMode = 0;
-int32_t g_batchPenRemoval = 0;
 int32_t g_lastStopLineNumber = 0;
 int (*g_defineWorkDialog)(platform::WindowHandle owner) = nullptr;
 CommandSeamCalls g_commandSeamCalls;

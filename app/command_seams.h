@@ -1,7 +1,7 @@
 // TEMPORARY seams of the shell's file and NC commands to modules that do not
 // exist yet. Each is replaced by its owner's declaration when that module
 // arrives, and each records its calls for the tests:
-//   - the command line's and the unattended run's flags and steps;
+//   - the drop's work flag;
 //   - the run loop's stop line, the editor link, the NC-comment tool reader,
 //     the reference model loader, the information panel's "Work" button,
 //     and the "Define Work" dialog.
@@ -11,13 +11,8 @@
 
 #include "platform/window.h"
 
-// ---- Command line and unattended run.
-extern int32_t g_ncFromCommandLine;  // the command line named the NC program
-extern int32_t g_workFromDrop;       // a work file came with the drop being handled
-extern int32_t g_batchStep;          // /X step of an unattended run (0 interactive)
-extern int32_t g_batchReportStep;    // /V report step (0 none)
-extern int32_t g_batchPaintMode;     // a paint step is pending
-extern int32_t g_batchPenRemoval;    // a pen-removal step is pending
+// ---- Drag and drop: a work file came with the drop being handled.
+extern int32_t g_workFromDrop;
 
 // ---- Run loop: the NC line of the last stop.
 extern int32_t g_lastStopLineNumber;

@@ -17,7 +17,6 @@ std::string g_openCustomFilter;
 std::string g_saveCustomFilter;
 int32_t g_referenceFileType = 0;
 int32_t g_openForSwing = 0;
-int32_t g_reversePressOnLoad = 0;
 int32_t g_basicModelDialog = 0;
 int32_t g_openForMerge = 0;
 char g_presetFileName[FILE_DIALOG_PATH_SIZE] = "";

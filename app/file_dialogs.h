@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/command_line.h"
 #include "platform/common_dialogs.h"
 #include "platform/modules.h"
 #include "platform/window.h"
@@ -44,8 +45,8 @@ extern int32_t g_referenceFileType;
 // button (set by the load, Basic Model and Merge commands around the
 // dialog), and a proposed save name written into the name field when the
 // dialog opens.
+// (The reverse/press request g_reversePressOnLoad is the command line's.)
 extern int32_t g_openForSwing;
-extern int32_t g_reversePressOnLoad;
 extern int32_t g_basicModelDialog;
 extern int32_t g_openForMerge;
 extern char g_presetFileName[FILE_DIALOG_PATH_SIZE];
