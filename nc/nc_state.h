@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "config/text_lines.h"
 #include "nc/nc_move.h"
@@ -160,6 +161,8 @@ struct NcState {
   double radiusOffset = 0.0;        // (D offset + D wear) * side
   int32_t radiusCompState = 0;      // 0 off, 1 on, 2 cancel pending
   int32_t radiusOffsetInterference = 0;  // a compensated corner could not be joined in this run
+  int32_t outerCorner = 0;          // the corner between the previous and the current block is convex
+  double cornerArcCentre[3] = {};   // centre of the queued G39 corner arc
 
   // Scaling, rotation, mirror.
   int32_t scalingOn = 0;
@@ -240,8 +243,10 @@ struct NcState {
   double rapidTimeStep = 0.0;
   int32_t toolAxisMoveCount = 0;
   int32_t toolAxisMoveIndex = 0;
-  double toolAxisMoveValues[TOOL_AXIS_MOVE_CAPACITY] = {};   // target on the normal axis
-  int32_t toolAxisMoveMotions[TOOL_AXIS_MOVE_CAPACITY] = {};
+  // The tool-axis queue starts with TOOL_AXIS_MOVE_CAPACITY entries and grows
+  // when more non-moving blocks follow each other under compensation.
+  std::vector<double> toolAxisMoveValues = std::vector<double>(TOOL_AXIS_MOVE_CAPACITY);  // normal-axis target
+  std::vector<int32_t> toolAxisMoveMotions = std::vector<int32_t>(TOOL_AXIS_MOVE_CAPACITY);
   int32_t subMoveCount = 0;
   int32_t subMoveIndex = 0;
   double subMovePoints[SUB_MOVE_CAPACITY][3] = {};

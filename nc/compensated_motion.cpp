@@ -1,0 +1,164 @@
+#include "nc/compensated_motion.h"
+
+#include <cmath>
+
+#include "config/controller_settings.h"
+#include "config/table_scan.h"
+#include "nc/block_interpreter.h"
+#include "nc/block_records.h"
+#include "nc/look_ahead.h"
+#include "nc/nc_reader.h"
+#include "nc/nc_state.h"
+#include "nc/radius_compensation.h"
+
+namespace {
+
+bool IsArc() { return g_nc.motionMode == 2 || g_nc.motionMode == 3; }
+
+void MarkServedArc() {
+  if (IsArc()) g_nc.mirrorSwapPending = 1;
+}
+
+// The live block's tool-axis move, when it changes the normal axis.
+void QueueLiveToolAxisMove() {
+  const int32_t n = g_nc.planeNormalAxis;
+  if (g_nc.moveEnd[n] != g_nc.moveStart[n]) QueueToolAxisMove(g_nc.moveEnd[n], g_nc.motionMode);
+}
+
+bool ReadAndInterpretNextBlock() {
+  if (ReadNextNcBlock() == 0) return false;
+  ClearNcBlockCodes();
+  InterpretNcBlock(g_lineBuffer);
+  return true;
+}
+
+// The live block is offset in mode and pushed; the held block before it is
+// served untrimmed on its offset path.
+void ServeHeldBlockBefore(int32_t mode) {
+  OffsetBlockByToolRadius(mode);
+  PushBlockRecord();
+  RestorePreviousBlockRecord();
+  MarkServedArc();
+}
+
+// A G52 or G53 block under compensation: the held block is served in the
+// frame it was programmed in; the tool-axis queue ends with an entry of the
+// frame block itself, whose serving switches the frame.
+void ServeBeforeFrameSwitch() {
+  const int32_t n = g_nc.planeNormalAxis;
+  const double switched = g_nc.moveEnd[n] + g_nc.originBeforeG52[n] - g_nc.originAfterG52[n];
+  const int32_t motion = g_nc.motionMode;
+  ServeHeldBlockBefore(g_nc.radiusCompState);
+  QueueToolAxisMove(switched, motion);
+  for (int32_t axis = 0; axis < 3; ++axis) g_nc.workCoordinateOrigin[axis] = g_nc.originBeforeG52[axis];
+}
+
+bool IsFrameBlock() { return g_nc.g52Block != 0 || g_nc.g53Block != 0; }
+
+// Reads past the blocks that do not move in the plane, queueing their
+// tool-axis moves. False when this call has already served a move or ended
+// the program.
+bool ReadUntilPlaneMove() {
+  if (IsFrameBlock()) {
+    ServeBeforeFrameSwitch();
+    return false;
+  }
+  QueueLiveToolAxisMove();
+  for (;;) {
+    if (ReadNextNcBlock() == 0 || IsStartCodeLine(g_lineBuffer) == 1) {
+      if (g_nc.ncError == 0) EndCompensatedProgram();
+      return false;
+    }
+    ClearNcBlockCodes();
+    InterpretNcBlock(g_lineBuffer);
+    if (!StaysInPlane()) return true;
+    if (IsFrameBlock()) {
+      ServeBeforeFrameSwitch();
+      return false;
+    }
+    QueueLiveToolAxisMove();
+    if (g_nc.radiusCompState == 2 && g_onlyG40 == 2) {
+      ServeHeldBlockBefore(OFFSET_CANCEL);
+      return false;
+    }
+  }
+}
+
+// The start-up block on its offset path ends where the look-ahead block's
+// offset path begins.
+void EndStartUpAtNextOffsetStart() {
+  const int32_t a1 = g_nc.planeAxis1, a2 = g_nc.planeAxis2;
+  g_nc.moveEnd[a1] = g_nc.offsetBlockRecord.start[a1];
+  g_nc.moveEnd[a2] = g_nc.offsetBlockRecord.start[a2];
+  if (!IsArc()) return;
+  const double d1 = g_nc.moveEnd[a1] - g_nc.arcCentre[a1], d2 = g_nc.moveEnd[a2] - g_nc.arcCentre[a2];
+  g_nc.arcEndRadius = std::hypot(d1, d2);
+  if (g_nc.arcEndRadius > 0.0) {
+    g_nc.arcEndDirection[a1] = d1 / g_nc.arcEndRadius;
+    g_nc.arcEndDirection[a2] = d2 / g_nc.arcEndRadius;
+  }
+}
+
+}  // namespace
+
+bool StaysInPlane() {
+  if (IsArc()) return g_nc.arcLength == 0.0;
+  const int32_t a1 = g_nc.planeAxis1, a2 = g_nc.planeAxis2;
+  return g_nc.moveEnd[a1] == g_nc.moveStart[a1] && g_nc.moveEnd[a2] == g_nc.moveStart[a2];
+}
+
+void StartRadiusCompensation() {
+  if (StaysInPlane()) SkipNonMovingBlocks();
+  if (g_nc.ncError != 0) return;
+  OffsetBlockByToolRadius(OFFSET_START_UP);
+  PushBlockRecord();
+  SkipNonMovingBlocks();
+  while (g_nc.ncError == 0 && g_nc.ncEndState == 0 && StaysInPlane()) {
+    QueueLiveToolAxisMove();
+    if (!ReadAndInterpretNextBlock()) break;
+  }
+  if (g_nc.ncError != 0) return;
+  if (g_nc.ncEndState > 0) {
+    EndCompensatedProgram();
+    return;
+  }
+  OffsetBlockByToolRadius(g_nc.radiusCompState == 2 ? OFFSET_CANCEL : OFFSET_CONTOUR);
+  PushBlockRecord();
+  RestorePreviousBlockRecord();
+  EndStartUpAtNextOffsetStart();
+  MarkServedArc();
+}
+
+void ServeCompensatedBlock() {
+  RestoreCurrentBlockRecord();
+  InterpretNcBlock(g_lineBuffer);
+  if (g_nc.ncError != 0) return;
+  if (StaysInPlane() && !ReadUntilPlaneMove()) return;
+  if (g_nc.ncError != 0) return;
+  if (g_nc.radiusCompState == 2) {
+    ServeHeldBlockBefore(OFFSET_CANCEL);
+    return;
+  }
+  OffsetBlockByToolRadius(OFFSET_CONTOUR);
+  PushBlockRecord();
+  JoinOffsetCorner();
+  MarkServedArc();
+}
+
+void ServeCancelBlock() {
+  RestoreOffsetBlockRecord();
+  MarkServedArc();
+  g_nc.radiusCompState = 0;
+}
+
+void EndCompensatedProgram() {
+  g_nc.incrementalMode = 0;
+  g_nc.ncEndState = 1;
+  if (g_nc.radiusCompState == 2) {
+    ServeHeldBlockBefore(OFFSET_CANCEL);
+    return;
+  }
+  RestoreOffsetBlockRecord();
+  MarkServedArc();
+  g_nc.radiusCompState = 0;
+}
