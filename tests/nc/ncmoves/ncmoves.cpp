@@ -18,6 +18,7 @@
 #include "config/controller_table.h"
 #include "config/settings.h"
 #include "config/table_scan.h"
+#include "nc/alarm_list.h"
 #include "nc/block_interpreter.h"
 #include "nc/next_motion.h"
 #include "nc/nc_reader.h"
@@ -131,5 +132,6 @@ int main(int argc, char** argv) {
     RunMoves();
   }
   CloseNcFile();
+  CloseAlarmList();
   return 0;
 }
