@@ -127,7 +127,10 @@ void ServeCycleSubMove(bool withCornerArc) {
     g_nc.moveEnd[k] = g_nc.subMovePoints[i - 1][k];
   }
   g_nc.motionMode = g_nc.subMoveCodes[i - 1];
-  if (withCornerArc && (g_nc.motionMode == 2 || g_nc.motionMode == 3)) SetCornerArc(g_nc.motionMode);
+  if (withCornerArc && (g_nc.motionMode == 2 || g_nc.motionMode == 3)) {
+    SetCornerArc(g_nc.motionMode);
+    g_nc.mirrorSwapPending = 1;
+  }
   if (last) g_nc.subMoveCount = g_nc.subMoveIndex = 0;
   if (frame) SetFrameOrigin(last);
 }
