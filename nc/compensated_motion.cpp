@@ -15,6 +15,14 @@ namespace {
 
 bool IsArc() { return g_nc.motionMode == 2 || g_nc.motionMode == 3; }
 
+// The live move does not move in the plane: a line with an unchanged plane
+// position, or an arc of arc length 0.
+bool StaysInPlane() {
+  if (IsArc()) return g_nc.arcLength == 0.0;
+  const int32_t a1 = g_nc.planeAxis1, a2 = g_nc.planeAxis2;
+  return g_nc.moveEnd[a1] == g_nc.moveStart[a1] && g_nc.moveEnd[a2] == g_nc.moveStart[a2];
+}
+
 void MarkServedArc() {
   if (IsArc()) g_nc.mirrorSwapPending = 1;
 }
@@ -100,12 +108,6 @@ void EndStartUpAtNextOffsetStart() {
 }
 
 }  // namespace
-
-bool StaysInPlane() {
-  if (IsArc()) return g_nc.arcLength == 0.0;
-  const int32_t a1 = g_nc.planeAxis1, a2 = g_nc.planeAxis2;
-  return g_nc.moveEnd[a1] == g_nc.moveStart[a1] && g_nc.moveEnd[a2] == g_nc.moveStart[a2];
-}
 
 void StartRadiusCompensation() {
   if (StaysInPlane()) SkipNonMovingBlocks();

@@ -23,7 +23,3 @@ void ServeCancelBlock();
 // the held block is served on its offset path (a pending cancel is carried
 // out first), and the end state is 1 until the queued moves are served.
 void EndCompensatedProgram();
-
-// True when the live move does not move in the plane (a line with an
-// unchanged plane position, or an arc of arc length 0).
-bool StaysInPlane();

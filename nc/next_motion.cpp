@@ -178,7 +178,6 @@ void ExpandCycleBlock() {
   const double blockStart[3] = {g_nc.moveStart[0], g_nc.moveStart[1], g_nc.moveStart[2]};
   ServeCycleSubMove(false);
   for (int k = 0; k < 3; ++k) g_nc.moveStart[k] = blockStart[k];
-  if (g_nc.motionMode == 2 || g_nc.motionMode == 3) g_nc.mirrorSwapPending = 1;
   if (g_nc.motionMode == 0 && g_nc.ncDataCheckRunning == 0) ModelRapid(blockStart);
 }
 

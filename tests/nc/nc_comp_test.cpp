@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "nc/alarm_list.h"
+#include "nc/look_ahead.h"
 #include "nc/nc_state.h"
 #include "nc/radius_compensation.h"
 #include "platform/files.h"
@@ -235,6 +236,24 @@ TEST_F(NcComp, FrameSwitchOfAG52BlockKeepsTheMachinePosition) {
   EXPECT_NEAR(moves.back().machine[0], 5.0, 1e-4);
   EXPECT_NEAR(moves.back().machine[1], 20.0, 1e-4);
   EXPECT_NEAR(g_nc.workCoordinateOrigin[0], 5.0, 1e-9);
+}
+
+using NcLookAhead = NcMotionFixture;
+
+TEST_F(NcLookAhead, PassesOverBlocksThatDoNotMoveAndStopsAtAnArc) {
+  ReadCtl("DECIMAL POINT = NORMAL\n");
+  ResetNcInterpreter();
+  OpenProgram("F200\nS1000\nG01 X0\nG02 X10 Y0 I5\nG01 X20\n");
+  SkipNonMovingBlocks();
+  EXPECT_EQ(g_nc.ncLineNumber, 4);
+  EXPECT_EQ(g_nc.motionMode, 2);
+  EXPECT_DOUBLE_EQ(g_nc.modalFeed, 200.0);
+  // A Z move stops it too; at the end of the text it stops with the last block.
+  OpenProgram("G01 F100\nZ-1\n");
+  SkipNonMovingBlocks();
+  EXPECT_DOUBLE_EQ(g_nc.moveEnd[2], -1.0);
+  SkipNonMovingBlocks();
+  EXPECT_EQ(g_nc.ncEndState, 2);
 }
 
 }  // namespace
