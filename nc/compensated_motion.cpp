@@ -33,8 +33,12 @@ void QueueLiveToolAxisMove() {
   if (g_nc.moveEnd[n] != g_nc.moveStart[n]) QueueToolAxisMove(g_nc.moveEnd[n], g_nc.motionMode);
 }
 
+// The text has ended, or the line just read is the closing start code.
+bool ProgramEnded() { return g_nc.ncEndState > 0 || IsStartCodeLine(g_lineBuffer) == 1; }
+
+// False at the end of the text or at the closing start code.
 bool ReadAndInterpretNextBlock() {
-  if (ReadNextNcBlock() == 0) return false;
+  if (ReadNextNcBlock() == 0 || IsStartCodeLine(g_lineBuffer) == 1) return false;
   ClearNcBlockCodes();
   InterpretNcBlock(g_lineBuffer);
   return true;
@@ -73,12 +77,11 @@ bool ReadUntilPlaneMove() {
   }
   QueueLiveToolAxisMove();
   for (;;) {
-    if (ReadNextNcBlock() == 0 || IsStartCodeLine(g_lineBuffer) == 1) {
+    if (!ReadAndInterpretNextBlock()) {
       if (g_nc.ncError == 0) EndCompensatedProgram();
       return false;
     }
-    ClearNcBlockCodes();
-    InterpretNcBlock(g_lineBuffer);
+    if (g_nc.ncError != 0) return false;
     if (!StaysInPlane()) return true;
     if (IsFrameBlock()) {
       ServeBeforeFrameSwitch();
@@ -112,15 +115,16 @@ void EndStartUpAtNextOffsetStart() {
 void StartRadiusCompensation() {
   if (StaysInPlane()) SkipNonMovingBlocks();
   if (g_nc.ncError != 0) return;
+  const bool endedBefore = ProgramEnded();
   OffsetBlockByToolRadius(OFFSET_START_UP);
   PushBlockRecord();
-  SkipNonMovingBlocks();
-  while (g_nc.ncError == 0 && g_nc.ncEndState == 0 && StaysInPlane()) {
+  if (!endedBefore) SkipNonMovingBlocks();
+  while (g_nc.ncError == 0 && !ProgramEnded() && StaysInPlane()) {
     QueueLiveToolAxisMove();
     if (!ReadAndInterpretNextBlock()) break;
   }
   if (g_nc.ncError != 0) return;
-  if (g_nc.ncEndState > 0) {
+  if (ProgramEnded()) {
     EndCompensatedProgram();
     return;
   }

@@ -20,6 +20,7 @@ bool BlockMoves() {
 
 void SkipNonMovingBlocks() {
   while (ReadNextNcBlock() == 1) {
+    if (IsStartCodeLine(g_lineBuffer) == 1) return;
     ClearNcBlockCodes();
     InterpretNcBlock(g_lineBuffer);
     if (g_nc.ncError != 0 || BlockMoves()) return;

@@ -3,7 +3,8 @@
 #pragma once
 
 // Reads and interprets blocks until one moves (its end differs from its
-// start in an axis, or it is an arc or a NURBS block) or the text ends. The
-// blocks passed over change the modal state as usual but yield no moves; a
-// start-code line is interpreted like any other block.
+// start in an axis, or it is an arc or a NURBS block), the text ends, or a
+// start-code line (the end of the program) is read; that line stays in
+// g_lineBuffer uninterpreted. The blocks passed over change the modal state
+// as usual but yield no moves.
 void SkipNonMovingBlocks();

@@ -216,8 +216,11 @@ TEST_F(NcComp, ProgramEndingUnderCompensationServesItsLastBlock) {
     endStates.push_back(g_nc.ncEndState);
   }
   EXPECT_EQ(endStates, (std::vector<int32_t>{0, 0, 0, 1, 1, 2}));
-  // A start-up block that is the program's last.
+  // A start-up block that is the program's last, and one that stands before
+  // the closing start code.
   ExpectMoves(RunComp("", "G17 G90 G01 X0 Y-10 F100\nG41 D1 X0 Y0\n"), {{1, 0, -10, 0}, {1, -5, 0, 0}});
+  ExpectMoves(RunComp("EOR = %\n", "%\nG17 G90 G01 X0 Y-10 F100\nG41 D1 X0 Y0\nF200\n%\nX50\n"),
+              {{1, 0, -10, 0}, {1, -5, 0, 0}});
 }
 
 TEST_F(NcComp, FrameSwitchOfAG52BlockKeepsTheMachinePosition) {
@@ -254,6 +257,13 @@ TEST_F(NcLookAhead, PassesOverBlocksThatDoNotMoveAndStopsAtAnArc) {
   EXPECT_DOUBLE_EQ(g_nc.moveEnd[2], -1.0);
   SkipNonMovingBlocks();
   EXPECT_EQ(g_nc.ncEndState, 2);
+  // The closing start code ends it; what follows is not read.
+  ReadCtl("DECIMAL POINT = NORMAL\nEOR = %\n");
+  OpenProgram("G01 F100\n%\nX5\n");
+  const double x = g_nc.moveEnd[0];
+  SkipNonMovingBlocks();
+  EXPECT_STREQ(g_lineBuffer, "%\n");
+  EXPECT_DOUBLE_EQ(g_nc.moveEnd[0], x);
 }
 
 }  // namespace
