@@ -33,6 +33,14 @@ void QueueLiveToolAxisMove() {
   if (g_nc.moveEnd[n] != g_nc.moveStart[n]) QueueToolAxisMove(g_nc.moveEnd[n], g_nc.motionMode);
 }
 
+// The work origin before the block now being interpreted.
+double g_originBeforeBlock[3] = {};
+
+void InterpretRememberingOrigin() {
+  for (int32_t axis = 0; axis < 3; ++axis) g_originBeforeBlock[axis] = g_nc.workCoordinateOrigin[axis];
+  InterpretNcBlock(g_lineBuffer);
+}
+
 // The text has ended, or the line just read is the closing start code.
 bool ProgramEnded() { return g_nc.ncEndState > 0 || IsStartCodeLine(g_lineBuffer) == 1; }
 
@@ -40,7 +48,7 @@ bool ProgramEnded() { return g_nc.ncEndState > 0 || IsStartCodeLine(g_lineBuffer
 bool ReadAndInterpretNextBlock() {
   if (ReadNextNcBlock() == 0 || IsStartCodeLine(g_lineBuffer) == 1) return false;
   ClearNcBlockCodes();
-  InterpretNcBlock(g_lineBuffer);
+  InterpretRememberingOrigin();
   return true;
 }
 
@@ -53,28 +61,59 @@ void ServeHeldBlockBefore(int32_t mode) {
   MarkServedArc();
 }
 
-// A G52 or G53 block under compensation: the held block is served in the
-// frame it was programmed in; the tool-axis queue ends with an entry of the
-// frame block itself, whose serving switches the frame.
+// A block that changes the frame: G52, G53, or one that chose another work
+// system (its origins are recorded here as a G52 block records its own).
+bool IsFrameBlock() {
+  if (g_nc.g52Block != 0 || g_nc.g53Block != 0) return true;
+  bool moved = false;
+  for (int32_t axis = 0; axis < 3; ++axis) moved |= g_nc.workCoordinateOrigin[axis] != g_originBeforeBlock[axis];
+  if (!moved) return false;
+  for (int32_t axis = 0; axis < 3; ++axis) {
+    g_nc.originBeforeG52[axis] = g_originBeforeBlock[axis];
+    g_nc.originAfterG52[axis] = g_nc.workCoordinateOrigin[axis];
+  }
+  return true;
+}
+
+// Every frame block but G52 has been re-expressed in the new frame as it was
+// read (its end and the machine position); under compensation it is taken
+// back into the frame before it until its frame switch.
+void TakeFrameBlockIntoOldFrame() {
+  if (g_nc.g52Block != 0) return;
+  for (int32_t axis = 0; axis < 3; ++axis) {
+    const double shift = g_nc.originBeforeG52[axis] - g_nc.originAfterG52[axis];
+    g_nc.moveEnd[axis] -= shift;
+    g_nc.machinePos[axis] -= shift;
+  }
+}
+
+// A frame block under compensation: the held block is served in the frame it
+// was programmed in; the tool-axis queue ends with an entry of the frame
+// block itself, whose serving switches the frame. The frame block is then
+// held like any other block, leading from the held block's end.
 void ServeBeforeFrameSwitch() {
+  TakeFrameBlockIntoOldFrame();
   const int32_t n = g_nc.planeNormalAxis;
   const double switched = g_nc.moveEnd[n] + g_nc.originBeforeG52[n] - g_nc.originAfterG52[n];
   const int32_t motion = g_nc.motionMode;
-  ServeHeldBlockBefore(g_nc.radiusCompState);
+  OffsetBlockByToolRadius(g_nc.radiusCompState);
+  // It leads from where the held block ends, so that no gap is left
+  // between the two.
+  const int32_t a1 = g_nc.planeAxis1, a2 = g_nc.planeAxis2;
+  g_nc.nextOffsetBlockRecord.start[a1] = g_nc.offsetBlockRecord.end[a1];
+  g_nc.nextOffsetBlockRecord.start[a2] = g_nc.offsetBlockRecord.end[a2];
+  PushBlockRecord();
+  RestorePreviousBlockRecord();
+  MarkServedArc();
   QueueToolAxisMove(switched, motion);
+  g_nc.toolAxisFrameSwitch = 1;
   for (int32_t axis = 0; axis < 3; ++axis) g_nc.workCoordinateOrigin[axis] = g_nc.originBeforeG52[axis];
 }
-
-bool IsFrameBlock() { return g_nc.g52Block != 0 || g_nc.g53Block != 0; }
 
 // Reads past the blocks that do not move in the plane, queueing their
 // tool-axis moves. False when this call has already served a move or ended
 // the program.
 bool ReadUntilPlaneMove() {
-  if (IsFrameBlock()) {
-    ServeBeforeFrameSwitch();
-    return false;
-  }
   QueueLiveToolAxisMove();
   for (;;) {
     if (!ReadAndInterpretNextBlock()) {
@@ -82,11 +121,11 @@ bool ReadUntilPlaneMove() {
       return false;
     }
     if (g_nc.ncError != 0) return false;
-    if (!StaysInPlane()) return true;
     if (IsFrameBlock()) {
       ServeBeforeFrameSwitch();
       return false;
     }
+    if (!StaysInPlane()) return true;
     QueueLiveToolAxisMove();
     if (g_nc.radiusCompState == 2 && g_onlyG40 == 2) {
       ServeHeldBlockBefore(OFFSET_CANCEL);
@@ -137,8 +176,12 @@ void StartRadiusCompensation() {
 
 void ServeCompensatedBlock() {
   RestoreCurrentBlockRecord();
-  InterpretNcBlock(g_lineBuffer);
+  InterpretRememberingOrigin();
   if (g_nc.ncError != 0) return;
+  if (IsFrameBlock()) {
+    ServeBeforeFrameSwitch();
+    return;
+  }
   if (StaysInPlane() && !ReadUntilPlaneMove()) return;
   if (g_nc.ncError != 0) return;
   if (g_nc.radiusCompState == 2) {

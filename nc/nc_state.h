@@ -243,6 +243,7 @@ struct NcState {
   double rapidTimeStep = 0.0;
   int32_t toolAxisMoveCount = 0;
   int32_t toolAxisMoveIndex = 0;
+  int32_t toolAxisFrameSwitch = 0;  // the queue ends with a frame block: its last entry switches the frame
   // The tool-axis queue starts with TOOL_AXIS_MOVE_CAPACITY entries and grows
   // when more non-moving blocks follow each other under compensation.
   std::vector<double> toolAxisMoveValues = std::vector<double>(TOOL_AXIS_MOVE_CAPACITY);  // normal-axis target

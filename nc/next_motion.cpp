@@ -49,7 +49,8 @@ void ModelRapid(const double start[3]) {
   if (g_nc.rapidSubMoveCount > 0) ServeRapidSubMove();
 }
 
-// A G52 or G53 block's last queued sub-move: the machine stays where it is
+// The last queued sub-move of a block that changed the frame (G52, G53, or a
+// work system chosen under compensation): the machine stays where it is
 // while its coordinates (and those of the held compensation records) are
 // re-expressed in the new frame.
 void SwitchFrame() {
@@ -68,8 +69,8 @@ void SwitchFrame() {
 
 bool IsFrameBlock() { return g_nc.g52Block != 0 || g_nc.g53Block != 0; }
 
-// While sub-moves of a G52 or G53 block remain the old frame holds; after
-// the last one the new.
+// While sub-moves of a frame block remain the old frame holds; after the
+// last one the new.
 void SetFrameOrigin(bool last) {
   const double* origin = last ? g_nc.originAfterG52 : g_nc.originBeforeG52;
   for (int32_t axis = 0; axis < 3; ++axis) g_nc.workCoordinateOrigin[axis] = origin[axis];
@@ -80,12 +81,12 @@ void SetFrameOrigin(bool last) {
 void ServeToolAxisMove() {
   const int32_t i = ++g_nc.toolAxisMoveIndex;
   const bool last = i >= g_nc.toolAxisMoveCount;
-  const bool frame = IsFrameBlock();
+  const bool frame = g_nc.toolAxisFrameSwitch != 0;
   g_nc.motionMode = g_nc.toolAxisMoveMotions[i - 1];
   if (frame && last) SwitchFrame();
   for (int32_t k = 0; k < 3; ++k) g_nc.moveStart[k] = g_nc.moveEnd[k];
   g_nc.moveEnd[g_nc.planeNormalAxis] = g_nc.toolAxisMoveValues[i - 1];
-  if (last) g_nc.toolAxisMoveCount = g_nc.toolAxisMoveIndex = 0;
+  if (last) g_nc.toolAxisMoveCount = g_nc.toolAxisMoveIndex = g_nc.toolAxisFrameSwitch = 0;
   if (frame) SetFrameOrigin(last);
 }
 

@@ -241,6 +241,21 @@ TEST_F(NcComp, FrameSwitchOfAG52BlockKeepsTheMachinePosition) {
   EXPECT_NEAR(g_nc.workCoordinateOrigin[0], 5.0, 1e-9);
 }
 
+TEST_F(NcComp, G53RetractAndAnotherWorkSystemKeepTheMachinePath) {
+  // G54 lies at X 100. The retract runs on the machine from the offset end
+  // of the block before it; back in G54 the next block leads from there.
+  const std::vector<Move> moves =
+      RunComp("MEMORY G54= (100,0,0)\n",
+              "G54 G17 G90 G01 X0 Y-10 F100\nG41 D1 X0 Y0\nX10 Y0\nG53 Z50\nG54 X10 Y10\nG40 X0 Y20\n");
+  const std::vector<std::vector<double>> machine = {{100, -10, 0}, {100, 5, 0},  {110, 5, 0},  {110, 5, 50},
+                                                    {110, 5, 50},  {110, 5, 50}, {105, 10, 50}, {100, 20, 50}};
+  ASSERT_EQ(moves.size(), machine.size());
+  for (size_t i = 0; i < machine.size(); ++i) {
+    SCOPED_TRACE(i);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(moves[i].machine[k], machine[i][k], 1e-4);
+  }
+}
+
 using NcLookAhead = NcMotionFixture;
 
 TEST_F(NcLookAhead, PassesOverBlocksThatDoNotMoveAndStopsAtAnArc) {
