@@ -11,7 +11,6 @@ int32_t g_runInterrupted = 0;
 int32_t g_waitingForGo = 0;
 int32_t g_waitingForPartner = 0;
 int32_t g_waitMCodeIndex = 0;
-int32_t g_interferenceState = 0;
 int32_t g_backgroundJob = 0;
 int32_t g_ncSelected = 0;
 char g_ncPath[256] = "";

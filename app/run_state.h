@@ -18,7 +18,6 @@ extern int32_t g_runInterrupted;      // the run yielded its time slice (0 while
 extern int32_t g_waitingForGo;        // paused, waiting for G or the abort key
 extern int32_t g_waitingForPartner;   // the run waits for a partner instance
 extern int32_t g_waitMCodeIndex;      // the M code waited on
-extern int32_t g_interferenceState;   // an interference is recorded for the block
 extern int32_t g_backgroundJob;       // offset or difference workers are running
 
 // The selected NC program (g_ncSelected >= 1) and the work file path.

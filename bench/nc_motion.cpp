@@ -4,8 +4,9 @@
 // beside the plain way in the same run: the same file read with fgets and
 // each word converted with strtod. Prints lines and moves per second and the
 // ratio. A second generated program of closed contours of lines and arcs is
-// run under G41 D1 and, in the same run, uncompensated (the same text with
-// G40 in place of G41 D1): NC lines per second of both and their ratio.
+// run under G41 D1 (radius 5) and, in the same run, uncompensated (the same
+// text with G40 in place of G41 D1): NC lines per second of both and their
+// ratio.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,56 +14,27 @@
 #include <cstring>
 #include <string>
 
-#include "config/controller_table.h"
-#include "config/settings.h"
-#include "config/table_scan.h"
-#include "nc/nc_reader.h"
-#include "nc/nc_state.h"
-#include "nc/next_motion.h"
-#include "nc/transforms.h"
+#include "bench/nc_bench_program.h"
+#include "config/controller_settings.h"
 
 namespace {
 
-constexpr int64_t kLines = 1000000;
+constexpr int64_t kLines = kBenchLines;
 constexpr int64_t kContourLines = 11;  // lines of one closed contour
 std::string g_benchProgram;
-std::string g_contourPrograms[2];     // under G41 D1, uncompensated
+std::string g_contourPrograms[2];  // under G41 D1, uncompensated
 int64_t g_contourProgramLines = 0;
 std::string g_benchController;
-double g_lineRates[2] = {};  // NextNcMotion, fgets + strtod
+double g_lineRates[2] = {};     // NextNcMotion, fgets + strtod
 double g_contourRates[2] = {};  // under G41 D1, uncompensated
 double g_moveRate = 0.0;
 int64_t g_moves = 0;
-
-std::string TempPath(const char* name) {
-  const char* dir = std::getenv("TMPDIR");
-  return std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/" + name;
-}
-
-void WriteProgram() {
-  g_benchProgram = TempPath("vornak_bench_motion.nc");
-  FILE* file = std::fopen(g_benchProgram.c_str(), "wb");
-  std::fputs("%\nG90 G17 G00 X0 Y0 Z50\n", file);
-  for (int64_t n = 2; n < kLines - 1; ++n) {
-    double x = (n % 1000) * 0.125, y = (n % 777) * 0.25, z = -(n % 50) * 0.01;
-    switch (n % 10) {
-      case 0: std::fprintf(file, "G00X%.3fY%.3fZ%.3f(RAPID)\n", x, y, z + 10.0); break;
-      case 1: std::fprintf(file, "G02X%.3fY%.3fR200.0F800\n", x, y); break;
-      case 2: std::fprintf(file, "G03X%.3fY%.3fR200.0F800\n", x, y); break;
-      case 3: std::fprintf(file, "G99G81X%.3fY%.3fZ-5.0R2.0K3F300\n", x, y); break;
-      case 4: std::fputs("G80\n", file); break;
-      default: std::fprintf(file, "G01X%.3fY%.3fZ%.3fF1200(CUT)\n", x, y, z); break;
-    }
-  }
-  std::fputs("%\n", file);
-  std::fclose(file);
-}
 
 // Rounded rectangles, each started with G41 D1 (or G40) and left with G40;
 // inside them the offset arcs run on the concave side.
 void WriteContourProgram(int32_t compensated) {
   std::string& path = g_contourPrograms[compensated != 0 ? 0 : 1];
-  path = TempPath(compensated != 0 ? "vornak_bench_g41.nc" : "vornak_bench_g40.nc");
+  path = BenchTempPath(compensated != 0 ? "vornak_bench_g41.nc" : "vornak_bench_g40.nc");
   FILE* file = std::fopen(path.c_str(), "wb");
   std::fputs("%\nG90 G17 G00 X-10 Y-10 Z0\n", file);
   const char* start = compensated != 0 ? "G41D1" : "G40";
@@ -81,15 +53,6 @@ void WriteContourProgram(int32_t compensated) {
   g_contourProgramLines = lines;
 }
 
-void ReadController() {
-  g_benchController = TempPath("vornak_bench_motion.ctl");
-  FILE* file = std::fopen(g_benchController.c_str(), "wb");
-  std::fputs("EOR = %\nDECIMAL POINT = NORMAL\nG00MODE = ASYNC\nMEMORY D1 = 5\n", file);
-  std::fclose(file);
-  std::snprintf(g_ctlPath, sizeof g_ctlPath, "%s", g_benchController.c_str());
-  ReadControllerTable();
-}
-
 double StrtodWords(const char* line) {
   double sum = 0.0;
   for (const char* p = line; *p != '\0' && *p != '\n';) {
@@ -106,26 +69,10 @@ double StrtodWords(const char* line) {
   return sum;
 }
 
-// The caller loop over a whole program; the number of moves used.
-int64_t RunProgram(const std::string& path) {
-  ResetNcInterpreter();
-  OpenNcFile(path.c_str());
-  int64_t moves = 0;
-  for (;;) {
-    NextNcMotion();
-    if (g_nc.ncError > 0 || g_nc.ncEndState >= 2) break;
-    if (g_nc.ncStarted == 0 || g_nc.startCodeBlock == 1) continue;
-    TransformEndPoint();
-    ++moves;
-  }
-  CloseNcFile();
-  return moves;
-}
-
 void BM_NextNcMotion(benchmark::State& state) {
   for (auto _ : state) {
-    g_moves = RunProgram(g_benchProgram);
-    if (g_nc.ncError != 0) state.SkipWithError("NC error");
+    g_moves = RunBenchCallerLoop(g_benchProgram);
+    if (g_moves < 0) state.SkipWithError("NC error");
   }
   state.counters["lines_per_s"] = benchmark::Counter(double(kLines), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["moves_per_s"] = benchmark::Counter(double(g_moves), benchmark::Counter::kIsIterationInvariantRate);
@@ -136,8 +83,8 @@ void BM_Contours(benchmark::State& state) {
   const std::string& path = g_contourPrograms[state.range(0) != 0 ? 0 : 1];
   int64_t moves = 0;
   for (auto _ : state) {
-    moves = RunProgram(path);
-    if (g_nc.ncError != 0) state.SkipWithError("NC error");
+    moves = RunBenchCallerLoop(path);
+    if (moves < 0) state.SkipWithError("NC error");
   }
   const double lines = double(g_contourProgramLines);
   state.counters["lines_per_s"] = benchmark::Counter(lines, benchmark::Counter::kIsIterationInvariantRate);
@@ -183,17 +130,18 @@ BENCHMARK(BM_Contours)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTi
 BENCHMARK(BM_FgetsStrtod)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
 
 int main(int argc, char** argv) {
-  WriteProgram();
+  g_benchProgram = WriteBenchProgram();
   WriteContourProgram(1);
   WriteContourProgram(0);
-  ReadController();
+  g_benchController = ReadBenchController();
+  g_dOffsetMemory[1] = 5.0f;  // D1 of the compensated contours
   benchmark::Initialize(&argc, argv);
   Timed reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::remove(g_benchProgram.c_str());
-  for (const std::string& path : g_contourPrograms) std::remove(path.c_str());
   std::remove(g_benchController.c_str());
+  for (const std::string& path : g_contourPrograms) std::remove(path.c_str());
   if (g_lineRates[0] > 0 && g_lineRates[1] > 0)
     std::printf("NC lines per second: NextNcMotion %.0f (moves %.0f), fgets + strtod %.0f, ratio %.2f\n",
                 g_lineRates[0], g_moveRate, g_lineRates[1], g_lineRates[0] / g_lineRates[1]);

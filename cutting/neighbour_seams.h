@@ -1,12 +1,28 @@
 // TEMPORARY seams of the cutting simulation to modules that do not exist
 // yet, each replaced by its owner's own declaration when it arrives:
 //   - the shell: the previous tool position and the rapid flag of the move
-//     being cut,
-//   - the scribe (KEGAKI) and RADIUS stamps.
+//     being cut; the run flags the run controls read (resume request, end by
+//     alarm, alarms to the log, no questions, the overload of the limit
+//     check); the editor launch,
+//   - the scribe (KEGAKI) and RADIUS stamps,
+//   - the rapid path model: whether the current rapid changes Z,
+//   - the optimised NC program and cut data: their files and their closing,
+//   - the NURBS curves: their buffers,
+//   - the lock-step and map-file blocks of partner instances (plain buffers
+//     here),
+//   - the information panel: the NC row, the control point, the stop-mode
+//     buttons; the tool's display name.
 // A null function pointer means the module is not there: the call is skipped.
+// The seam functions record their calls, in order, in g_cuttingSeamCalls.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "config/tool_records.h"
+#include "platform/window.h"
 
 // Shell: the tool position at the start of the current step.
 extern double g_previousToolPosition[3];
@@ -24,3 +40,54 @@ extern void (*g_cutAtToolPositionRadiusMill)(float* heights, uint8_t* attributes
                                              double pitch, double pitchSquared, int32_t runMode,
                                              int32_t drawFlag, double dx, double dy, double dz,
                                              int32_t sweep);
+
+// ---- Shell run flags ------------------------------------------------------
+extern int32_t g_resumeRequested;   // the next run-handler entry continues a paused run
+extern int32_t g_runEndedByAlarm;   // the loop ended the run for an alarm, a limit or a partner
+extern int32_t g_alarmToLog;        // alarms go to the log (unattended runs)
+extern int32_t g_batchNoPrompt;     // the unattended run asks no questions
+extern int32_t g_overloadAlarm;     // a LIMIT or LIMITS was exceeded in the run
+extern int32_t g_overloadCutDirection;  // the CutDirection of that step
+
+// Shell: starts `program` on `file` with an argument list (never a shell).
+void LaunchWithEditor(platform::WindowHandle window, const char* program, const char* file);
+
+// ---- Rapid path model -----------------------------------------------------
+extern int32_t g_rapidMoveHasZ;  // the current rapid changes Z
+
+// ---- Optimised NC program and cut data ------------------------------------
+extern FILE* g_optNcFile;
+extern char g_optNcPath[256];
+extern FILE* g_cutDataFile;
+extern char g_cutDataPath[256];
+// Closes both outputs when open.
+void CloseNcOutputs();
+
+// ---- Partner instances ------------------------------------------------------
+// The lock-step block: one state byte per instance, then the control byte
+// (0 go, 1 pause, 2 stop). Points at a plain 9-byte buffer here.
+constexpr int32_t SYNC_BLOCK_BYTES = 9;
+extern uint8_t* g_syncBlock;
+// The map-file block (only its state word is written by the run controls).
+struct SyncMapFileBlock {
+  uint32_t state;  // 1 before each block, 0 released by the partner, 2 run ended
+  uint32_t ncLine;
+  double position[3];
+};
+extern SyncMapFileBlock* g_syncMapFileBlock;
+
+// ---- Information panel -------------------------------------------------------
+// The NC row by g_ncInfoMode.
+void DrawNcLineInfo();
+// The control point X, Y, Z (forced 1: all three).
+void ShowCurrentPosition(int32_t forced);
+// The stop-mode buttons and the run button.
+void DrawStopModeButtons();
+// The tool's display name: its NAME, else the English name of its kind
+// ("No Tool" for an empty slot).
+void GetToolKindName(const ToolDefinition& tool, char* text, size_t size);
+
+// What the seams above were called with, in call order: "CloseNcOutputs",
+// "DrawNcLineInfo", "ShowCurrentPosition", "DrawStopModeButtons",
+// "LaunchWithEditor <program> <file>".
+extern std::vector<std::string> g_cuttingSeamCalls;
