@@ -147,8 +147,9 @@ struct NcState {
   int32_t workSystem = 0;               // 0 machine, 1..6 G54..G59, 7..200 G54.1 P1..P194
   double workCoordinateOrigin[3] = {};  // common row + row workSystem + its local offset
   double resetOrigin[3] = {};           // the origin ResetNcInterpreter set
-  double originBeforeG52[3] = {};       // the origin before and after the G52 (or G53) of the
-  double originAfterG52[3] = {};        //   block, for the look-ahead of compensated moves
+  double originBeforeG52[3] = {};       // the origin before and after the G52 or G53 of the
+  double originAfterG52[3] = {};        //   block (or a work system chosen under compensation),
+                                        //   for the frame switch of compensated moves
 
   // Tool length and radius offsets.
   int32_t hNumber = 0;              // 0..999
