@@ -1,17 +1,10 @@
 // TEMPORARY seams of the cutting simulation to modules that do not exist
 // yet, each replaced by its owner's own declaration when it arrives:
-//   - the shell: the previous tool position and the rapid flag of the move
-//     being cut,
 //   - the scribe (KEGAKI) and RADIUS stamps.
 // A null function pointer means the module is not there: the call is skipped.
 #pragma once
 
 #include <cstdint>
-
-// Shell: the tool position at the start of the current step.
-extern double g_previousToolPosition[3];
-// Shell: the move counts as rapid for the interference test.
-extern int32_t g_currentMoveRapid;
 
 // The scribe stamp of KEGAKI tools (null: a KEGAKI tool scribes nothing) and
 // the RADIUS tool's stamp (null: RADIUS tools go through the general stamp).
