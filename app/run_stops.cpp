@@ -95,3 +95,19 @@ void OnPausedRunTimer(platform::WindowHandle window) {
   }
   UpdateStatusBar();
 }
+
+void GoOrStopRun(platform::WindowHandle window, bool goKey) {
+  if (g_running == 0 || g_waitingForPartner != 0) return;
+  if (g_runInterrupted == 0) {
+    if (goKey) ResumeRun(window, TIMER_RUN, TIMER_SPIN_VIEW);
+    return;
+  }
+  uint32_t timer = TIMER_RUN;
+  PauseRun(window, &timer);
+}
+
+void AbortOrFinishRun(platform::WindowHandle window) {
+  if (g_running == 0 || g_waitingForPartner != 0) return;
+  if (g_runInterrupted == 0) AbortRun(window, TIMER_RUN, TIMER_SPIN_VIEW);
+  else FinishRun(window, 1, TIMER_RUN, TIMER_SPIN_VIEW);
+}

@@ -18,6 +18,13 @@ PassFlow PauseBeforeBlock(platform::WindowHandle window);
 // The run timer while paused: focus, the blinking GO/STOP field and the status bar.
 void OnPausedRunTimer(platform::WindowHandle window);
 
+// The routing of the run keys and the panel's GO/STOP and ESC fields
+// (nothing while a partner wait is active):
+// G or STOP: a paused run is resumed (G only), a yielded run pauses.
+void GoOrStopRun(platform::WindowHandle window, bool goKey);
+// The abort key: a paused run is aborted, a yielded run finished by the user.
+void AbortOrFinishRun(platform::WindowHandle window);
+
 // Logs the first stop of a run without display that is not waited at.
 void LogIgnoredStop(const char* what);
 // 1 once this run logged an ignored stop (reset at every run start).

@@ -156,3 +156,40 @@ TEST_F(RunTest, FastRunMatchesTheNormalRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RunTest, RunStopPausedRunBlinksAndRoutesItsKeys) {
+  WriteProgram(ProgramWith("M00"));
+  g_stopOption = 3;
+  Post(CMD_MACHINE_AND_SHOW);
+  ASSERT_EQ(g_running, 1);
+  ASSERT_EQ(g_waitingForGo, 1);
+  platform::headless::AdvanceClock(500);
+  EXPECT_EQ(g_waitingForGo, 0);
+  platform::headless::AdvanceClock(500);
+  EXPECT_EQ(g_waitingForGo, 1);
+  // G on the paused run resumes it: one more block, then the next pause.
+  const int32_t line = g_currentNcLineNo;
+  GoOrStopRun(g_mainWindow, true);
+  platform::headless::RunUntilIdle();
+  EXPECT_EQ(g_runSeamCalls.resumeRun, 1);
+  EXPECT_GT(g_currentNcLineNo, line);
+  // The abort key while paused aborts without the result.
+  AbortOrFinishRun(g_mainWindow);
+  EXPECT_EQ(g_runSeamCalls.abortRun, 1);
+  EXPECT_EQ(g_runSeamCalls.finishRun, 0);
+  EXPECT_EQ(g_runMode, 0);
+}
+
+TEST_F(RunTest, RunStopAbortWhileYieldedFinishesByTheUser) {
+  g_runMode = 3;
+  g_running = 1;
+  g_runInterrupted = 1;
+  AbortOrFinishRun(g_mainWindow);
+  ASSERT_FALSE(g_runSeamCalls.events.empty());
+  EXPECT_EQ(g_runSeamCalls.events.front(), "FinishRun(1,0)");
+  EXPECT_EQ(g_runMode, 0);
+}
+
+}  // namespace
