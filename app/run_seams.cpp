@@ -184,11 +184,10 @@ int32_t WaitAtSyncBarrier() {
   return 0;
 }
 
-void EvaluateNurbsPoint(int32_t order, int32_t count, const double* knots, int32_t, double t, double* point) {
-  const double u0 = knots[order - 1];
-  const double u1 = knots[count];
-  const double s = u1 > u0 ? (t - u0) / (u1 - u0) : 1.0;
-  for (int32_t a = 0; a < 3; ++a) point[a] = g_nc.moveStart[a] + s * (g_nc.moveEnd[a] - g_nc.moveStart[a]);
+void EvaluateNurbsPoint(int32_t order, int32_t, const double* knots, int32_t, double t, double* point) {
+  point[0] = g_nc.moveStart[0] + 10.0 * (t - knots[order - 1]);
+  point[1] = g_nc.moveStart[1];
+  point[2] = g_nc.moveStart[2];
 }
 
 double MeasureNurbsSpan(int32_t span) { return 10.0 * (g_nurbsKnots[span + 1] - g_nurbsKnots[span]); }

@@ -89,8 +89,8 @@ extern int32_t g_nurbsOrder;
 extern int32_t g_nurbsControlPointCount;
 extern int32_t g_nurbsKnotCount;
 extern double g_nurbsKnots[NURBS_KNOT_CAPACITY];
-// The curve point at t of span i into point (the seam: the line from the
-// move's start to its end, by t over the knot range).
+// The curve point at t of span i into point (the seam: a line along +X from
+// the move's start, 10 mm per unit of knot parameter).
 void EvaluateNurbsPoint(int32_t order, int32_t count, const double* knots, int32_t span, double t, double* point);
 // The length of span i (the seam: 10 mm per unit of knot parameter).
 double MeasureNurbsSpan(int32_t span);

@@ -6,6 +6,7 @@
 #include "app/run_block.h"
 #include "app/run_loop.h"
 #include "app/run_step.h"
+#include "cutting/cut_kernel.h"
 #include "cutting/cut_worker_pool.h"
 #include "cutting/fast_sweep.h"
 #include "run_fixture.h"
@@ -134,6 +135,36 @@ TEST_F(RunTest, RunLoopClosingTheWindowStopsTheKernelPool) {
   platform::headless::RunUntilIdle();
   EXPECT_EQ(g_cutBandCount, 0);
   g_threadNc = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// A NURBS move of two spans with a repeated inner knot between them (an
+// empty span): the curve of the evaluation seam runs 20 mm along +X.
+TEST_F(RunTest, RunStepNurbsSpansSkipEmptySpansAndEndOnTheCurve) {
+  const double knots[] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2};
+  g_nurbsOrder = 4;
+  g_nurbsKnotCount = 11;
+  g_nurbsControlPointCount = 7;
+  for (int32_t i = 0; i < 11; ++i) g_nurbsKnots[i] = knots[i];
+  g_runMode = 3;
+  g_nc = NcState{};
+  g_nc.motionMode = 132;
+  g_nc.moveStart[0] = 5.0;
+  g_nc.moveStart[1] = 20.5;
+  g_nc.moveStart[2] = 15.5;
+  for (int32_t a = 0; a < 3; ++a) g_nc.machinePos[a] = g_nc.prevMachinePos[a] = g_toolPosition[a] = g_nc.moveStart[a];
+  g_resumeStep = g_nurbsOrder - 1;
+  SetCutKernelGrid(g_workHeights, g_workAttributes, g_workLineNumbers, g_workNx, g_workNy, g_workLastIx,
+                   g_workLastIy, g_workPitchSquared);
+  EXPECT_EQ(RunNurbsSpans(g_mainWindow), PassFlow::Go);
+  EXPECT_NEAR(g_toolPosition[0], 25.0, 1e-9);
+  EXPECT_EQ(g_nc.motionMode, 0);
+  EXPECT_NEAR(HeightAt(15, 20), 15.0, 0.5);
+  EXPECT_NEAR(HeightAt(35, 20), 20.0, 1e-6);
+  g_runMode = 0;
 }
 
 }  // namespace
