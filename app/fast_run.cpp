@@ -15,6 +15,9 @@
 #include "config/tool_records.h"
 #include "cutting/cut_results.h"
 #include "cutting/fast_sweep.h"
+#include "cutting/interference_list.h"
+#include "cutting/neighbour_seams.h"
+#include "cutting/run_control.h"
 #include "cutting/tool_assembly.h"
 #include "nc/nc_state.h"
 #include "platform/clock.h"
@@ -44,7 +47,8 @@ bool StartFastRun(platform::WindowHandle window, uint32_t id) {
   if (g_shareMode != 0) g_syncDisplayCounter = 0;
   if (!OpenRunInput(window)) return false;
   if (!RunViewHidden()) {
-    DrawStopModeButtons(AcquireViewDC(window));
+    AcquireViewDC(window);
+    DrawStopModeButtons();
     ReleaseViewDC(window);
   }
   return true;

@@ -19,6 +19,7 @@
 #include "config/system_info.h"
 #include "config/table_watcher.h"
 #include "cutting/cut_worker_pool.h"
+#include "cutting/run_control.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
@@ -419,7 +420,7 @@ intptr_t MainWindowProc(platform::WindowHandle window, uint32_t message, uintptr
     case platform::MsgMenuSelect:
       // Opening a menu ends the view's inertia spin and its timer.
       g_viewSpinning = 0;
-      platform::KillTimer(window, TIMER_SPIN_VIEW);
+      platform::KillTimer(window, TIMER_VIEW_SPIN);
       return 0;
     case platform::MsgTimer:
       if (wparam == TIMER_RESIZE_REDRAW) {

@@ -26,6 +26,9 @@
 #include "config/tool_records.h"
 #include "cutting/cut_results.h"
 #include "cutting/fast_sweep.h"
+#include "cutting/interference_list.h"
+#include "cutting/neighbour_seams.h"
+#include "cutting/run_control.h"
 #include "cutting/tool_assembly.h"
 #include "nc/next_motion.h"
 #include "nc/nc_reader.h"
@@ -114,7 +117,7 @@ void WriteBlockWords() {
   if (g_nc.mCode >= 0) used += std::snprintf(line + used, sizeof line - used, "M%02d", g_nc.mCode);
   if (g_nc.spindleSpeed != 0) used += std::snprintf(line + used, sizeof line - used, "S%d", g_nc.spindleSpeed);
   std::snprintf(line + used, sizeof line - used, "\n");
-  WriteOptimizedNcText(line);
+  if (g_optNcFile != nullptr) std::fputs(line, g_optNcFile);
 }
 
 bool ReaderHasStartPoint() {

@@ -17,9 +17,14 @@
 #include "config/log.h"
 #include "config/settings.h"
 #include "config/tool_records.h"
+#include "cutting/alarms.h"
 #include "cutting/cut_kernel.h"
 #include "cutting/cut_worker_pool.h"
+#include "cutting/neighbour_seams.h"
+#include "cutting/run_control.h"
 #include "cutting/tool_assembly.h"
+#include "cutting/tool_check_report.h"
+#include "nc/neighbour_seams.h"
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
 #include "platform/clock.h"
@@ -92,7 +97,8 @@ void UndoRunStart(platform::WindowHandle window) {
 
 void DrawStopButtonsNow(platform::WindowHandle window) {
   if (RunViewHidden()) return;
-  DrawStopModeButtons(AcquireViewDC(window));
+  AcquireViewDC(window);
+    DrawStopModeButtons();
   ReleaseViewDC(window);
 }
 
@@ -131,7 +137,7 @@ void BeginRunStart(platform::WindowHandle window) {
   SetCutKernelGrid(g_workHeights, g_workAttributes, g_workLineNumbers, g_workNx, g_workNy, g_workLastIx,
                    g_workLastIy, g_workPitchSquared);
   g_hideRapidPath = platform::IsKeyHeld(platform::KeyShift) ? 1 : 0;
-  StopViewSpin(window, TIMER_SPIN_VIEW);
+  StopViewSpin(window, TIMER_VIEW_SPIN);
   if (g_batchStep >= 5) {
     OpenLogFile();
     WriteLogLine(g_ncPath);
@@ -147,8 +153,12 @@ void BeginRunStart(platform::WindowHandle window) {
 }
 
 bool OpenRunInput(platform::WindowHandle window) {
-  const bool opened = ReaderPluginActive() ? OpenNcThroughReaderPlugin() != 0 : OpenNcFile(g_ncPath);
-  if (opened) return true;
+  // A reader plug-in reports its own failures.
+  if (ReaderPluginActive()) {
+    OpenNcThroughReaderPlugin();
+    return true;
+  }
+  if (OpenNcFile(g_ncPath)) return true;
   ReportAlarmText(window, g_alarmToLog, g_ncPath, "The NC data does not exist.", "NCデータが存在しません。");
   UndoRunStart(window);
   return false;
@@ -167,7 +177,7 @@ void RunCommonPart(platform::WindowHandle window) {
   ReleaseViewDC(window);
 }
 
-void EndRun(platform::WindowHandle window) { FinishRun(window, 0, TIMER_RUN, TIMER_SPIN_VIEW); }
+void EndRun(platform::WindowHandle window) { FinishRun(window, 0, TIMER_RUN, TIMER_VIEW_SPIN); }
 
 intptr_t RunCommand(platform::WindowHandle window, uint32_t id, uintptr_t, intptr_t) {
   if (g_workState == 0) return 0;

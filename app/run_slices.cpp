@@ -11,6 +11,7 @@
 #include "app/run_state.h"
 #include "app/run_stops.h"
 #include "config/settings.h"
+#include "cutting/run_control.h"
 #include "platform/clock.h"
 
 namespace {
@@ -23,7 +24,7 @@ void JumpEditorIfFollowing() {
 
 void ContinueYieldedRun(platform::WindowHandle window) {
   platform::KillTimer(window, TIMER_RUN);
-  StopViewSpin(window, TIMER_SPIN_VIEW);
+  StopViewSpin(window, TIMER_VIEW_SPIN);
   g_stopAtNextBlock = 0;
   if (g_userActiveTicks > 0) {
     --g_userActiveTicks;
@@ -66,7 +67,7 @@ void ContinueRun(platform::WindowHandle window, uint32_t id, uint32_t base) {
     g_resumeRequested = 0;
     JumpEditorIfFollowing();
   } else if (g_runInterrupted == 0) {
-    ShowRunResumed(window, TIMER_RUN, TIMER_SPIN_VIEW);
+    ShowRunResumed(window, TIMER_RUN, TIMER_VIEW_SPIN);
     JumpEditorIfFollowing();
   }
 }

@@ -13,12 +13,11 @@ int32_t g_runEndedByAlarm = 0;
 int32_t g_alarmToLog = 0;
 int32_t g_hideRapidPath = 0;
 int32_t g_overloadAlarm = 0;
-int32_t g_toolCutInRun = 0;
+int32_t g_overloadCutDirection = 0;
 int32_t g_runAlarmState = 0;
 int32_t g_waitingForGo = 0;
 int32_t g_waitingForPartner = 0;
 int32_t g_waitMCodeIndex = 0;
-int32_t g_interferenceState = 0;
 int32_t g_backgroundJob = 0;
 
 uint32_t g_sliceStart = 0;
@@ -38,8 +37,6 @@ StepPlan g_stepPlan;
 int32_t g_syncDisplayCounter = 0;
 
 int32_t g_selectedToolNo = 1;
-int32_t g_currentNcLineNo = 0;
-char g_currentNcText[256] = "";
 
 int32_t g_ncSelected = 0;
 char g_ncPath[256] = "";

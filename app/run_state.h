@@ -25,7 +25,7 @@ extern int32_t g_runEndedByAlarm;  // the run ends for an NC error or a partner'
 extern int32_t g_alarmToLog;       // alarms go to the log, not to message boxes
 extern int32_t g_hideRapidPath;    // Shift was held at the start: the path leaves out rapid moves
 extern int32_t g_overloadAlarm;    // a LIMIT or LIMITS value was exceeded in this run
-extern int32_t g_toolCutInRun;     // the current tool was stepped along a move (its check line is due)
+extern int32_t g_overloadCutDirection;  // the CutDirection of the step that exceeded it
 // 0 none, 1 cutting, 2 feed move in the air, 4 interference or alarm pending.
 extern int32_t g_runAlarmState;
 
@@ -33,7 +33,6 @@ extern int32_t g_runAlarmState;
 extern int32_t g_waitingForGo;        // paused, waiting for G or the abort key (blinks)
 extern int32_t g_waitingForPartner;   // the run waits for a partner instance
 extern int32_t g_waitMCodeIndex;      // the wait M code waited on
-extern int32_t g_interferenceState;   // an interference is recorded for the block
 extern int32_t g_backgroundJob;       // offset or difference workers are running
 
 // ---- Time slices and the point where the run left off ----------------------
@@ -44,10 +43,6 @@ extern uint32_t g_sliceStart;       // clock (ms) at the start of the current sl
 extern int32_t g_resumeLoop;
 extern int32_t g_resumeStep;        // the step or knot span to carry out first
 extern int32_t g_runTimerBusy;      // a run timer message is being handled
-
-// The run timer of the main window, and the view-spin timer.
-constexpr uint32_t TIMER_RUN = 5;
-constexpr uint32_t TIMER_SPIN_VIEW = 2;
 
 // ---- The move being carried out --------------------------------------------
 
@@ -74,10 +69,6 @@ extern int32_t g_syncDisplayCounter;
 
 // The tools: selected by T (the next to be mounted).
 extern int32_t g_selectedToolNo;
-
-// The NC line the run stands at, as the information panel shows it.
-extern int32_t g_currentNcLineNo;
-extern char g_currentNcText[256];
 
 // ---- The selected program and the work -------------------------------------
 

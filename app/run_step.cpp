@@ -17,7 +17,12 @@
 #include "cutting/cut_kernel.h"
 #include "cutting/cut_results.h"
 #include "cutting/fast_sweep.h"
+#include "cutting/interference_list.h"
+#include "cutting/neighbour_seams.h"
+#include "cutting/run_control.h"
+#include "cutting/tool_check_report.h"
 #include "nc/nc_state.h"
+#include "nc/neighbour_seams.h"
 #include "nc/transforms.h"
 #include "platform/window.h"
 #include "view/region_redraw.h"
@@ -67,6 +72,7 @@ void CheckToolLimits(double stepLength) {
   if (!(x > v)) return;
   if (limit->type == TOOL_LIMIT_LIMIT || limit->type == TOOL_LIMIT_LIMITS) {
     g_overloadAlarm = 1;
+    g_overloadCutDirection = direction;
     g_contactToolNo = g_activeToolNo;
     for (int32_t a = 0; a < 3; ++a) g_contactPosition[a] = g_toolPosition[a];
   } else {

@@ -7,13 +7,14 @@
 #include "app/main_window.h"
 #include "app/menu_state.h"
 #include "app/run_loop.h"
-#include "app/run_seams.h"
 #include "app/run_state.h"
 #include "app/title_status.h"
 #include "config/controller_settings.h"
 #include "config/log.h"
 #include "config/settings.h"
 #include "config/sounds.h"
+#include "cutting/neighbour_seams.h"
+#include "cutting/run_control.h"
 #include "nc/nc_state.h"
 #include "view/info_panel.h"
 #include "view/projection.h"
@@ -50,7 +51,8 @@ void ShowWorkNow(platform::WindowHandle window) {
 intptr_t StopOptionCommand(platform::WindowHandle window, uint32_t id, uintptr_t, intptr_t) {
   g_stopOption = static_cast<int32_t>(id - CMD_STOP_OPTION_BASE);
   if (!RunViewHidden()) {
-    DrawStopModeButtons(AcquireViewDC(window));
+    AcquireViewDC(window);
+    DrawStopModeButtons();
     ReleaseViewDC(window);
   }
   UpdateMenuChecks(g_mainMenu);
@@ -90,7 +92,8 @@ void OnPausedRunTimer(platform::WindowHandle window) {
   platform::SetForegroundWindow(window);
   g_waitingForGo = 1 - g_waitingForGo;
   if (!RunViewHidden()) {
-    DrawStopModeButtons(AcquireViewDC(window));
+    AcquireViewDC(window);
+    DrawStopModeButtons();
     ReleaseViewDC(window);
   }
   UpdateStatusBar();
@@ -99,7 +102,7 @@ void OnPausedRunTimer(platform::WindowHandle window) {
 void GoOrStopRun(platform::WindowHandle window, bool goKey) {
   if (g_running == 0 || g_waitingForPartner != 0) return;
   if (g_runInterrupted == 0) {
-    if (goKey) ResumeRun(window, TIMER_RUN, TIMER_SPIN_VIEW);
+    if (goKey) ResumeRun(window, TIMER_RUN, TIMER_VIEW_SPIN);
     return;
   }
   uint32_t timer = TIMER_RUN;
@@ -108,6 +111,6 @@ void GoOrStopRun(platform::WindowHandle window, bool goKey) {
 
 void AbortOrFinishRun(platform::WindowHandle window) {
   if (g_running == 0 || g_waitingForPartner != 0) return;
-  if (g_runInterrupted == 0) AbortRun(window, TIMER_RUN, TIMER_SPIN_VIEW);
-  else FinishRun(window, 1, TIMER_RUN, TIMER_SPIN_VIEW);
+  if (g_runInterrupted == 0) AbortRun(window, TIMER_RUN, TIMER_VIEW_SPIN);
+  else FinishRun(window, 1, TIMER_RUN, TIMER_VIEW_SPIN);
 }

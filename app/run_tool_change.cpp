@@ -4,13 +4,14 @@
 
 #include "app/main_window.h"
 #include "app/run_loop.h"
-#include "app/run_seams.h"
 #include "app/run_state.h"
 #include "config/machine_table.h"
 #include "config/settings.h"
 #include "config/sounds.h"
 #include "config/tool_records.h"
+#include "cutting/neighbour_seams.h"
 #include "cutting/tool_assembly.h"
+#include "cutting/tool_check_report.h"
 #include "nc/nc_state.h"
 #include "platform/sound.h"
 #include "work/work_grid.h"
@@ -63,9 +64,7 @@ void MountTool(int32_t tool, bool wait2) {
   }
   if (g_fastMode == 0) {
     if (g_optimizeOutput != 0 && (g_cutData == 1 || g_cutData == 2)) {
-      char line[16];
-      std::snprintf(line, sizeof line, "T%02d\n", tool);
-      WriteCutDataText(line);
+      if (g_cutDataFile != nullptr) std::fprintf(g_cutDataFile, "T%02d\n", tool);
     }
     if (g_toolLimits != nullptr && g_toolLimits[tool].type > 10) {
       if (g_limitReportFile == nullptr) OpenToolLimitReport(tool);

@@ -6,6 +6,7 @@
 #include "app/run_state.h"
 #include "app/status_bar.h"
 #include "config/controller_settings.h"
+#include "cutting/interference_list.h"
 #include "nc/nc_state.h"
 #include "config/files.h"
 #include "config/language.h"

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/run_seams.h"
 #include "app/run_state.h"
 #include "config/files.h"
 #include "config/language.h"
 #include "config/settings.h"
 #include "config/table_paths.h"
 #include "cutting/cut_results.h"
+#include "cutting/tool_check_report.h"
 
 namespace {
 
@@ -17,10 +17,6 @@ constexpr int32_t CHECK_OUTPUT = 1;
 constexpr int32_t NAMING_FIXED = 1;
 constexpr int32_t NAMING_AUTO = 2;
 constexpr const char* AUTO_SUFFIX = "_length.txt";
-
-bool AnyCheckOutputs() {
-  return g_arborCheck == CHECK_OUTPUT || g_heightCheck == CHECK_OUTPUT || g_chipCheckMode == CHECK_OUTPUT;
-}
 
 // The path with its extension (from the last "." after the last separator)
 // replaced by the suffix; appended when there is no extension.
@@ -63,7 +59,7 @@ std::string ToolCheckReportPath(const char* ncPath) {
 }
 
 void OpenToolCheckReport() {
-  if (!AnyCheckOutputs() || g_runMode >= 4) return;
+  if (ToolCheckReportWanted() == 0) return;
   const std::string path = ToolCheckReportPath(g_ncPath);
   std::snprintf(g_toolCheckReportPath, sizeof g_toolCheckReportPath, "%s", path.c_str());
   const char* folder = g_namingModeLength == NAMING_AUTO ? "" : g_lengthFolder;

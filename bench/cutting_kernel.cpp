@@ -6,12 +6,14 @@
 // the same stamps done the plain way (every node of the box evaluated, no
 // rejection, heights only, one band) and the ratio plain / kernel; then the
 // band-count speed-up (k = 2, 4, 8 against 1 band of the pool) and the
-// per-stamp dispatch overhead of an empty box. Then the FAST sweep of level
-// raster lines (rows along X at one depth below the lowest point of the
-// surface): moves and cut nodes per second, and the same lines stepped by
-// the kernel at the move pitch (the pitch) as a wall-time ratio stepped /
-// FAST with the max and RMS |dh| between the two results; and the FAST sweep
-// of concentric XY half circles at the same depth.
+// per-stamp dispatch overhead of an empty box. Then the FAST sweep of four
+// passes at one depth below the lowest point of the surface: level raster
+// lines along X, concentric XY half circles, ball lines sloping down and up
+// along X, and ball half circles in the ZX plane below their centres; for
+// each, moves and changed nodes per second swept by FAST and stepped by the
+// kernel at the move pitch (the pitch, a normal run's stamps), and the
+// wall-time ratio stepped / FAST with the max and RMS |dh| between the two
+// results.
 //
 // Run: build/bin/bench_cutting_kernel
 #include <benchmark/benchmark.h>
@@ -246,141 +248,137 @@ BENCHMARK(BM_Kernel)->ArgsProduct({{TOOL_KIND_BALL}, {50, 100}, {1, 2, 4, 8}})
     ->ArgNames({"kind", "R/p", "bands"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EmptyBoxDispatch)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->ArgName("bands")->UseRealTime();
 
-// ---- FAST level lines ------------------------------------------------------
+// ---- FAST sweeps against the stepped kernel ---------------------------------
 
 constexpr double LEVEL_Z = 45.5;  // below the lowest point of the surface
+constexpr double HALF_TURN = 3.14159265358979323846;
 
-// One pass of the level raster lines through the FAST sweep.
-void FastPass() {
+bool g_stepMoves = false;  // the passes' moves stamped by the kernel instead of swept
+
+// The passes keep their paths a third of the pitch off the nodes, so no node
+// lies exactly on the rim of the swept region (touched by the sweep, missed by
+// the stamps between two nodes), and start every move where its uncut start
+// cap lies off the grid: the two results differ only in what the stepping
+// leaves between its stamps.
+double PathOffset() { return g_work.pitch / 3; }
+
+// The stamps of one move (g_nc's end points, motion and arc fields) at every
+// move pitch (the grid pitch) along it, from the start on: a line straight,
+// an arc along its circle in the plane of g_nc.planeNormalAxis.
+void StepMove() {
   const Work& w = g_work;
-  for (double y = RADIUS; y <= EXTENT - RADIUS; y += RADIUS / 2) {
-    const double from[3] = {0.0, y, LEVEL_Z}, to[3] = {EXTENT, y, LEVEL_Z};
+  const double* from = g_nc.prevMachinePos;
+  const double* to = g_nc.machinePos;
+  const bool arc = g_nc.motionMode >= 2;
+  const int32_t normal = g_nc.planeNormalAxis;
+  const int32_t u = normal == 0 ? 1 : 0, v = normal == 2 ? 1 : 2;
+  const double* c = g_moveArcCentre;
+  const double r = g_nc.arcStartRadius;
+  // Counter-clockwise turns from the plane's first axis to its second: Z to
+  // X in the ZX plane, against the angle from X to Z used here.
+  const bool counterClockwise = g_nc.motionMode == 3;
+  const double sweep = (normal == 1) != counterClockwise ? g_nc.arcSweep : -g_nc.arcSweep;
+  const double startAngle = std::atan2(from[v] - c[v], from[u] - c[u]);
+  const double length = arc ? r * g_nc.arcSweep : std::hypot(to[0] - from[0], to[1] - from[1], to[2] - from[2]);
+  const int32_t steps = std::max(1, static_cast<int32_t>(std::ceil(length / w.pitch - 1e-9)));
+  for (int32_t i = 0; i <= steps; ++i) {
+    const double t = static_cast<double>(i) / steps;
+    double p[3];
+    for (int32_t a = 0; a < 3; ++a) p[a] = arc ? c[a] : from[a] + (to[a] - from[a]) * t;
+    if (arc) {
+      p[u] += r * std::cos(startAngle + sweep * t);
+      p[v] += r * std::sin(startAngle + sweep * t);
+    }
     for (int32_t a = 0; a < 3; ++a) {
-      g_nc.prevMachinePos[a] = from[a];
-      g_nc.machinePos[a] = to[a];
+      g_previousToolPosition[a] = i == 0 ? p[a] : g_toolPosition[a];
+      g_toolPosition[a] = p[a];
     }
-    CutAlongMoveFast(g_work.heights.data(), g_work.attributes.data(), g_work.lines.data(), w.nx, w.nx, w.nx - 1,
-                     w.nx - 1, w.pitch, 3);
+    CutAtToolPosition(g_work.heights.data(), g_work.attributes.data(), g_work.lines.data(), w.nx, w.nx, w.nx - 1,
+                      w.nx - 1, w.pitch, w.pitch * w.pitch, 1, 0, p[0] - g_previousToolPosition[0],
+                      p[1] - g_previousToolPosition[1], p[2] - g_previousToolPosition[2]);
   }
 }
 
-// The same lines stepped by the kernel, one stamp per pitch.
-void SteppedLevelPass() {
+// One move of a pass from `from` to `to`, swept by FAST or stepped.
+void CutMove(const double from[3], const double to[3]) {
   const Work& w = g_work;
-  const int32_t steps = static_cast<int32_t>(std::lround(EXTENT / w.pitch));
-  for (double y = RADIUS; y <= EXTENT - RADIUS; y += RADIUS / 2) {
-    for (int32_t i = 0; i <= steps; ++i) {
-      for (int32_t a = 0; a < 3; ++a) g_previousToolPosition[a] = g_toolPosition[a];
-      g_toolPosition[0] = i * w.pitch;
-      g_toolPosition[1] = y;
-      g_toolPosition[2] = LEVEL_Z;
-      const double dx = i == 0 ? 0.0 : w.pitch;
-      CutAtToolPosition(g_work.heights.data(), g_work.attributes.data(), g_work.lines.data(), w.nx, w.nx, w.nx - 1,
-                        w.nx - 1, w.pitch, w.pitch * w.pitch, 1, 0, dx, 0.0, 0.0);
-    }
+  for (int32_t a = 0; a < 3; ++a) {
+    g_nc.prevMachinePos[a] = from[a];
+    g_nc.machinePos[a] = to[a];
   }
+  if (g_stepMoves) {
+    StepMove();
+    return;
+  }
+  CutAlongMoveFast(g_work.heights.data(), g_work.attributes.data(), g_work.lines.data(), w.nx, w.nx, w.nx - 1,
+                   w.nx - 1, w.pitch, 3);
 }
 
-int32_t LevelLineCount() { return static_cast<int32_t>(std::floor((EXTENT - 2 * RADIUS) / (RADIUS / 2))) + 1; }
-
-void BM_FastLevelLines(benchmark::State& state) {
-  Prepare(static_cast<int32_t>(state.range(0)), static_cast<double>(state.range(1)));
-  ResetWork();
-  FastPass();
-  int64_t cut = 0;
-  for (size_t i = 0; i < g_work.heights.size(); ++i) cut += g_work.heights[i] != g_work.fresh[i];
-  for (auto _ : state) {
-    state.PauseTiming();
-    ResetWork();
-    state.ResumeTiming();
-    FastPass();
+// Level raster lines along X over the whole work, R/2 apart.
+int32_t LevelLinePass() {
+  int32_t moves = 0;
+  g_nc.motionMode = 1;
+  g_nc.planeNormalAxis = 2;
+  for (double y = RADIUS + PathOffset(); y <= EXTENT - RADIUS; y += RADIUS / 2, ++moves) {
+    const double from[3] = {0.0, y, LEVEL_Z}, to[3] = {EXTENT, y, LEVEL_Z};
+    CutMove(from, to);
   }
-  const double passes = static_cast<double>(state.iterations());
-  state.counters["moves/s"] = benchmark::Counter(passes * LevelLineCount(), benchmark::Counter::kIsRate);
-  state.counters["nodes/s"] = benchmark::Counter(passes * cut, benchmark::Counter::kIsRate);
+  return moves;
 }
 
-void BM_SteppedLevelLines(benchmark::State& state) {
-  Prepare(static_cast<int32_t>(state.range(0)), static_cast<double>(state.range(1)));
-  for (auto _ : state) {
-    state.PauseTiming();
-    ResetWork();
-    state.ResumeTiming();
-    SteppedLevelPass();
-  }
-}
-
-// Concentric G03 half circles about the work's centre at the level depth,
-// radii from R to the work's half width less R, R/2 apart.
-int32_t FastArcPass() {
-  const Work& w = g_work;
-  const double c = EXTENT / 2;
+// Concentric G03 half circles at the level depth about a centre R below the
+// middle of the work's front edge, radii from 2R to the work's width, R/2
+// apart.
+int32_t XYArcPass() {
+  const double c = EXTENT / 2 + PathOffset(), cy = PathOffset() - RADIUS;
   int32_t moves = 0;
   g_nc.motionMode = 3;
   g_nc.planeNormalAxis = 2;
-  g_nc.arcSweep = 3.14159265358979323846;
-  g_moveArcCentre[0] = g_moveArcCentre[1] = c;
+  g_nc.arcSweep = HALF_TURN;
+  g_moveArcCentre[0] = c;
+  g_moveArcCentre[1] = cy;
   g_moveArcCentre[2] = LEVEL_Z;
-  for (double r = RADIUS; r <= c - RADIUS; r += RADIUS / 2, ++moves) {
+  for (double r = 2 * RADIUS; r <= EXTENT; r += RADIUS / 2, ++moves) {
     g_nc.arcStartRadius = g_nc.arcEndRadius = r;
     g_nc.arcStartDirection[0] = 1.0;
     g_nc.arcEndDirection[0] = -1.0;
     g_nc.arcStartDirection[1] = g_nc.arcEndDirection[1] = 0.0;
-    const double from[3] = {c + r, c, LEVEL_Z}, to[3] = {c - r, c, LEVEL_Z};
-    for (int32_t a = 0; a < 3; ++a) {
-      g_nc.prevMachinePos[a] = from[a];
-      g_nc.machinePos[a] = to[a];
-    }
-    CutAlongMoveFast(g_work.heights.data(), g_work.attributes.data(), g_work.lines.data(), w.nx, w.nx, w.nx - 1,
-                     w.nx - 1, w.pitch, 3);
+    const double from[3] = {c + r, cy, LEVEL_Z}, to[3] = {c - r, cy, LEVEL_Z};
+    CutMove(from, to);
   }
   g_nc.motionMode = 1;
   return moves;
 }
 
-
-
-// Ball lines along X over the whole work, each sloping down 2 below the level
-// depth and the next back up, R/2 apart.
-int32_t FastSlopedPass() {
-  const Work& w = g_work;
+// Ball lines along X from R before the work to its far edge, each sloping
+// down 2 below the level depth and the next up to it, R/2 apart.
+int32_t SlopedBallLinePass() {
   int32_t moves = 0;
   g_nc.motionMode = 1;
   g_nc.planeNormalAxis = 2;
-  for (double y = RADIUS; y <= EXTENT - RADIUS; y += RADIUS / 2, ++moves) {
-    const double dz = moves % 2 == 0 ? -2.0 : 2.0;
-    const double from[3] = {0.0, y, LEVEL_Z}, to[3] = {EXTENT, y, LEVEL_Z + dz};
-    for (int32_t a = 0; a < 3; ++a) {
-      g_nc.prevMachinePos[a] = from[a];
-      g_nc.machinePos[a] = to[a];
-    }
-    CutAlongMoveFast(g_work.heights.data(), g_work.attributes.data(), g_work.lines.data(), w.nx, w.nx, w.nx - 1,
-                     w.nx - 1, w.pitch, 3);
+  for (double y = RADIUS + PathOffset(); y <= EXTENT - RADIUS; y += RADIUS / 2, ++moves) {
+    const double z0 = moves % 2 == 0 ? LEVEL_Z : LEVEL_Z - 2.0;
+    const double from[3] = {-RADIUS, y, z0}, to[3] = {EXTENT, y, 2 * LEVEL_Z - 2.0 - z0};
+    CutMove(from, to);
   }
   return moves;
 }
 
 // G02 half circles of radius 2R in the ZX plane below their centres at the
 // level depth, R/2 apart across the work.
-int32_t FastZXArcPass() {
-  const Work& w = g_work;
+int32_t ZXBallArcPass() {
   const double c = EXTENT / 2, r = 2 * RADIUS;
   int32_t moves = 0;
   g_nc.motionMode = 2;
   g_nc.planeAxis1 = 2;
   g_nc.planeAxis2 = 0;
   g_nc.planeNormalAxis = 1;
-  g_nc.arcSweep = 3.14159265358979323846;
+  g_nc.arcSweep = HALF_TURN;
   g_nc.arcStartRadius = g_nc.arcEndRadius = r;
-  for (double y = RADIUS; y <= EXTENT - RADIUS; y += RADIUS / 2, ++moves) {
+  for (double y = RADIUS + PathOffset(); y <= EXTENT - RADIUS; y += RADIUS / 2, ++moves) {
     const double from[3] = {c - r, y, LEVEL_Z}, to[3] = {c + r, y, LEVEL_Z};
-    for (int32_t a = 0; a < 3; ++a) {
-      g_nc.prevMachinePos[a] = from[a];
-      g_nc.machinePos[a] = to[a];
-      g_moveArcCentre[a] = a == 0 ? c : from[a];
-    }
-    CutAlongMoveFast(g_work.heights.data(), g_work.attributes.data(), g_work.lines.data(), w.nx, w.nx, w.nx - 1,
-                     w.nx - 1, w.pitch, 3);
+    for (int32_t a = 0; a < 3; ++a) g_moveArcCentre[a] = a == 0 ? c : from[a];
+    CutMove(from, to);
   }
   g_nc.motionMode = 1;
   g_nc.planeAxis1 = 0;
@@ -389,9 +387,25 @@ int32_t FastZXArcPass() {
   return moves;
 }
 
-// Moves and changed nodes per second of one FAST pass.
-void RunFastPass(benchmark::State& state, int32_t (*pass)()) {
+// The passes, each run swept by FAST and stepped; the ball-only ones with
+// the ball tool alone.
+struct PassCase {
+  const char* name;
+  int32_t (*pass)();
+  bool anyTool;
+};
+constexpr PassCase PASS_CASES[] = {
+    {"LevelLines", LevelLinePass, true},
+    {"XYArcs", XYArcPass, true},
+    {"SlopedBallLines", SlopedBallLinePass, false},
+    {"ZXBallArcs", ZXBallArcPass, false},
+};
+constexpr int32_t FAST_RATIOS[] = {20, 100};
+
+// Moves and changed nodes per second of one pass, swept or stepped.
+void RunPass(benchmark::State& state, int32_t (*pass)(), bool stepped) {
   Prepare(static_cast<int32_t>(state.range(0)), static_cast<double>(state.range(1)));
+  g_stepMoves = stepped;
   ResetWork();
   const int32_t moves = pass();
   int64_t cut = 0;
@@ -402,44 +416,47 @@ void RunFastPass(benchmark::State& state, int32_t (*pass)()) {
     state.ResumeTiming();
     pass();
   }
+  g_stepMoves = false;
   const double passes = static_cast<double>(state.iterations());
   state.counters["moves/s"] = benchmark::Counter(passes * moves, benchmark::Counter::kIsRate);
   state.counters["nodes/s"] = benchmark::Counter(passes * cut, benchmark::Counter::kIsRate);
 }
 
-void BM_FastXYArcs(benchmark::State& state) { RunFastPass(state, FastArcPass); }
-void BM_FastSlopedBallLines(benchmark::State& state) { RunFastPass(state, FastSlopedPass); }
-void BM_FastZXBallArcs(benchmark::State& state) { RunFastPass(state, FastZXArcPass); }
-
-void FastKindsAndRatios(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"kind", "R/p"});
-  for (int kind : {TOOL_KIND_BALL, TOOL_KIND_FLAT})
-    for (int ratio : {20, 100}) b->Args({kind, ratio});
-  b->UseRealTime();
+void RegisterFastPasses() {
+  for (const PassCase& c : PASS_CASES) {
+    for (bool stepped : {false, true}) {
+      const std::string name = std::string(stepped ? "BM_Stepped" : "BM_Fast") + c.name;
+      auto* b = benchmark::RegisterBenchmark(name.c_str(), [c, stepped](benchmark::State& state) {
+        RunPass(state, c.pass, stepped);
+      });
+      b->ArgNames({"kind", "R/p"})->UseRealTime();
+      for (int32_t kind : {TOOL_KIND_BALL, TOOL_KIND_FLAT}) {
+        if (kind != TOOL_KIND_BALL && !c.anyTool) continue;
+        for (int32_t ratio : FAST_RATIOS) b->Args({kind, ratio});
+      }
+    }
+  }
 }
 
-BENCHMARK(BM_FastLevelLines)->Apply(FastKindsAndRatios);
-BENCHMARK(BM_SteppedLevelLines)->Apply(FastKindsAndRatios);
-BENCHMARK(BM_FastXYArcs)->Apply(FastKindsAndRatios);
-BENCHMARK(BM_FastSlopedBallLines)->Args({TOOL_KIND_BALL, 20})->Args({TOOL_KIND_BALL, 100})->ArgNames({"kind", "R/p"})->UseRealTime();
-BENCHMARK(BM_FastZXBallArcs)->Args({TOOL_KIND_BALL, 20})->Args({TOOL_KIND_BALL, 100})->ArgNames({"kind", "R/p"})->UseRealTime();
-
-// Max and RMS |dh| between the FAST and the stepped level lines.
-void PrintFastAgainstStepped(int32_t kind, int32_t ratio, double ratioOfTimes) {
+// The wall-time ratio stepped / FAST of a pass with the max and RMS |dh|
+// between the two results.
+void PrintFastAgainstStepped(const PassCase& c, int32_t kind, int32_t ratio, double ratioOfTimes) {
   Prepare(kind, ratio);
   ResetWork();
-  FastPass();
+  c.pass();
   const std::vector<float> fast = g_work.heights;
+  g_stepMoves = true;
   ResetWork();
-  SteppedLevelPass();
+  c.pass();
+  g_stepMoves = false;
   double maxDiff = 0.0, sum = 0.0;
   for (size_t i = 0; i < fast.size(); ++i) {
     const double d = std::fabs(static_cast<double>(fast[i]) - g_work.heights[i]);
     maxDiff = std::max(maxDiff, d);
     sum += d * d;
   }
-  std::printf("  kind:%d/R/p:%d  %.2f  max |dh| %.3g  RMS |dh| %.3g\n", kind, ratio, ratioOfTimes, maxDiff,
-              std::sqrt(sum / fast.size()));
+  std::printf("  %s kind:%d/R/p:%d  %.2f  max |dh| %.3g  RMS |dh| %.3g\n", c.name, kind, ratio, ratioOfTimes,
+              maxDiff, std::sqrt(sum / fast.size()));
 }
 
 // Prints the runs as the console does and keeps their times for the ratios.
@@ -466,6 +483,7 @@ int main(int argc, char** argv) {
   g_nc.motionMode = 1;
   g_minimized = 1;  // no view: heights, attributes and lines only
   g_stopCell = -1;
+  RegisterFastPasses();
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -486,14 +504,15 @@ int main(int argc, char** argv) {
       if (k > 0.0) std::printf("  %s  k %d  %.2f\n", args.c_str(), bands, one / k);
     }
   }
-  std::printf("stepped / FAST (level lines, same grid, move pitch = pitch):\n");
-  for (int kind : {TOOL_KIND_BALL, TOOL_KIND_FLAT})
-    for (int ratio : {20, 100}) {
-      const std::string args = "kind:" + std::to_string(kind) + "/R/p:" + std::to_string(ratio) + "/real_time";
-      const double fast = TimeOf(reporter, "BM_FastLevelLines/" + args);
-      const double stepped = TimeOf(reporter, "BM_SteppedLevelLines/" + args);
-      if (fast > 0.0 && stepped > 0.0) PrintFastAgainstStepped(kind, ratio, stepped / fast);
-    }
+  std::printf("stepped / FAST (same grid, move pitch = pitch):\n");
+  for (const PassCase& c : PASS_CASES)
+    for (int kind : {TOOL_KIND_BALL, TOOL_KIND_FLAT})
+      for (int ratio : FAST_RATIOS) {
+        const std::string args = "kind:" + std::to_string(kind) + "/R/p:" + std::to_string(ratio) + "/real_time";
+        const double fast = TimeOf(reporter, std::string("BM_Fast") + c.name + "/" + args);
+        const double stepped = TimeOf(reporter, std::string("BM_Stepped") + c.name + "/" + args);
+        if (fast > 0.0 && stepped > 0.0) PrintFastAgainstStepped(c, kind, ratio, stepped / fast);
+      }
   FreeToolArrays();
   return 0;
 }

@@ -11,55 +11,16 @@
 #include <cstring>
 #include <string>
 
-#include "config/controller_table.h"
-#include "config/settings.h"
-#include "config/table_scan.h"
-#include "nc/nc_reader.h"
-#include "nc/nc_state.h"
-#include "nc/next_motion.h"
-#include "nc/transforms.h"
+#include "bench/nc_bench_program.h"
 
 namespace {
 
-constexpr int64_t kLines = 1000000;
+constexpr int64_t kLines = kBenchLines;
 std::string g_benchProgram;
 std::string g_benchController;
 double g_lineRates[2] = {};  // NextNcMotion, fgets + strtod
 double g_moveRate = 0.0;
 int64_t g_moves = 0;
-
-std::string TempPath(const char* name) {
-  const char* dir = std::getenv("TMPDIR");
-  return std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/" + name;
-}
-
-void WriteProgram() {
-  g_benchProgram = TempPath("vornak_bench_motion.nc");
-  FILE* file = std::fopen(g_benchProgram.c_str(), "wb");
-  std::fputs("%\nG90 G17 G00 X0 Y0 Z50\n", file);
-  for (int64_t n = 2; n < kLines - 1; ++n) {
-    double x = (n % 1000) * 0.125, y = (n % 777) * 0.25, z = -(n % 50) * 0.01;
-    switch (n % 10) {
-      case 0: std::fprintf(file, "G00X%.3fY%.3fZ%.3f(RAPID)\n", x, y, z + 10.0); break;
-      case 1: std::fprintf(file, "G02X%.3fY%.3fR200.0F800\n", x, y); break;
-      case 2: std::fprintf(file, "G03X%.3fY%.3fR200.0F800\n", x, y); break;
-      case 3: std::fprintf(file, "G99G81X%.3fY%.3fZ-5.0R2.0K3F300\n", x, y); break;
-      case 4: std::fputs("G80\n", file); break;
-      default: std::fprintf(file, "G01X%.3fY%.3fZ%.3fF1200(CUT)\n", x, y, z); break;
-    }
-  }
-  std::fputs("%\n", file);
-  std::fclose(file);
-}
-
-void ReadController() {
-  g_benchController = TempPath("vornak_bench_motion.ctl");
-  FILE* file = std::fopen(g_benchController.c_str(), "wb");
-  std::fputs("EOR = %\nDECIMAL POINT = NORMAL\nG00MODE = ASYNC\n", file);
-  std::fclose(file);
-  std::snprintf(g_ctlPath, sizeof g_ctlPath, "%s", g_benchController.c_str());
-  ReadControllerTable();
-}
 
 double StrtodWords(const char* line) {
   double sum = 0.0;
@@ -79,18 +40,8 @@ double StrtodWords(const char* line) {
 
 void BM_NextNcMotion(benchmark::State& state) {
   for (auto _ : state) {
-    ResetNcInterpreter();
-    OpenNcFile(g_benchProgram.c_str());
-    g_moves = 0;
-    for (;;) {
-      NextNcMotion();
-      if (g_nc.ncError > 0 || g_nc.ncEndState >= 2) break;
-      if (g_nc.ncStarted == 0 || g_nc.startCodeBlock == 1) continue;
-      TransformEndPoint();
-      ++g_moves;
-    }
-    if (g_nc.ncError != 0) state.SkipWithError("NC error");
-    CloseNcFile();
+    g_moves = RunBenchCallerLoop(g_benchProgram);
+    if (g_moves < 0) state.SkipWithError("NC error");
   }
   state.counters["lines_per_s"] = benchmark::Counter(double(kLines), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["moves_per_s"] = benchmark::Counter(double(g_moves), benchmark::Counter::kIsIterationInvariantRate);
@@ -132,8 +83,8 @@ BENCHMARK(BM_NextNcMotion)->Unit(benchmark::kMillisecond)->UseRealTime()->Repeti
 BENCHMARK(BM_FgetsStrtod)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
 
 int main(int argc, char** argv) {
-  WriteProgram();
-  ReadController();
+  g_benchProgram = WriteBenchProgram();
+  g_benchController = ReadBenchController();
   benchmark::Initialize(&argc, argv);
   Timed reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,10 +1,24 @@
 // TEMPORARY seams of the cutting simulation to modules that do not exist
 // yet, each replaced by its owner's own declaration when it arrives:
-//   - the scribe (KEGAKI) and RADIUS stamps.
+//   - the shell: the unattended run's no-questions flag; the editor launch,
+//   - the scribe (KEGAKI) and RADIUS stamps,
+//   - the optimised NC program and cut data: their files and their closing,
+//   - the NURBS curves: their buffers,
+//   - the lock-step and map-file blocks of partner instances (plain buffers
+//     here),
+//   - the information panel: the NC row, the control point, the stop-mode
+//     buttons; the tool's display name.
 // A null function pointer means the module is not there: the call is skipped.
+// The seam functions record their calls, in order, in g_cuttingSeamCalls.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "config/tool_records.h"
+#include "platform/window.h"
 
 // The scribe stamp of KEGAKI tools (null: a KEGAKI tool scribes nothing) and
 // the RADIUS tool's stamp (null: RADIUS tools go through the general stamp).
@@ -17,3 +31,46 @@ extern void (*g_cutAtToolPositionRadiusMill)(float* heights, uint8_t* attributes
                                              double pitch, double pitchSquared, int32_t runMode,
                                              int32_t drawFlag, double dx, double dy, double dz,
                                              int32_t sweep);
+
+// ---- Shell ------------------------------------------------------------------
+extern int32_t g_batchNoPrompt;     // the unattended run asks no questions
+
+// Shell: starts `program` on `file` with an argument list (never a shell).
+void LaunchWithEditor(platform::WindowHandle window, const char* program, const char* file);
+
+// ---- Optimised NC program and cut data ------------------------------------
+extern FILE* g_optNcFile;
+extern char g_optNcPath[256];
+extern FILE* g_cutDataFile;
+extern char g_cutDataPath[256];
+// Closes both outputs when open.
+void CloseNcOutputs();
+
+// ---- Partner instances ------------------------------------------------------
+// The lock-step block: one state byte per instance, then the control byte
+// (0 go, 1 pause, 2 stop). Points at a plain 9-byte buffer here.
+constexpr int32_t SYNC_BLOCK_BYTES = 9;
+extern uint8_t* g_syncBlock;
+// The map-file block (only its state word is written by the run controls).
+struct SyncMapFileBlock {
+  uint32_t state;  // 1 before each block, 0 released by the partner, 2 run ended
+  uint32_t ncLine;
+  double position[3];
+};
+extern SyncMapFileBlock* g_syncMapFileBlock;
+
+// ---- Information panel -------------------------------------------------------
+// The NC row by g_ncInfoMode.
+void DrawNcLineInfo();
+// The control point X, Y, Z (forced 1: all three).
+void ShowCurrentPosition(int32_t forced);
+// The stop-mode buttons and the run button.
+void DrawStopModeButtons();
+// The tool's display name: its NAME, else the English name of its kind
+// ("No Tool" for an empty slot).
+void GetToolKindName(const ToolDefinition& tool, char* text, size_t size);
+
+// What the seams above were called with, in call order: "CloseNcOutputs",
+// "DrawNcLineInfo", "ShowCurrentPosition", "DrawStopModeButtons",
+// "LaunchWithEditor <program> <file>".
+extern std::vector<std::string> g_cuttingSeamCalls;

@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <cerrno>
 #include <ctime>
 #include <mutex>
 
@@ -9,6 +10,7 @@ namespace {
 std::mutex g_sourceMutex;
 std::function<uint32_t()> g_tickSource;
 std::function<LocalTime()> g_localTimeSource;
+std::function<void(uint32_t)> g_sleepHandler;
 
 uint32_t SystemTickCountMs() {
   timespec ts{};
@@ -52,6 +54,28 @@ LocalTime CurrentLocalTime() {
     source = g_localTimeSource;
   }
   return source ? source() : SystemLocalTime();
+}
+
+void SleepMs(uint32_t ms) {
+  std::function<void(uint32_t)> handler;
+  {
+    std::lock_guard<std::mutex> lock(g_sourceMutex);
+    handler = g_sleepHandler;
+  }
+  if (handler) {
+    handler(ms);
+    return;
+  }
+  timespec ts{};
+  ts.tv_sec = static_cast<time_t>(ms / 1000u);
+  ts.tv_nsec = static_cast<long>(ms % 1000u) * 1000000L;
+  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
+}
+
+void SetSleepHandler(std::function<void(uint32_t ms)> handler) {
+  std::lock_guard<std::mutex> lock(g_sourceMutex);
+  g_sleepHandler = std::move(handler);
 }
 
 void SetTickSource(std::function<uint32_t()> source) {

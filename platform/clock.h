@@ -30,8 +30,14 @@ struct LocalTime {
 
 LocalTime CurrentLocalTime();
 
+// Waits `ms` milliseconds on the current clock: the calling thread sleeps,
+// or, while a sleep handler is set (a virtual clock), the handler is told to
+// let that time pass.
+void SleepMs(uint32_t ms);
+
 // An empty function restores the system clock.
 void SetTickSource(std::function<uint32_t()> source);
+void SetSleepHandler(std::function<void(uint32_t ms)> handler);
 void SetLocalTimeSource(std::function<LocalTime()> source);
 
 }  // namespace platform

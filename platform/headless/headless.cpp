@@ -488,8 +488,10 @@ void Install(const Options& options) {
   g_now = options.startTick;
   if (options.virtualClock) {
     SetTickSource([] { return g_now.load(); });
+    SetSleepHandler([](uint32_t ms) { g_now += ms; });
   } else {
     SetTickSource({});
+    SetSleepHandler({});
   }
   auto backend = std::make_unique<HeadlessBackend>(options);
   HeadlessBackend* installed = backend.get();
@@ -513,6 +515,7 @@ void Uninstall() {
   InstallWindowBackend(nullptr);
   g_backend = nullptr;
   SetTickSource({});
+  SetSleepHandler({});
   SetProgramStartRecorder({});
 }
 

@@ -60,7 +60,7 @@ TEST_F(RunTest, RunBlockOptimisedNcGetsTheBlockWordsFirst) {
   PlaceToolAbove();
   RunCommand(g_mainWindow, CMD_MACHINE_AND_OPTIMIZE, CMD_MACHINE_AND_OPTIMIZE, 0);
   for (int i = 0; i < 100 && g_runMode != 0; ++i) platform::headless::AdvanceClock(10);
-  EXPECT_EQ(g_runSeamCalls.optimizedNc, "T02M06S1200\nM30\n");
+  EXPECT_EQ(ReadText(Path("OPTNC.NC")), "T02M06S1200\nM30\n");
   const auto& e = g_runSeamCalls.events;
   const auto flush = std::find(e.begin(), e.end(), "FlushOptimizedNc(0,0)");
   ASSERT_NE(flush, e.end());
@@ -75,53 +75,46 @@ struct MoveCase {
   const char* name;
   const char* program;
   bool cuts;
-  int32_t alarm;  // the alarm FinishRun reports, 0 none
+  const char* alarm;  // the alarm reported at the end, "" none
 };
 
 TEST_F(RunTest, RunBlockMoveTable) {
   const MoveCase cases[] = {
-      {"Z down", "G00 Z40.\nX10. Y10.\nG01 Z15.5 F500.\n", true, 0},
-      {"Z up after it", "G00 Z40.\nX10. Y10.\nG01 Z15.5 F500.\nZ40.\n", true, 0},
-      {"zero length", "G00 Z40.\nX10. Y10.\nG01 X10. Y10. F500.\n", false, 0},
-      {"above the top", "G00 Z40.\nG01 X30. Y30. F500.\n", false, 0},
-      {"G92", "G00 Z40.\nX10. Y10.\nG92 X10. Y10. Z15.\n", false, 0},
-      {"rapid into the work", "G00 Z40.\nX10. Y10.\nZ15.5\n", true, 6},
+      {"Z down", "G00 Z40.\nX10. Y10.\nG01 Z15.5 F500.\n", true, ""},
+      {"Z up after it", "G00 Z40.\nX10. Y10.\nG01 Z15.5 F500.\nZ40.\n", true, ""},
+      {"zero length", "G00 Z40.\nX10. Y10.\nG01 X10. Y10. F500.\n", false, ""},
+      {"above the top", "G00 Z40.\nG01 X30. Y30. F500.\n", false, ""},
+      {"G92", "G00 Z40.\nX10. Y10.\nG92 X10. Y10. Z15.\n", false, ""},
+      {"rapid into the work", "G00 Z40.\nX10. Y10.\nZ15.5\n", true, "The tool was dameged. (G00 interference)"},
   };
   for (const MoveCase& c : cases) {
     ASSERT_EQ(DefineBlockWork(), 1);
     Mount(2);
-    g_runSeamCalls = RunSeamCalls{};
+    platform::headless::ClearRecords();
     WriteProgram(std::string("%\nG90\n") + c.program + "M30\n%\n");
     g_interferenceCheck = 1;
     RunCommandToEnd(CMD_MACHINE_AND_SHOW);
     EXPECT_EQ(RemovedVolume() > 0.0, c.cuts) << c.name;
-    EXPECT_EQ(g_runSeamCalls.reportAlarm > 0 ? g_runSeamCalls.lastAlarmKind : 0, c.alarm) << c.name;
+    EXPECT_EQ(LastAlarm(), c.alarm) << c.name;
   }
   // With IGNORE G00 the rapid into the work is passed over.
   ASSERT_EQ(DefineBlockWork(), 1);
-  g_runSeamCalls = RunSeamCalls{};
+  platform::headless::ClearRecords();
   g_ignoreG00 = 1;
   WriteProgram("%\nG90\nG00 Z40.\nX10. Y10.\nZ15.5\nM30\n%\n");
   RunCommandToEnd(CMD_MACHINE_AND_SHOW);
   EXPECT_EQ(RemovedVolume(), 0.0);
-  EXPECT_EQ(g_runSeamCalls.reportAlarm, 0);
+  EXPECT_TRUE(AlarmCaptions().empty());
   g_ignoreG00 = 0;
 }
 
 // ---- Tool limits
 
-std::string ReadFileText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST_F(RunTest, RunStepLimitEndsTheRunAtTheContactWithAlarm7) {
   g_toolLimits[2] = ToolLimit{TOOL_LIMIT_LIMIT, {0.5f, 0.5f, 0.5f, 0.5f}};
   WriteProgram("%\nG90 G00 Z40.\nX-10. Y20.\nG01 Z15.5 F500.\nX50.\nM30\n%\n");
   RunCommandToEnd(CMD_MACHINE_AND_SHOW);
-  EXPECT_EQ(g_runSeamCalls.lastAlarmKind, 7);
+  EXPECT_EQ(LastAlarm(), "Too heavy Cutting. Tool was dameged.(General-Cut)");
   EXPECT_EQ(g_contactToolNo, 2);
   EXPECT_GT(g_contactPosition[0], -10.0);
   EXPECT_LT(g_contactPosition[0], 0.0);  // the first step that cut into the block's edge
@@ -133,10 +126,10 @@ TEST_F(RunTest, RunStepLimitsPWritesItsLinesAndGoesOn) {
   g_toolLimits[2] = ToolLimit{TOOL_LIMIT_LIMITS_P, {1.0f, 1.0f, 1.0f, 1.0f}};
   WriteProgram("%\nG90 G00 Z40.\nX-10. Y20.\nG01 Z15.5 F500.\nX50.\nM30\n%\n");
   RunCommandToEnd(CMD_MACHINE_AND_SHOW);
-  EXPECT_EQ(g_runSeamCalls.reportAlarm, 0);
+  EXPECT_TRUE(AlarmCaptions().empty());
   EXPECT_NEAR(HeightAt(35, 20), 15.0, 0.5);
-  const std::string text = ReadFileText(Path("limitsp.txt"));
-  ASSERT_GT(g_limitReportLines, 0);
+  const std::string text = ReadText(Path("limitsp.txt"));
+  ASSERT_FALSE(text.empty());
   // The first line: the NC line, the step's position and the compared value, then the direction.
   EXPECT_EQ(text.rfind("5:X-", 0), 0u) << text;
   EXPECT_NE(text.find("Y20.000000Z15.500000:"), std::string::npos) << text;

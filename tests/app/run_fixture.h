@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/commands.h"
@@ -14,9 +15,15 @@
 #include "app/run_stops.h"
 #include "app_fixture.h"
 #include "config/controller_settings.h"
+#include "config/language.h"
 #include "config/settings.h"
 #include "config/tool_records.h"
+#include "cutting/alarms.h"
 #include "cutting/cut_results.h"
+#include "cutting/interference_list.h"
+#include "cutting/neighbour_seams.h"
+#include "cutting/run_control.h"
+#include "cutting/tool_check_report.h"
 #include "cutting/tool_assembly.h"
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
@@ -29,6 +36,8 @@ class RunTest : public StartedProgramTest {
     StartedProgramTest::SetUp();
     Start();
     g_runSeamCalls = RunSeamCalls{};
+    platform::headless::ClearRecords();
+    g_languageEnglish = 1;
     g_workBoxMin[0] = g_workBoxMin[1] = g_workBoxMin[2] = 0.0;
     g_workBoxMax[0] = g_workBoxMax[1] = 40.0;
     g_workBoxMax[2] = 20.0;
@@ -45,6 +54,10 @@ class RunTest : public StartedProgramTest {
     g_stopOption = 0;
     g_sliceEnabled = 1;
     g_pauseOnInterference = 0;
+    g_watchedCellCut = 0;
+    g_interferenceState = 0;
+    g_currentMoveRapid = 0;
+    g_runAlarmState = 0;
   }
   void TearDown() override {
     CloseNcFile();
@@ -91,6 +104,22 @@ class RunTest : public StartedProgramTest {
     const int32_t ix = static_cast<int32_t>(std::lround((x - g_workOrigin[0]) / g_workPitch));
     const int32_t iy = static_cast<int32_t>(std::lround((y - g_workOrigin[1]) / g_workPitch));
     return g_workHeights[static_cast<size_t>(iy) * g_workNx + ix];
+  }
+  // The captions of the message boxes shown so far: the alarms of the runs.
+  static std::vector<std::string> AlarmCaptions() {
+    std::vector<std::string> captions;
+    for (const auto& r : platform::headless::ModalRecords())
+      if (r.kind == platform::headless::ModalKind::MessageBox) captions.push_back(r.caption);
+    return captions;
+  }
+  static std::string LastAlarm() {
+    const std::vector<std::string> captions = AlarmCaptions();
+    return captions.empty() ? "" : captions.back();
+  }
+  static std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text;
   }
   static double RemovedVolume() {
     double v = 0.0;

@@ -17,8 +17,8 @@ TEST_F(RunTest, RunLoopRunsToItsEndOnce) {
   WriteProgram(POCKET);
   RunCommandToEnd(CMD_MACHINE_AND_SHOW);
   EXPECT_EQ(g_runMode, 0);
-  EXPECT_EQ(g_runSeamCalls.finishRun, 1);
-  EXPECT_EQ(g_runSeamCalls.reportAlarm, 0);
+  EXPECT_EQ(g_running, 0);
+  EXPECT_TRUE(AlarmCaptions().empty());
   EXPECT_TRUE(platform::IsMenuItemUsable(g_mainMenu, CMD_REAL_MACHINING));
   EXPECT_EQ(g_nc.ncFile, nullptr);
 }
@@ -37,7 +37,7 @@ TEST_F(RunTest, RunLoopMissingNcFileUndoesTheStart) {
   WriteProgram(POCKET);
   std::filesystem::remove(g_ncPath);
   Post(CMD_REAL_MACHINING);
-  EXPECT_EQ(g_runSeamCalls.alarmText, "The NC data does not exist.");
+  EXPECT_EQ(AlarmCaptions(), std::vector<std::string>{"The NC data does not exist."});
   EXPECT_EQ(g_runMode, 0);
   EXPECT_EQ(g_running, 0);
   EXPECT_EQ(g_nc.ncFile, nullptr);
@@ -52,9 +52,10 @@ TEST_F(RunTest, RunLoopPausedRunContinuesInTheNewMode) {
   ASSERT_EQ(g_running, 1);
   ASSERT_EQ(g_runInterrupted, 0);
   EXPECT_EQ(g_runMode, 1);
+  const int32_t line = g_currentNcLineNo;
   Post(CMD_SKIP_MACHINING);
   EXPECT_EQ(g_runMode, 2);
-  EXPECT_EQ(g_runSeamCalls.showRunResumed, 1);
+  EXPECT_GT(g_currentNcLineNo, line);  // the waiting block was carried out
 }
 
 TEST_F(RunTest, RunLoopModeThreeCutsThePocket) {
@@ -118,19 +119,12 @@ TEST_F(RunTest, RunLoopToolCheckReportNames) {
     g_languageEnglish = c.english;
     EXPECT_EQ(ToolCheckReportPath(c.ncPath), c.expected) << c.naming << " " << c.ncPath;
   }
+  g_languageEnglish = 1;
   g_arborCheck = 0;
   g_heightCheck = 1;
   g_namingModeLength = 0;
   EXPECT_EQ(ToolCheckReportPath("x.nc"), "reports/height.txt");
-  g_languageEnglish = 0;
   g_heightCheck = 0;
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 TEST_F(RunTest, RunLoopToolCheckReportAppendsAndWritesTheCutTool) {
@@ -141,7 +135,10 @@ TEST_F(RunTest, RunLoopToolCheckReportAppendsAndWritesTheCutTool) {
   g_arborCheck = 1;
   std::ofstream(Path("length.txt")) << "earlier\n";
   RunCommandToEnd(CMD_MACHINE_AND_SHOW);
-  EXPECT_EQ(ReadText(Path("length.txt")), "earlier\n" + std::string(g_ncPath) + "\nT02\n");
+  const std::string head = "earlier\n" + std::string(g_ncPath) + "\nT02:F12:";
+  const std::string text = ReadText(Path("length.txt"));
+  EXPECT_EQ(text.substr(0, head.size()), head);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
   g_arborCheck = 0;
   g_createModeLength = 0;
 }
@@ -152,7 +149,7 @@ TEST_F(RunTest, RunLoopUncreatableReportFolderRunsWithoutReport) {
   g_namingModeLength = 1;
   g_arborCheck = 1;
   RunCommandToEnd(CMD_MACHINE_AND_SHOW);
-  EXPECT_EQ(g_runSeamCalls.finishRun, 1);
+  EXPECT_EQ(g_runMode, 0);
   EXPECT_NEAR(HeightAt(20, 10), 15.0, 0.5);
   g_arborCheck = 0;
 }

@@ -68,7 +68,7 @@ TEST_F(RunTest, RunSliceStopKeyMidMoveResumesThereAndPausesBeforeTheNextBlock) {
   PauseRun(g_mainWindow, &timer);  // the STOP key on the yielded run
   ASSERT_EQ(g_runInterrupted, 0);
   ASSERT_EQ(g_running, 1);
-  ResumeRun(g_mainWindow, TIMER_RUN, TIMER_SPIN_VIEW);  // G
+  ResumeRun(g_mainWindow, TIMER_RUN, TIMER_VIEW_SPIN);  // G
   platform::headless::RunUntilIdle();
   // The move was completed from its recorded step, then the run paused before "G00 Z40.".
   EXPECT_NEAR(HeightAt(0, 20), 15.0, 0.5);

@@ -9,6 +9,7 @@
 #include "cutting/cut_kernel.h"
 #include "cutting/cut_worker_pool.h"
 #include "cutting/fast_sweep.h"
+#include "nc/neighbour_seams.h"
 #include "run_fixture.h"
 
 namespace {
@@ -112,14 +113,14 @@ TEST_F(RunTest, FastRunAfterAnOverloadReportsTooFastFeedAsAlarm6) {
   g_toolLimits[2] = ToolLimit{TOOL_LIMIT_LIMIT, {0.5f, 0.5f, 0.5f, 0.5f}};
   WriteProgram("%\nG90 G00 Z40.\nX-10. Y20.\nG01 Z15.5 F500.\nX50.\nM30\n%\n");
   RunCommandToEnd(CMD_MACHINE_AND_SHOW);
-  ASSERT_EQ(g_runSeamCalls.lastAlarmKind, 7);
+  ASSERT_EQ(LastAlarm(), "Too heavy Cutting. Tool was dameged.(General-Cut)");
   ASSERT_EQ(DefineBlockWork(), 1);
   Mount(2);
   g_interferenceCheck = 1;
   g_rapidFeedrate = 5000.0;
   WriteProgram("%\nG90 G00 Z40.\nX-10. Y20.\nG01 Z15.5 F500.\nX50. F6000.\nM30\n%\n");
   RunCommandToEnd(CMD_FAST_MACHINE_AND_SHOW);
-  EXPECT_EQ(g_runSeamCalls.lastAlarmKind, 6);
+  EXPECT_EQ(LastAlarm(), "RAPID Interference(Too fast Feedrate).");
   g_toolLimits[2] = ToolLimit{};
 }
 
@@ -157,6 +158,7 @@ TEST_F(RunTest, RunStepNurbsSpansSkipEmptySpansAndEndOnTheCurve) {
   g_nc.moveStart[2] = 15.5;
   for (int32_t a = 0; a < 3; ++a) g_nc.machinePos[a] = g_nc.prevMachinePos[a] = g_toolPosition[a] = g_nc.moveStart[a];
   g_resumeStep = g_nurbsOrder - 1;
+  g_sliceEnabled = 0;
   SetCutKernelGrid(g_workHeights, g_workAttributes, g_workLineNumbers, g_workNx, g_workNy, g_workLastIx,
                    g_workLastIy, g_workPitchSquared);
   EXPECT_EQ(RunNurbsSpans(g_mainWindow), PassFlow::Go);

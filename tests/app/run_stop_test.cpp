@@ -64,7 +64,7 @@ TEST_F(RunTest, RunStopWithoutDisplayRunsToItsEndAndLogsOnce) {
   Post(CMD_MACHINE_AND_SHOW);
   EXPECT_EQ(g_runMode, 0);
   EXPECT_EQ(g_ignoredStopLogged, 1);
-  EXPECT_EQ(g_runSeamCalls.finishRun, 1);
+  EXPECT_EQ(g_running, 0);
   CloseLogFile();
 }
 
@@ -149,7 +149,7 @@ TEST_F(RunTest, FastRunMatchesTheNormalRun) {
   EXPECT_EQ(g_runMode, 0);
   EXPECT_EQ(g_fastMode, 0);
   EXPECT_EQ(g_overloadAlarm, 0);
-  EXPECT_EQ(g_runSeamCalls.reportAlarm, 0);
+  EXPECT_TRUE(AlarmCaptions().empty());
   double worst = 0.0;
   for (uint64_t i = 0; i < g_workCellCount; ++i) worst = std::max(worst, std::abs(double(g_workHeights[i]) - normal[i]));
   EXPECT_LT(worst, 0.5);
@@ -173,23 +173,26 @@ TEST_F(RunTest, RunStopPausedRunBlinksAndRoutesItsKeys) {
   const int32_t line = g_currentNcLineNo;
   GoOrStopRun(g_mainWindow, true);
   platform::headless::RunUntilIdle();
-  EXPECT_EQ(g_runSeamCalls.resumeRun, 1);
   EXPECT_GT(g_currentNcLineNo, line);
-  // The abort key while paused aborts without the result.
+  ASSERT_EQ(g_running, 1);
+  // The abort key while paused aborts: no end of the run by the user.
+  for (double& v : g_stopToolPosition) v = -1.0;
   AbortOrFinishRun(g_mainWindow);
-  EXPECT_EQ(g_runSeamCalls.abortRun, 1);
-  EXPECT_EQ(g_runSeamCalls.finishRun, 0);
   EXPECT_EQ(g_runMode, 0);
+  EXPECT_EQ(g_running, 0);
+  EXPECT_EQ(g_stopToolPosition[0], -1.0);
 }
 
 TEST_F(RunTest, RunStopAbortWhileYieldedFinishesByTheUser) {
-  g_runMode = 3;
-  g_running = 1;
-  g_runInterrupted = 1;
+  WriteProgram(ProgramWith("X15."));
+  g_stopOption = 3;
+  Post(CMD_MACHINE_AND_SHOW);
+  ASSERT_EQ(g_running, 1);
+  g_runInterrupted = 1;  // as after a slice end
+  for (double& v : g_stopToolPosition) v = -1.0;
   AbortOrFinishRun(g_mainWindow);
-  ASSERT_FALSE(g_runSeamCalls.events.empty());
-  EXPECT_EQ(g_runSeamCalls.events.front(), "FinishRun(1,0)");
   EXPECT_EQ(g_runMode, 0);
+  EXPECT_NE(g_stopToolPosition[0], -1.0);  // the end by the user records where it stopped
 }
 
 }  // namespace

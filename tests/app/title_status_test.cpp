@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "config/controller_settings.h"
+#include "cutting/interference_list.h"
 #include "nc/nc_state.h"
 #include "config/machine_table.h"
 #include "platform/status_bar.h"

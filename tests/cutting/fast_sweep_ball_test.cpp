@@ -1,6 +1,7 @@
 // The FAST sweep of a ball along sloped lines and along arcs in the ZX and YZ
-// planes: the tangent line, the end balls, the uncut start region, and every
-// node against the exact lowest point of the ball over the move.
+// planes: the tangent line, the end balls, the uncut start region and the
+// moves left to the stepped kernel. Every node against the lowest point of
+// the ball over the move is checked by the FAST reference test.
 #include "cutting/fast_sweep.h"
 
 #include "config/tool_records.h"
@@ -9,12 +10,10 @@
 #include "work/work_grid.h"
 
 #include <cmath>
-#include <functional>
 
 namespace {
 
 constexpr double PI = 3.141592653589793;
-constexpr double OUT = 1e9, RIM = 2e9;  // the ball never above the node; only its rim
 
 class FastSweepBallTest : public CutTest {
  protected:
@@ -65,65 +64,6 @@ class FastSweepBallTest : public CutTest {
   }
   float H(double x, double y) const { return heights[At(static_cast<int32_t>(std::lround(x / g_workPitch)),
                                                       static_cast<int32_t>(std::lround(y / g_workPitch)))]; }
-
-  // Every node is either at the ball's exact lowest height over the centre
-  // path (within 1e-5), or untouched where the path's lowest point lies at or
-  // above the work, or untouched within the ball's reach of the uncut start.
-  void ExpectReference(const std::function<void(double, double[3])>& centre, bool startCut) {
-    const double Rb = g_toolCutRadius;
-    double s[3], e[3];
-    centre(0.0, s);
-    centre(1.0, e);
-    for (int32_t iy = 0; iy < g_workNy; ++iy) {
-      for (int32_t ix = 0; ix < g_workNx; ++ix) {
-        const double x = ix * g_workPitch, y = iy * g_workPitch;
-        const double ref = LowestBall(centre, x, y, Rb);
-        const float h = heights[At(ix, iy)];
-        const bool nearStart = std::hypot(x - s[0], y - s[1]) <= Rb + g_workPitch;
-        // Exactly at the ball radius the ball touches single points only.
-        if (ref == RIM || std::hypot(x - e[0], y - e[1]) == Rb) continue;
-        if (ref >= 0.0) {
-          EXPECT_EQ(h, 0.0f) << x << "," << y << " ref " << ref;
-        } else if (!(h == 0.0f && nearStart && !startCut)) {
-          EXPECT_NEAR(h, ref, 1e-5) << x << "," << y;
-        }
-      }
-    }
-  }
-
-  // The lowest point of the ball over t in [0, 1] above (x, y): samples, then
-  // golden-section refinement around the best sample until below 1e-9.
-  static double LowestBall(const std::function<void(double, double[3])>& centre, double x, double y, double Rb) {
-    auto at = [&](double t) {
-      double c[3];
-      centre(t, c);
-      const double d2 = (x - c[0]) * (x - c[0]) + (y - c[1]) * (y - c[1]);
-      return d2 > Rb * Rb ? OUT : c[2] - std::sqrt(std::max(Rb * Rb - d2, 0.0));
-    };
-    constexpr int32_t N = 400;
-    int32_t best = 0;
-    for (int32_t i = 1; i <= N; ++i) {
-      if (at(double(i) / N) < at(double(best) / N)) best = i;
-    }
-    double lo = std::max(0.0, (best - 1.0) / N), hi = std::min(1.0, (best + 1.0) / N);
-    const double g = 0.6180339887498949;
-    while (hi - lo > 1e-12) {
-      const double a = hi - g * (hi - lo), b = lo + g * (hi - lo);
-      if (at(a) < at(b)) hi = b; else lo = a;
-    }
-    const double lowest = std::min({at(lo), at(0.0), at(1.0), at(double(best) / N)});
-    return lowest == OUT && ReachesRim(centre, x, y, Rb) ? RIM : lowest;
-  }
-
-  // Whether the path passes within a hair of the ball radius of (x, y).
-  static bool ReachesRim(const std::function<void(double, double[3])>& centre, double x, double y, double Rb) {
-    for (int32_t i = 0; i <= 2000; ++i) {
-      double c[3];
-      centre(i / 2000.0, c);
-      if (std::hypot(x - c[0], y - c[1]) < Rb + 1e-3) return true;
-    }
-    return false;
-  }
 };
 
 // A descending ball move along +X, in the row through the path: the tangent
@@ -140,27 +80,11 @@ TEST_F(FastSweepBallTest, DescendingAxisLine) {
   EXPECT_EQ(lines[At(40, 20)], g_nc.ncExecLineNumber);
   EXPECT_EQ(g_workState, 2u);
   EXPECT_EQ(g_cutVolume, 0.0);
-  ExpectReference([](double t, double c[3]) { c[0] = 10 + 20 * t; c[1] = 10; c[2] = 2 - 2 * t; }, false);
 }
 
-// Rising and reversed moves, along X and Y, against the exact lowest point.
-TEST_F(FastSweepBallTest, AxisLinesMatchTheReference) {
-  struct Case { double s[3], e[3]; } const cases[] = {
-      {{10, 10, -3}, {30, 10, -1}}, {{30, 10, -3}, {10, 10, -1}}, {{30, 10.2, -1}, {10, 10.2, -3}},
-      {{20, 3, -2}, {20, 17, -1}},  {{20, 17, -1}, {20, 3, -4}},  {{20, 10, -1}, {22, 10, -9}},
-  };
-  for (const Case& c : cases) {
-    MakeWork(81, 41, 0.5, 0.0f);
-    EXPECT_EQ(Line(c.s[0], c.s[1], c.s[2], c.e[0], c.e[1], c.e[2]), 0);
-    ExpectReference(
-        [&](double t, double p[3]) {
-          for (int32_t a = 0; a < 3; ++a) p[a] = c.s[a] + (c.e[a] - c.s[a]) * t + (a == 2 ? 3.0 : 0.0);
-        },
-        false);
-  }
-  // Rising along +X: nothing from Su - w up to the tangent point Su + a.
-  MakeWork(81, 41, 0.5, 0.0f);
-  Line(10, 10, -3, 30, 10, -1);
+// Rising along +X: nothing from Su - w up to the tangent point Su + a.
+TEST_F(FastSweepBallTest, RisingAxisLineLeavesTheStartUntouched) {
+  EXPECT_EQ(Line(10, 10, -3, 30, 10, -1), 0);
   EXPECT_EQ(H(10, 10), 0.0f);
   EXPECT_EQ(H(7.5, 10), 0.0f);
   EXPECT_LT(H(10.5, 10), -2.9f);
@@ -174,23 +98,6 @@ TEST_F(FastSweepBallTest, PureZMoveCutsTheEndBall) {
   EXPECT_NEAR(H(20, 12.5), 1.0 - std::sqrt(2.75), 1e-6);
   EXPECT_EQ(H(23, 10), 0.0f);
   EXPECT_EQ(H(22.5, 12), 0.0f);
-}
-
-// General directions, descending and rising, shallow and steep (tau > 1).
-TEST_F(FastSweepBallTest, GeneralLinesMatchTheReference) {
-  struct Case { double s[3], e[3]; } const cases[] = {
-      {{8, 6, -1}, {30, 15, -3}}, {{30, 15, -3}, {8, 6, -1}}, {{20, 10, -1}, {21, 11, -9}},
-      {{20, 10, -9}, {21.3, 10.7, -1}}, {{12, 14, -2}, {28, 4, -2.5}},
-  };
-  for (const Case& c : cases) {
-    MakeWork(81, 41, 0.5, 0.0f);
-    EXPECT_EQ(Line(c.s[0], c.s[1], c.s[2], c.e[0], c.e[1], c.e[2]), 0);
-    ExpectReference(
-        [&](double t, double p[3]) {
-          for (int32_t a = 0; a < 3; ++a) p[a] = c.s[a] + (c.e[a] - c.s[a]) * t + (a == 2 ? 3.0 : 0.0);
-        },
-        false);
-  }
 }
 
 // Sloped lines with another tool are stepped: -1, nothing cut.
@@ -212,35 +119,6 @@ TEST_F(FastSweepBallTest, G18HalfCircle) {
   EXPECT_NEAR(H(20, 12), -9.0 + 10.0 - std::sqrt(5.0), 1e-5);
   EXPECT_EQ(H(20, 13.5), 0.0f);
   EXPECT_EQ(g_workState, 2u);
-  auto path = [](double t, double c[3]) {
-    c[0] = 20 - 10 * std::cos(PI * t);
-    c[1] = 10;
-    c[2] = -9 + 10 * std::sin(PI * t);
-  };
-  ExpectReference(path, true);
-}
-
-// Arcs below their centre in G18 and G19, both directions, against the exact
-// lowest point of the ball; the end balls are cut too.
-TEST_F(FastSweepBallTest, VerticalArcsMatchTheReference) {
-  struct Case { int32_t normal, motion; double u0, u1, sign; } const cases[] = {
-      {1, 2, 10, 30, -1}, {1, 3, 30, 10, -1}, {0, 3, 5, 15, -1}, {0, 2, 15, 5, -1}, {0, 2, 5, 15, 1},
-  };
-  for (const Case& c : cases) {
-    MakeWork(81, 41, 0.5, 0.0f);
-    const double cu = (c.u0 + c.u1) / 2, r = std::fabs(c.u1 - c.u0) / 2, v = c.normal == 1 ? 10.2 : 20.3;
-    const double cz = c.sign < 0 ? 4.0 : -8.0;
-    EXPECT_EQ(VerticalArc(c.normal, c.motion, cu, v, cz, r, c.u0, cz, c.u1, cz, PI), 0) << c.u0;
-    const int32_t u = c.normal == 1 ? 0 : 1;
-    ExpectReference(
-        [&](double t, double p[3]) {
-          const double dir = c.u1 > c.u0 ? 1.0 : -1.0;
-          p[u] = cu - dir * r * std::cos(PI * t);
-          p[1 - u] = v;
-          p[2] = cz + 3.0 + c.sign * r * std::sin(PI * t);
-        },
-        true);
-  }
 }
 
 // Refusals and no-ops: an arc past an extreme point of its circle, an arc

@@ -32,4 +32,16 @@ TEST(PlatformOsClock, SourcesAreInjectableAndRestorable) {
   EXPECT_GE(platform::CurrentLocalTime().year, 2020);
 }
 
+TEST(PlatformOsClock, SleepWaitsOnTheClockInUse) {
+  uint32_t virtualNow = 1000;
+  platform::SetSleepHandler([&](uint32_t ms) { virtualNow += ms; });
+  platform::SleepMs(100);
+  EXPECT_EQ(virtualNow, 1100u);
+
+  platform::SetSleepHandler({});
+  const uint32_t before = platform::TickCountMs();
+  platform::SleepMs(20);
+  EXPECT_GE(platform::TickDifference(platform::TickCountMs(), before), 20);
+}
+
 }  // namespace

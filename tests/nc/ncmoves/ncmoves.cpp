@@ -1,5 +1,5 @@
-// ncmoves [--blocks] [--ctl FILE] NCFILE: reads the controller table (when
-// one is named) and the NC program.
+// ncmoves [--blocks | --check 1|2 [--report]] [--ctl FILE] NCFILE: reads the
+// controller table (when one is named) and the NC program.
 //
 // By default it runs the program as the run loop does, move by move, and
 // prints one line per executed move: the executed line, the motion, the end
@@ -11,14 +11,29 @@
 // an arc its centre, start and end radius, sweep and arc length, the feed and
 // the NC error; then, on a line of its own, the machine position after the
 // end-point transform (machine position + work origin).
+//
+// With --check it runs the NC data check in that mode (1 statistics, 2
+// extents) under the INI defaults and prints the error, the line count, the
+// length and time totals, the feeds, the used codes and the extents. With
+// --report it then writes the cutting-information report "verify.txt" into
+// the current folder from the "verify_form.def" found in the current folder
+// or else in the NC program's folder, and prints the report instead.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "app/run_state.h"
 
 #include "config/controller_settings.h"
 #include "config/controller_table.h"
 #include "config/settings.h"
 #include "config/table_scan.h"
+#include "config/tool_records.h"
 #include "nc/block_interpreter.h"
+#include "nc/cutting_report.h"
+#include "nc/data_check.h"
+#include "nc/machining_time.h"
 #include "nc/next_motion.h"
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
@@ -27,7 +42,7 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: ncmoves [--blocks] [--ctl FILE] NCFILE\n");
+  std::fprintf(stderr, "usage: ncmoves [--blocks | --check 1|2 [--report]] [--ctl FILE] NCFILE\n");
   return 2;
 }
 
@@ -98,15 +113,86 @@ void RunBlocks() {
   }
 }
 
+void PrintCodes(const char* name, const uint8_t* table, int32_t first, int32_t last) {
+  std::printf("%s", name);
+  for (int32_t n = first; n <= last; ++n) {
+    if (table != nullptr && table[n] != 0) std::printf(" %d", n);
+  }
+  std::printf("\n");
+}
+
+void PrintExtents(const char* name, const double max[3], const double min[3]) {
+  std::printf("%s max %.3f %.3f %.3f min %.3f %.3f %.3f\n", name, max[0], max[1], max[2], min[0], min[1], min[2]);
+}
+
+void PrintCheck() {
+  std::printf("error %d lines %d\n", g_nc.ncError, g_nc.ncLineNumber);
+  std::printf("length rapid %.3f feed %.3f rapid-like %.3f cutting %.3f\n", g_rapidPathLength, g_feedPathLength,
+              g_rapidLikeLength, g_cuttingLength);
+  std::printf("time rapid %.3f feed %.3f rapid-like %.3f cutting %.3f\n", g_rapidTime, g_feedTime, g_rapidLikeTime,
+              g_cuttingTime);
+  std::printf("feed max %.1f cutting %.1f min %.1f spindle %.1f\n", g_maxFeed, g_maxCuttingFeed, g_minFeed,
+              g_maxSpindleSpeed);
+  PrintCodes("D", g_usedDNumbers, 1, USED_OFFSET_NUMBERS - 1);
+  PrintCodes("H", g_usedHNumbers, 1, USED_OFFSET_NUMBERS - 1);
+  PrintCodes("T", g_toolUsed, 1, g_maxMagazine);
+  PrintCodes("G", g_nc.usedGCodes, 0, USED_CODE_COUNT - 1);
+  PrintCodes("M", g_nc.usedMCodes, 0, USED_CODE_COUNT - 1);
+  PrintExtents("path", g_pathMax, g_pathMin);
+  PrintExtents("cut", g_cutMax, g_cutMin);
+}
+
+// The INI defaults the check and the report read.
+void UseReportDefaults(const char* program) {
+  g_rapidFeedrate = 999999999.0;
+  g_maxMagazine = 200;  // no tool is present: T words mark the tools used and change nothing
+  AllocateToolArrays();
+  g_namingModeVerify = 1;
+  g_verifyDir[0] = '\0';
+  std::snprintf(g_verifySuffix, sizeof g_verifySuffix, "txt");
+  const std::string path(program);
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+  std::snprintf(g_programDir, sizeof g_programDir, "%s", folder.c_str());
+}
+
+int RunCheck(int32_t mode, bool report, const char* program) {
+  if (std::strlen(program) >= sizeof g_ncPath) return Usage();
+  std::strcpy(g_ncPath, program);
+  UseReportDefaults(program);
+  g_dataCheckMode = mode;
+  if (!CheckNcData(platform::kNoWindow)) {
+    std::fprintf(stderr, "ncmoves: cannot open %s\n", program);
+    return 1;
+  }
+  if (!report) {
+    PrintCheck();
+    return 0;
+  }
+  WriteCuttingInformationReport(platform::kNoWindow, 1);
+  FILE* file = std::fopen("verify.txt", "rb");
+  if (file == nullptr) return 1;
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) std::putchar(c);
+  std::fclose(file);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool blocks = false;
+  bool report = false;
+  int32_t checkMode = 0;
   const char* ctl = nullptr;
   const char* program = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--blocks") == 0) {
       blocks = true;
+    } else if (std::strcmp(argv[i], "--check") == 0 && i + 1 < argc) {
+      checkMode = std::atoi(argv[++i]);
+      if (checkMode != DATA_CHECK_STATISTICS && checkMode != DATA_CHECK_EXTENTS) return Usage();
+    } else if (std::strcmp(argv[i], "--report") == 0) {
+      report = true;
     } else if (std::strcmp(argv[i], "--ctl") == 0 && i + 1 < argc) {
       ctl = argv[++i];
     } else if (program == nullptr) {
@@ -115,11 +201,12 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if (program == nullptr) return Usage();
+  if (program == nullptr || (report && checkMode == 0) || (blocks && checkMode != 0)) return Usage();
   if (ctl != nullptr && !ReadControllerFile(ctl)) {
     std::fprintf(stderr, "ncmoves: cannot read the controller table %s\n", ctl);
     return 1;
   }
+  if (checkMode != 0) return RunCheck(checkMode, report, program);
   if (!OpenNcFile(program)) {
     std::fprintf(stderr, "ncmoves: cannot open %s\n", program);
     return 1;
