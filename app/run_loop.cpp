@@ -177,7 +177,11 @@ void RunCommonPart(platform::WindowHandle window) {
   ReleaseViewDC(window);
 }
 
-void EndRun(platform::WindowHandle window) { FinishRun(window, 0, TIMER_RUN, TIMER_VIEW_SPIN); }
+void EndRun(platform::WindowHandle window) {
+  // FinishRun draws through view DCs of its own.
+  ReleaseViewDC(window);
+  FinishRun(window, 0, TIMER_RUN, TIMER_VIEW_SPIN);
+}
 
 intptr_t RunCommand(platform::WindowHandle window, uint32_t id, uintptr_t, intptr_t) {
   if (g_workState == 0) return 0;

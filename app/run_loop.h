@@ -26,7 +26,7 @@ bool OpenRunInput(platform::WindowHandle window);
 // block loop until the run yields, pauses or ends; the DC is given back.
 void RunCommonPart(platform::WindowHandle window);
 
-// Ends the run through FinishRun (not by the user).
+// Ends the run through FinishRun (not by the user); the view DC is given back first.
 void EndRun(platform::WindowHandle window);
 
 // True while nothing may be drawn: the window is minimised or there is no display.

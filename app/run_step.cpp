@@ -194,6 +194,7 @@ bool StopCellPauses(platform::WindowHandle window, int32_t loop, int32_t step) {
   g_resumeLoop = loop;
   g_resumeStep = step;
   uint32_t timer = TIMER_RUN;
+  ReleaseViewDC(window);  // PauseRun repaints through view DCs of its own
   PauseRun(window, &timer);
   return true;
 }

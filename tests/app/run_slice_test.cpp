@@ -11,18 +11,18 @@ const char* const LONG_LINE = "%\nG90 G00 Z40.\nX-30. Y20.\nG01 Z15.5 F500.\nX70
 
 // Starts the program with single block, stops before the cutting line's
 // block, waits `pauseMs`, and continues non-stop.
-void PauseBeforeTheLineAndContinue(uint32_t pauseMs) {
+void PauseBeforeTheLineAndContinue(uint32_t pauseMs, uint32_t id = CMD_MACHINE_AND_SHOW) {
   g_stopOption = 3;
-  platform::PostMessage(g_mainWindow, platform::MsgCommand, CMD_MACHINE_AND_SHOW, 0);
+  platform::PostMessage(g_mainWindow, platform::MsgCommand, id, 0);
   platform::headless::RunUntilIdle();
   for (int block = 0; block < 10 && std::string(g_currentNcText) != "X70."; ++block) {
-    platform::PostMessage(g_mainWindow, platform::MsgCommand, CMD_MACHINE_AND_SHOW, 0);
+    platform::PostMessage(g_mainWindow, platform::MsgCommand, id, 0);
     platform::headless::RunUntilIdle();
   }
   ASSERT_EQ(std::string(g_currentNcText), "X70.");
   g_stopOption = 0;
   platform::headless::AdvanceClock(pauseMs);
-  platform::PostMessage(g_mainWindow, platform::MsgCommand, CMD_MACHINE_AND_SHOW, 0);
+  platform::PostMessage(g_mainWindow, platform::MsgCommand, id, 0);
   platform::headless::RunUntilIdle();
 }
 
@@ -109,6 +109,18 @@ TEST_F(RunTest, RunSliceActivationGivesThirtyShortSlices) {
   platform::headless::Activate(g_mainWindow);
   platform::headless::RunUntilIdle();
   EXPECT_EQ(g_userActiveTicks, 30);
+}
+
+TEST_F(RunTest, FastRunTestsTheSliceBeforeTheMove) {
+  WriteProgram(LONG_LINE);
+  PauseBeforeTheLineAndContinue(3000, CMD_FAST_MACHINE_AND_SHOW);
+  // The FAST run yields before the move, not at its first step.
+  EXPECT_EQ(g_runInterrupted, 1);
+  EXPECT_EQ(g_resumeLoop, RESUME_MOVE_DISPLAY);
+  EXPECT_NEAR(HeightAt(20, 20), 20.0, 1e-6);
+  for (int i = 0; i < 100 && g_runMode != 0; ++i) platform::headless::AdvanceClock(10);
+  EXPECT_EQ(g_runMode, 0);
+  EXPECT_NEAR(HeightAt(20, 20), 15.0, 0.5);
 }
 
 TEST_F(RunTest, FastRunModesTwoAndThreeCutTheSame) {
