@@ -1,15 +1,90 @@
-// What the command line set before the settings file is read. While a flag
-// is set, the settings reader leaves the matching keys alone.
+// The command line: file names and options read once at start-up, before the
+// settings file is read. The parser only fills settings and paths and sets
+// the flags below; while a "from command line" flag is set, the settings
+// reader leaves the matching keys alone, and the unattended-run thread acts
+// on the batch values (app/batch_run.h).
+//
+// Set here but declared with their owners: g_iniFileName, g_ttlPath,
+// g_ctlPath, g_mtlPath, g_basicModelPath, g_movePitch (config/settings.h),
+// g_workPath, g_ncPath, g_toolPosition (app/run_state.h), g_workBoxMin/Max,
+// g_workPitch and its setting (work/work_grid.h), g_idealProcessor
+// (config/system_info.h), g_offsetValue (config/settings.h), the window
+// rectangle g_savedWindow* (config/settings.h), g_commandLineFontHeight
+// (app/main_window.h), g_minimized (app/title_status.h), and the tilted
+// load's swing values and g_exportPath (work/neighbour_seams.h for now).
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
+// ---- What came from the command line
+extern int32_t g_iniFromCommandLine;         // a settings file was named (in g_iniFileName)
 extern int32_t g_workFromCommandLine;        // a work file or work box was named
 extern int32_t g_startPointFromCommandLine;  // a start point was given
 extern int32_t g_ttlFromCommandLine;         // a tool table was named (in g_ttlPath)
 extern int32_t g_ctlFromCommandLine;         // a controller table was named (g_ctlPath)
 extern int32_t g_mtlFromCommandLine;         // a machine table was named (g_mtlPath)
 extern int32_t g_windowRectFromCommandLine;  // a window rectangle was given
-extern int32_t g_batchOffsetMode;            // the offset step of an unattended run (0 none)
-extern int32_t g_noDisplay;                  // an unattended run without display
+extern int32_t g_ncFromCommandLine;          // an NC program that opens was named (g_ncPath)
 extern int32_t g_commandLineTool;            // the initial tool given with the tool table (0 none)
+
+// ---- Loading the work tilted, reversed or pressed
+extern double g_swingAngle;                 // degrees; its sine and cosine go to g_swingSin/Cos
+extern int32_t g_reversePressOnLoad;        // load the work reversed or pressed
+extern int32_t g_reversePressOrientation;   // 1 along X, 2 along Y
+extern int32_t g_reverseKeepPenki;          // keep the penki, the pen colours and the
+extern int32_t g_reverseKeepPenColor;       // cut-direction colours of the reversed work
+extern int32_t g_reverseKeepCutDirection;
+extern char g_mergeModelPath[256];          // the Merge Model of the merge step
+
+// ---- The unattended run
+// Output kind of g_exportPath: 1 DMF, 2 STL text, 3 STL binary little-endian,
+// 4 STL binary big-endian, 5 VRML 2.0 faces, 6 VRML 2.0 elevation grid,
+// 7-9 save plug-in 1-3; 0 none.
+extern int32_t g_batchSaveKind;
+extern int32_t g_batchStep;         // step level 0-7
+extern int32_t g_batchReportStep;   // report step 0, 1, 5 or 6
+extern int32_t g_batchNoPrompt;     // run without questions
+extern int32_t g_batchFastRun;      // use the FAST run
+extern int32_t g_batchSimPlugin;    // use simulator plug-in 1-3 (0 none)
+// The single work operation (0 none).
+extern int32_t g_batchOffsetMode;       // 11, 12 Z; 1, 2, 3 N; 21, 22, 23 H
+extern int32_t g_batchMergePriority;    // +1 high, -1 low
+extern int32_t g_batchMoveMode;         // 1 shift by g_moveShift, 2 minimum corner to g_moveTarget
+extern int32_t g_batchRotateMode;       // 1 90°, 2 180°, 3 -90°, 4 X mirror, 5 Y mirror
+extern int32_t g_batchPaintMode;        // 1 paint all with penki, 2 remove the penki
+extern int32_t g_batchPenRemoval;       // remove the colour of pen 1-15, 16 all pens
+extern int32_t g_batchDifferenceStep;   // difference painting
+extern double g_moveShift[3];
+extern double g_moveTarget[3];
+// Difference painting's choices.
+extern int32_t g_differenceSide;           // +1 plus side, -1 minus side
+extern double g_differenceMargin;          // mm
+extern int32_t g_differenceNormalMode;     // 1 along the surface normal, 0 in height
+extern int32_t g_differenceWithPen;        // 1 paint with g_differencePenNo, 0 penki
+extern int32_t g_differencePenNo;          // 1-15
+extern int32_t g_differenceClearOld;       // 1 earlier marks of the same colour are not kept
+extern double g_differenceEmphasisWidth;   // mm
+// Run without display: the window stays minimised and nothing is painted.
+extern int32_t g_noDisplay;
+// An unattended run is to be carried out: start-up creates the batch thread.
+// (Declared with the thread in app/main_window.h: g_batchThreadWaiting.)
+
+// The text after the program name, rebuilt from the program's arguments:
+// joined with blanks, an argument holding a blank or a tab put in double quotes.
+std::string JoinCommandLineArguments(int argc, char** argv);
+
+// Reads the whole command line (the text after the program name) into the
+// values above. Reads nothing beyond the text; malformed numbers read as 0.
+void ParseCommandLine(std::string_view text);
+
+// One file token from `position` on (after any blanks): in double quotes
+// everything up to the closing quote (or the end of the text), else up to
+// the next blank. ".DMF" is appended unless the name ends in ".DMF", ".STL" or
+// a load plug-in's suffix. `position` is left behind the token.
+std::string ReadCommandLineFileToken(std::string_view text, size_t& position);
+
+// Resolves a shortcut file to its target. The desktop has no shortcut files
+// of this kind: answers false and leaves the path as it is.
+bool ResolveShortcut(std::string& path);

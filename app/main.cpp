@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "app/main_window.h"
 #include "app/startup.h"
 #include "platform/headless/headless.h"
 #include "platform/qt/qt_backend.h"
@@ -18,6 +19,11 @@ bool InstallBackendForRun() {
   if (g_noDisplay == 0 && platform::qt::DisplayAvailable()) return platform::qt::Install(g_argc, g_argv);
   if (g_noDisplay == 0) {
     std::fprintf(stderr, "vornak: no display is available; only unattended runs without display can start\n");
+    return false;
+  }
+  // Without display nobody could use or close a program that does not end by itself.
+  if (g_batchThreadWaiting == 0) {
+    std::fprintf(stderr, "vornak: nothing to run without display (no work, NC program or work operation named)\n");
     return false;
   }
   platform::headless::Options options;

@@ -14,7 +14,6 @@ int32_t g_nurbsKnotCount = 0;
 double g_nurbsKnots[NURBS_KNOT_CAPACITY] = {};
 int32_t g_wheelZoomPending = 0;
 int32_t g_viewDragging = 0;
-int32_t g_batchStep = 0;
 
 namespace {
 

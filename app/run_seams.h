@@ -4,8 +4,8 @@
 //   - the optimised NC and cut-data outputs with the optimisation dialog,
 //   - the partner barrier,
 //   - the NURBS curve evaluation with its knot buffer,
-//   - the editor jump, the unattended step level of the command line, and
-//     the wheel-zoom and drag state of the mouse handlers.
+//   - the editor jump, and the wheel-zoom and drag state of the mouse
+//     handlers.
 // The output and barrier seams record their calls in g_runSeamCalls.
 #pragma once
 
@@ -50,6 +50,5 @@ double MeasureNurbsSpan(int32_t span);
 extern int32_t g_wheelZoomPending;
 extern int32_t g_viewDragging;
 
-// ---- Editor link and command line --------------------------------------------------
+// ---- Editor link -----------------------------------------------------------------
 void JumpEditorToLine(int32_t editorKind, int32_t line, uint32_t progress);
-extern int32_t g_batchStep;

@@ -18,7 +18,7 @@ int32_t g_runAlarmState = 0;
 int32_t g_waitingForGo = 0;
 int32_t g_waitingForPartner = 0;
 int32_t g_waitMCodeIndex = 0;
-int32_t g_backgroundJob = 0;
+std::atomic<int32_t> g_backgroundJob{0};
 
 uint32_t g_sliceStart = 0;
 int32_t g_resumeLoop = 0;

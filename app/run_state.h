@@ -33,7 +33,8 @@ extern int32_t g_runAlarmState;
 extern int32_t g_waitingForGo;        // paused, waiting for G or the abort key (blinks)
 extern int32_t g_waitingForPartner;   // the run waits for a partner instance
 extern int32_t g_waitMCodeIndex;      // the wait M code waited on
-extern int32_t g_backgroundJob;       // offset or difference workers are running
+// Offset or difference workers are running. Atomic: the unattended-run thread polls it.
+extern std::atomic<int32_t> g_backgroundJob;
 
 // ---- Time slices and the point where the run left off ----------------------
 

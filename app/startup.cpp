@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/batch_run.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/resources/menu_tree.h"
@@ -29,8 +30,6 @@ uint32_t g_wheelScrollLines = 0;
 float (*g_pickedPoints)[3] = nullptr;
 uint8_t* g_pickedPointLinks = nullptr;
 char g_windowClassName[11] = "";
-void (*g_parseCommandLine)(int argc, char** argv) = nullptr;
-platform::ThreadEntry* g_batchRunEntry = nullptr;
 
 namespace {
 
@@ -72,7 +71,7 @@ StartResult StartProgram(int argc, char** argv, InstallBackend installBackend) {
   TraceStartupStep("ParseCommandLine");
   g_basicModelPath[0] = '\0';
   g_workPath[0] = '\0';
-  if (g_parseCommandLine != nullptr) g_parseCommandLine(argc, argv);
+  ParseCommandLine(JoinCommandLineArguments(argc, argv));
   if (installBackend != nullptr && !installBackend()) return StartResult::NoBackend;
   TraceStartupStep("GetProcessorInfo");
   GetProcessorInfo();
@@ -103,9 +102,10 @@ StartResult StartProgram(int argc, char** argv, InstallBackend installBackend) {
   // The synchronisation mapping keeps its place here; it is made by the
   // partner synchronisation when that arrives.
   TraceStartupStep("sync mapping");
-  if (g_batchThreadWaiting != 0 && g_batchRunEntry != nullptr) {
+  if (g_batchThreadWaiting != 0) {
     TraceStartupStep("batch thread held");
-    platform::StartWorker(g_batchThread, *g_batchRunEntry, platform::ThreadStart::Held);
+    platform::StartWorker(g_batchThread, [](const platform::StopFlag&) { return BatchRunThread(); },
+                          platform::ThreadStart::Held);
   }
   TraceStartupStep("window class");
   std::snprintf(g_windowClassName, sizeof g_windowClassName, "%s", "VORNAK7000");

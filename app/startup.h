@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/threads.h"
 
 // When set, every start-up and shut-down step appends its name here, in order.
 extern std::vector<std::string>* g_startupTrace;
@@ -23,11 +22,6 @@ extern float (*g_pickedPoints)[3];
 extern uint8_t* g_pickedPointLinks;
 // The window class name "VORNAK7000".
 extern char g_windowClassName[11];
-
-// Seams of later modules, skipped while null: the command-line parser (it
-// fills settings, paths and the batch flags) and the unattended run's thread body.
-extern void (*g_parseCommandLine)(int argc, char** argv);
-extern platform::ThreadEntry* g_batchRunEntry;
 
 // Installs the window-system backend once the command line is known (the
 // display may be off); false ends the start with an error.

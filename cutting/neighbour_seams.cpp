@@ -9,7 +9,6 @@ void (*g_scribeAtToolPosition)(float*, uint8_t*, int32_t*, int32_t, int32_t) = n
 void (*g_cutAtToolPositionRadiusMill)(float*, uint8_t*, int32_t*, int32_t, int32_t, int32_t, int32_t, double,
                                       double, int32_t, int32_t, double, double, double, int32_t) = nullptr;
 
-int32_t g_batchNoPrompt = 0;
 
 FILE* g_optNcFile = nullptr;
 char g_optNcPath[256] = "";

@@ -1,6 +1,6 @@
 // TEMPORARY seams of the cutting simulation to modules that do not exist
 // yet, each replaced by its owner's own declaration when it arrives:
-//   - the shell: the unattended run's no-questions flag; the editor launch,
+//   - the shell: the editor launch,
 //   - the scribe (KEGAKI) and RADIUS stamps,
 //   - the optimised NC program and cut data: their files and their closing,
 //   - the NURBS curves: their buffers,
@@ -31,9 +31,6 @@ extern void (*g_cutAtToolPositionRadiusMill)(float* heights, uint8_t* attributes
                                              double pitch, double pitchSquared, int32_t runMode,
                                              int32_t drawFlag, double dx, double dy, double dz,
                                              int32_t sweep);
-
-// ---- Shell ------------------------------------------------------------------
-extern int32_t g_batchNoPrompt;     // the unattended run asks no questions
 
 // Shell: starts `program` on `file` with an argument list (never a shell).
 void LaunchWithEditor(platform::WindowHandle window, const char* program, const char* file);

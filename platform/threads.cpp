@@ -1,5 +1,6 @@
 #include "platform/threads.h"
 
+#include <chrono>
 #include <system_error>
 
 namespace platform {
@@ -113,6 +114,10 @@ int32_t JoinWorker(WorkerThread& worker) {
 
 void YieldProcessor() {
   std::this_thread::yield();
+}
+
+void SleepThreadMs(uint32_t ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 void FailNextThreadStarts(int count) {

@@ -111,6 +111,11 @@ int32_t JoinWorker(WorkerThread& worker);
 // Gives the rest of the processor's time slice to another thread.
 void YieldProcessor();
 
+// Sleeps the calling thread for `ms` milliseconds of real time, whatever
+// clock is in use: for threads other than the UI thread, which must never
+// move a virtual clock (SleepMs of clock.h is the UI thread's).
+void SleepThreadMs(uint32_t ms);
+
 // Test hook: the next `count` starts fail as if the system had refused them.
 void FailNextThreadStarts(int count);
 

@@ -21,6 +21,7 @@
 #include "config/table_watcher.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "tests/app/command_line_reset.h"
 #include "view/view_seams.h"
 #include "work/work_grid.h"
 
@@ -52,9 +53,7 @@ class AppFolderTest : public ::testing::Test {
 
   static void ResetShellState() {
     g_startupTrace = nullptr;
-    g_parseCommandLine = nullptr;
-    g_batchRunEntry = nullptr;
-    g_noDisplay = 0;
+    ResetCommandLineState();
     g_languageEnglish = 0;
     g_retentionMenuLocked = 0;
     g_tableWatchState = 0;
@@ -66,7 +65,6 @@ class AppFolderTest : public ::testing::Test {
     g_waitingForGo = 0;
     g_waitingForPartner = 0;
     g_backgroundJob = 0;
-    g_batchThreadWaiting = 0;
     g_movePanelsOnResize = 1;
     g_movePanelsOnMove = 1;
     g_progress.titleText.clear();
@@ -94,9 +92,20 @@ class StartedProgramTest : public AppFolderTest {
     AppFolderTest::SetUp();
     CopySettingsAndTables();
   }
-  void Start() {
-    ASSERT_EQ(StartProgram(0, nullptr, InstallHeadlessForTest), StartResult::Started);
+  // Starts the program with these arguments after the program name and
+  // serves what is ready.
+  void Start(const std::vector<std::string>& arguments = {}) {
+    StartUnserved(arguments);
     platform::headless::RunUntilIdle();
+  }
+  // Starts the program; nothing is served yet (a batch thread's first
+  // command waits until the test serves the queue).
+  void StartUnserved(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "vornak");
+    std::vector<char*> argv;
+    for (std::string& a : arguments) argv.push_back(a.data());
+    ASSERT_EQ(StartProgram(static_cast<int>(argv.size()), argv.data(), InstallHeadlessForTest),
+              StartResult::Started);
     started_ = true;
   }
   void TearDown() override {

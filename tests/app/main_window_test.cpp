@@ -91,35 +91,37 @@ TEST_F(MainWindowFrame, DockingFollowsTheFlags) {
   }
 }
 
-std::atomic<int> g_batchRuns{0};
+std::atomic<int> g_workLoads{0};
+
+intptr_t CountWorkLoad(platform::WindowHandle, uint32_t, uintptr_t, intptr_t) {
+  ++g_workLoads;
+  return 0;
+}
 
 TEST_F(MainWindowFrame, TheBatchThreadIsResumedExactlyOnceByTheFirstPaint) {
-  g_batchRuns = 0;
-  static platform::ThreadEntry entry = [](const platform::StopFlag&) {
-    ++g_batchRuns;
-    return 0;
-  };
-  g_batchRunEntry = &entry;
-  g_parseCommandLine = [](int, char**) { g_batchThreadWaiting = 1; };
-  ASSERT_EQ(StartProgram(0, nullptr, InstallHeadlessForTest), StartResult::Started);
-  started_ = true;
-  platform::headless::RunUntilIdle();
+  // A work named on the command line: the batch thread loads it and leaves the program open.
+  g_workLoads = 0;
+  StartUnserved({"-D", "work.dmf"});
+  CommandHandler* slot = CommandHandlerSlot(CMD_LOAD_WORK);
+  const CommandHandler saved = *slot;
+  *slot = CountWorkLoad;
+  while (platform::WorkerExitCode(g_batchThread) == platform::kThreadStillActive) {
+    platform::headless::RunUntilIdle();
+    platform::SleepThreadMs(1);
+  }
   EXPECT_EQ(g_batchThreadWaiting, 0);
   platform::InvalidateRect(g_mainWindow, nullptr, false);
   platform::UpdateWindow(g_mainWindow);
   platform::JoinWorker(g_batchThread);
-  EXPECT_EQ(g_batchRuns.load(), 1);
+  EXPECT_EQ(g_workLoads.load(), 1);
+  EXPECT_TRUE(platform::IsWindow(g_mainWindow));
+  *slot = saved;
 }
 
 TEST_F(MainWindowFrame, WmUserJoinsTheBatchThreadThenCloses) {
-  static platform::ThreadEntry entry = [](const platform::StopFlag&) {
-    platform::PostMessage(g_mainWindow, platform::MsgUser, 0, 0);
-    return 0;
-  };
-  g_batchRunEntry = &entry;
-  g_parseCommandLine = [](int, char**) { g_batchThreadWaiting = 1; };
-  ASSERT_EQ(StartProgram(0, nullptr, InstallHeadlessForTest), StartResult::Started);
-  started_ = true;
+  // Step 5 with a work file that is not there: the thread ends the program at once.
+  { std::FILE* nc = std::fopen(Path("p.nc").c_str(), "w"); std::fputs("%\n", nc); std::fclose(nc); }
+  StartUnserved({"-X5", "-D", "missing.dmf", "p.nc"});
   EXPECT_EQ(RunProgramLoop(), 0);
   EXPECT_FALSE(platform::IsWindow(g_mainWindow));
   EXPECT_FALSE(g_batchThread.thread.joinable());

@@ -79,8 +79,7 @@ TEST_F(Startup, WindowMenusStatusBarAndTablesAfterStart) {
 
 TEST_F(Startup, WithoutDisplayMinimisedBareWindowAndNoSettingsWritten) {
   const std::string before = ReadWhole(Path("vornak.ini"));
-  g_parseCommandLine = [](int, char**) { g_noDisplay = 1; };
-  Start();
+  Start({"-V6"});
   EXPECT_TRUE(platform::IsMinimized(g_mainWindow));
   EXPECT_FALSE(platform::HasStatusBar(g_mainWindow));
   EXPECT_FALSE(platform::IsWindow(g_commandMenuWindow));
