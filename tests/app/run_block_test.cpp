@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "app/run_loop.h"
@@ -133,6 +134,19 @@ TEST_F(RunTest, RunStepLimitsPWritesItsLinesAndGoesOn) {
   // The first line: the NC line, the step's position and the compared value, then the direction.
   EXPECT_EQ(text.rfind("5:X-", 0), 0u) << text;
   EXPECT_NE(text.find("Y20.000000Z15.500000:"), std::string::npos) << text;
+  // Every line in the record form, each compared value above the limit.
+  const std::regex record(R"((\d+):X(-?\d+\.\d{6})Y20\.000000Z15\.500000:(\d+\.\d{6})\((V|U|D|A)\))");
+  std::istringstream lines(text);
+  std::string line;
+  int32_t count = 0;
+  while (std::getline(lines, line)) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, record)) << line;
+    EXPECT_EQ(m[1], "5");
+    EXPECT_GT(std::stod(m[3]), 1.0) << line;
+    ++count;
+  }
+  EXPECT_GT(count, 10);
   g_toolLimits[2] = ToolLimit{};
 }
 

@@ -89,6 +89,10 @@ TEST_F(RunTest, FastRunMatchesTheNormalRunPerTool) {
       {2, "G00 Z40.\nX-10. Y20.\nG01 Z15.5 F500.\nX50.\n", 0.1},            // level line: swept
       {1, "G00 Z40.\nX-10. Y20.5\nG01 Z15.5 F500.\nX50. Z12.\n", 0.1},       // sloped line, ball: swept
       {1, "G00 Z40.\nX10. Y20.5\nG01 Z15. F500.\nG18 G02 X30. Z15. I10. K0.\n", 0.5},  // ZX arc, ball: the stamps' sag
+      // A ZX arc through the circle's extreme point along X: the sweep refuses it (-1),
+      // and it is stepped exactly as the normal run steps it.
+      {1, "G00 Z40.\nX20. Y20.5\nG01 Z15. F500.\nG18 G03 X20. Z35. I0. K10.\n", 0.0},
+      {1, "G00 Z40.\nX20. Y20.5\nG01 Z15. F500.\nG18 G02 X20. Z35. I0. K10.\n", 0.0},
   };
   for (const FastToolCase& c : cases) {
     const std::string program = std::string("%\nG90\n") + c.program + "G00 Z40.\nM30\n%\n";
