@@ -1,6 +1,9 @@
 #include "app/commands.h"
 
+#include "app/fast_run.h"
 #include "app/nc_selection.h"
+#include "app/run_loop.h"
+#include "app/run_stops.h"
 #include "app/work_loading.h"
 #include "app/work_saving.h"
 
@@ -28,15 +31,21 @@ bool DispatchCommand(platform::WindowHandle window, uint32_t id, uintptr_t wpara
   return true;
 }
 
-namespace {
+void RegisterRunCommandHandlers() {
+  // CMD_MACHINE_AND_OPTIMIZE is left to default processing until the optimised outputs exist.
+  for (uint32_t id = CMD_REAL_MACHINING; id <= CMD_COMMAND_POINT_PATH; ++id) RegisterCommandHandler(id, RunCommand);
+  RegisterCommandHandler(CMD_FAST_SKIP_MACHINING, FastRunCommand);
+  RegisterCommandHandler(CMD_FAST_MACHINE_AND_SHOW, FastRunCommand);
+  for (uint32_t id = CMD_STOP_OPTION_BASE; id <= CMD_STOP_OPTION_BASE + 4; ++id)
+    RegisterCommandHandler(id, StopOptionCommand);
+}
 
-// The handlers of the NC program and work file commands, registered at start.
-const bool g_fileCommandsRegistered = RegisterCommandHandler(CMD_SELECT_NC, SelectNcCommand) &&
-                                      RegisterCommandHandler(CMD_SELECT_NC_FIT_WORK, SelectNcCommand) &&
-                                      RegisterCommandHandler(CMD_REPORT, ReportCommand) &&
-                                      RegisterCommandHandler(CMD_EDIT_NC, EditNcCommand) &&
-                                      RegisterCommandHandler(CMD_LOAD_WORK, LoadWorkCommand) &&
-                                      RegisterCommandHandler(CMD_SAVE_WORK, SaveWorkCommand) &&
-                                      RegisterCommandHandler(CMD_DEFINE_WORK, DefineWorkCommand);
-
-}  // namespace
+void RegisterFileCommandHandlers() {
+  RegisterCommandHandler(CMD_SELECT_NC, SelectNcCommand);
+  RegisterCommandHandler(CMD_SELECT_NC_FIT_WORK, SelectNcCommand);
+  RegisterCommandHandler(CMD_REPORT, ReportCommand);
+  RegisterCommandHandler(CMD_EDIT_NC, EditNcCommand);
+  RegisterCommandHandler(CMD_LOAD_WORK, LoadWorkCommand);
+  RegisterCommandHandler(CMD_SAVE_WORK, SaveWorkCommand);
+  RegisterCommandHandler(CMD_DEFINE_WORK, DefineWorkCommand);
+}

@@ -3,7 +3,6 @@
 //   - the NURBS curve drawing of the NC interpretation,
 //   - the information panel, the cell under the mouse (panel and picking),
 //   - the difference lines and the difference display (work model, keyboard),
-//   - the run state (with the rapid-path hiding of the run) of the shell.
 // The drawing seams draw nothing; UpdateCellUnderMouse answers "no cell".
 #pragma once
 
@@ -26,8 +25,3 @@ void UpdateCellUnderMouse(platform::WindowHandle window, int32_t* ix, int32_t* i
 extern int32_t g_differenceDisplay;
 extern int32_t g_differenceStatus;
 
-// ---- Run state (the run mode and g_running are app/run_state.h's): the
-// run's alarm state (4 highlights the redrawn work).
-extern int32_t g_runAlarmState;
-// 1 when Shift was held at the run's start: the path leaves out rapid moves.
-extern int32_t g_hideRapidPath;
