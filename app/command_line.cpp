@@ -27,6 +27,7 @@ int32_t g_ctlFromCommandLine = 0;
 int32_t g_mtlFromCommandLine = 0;
 int32_t g_windowRectFromCommandLine = 0;
 int32_t g_ncFromCommandLine = 0;
+int32_t g_ncNameNotOpened = 0;
 int32_t g_commandLineTool = 0;
 
 double g_swingAngle = 0.0;
@@ -211,6 +212,7 @@ void TakeNcProgram(const std::string& name) {
   if (file != nullptr) std::fclose(file);
   if (!taken) g_ncPath[0] = '\0';
   g_ncFromCommandLine = taken ? 1 : 0;
+  g_ncNameNotOpened = taken ? 0 : 1;
 }
 
 // The table or work the name's last four characters say; false for anything else.

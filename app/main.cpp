@@ -21,6 +21,12 @@ bool InstallBackendForRun() {
     std::fprintf(stderr, "vornak: no display is available; only unattended runs without display can start\n");
     return false;
   }
+  // A run without display whose NC program does not open would end having
+  // done nothing, as if it had succeeded.
+  if (g_ncNameNotOpened != 0) {
+    std::fprintf(stderr, "vornak: the NC program named on the command line cannot be opened\n");
+    return false;
+  }
   // Without display nobody could use or close a program that does not end by itself.
   if (g_batchThreadWaiting == 0) {
     std::fprintf(stderr, "vornak: nothing to run without display (no work, NC program or work operation named)\n");

@@ -18,7 +18,7 @@
 inline void ResetCommandLineState() {
   for (int32_t* flag : {&g_iniFromCommandLine, &g_workFromCommandLine, &g_startPointFromCommandLine,
                         &g_ttlFromCommandLine, &g_ctlFromCommandLine, &g_mtlFromCommandLine,
-                        &g_windowRectFromCommandLine, &g_ncFromCommandLine, &g_commandLineTool, &g_openForSwing,
+                        &g_windowRectFromCommandLine, &g_ncFromCommandLine, &g_ncNameNotOpened, &g_commandLineTool, &g_openForSwing,
                         &g_swingAxis, &g_reversePressOnLoad, &g_reversePressOrientation, &g_reverseKeepPenki,
                         &g_reverseKeepPenColor, &g_reverseKeepCutDirection, &g_batchSaveKind, &g_batchStep,
                         &g_batchReportStep, &g_batchNoPrompt, &g_batchFastRun, &g_batchSimPlugin,

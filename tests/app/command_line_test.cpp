@@ -51,6 +51,7 @@ TEST_F(CommandLine, LinesAndTheValuesTheySet) {
          EXPECT_EQ(Str(g_ncPath), "my prog.nc");  // found on the second try
          EXPECT_EQ(g_ncFromCommandLine, 1);
          EXPECT_EQ(g_batchThreadWaiting, 1);
+         EXPECT_EQ(g_ncNameNotOpened, 0);
        }},
       {"\"my prog.nc\" -X2", [] {
          EXPECT_EQ(Str(g_ncPath), "my prog.nc");
@@ -64,11 +65,21 @@ TEST_F(CommandLine, LinesAndTheValuesTheySet) {
          EXPECT_EQ(g_ncFromCommandLine, 0);
          EXPECT_EQ(Str(g_ncPath), "");
          EXPECT_EQ(g_batchThreadWaiting, 0);
+         EXPECT_EQ(g_ncNameNotOpened, 1);  // a run without display refuses to start
+       }},
+      {"gone.nc w.dmf", [] {  // extended into a work name: the NC program still failed
+         EXPECT_EQ(Str(g_workPath), "gone.nc w.dmf");
+         EXPECT_EQ(g_ncNameNotOpened, 1);
+       }},
+      {"\"gone.nc\" p.nc", [] {  // a later one that opens clears the failure
+         EXPECT_EQ(Str(g_ncPath), "p.nc");
+         EXPECT_EQ(g_ncNameNotOpened, 0);
        }},
       {"p.nc \"my prog.nc\"", [] { EXPECT_EQ(Str(g_ncPath), "my prog.nc"); }},  // a later one replaces
       {"p.nc \"gone.nc\"", [] {  // a later one that does not open leaves none
          EXPECT_EQ(Str(g_ncPath), "");
          EXPECT_EQ(g_ncFromCommandLine, 0);
+         EXPECT_EQ(g_ncNameNotOpened, 1);
        }},
       {"sub", [] { EXPECT_EQ(g_ncFromCommandLine, 0); }},  // a folder is no NC program
       {"x.lnk", [] { EXPECT_EQ(Str(g_ncPath), "x.lnk"); }},  // not resolved: classified once more as NC

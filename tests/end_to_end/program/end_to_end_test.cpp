@@ -274,4 +274,12 @@ TEST_F(EndToEnd, MissingWorkEndsTheRunAndIsLogged) {
   EXPECT_NE(log.find("\xEF\xBC\x9A" + missing + " - The Work data does not exist.\n"), std::string::npos) << log;
 }
 
+// A run without display whose NC program does not open refuses to start
+// instead of ending as if it had machined something.
+TEST_F(EndToEnd, MissingNcProgramWithoutDisplayFails) {
+  EXPECT_NE(Run("-X6 -D '" + kSamples + "block.dmf' '" + (folder_ / "gone.nc").string() + "' -O x.dmf"), 0);
+  EXPECT_TRUE(FolderNames().empty());
+  EXPECT_NE(ReadText(Output()).find("cannot be opened"), std::string::npos) << ReadText(Output());
+}
+
 }  // namespace
