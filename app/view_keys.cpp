@@ -160,12 +160,8 @@ void ZoomIn(platform::WindowHandle window) {
   else SetRotationCentreAtMousePoint();
   // The next projection keeps to the visible range only when the cursor lies
   // well inside the view, where the zoomed view stays within that range.
-  const int32_t mx = static_cast<int32_t>(std::trunc(platform::RectWidth(g_viewRect) / g_expandRate / 2));
-  const int32_t my = static_cast<int32_t>(std::trunc(platform::RectHeight(g_viewRect) / g_expandRate / 2));
   const platform::Point p = platform::ScreenToClient(window, platform::CursorPosition());
-  if (p.x > g_viewRect.left + mx && p.x < g_viewRect.right - mx && p.y > g_viewRect.top + my &&
-      p.y < g_viewRect.bottom - my)
-    g_view.zoomInPending = 1;
+  if (InsideZoomInMargins(g_viewRect, p, g_expandRate)) g_view.zoomInPending = 1;
 }
 
 void ZoomOut(platform::WindowHandle window) {
@@ -294,6 +290,12 @@ bool HandleBackupKey(platform::WindowHandle window, char32_t character) {
   if (g_keepBackupLayers == 0 || !HasWork() || g_runMode != 0 || g_backgroundJob != 0) return false;
   RestoreWorkBackup(window);
   return true;
+}
+
+bool InsideZoomInMargins(const platform::Rect& view, platform::Point p, double rate) {
+  const int32_t mx = static_cast<int32_t>(std::trunc(platform::RectWidth(view) / rate / 2));
+  const int32_t my = static_cast<int32_t>(std::trunc(platform::RectHeight(view) / rate / 2));
+  return p.x > view.left + mx && p.x < view.right - mx && p.y > view.top + my && p.y < view.bottom - my;
 }
 
 void RestoreWorkBackup(platform::WindowHandle window) {
