@@ -1,5 +1,9 @@
 #include "app/commands.h"
 
+#include "app/fast_run.h"
+#include "app/run_loop.h"
+#include "app/run_stops.h"
+
 CommandHandler g_lowCommandHandlers[COMMAND_LOW_LAST - COMMAND_LOW_FIRST + 1] = {};
 CommandHandler g_highCommandHandlers[COMMAND_HIGH_LAST - COMMAND_HIGH_FIRST + 1] = {};
 
@@ -22,4 +26,13 @@ bool DispatchCommand(platform::WindowHandle window, uint32_t id, uintptr_t wpara
   if (slot == nullptr || *slot == nullptr) return false;
   *result = (*slot)(window, id, wparam, lparam);
   return true;
+}
+
+void RegisterRunCommandHandlers() {
+  // CMD_MACHINE_AND_OPTIMIZE is left to default processing until the optimised outputs exist.
+  for (uint32_t id = CMD_REAL_MACHINING; id <= CMD_COMMAND_POINT_PATH; ++id) RegisterCommandHandler(id, RunCommand);
+  RegisterCommandHandler(CMD_FAST_SKIP_MACHINING, FastRunCommand);
+  RegisterCommandHandler(CMD_FAST_MACHINE_AND_SHOW, FastRunCommand);
+  for (uint32_t id = CMD_STOP_OPTION_BASE; id <= CMD_STOP_OPTION_BASE + 4; ++id)
+    RegisterCommandHandler(id, StopOptionCommand);
 }

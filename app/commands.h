@@ -112,6 +112,8 @@ extern CommandHandler g_highCommandHandlers[COMMAND_HIGH_LAST - COMMAND_HIGH_FIR
 CommandHandler* CommandHandlerSlot(uint32_t id);
 // Makes `handler` the one handler of `id`; false for an id outside both tables.
 bool RegisterCommandHandler(uint32_t id, CommandHandler handler);
+// Registers the handlers of the run commands (normal and FAST run, stop options).
+void RegisterRunCommandHandlers();
 // Runs the id's handler and stores its result; false when the id has none
 // (the caller then gives the message default processing).
 bool DispatchCommand(platform::WindowHandle window, uint32_t id, uintptr_t wparam, intptr_t lparam,

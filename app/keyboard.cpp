@@ -4,6 +4,7 @@
 #include "app/function_keys.h"
 #include "app/main_window.h"
 #include "app/neighbour_seams.h"
+#include "app/run_seams.h"
 #include "app/run_state.h"
 #include "app/title_status.h"
 #include "app/view_keys.h"

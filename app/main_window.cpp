@@ -9,6 +9,7 @@
 #include "app/menu_state.h"
 #include "app/progress.h"
 #include "app/resources/menu_tree.h"
+#include "app/run_slices.h"
 #include "app/run_state.h"
 #include "app/startup.h"
 #include "app/title_status.h"
@@ -18,6 +19,8 @@
 #include "config/settings.h"
 #include "config/system_info.h"
 #include "config/table_watcher.h"
+#include "cutting/cut_worker_pool.h"
+#include "cutting/run_control.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
@@ -53,8 +56,8 @@ platform::Brush* g_controllerColorBrush = nullptr;
 
 int32_t g_resizeRedrawPending = 0;
 uint32_t g_lastResizeTick = 0;
-int32_t g_resizeSliceMs = 200;
-int32_t g_activeSliceMs = 200;
+int32_t g_sliceLength = 200;
+int32_t g_sliceLengthActive = 200;
 int32_t g_userActiveTicks = 0;
 
 int32_t g_dockFrame = 0;
@@ -77,7 +80,6 @@ int32_t g_keepAliveEnabled = 0;
 
 namespace {
 
-constexpr uint32_t TIMER_SPIN_VIEW = 2;
 constexpr int COMMAND_MENU_TEMPLATE = 226;
 constexpr int TOOL_DISPLAY_TEMPLATE = 214;
 constexpr int32_t INFO_FONT_BASE_HEIGHT = 13;
@@ -232,6 +234,9 @@ void StopBackgroundWorkers() {
 intptr_t OnDestroy(platform::WindowHandle window) {
   TraceStartupStep("stop background workers");
   StopBackgroundWorkers();
+  // A run still in progress leaves its kernel workers parked: they are
+  // stopped and joined before the grid goes (the run itself is not finished).
+  if (g_runMode > 0) StopCutWorkerPool();
   if (g_noDisplay == 0) {
     TraceStartupStep("SaveIniSettings");
     SaveIniSettings(window);
@@ -283,7 +288,7 @@ void CreateProgressBarOnce(platform::WindowHandle window) {
 
 void OnSize(platform::WindowHandle window, uintptr_t kind) {
   if (g_noDisplay != 0) {
-    g_resizeSliceMs = g_activeSliceMs = 500;
+    g_sliceLength = g_sliceLengthActive = 500;
     ReleaseHeldBatchThread();
     return;
   }
@@ -291,12 +296,12 @@ void OnSize(platform::WindowHandle window, uintptr_t kind) {
   // size, which a restore to the same size recognises.
   if (kind != platform::SizeMinimized) SetViewArea(window, g_statusBarHeight);
   if (kind == platform::SizeMinimized) {
-    g_resizeSliceMs = g_activeSliceMs = 500;
+    g_sliceLength = g_sliceLengthActive = 500;
     g_viewSizeBeforeMinimise[0] = g_viewWidth;
     g_viewSizeBeforeMinimise[1] = g_viewHeight;
     g_minimized = 1;
   } else {
-    g_resizeSliceMs = g_activeSliceMs = 200;
+    g_sliceLength = g_sliceLengthActive = 200;
     if (g_viewWidth == g_viewSizeBeforeMinimise[0] && g_viewHeight == g_viewSizeBeforeMinimise[1]) {
       g_infoPanelRedraw = 1;
     } else {
@@ -416,11 +421,15 @@ intptr_t MainWindowProc(platform::WindowHandle window, uint32_t message, uintptr
     case platform::MsgMenuSelect:
       // Opening a menu ends the view's inertia spin and its timer.
       g_viewSpinning = 0;
-      platform::KillTimer(window, TIMER_SPIN_VIEW);
+      platform::KillTimer(window, TIMER_VIEW_SPIN);
       return 0;
     case platform::MsgTimer:
       if (wparam == TIMER_RESIZE_REDRAW) {
         OnResizeRedrawTimer(window);
+        return 0;
+      }
+      if (wparam == TIMER_RUN) {
+        OnRunTimer(window);
         return 0;
       }
       return platform::DefaultWindowProc(window, message, wparam, lparam);
@@ -434,6 +443,7 @@ intptr_t MainWindowProc(platform::WindowHandle window, uint32_t message, uintptr
 int32_t CreateMainWindow(platform::ShowCommand show) {
   RegisterCommandHandler(CMD_EXIT, ExitCommand);
   RegisterCommandHandler(CMD_HOME_PAGE, HomePageCommand);
+  RegisterRunCommandHandlers();
   platform::FrameWindowOptions options;
   options.acceptsDroppedFiles = true;
   options.menu = LoadMainMenu();

@@ -54,10 +54,11 @@ constexpr uint32_t RESIZE_REDRAW_DELAY_MS = 350;
 extern int32_t g_resizeRedrawPending;
 extern uint32_t g_lastResizeTick;
 
-// The run's time-slice lengths (ms): the first slice after a resize, and the
-// slices after an activation; and the continuations left of the latter.
-extern int32_t g_resizeSliceMs;
-extern int32_t g_activeSliceMs;
+// The run's time-slice lengths (ms): the current slice's (set by a resize
+// and at every slice end), and the slices after an activation; and the
+// continuations left that use the latter.
+extern int32_t g_sliceLength;
+extern int32_t g_sliceLengthActive;
 extern int32_t g_userActiveTicks;
 
 // Docking: the frame value, the tool windows' outer sizes, the follow flags.

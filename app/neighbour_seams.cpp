@@ -5,7 +5,6 @@ int32_t (*g_matchesExtensionList)(const platform::Module& module, const std::str
 int32_t g_workCheckFile = 0;
 
 int32_t g_zoomRectMode = 0;
-int32_t g_viewDragging = 0;
 int32_t g_lightDragging = 0;
 void (*g_copyViewToClipboard)(platform::WindowHandle) = nullptr;
 void (*g_saveQuickViewImage)(platform::WindowHandle) = nullptr;

@@ -25,9 +25,9 @@ extern int32_t g_workCheckFile;
 
 // ---- Keyboard's neighbours (TEMPORARY as well) ------------------------------
 // The mouse handling: the zoom-rectangle flag (every key is ignored while it
-// is set) and the view and light drags under way (keys past Ctrl ignored).
+// is set) and the light drag under way (keys past Ctrl ignored, as during
+// the view drag of run_seams.h).
 extern int32_t g_zoomRectMode;
-extern int32_t g_viewDragging;
 extern int32_t g_lightDragging;
 
 // The image commands' copy of the view to the clipboard and quick PNG image

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/run_state.h"
 #include "config/controller_settings.h"
 #include "config/language.h"
 #include "config/log.h"

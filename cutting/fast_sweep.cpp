@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/run_state.h"
 #include "app/title_status.h"
 #include "config/controller_settings.h"
 #include "config/geometry.h"

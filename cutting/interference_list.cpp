@@ -1,6 +1,7 @@
 #include "cutting/interference_list.h"
 
 #include "app/command_line.h"
+#include "app/run_state.h"
 #include "config/files.h"
 #include "config/settings.h"
 #include "config/table_scan.h"

@@ -5,19 +5,10 @@
 
 #include "platform/process.h"
 
-double g_previousToolPosition[3] = {0.0, 0.0, 0.0};
-int32_t g_currentMoveRapid = 0;
-
 void (*g_scribeAtToolPosition)(float*, uint8_t*, int32_t*, int32_t, int32_t) = nullptr;
 void (*g_cutAtToolPositionRadiusMill)(float*, uint8_t*, int32_t*, int32_t, int32_t, int32_t, int32_t, double,
                                       double, int32_t, int32_t, double, double, double, int32_t) = nullptr;
 
-int32_t g_resumeRequested = 0;
-int32_t g_runEndedByAlarm = 0;
-int32_t g_alarmToLog = 0;
-int32_t g_overloadAlarm = 0;
-int32_t g_overloadCutDirection = 0;
-int32_t g_rapidMoveHasZ = 0;
 
 FILE* g_optNcFile = nullptr;
 char g_optNcPath[256] = "";

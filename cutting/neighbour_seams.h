@@ -1,11 +1,7 @@
 // TEMPORARY seams of the cutting simulation to modules that do not exist
 // yet, each replaced by its owner's own declaration when it arrives:
-//   - the shell: the previous tool position and the rapid flag of the move
-//     being cut; the run flags the run controls read (resume request, end by
-//     alarm, alarms to the log, the overload of the limit check); the editor
-//     launch,
+//   - the shell: the editor launch,
 //   - the scribe (KEGAKI) and RADIUS stamps,
-//   - the rapid path model: whether the current rapid changes Z,
 //   - the optimised NC program and cut data: their files and their closing,
 //   - the NURBS curves: their buffers,
 //   - the lock-step and map-file blocks of partner instances (plain buffers
@@ -24,11 +20,6 @@
 #include "config/tool_records.h"
 #include "platform/window.h"
 
-// Shell: the tool position at the start of the current step.
-extern double g_previousToolPosition[3];
-// Shell: the move counts as rapid for the interference test.
-extern int32_t g_currentMoveRapid;
-
 // The scribe stamp of KEGAKI tools (null: a KEGAKI tool scribes nothing) and
 // the RADIUS tool's stamp (null: RADIUS tools go through the general stamp).
 // They take the arguments of CutAtToolPosition; the RADIUS stamp also the
@@ -41,18 +32,8 @@ extern void (*g_cutAtToolPositionRadiusMill)(float* heights, uint8_t* attributes
                                              int32_t drawFlag, double dx, double dy, double dz,
                                              int32_t sweep);
 
-// ---- Shell run flags ------------------------------------------------------
-extern int32_t g_resumeRequested;   // the next run-handler entry continues a paused run
-extern int32_t g_runEndedByAlarm;   // the loop ended the run for an alarm, a limit or a partner
-extern int32_t g_alarmToLog;        // alarms go to the log (unattended runs)
-extern int32_t g_overloadAlarm;     // a LIMIT or LIMITS was exceeded in the run
-extern int32_t g_overloadCutDirection;  // the CutDirection of that step
-
 // Shell: starts `program` on `file` with an argument list (never a shell).
 void LaunchWithEditor(platform::WindowHandle window, const char* program, const char* file);
-
-// ---- Rapid path model -----------------------------------------------------
-extern int32_t g_rapidMoveHasZ;  // the current rapid changes Z
 
 // ---- Optimised NC program and cut data ------------------------------------
 extern FILE* g_optNcFile;

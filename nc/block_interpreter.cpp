@@ -58,7 +58,7 @@ void StartTextBlock() {
   }
   g_nc.feed = g_nc.modalFeed;
   g_nc.radiusOffsetInterference = 0;
-  g_nc.dwellBlock = g_nc.axisWordInBlock = g_nc.g53Block = g_nc.g52Block = 0;
+  g_nc.dwellBlock = g_nc.axisWordInBlock = g_nc.g53Block = g_nc.g52Block = g_nc.g39Block = 0;
 }
 
 bool EndDiffersFromStart() {

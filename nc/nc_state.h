@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "config/text_lines.h"
 #include "nc/nc_move.h"
@@ -146,8 +147,9 @@ struct NcState {
   int32_t workSystem = 0;               // 0 machine, 1..6 G54..G59, 7..200 G54.1 P1..P194
   double workCoordinateOrigin[3] = {};  // common row + row workSystem + its local offset
   double resetOrigin[3] = {};           // the origin ResetNcInterpreter set
-  double originBeforeG52[3] = {};       // the origin before and after the G52 (or G53) of the
-  double originAfterG52[3] = {};        //   block, for the look-ahead of compensated moves
+  double originBeforeG52[3] = {};       // the origin before and after the G52 or G53 of the
+  double originAfterG52[3] = {};        //   block (or a work system chosen under compensation),
+                                        //   for the frame switch of compensated moves
 
   // Tool length and radius offsets.
   int32_t hNumber = 0;              // 0..999
@@ -160,6 +162,8 @@ struct NcState {
   double radiusOffset = 0.0;        // (D offset + D wear) * side
   int32_t radiusCompState = 0;      // 0 off, 1 on, 2 cancel pending
   int32_t radiusOffsetInterference = 0;  // a compensated corner could not be joined in this run
+  int32_t outerCorner = 0;          // the corner between the previous and the current block is convex
+  double cornerArcCentre[3] = {};   // centre of the queued G39 corner arc
 
   // Scaling, rotation, mirror.
   int32_t scalingOn = 0;
@@ -240,8 +244,11 @@ struct NcState {
   double rapidTimeStep = 0.0;
   int32_t toolAxisMoveCount = 0;
   int32_t toolAxisMoveIndex = 0;
-  double toolAxisMoveValues[TOOL_AXIS_MOVE_CAPACITY] = {};   // target on the normal axis
-  int32_t toolAxisMoveMotions[TOOL_AXIS_MOVE_CAPACITY] = {};
+  int32_t toolAxisFrameSwitch = 0;  // the queue ends with a frame block: its last entry switches the frame
+  // The tool-axis queue starts with TOOL_AXIS_MOVE_CAPACITY entries and grows
+  // when more non-moving blocks follow each other under compensation.
+  std::vector<double> toolAxisMoveValues = std::vector<double>(TOOL_AXIS_MOVE_CAPACITY);  // normal-axis target
+  std::vector<int32_t> toolAxisMoveMotions = std::vector<int32_t>(TOOL_AXIS_MOVE_CAPACITY);
   int32_t subMoveCount = 0;
   int32_t subMoveIndex = 0;
   double subMovePoints[SUB_MOVE_CAPACITY][3] = {};

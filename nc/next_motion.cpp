@@ -1,10 +1,14 @@
 #include "nc/next_motion.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "config/controller_settings.h"
 #include "config/table_scan.h"
 #include "nc/block_interpreter.h"
 #include "nc/block_records.h"
 #include "nc/canned_cycles.h"
+#include "nc/compensated_motion.h"
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
 #include "nc/rapid_path.h"
@@ -45,18 +49,91 @@ void ModelRapid(const double start[3]) {
   if (g_nc.rapidSubMoveCount > 0) ServeRapidSubMove();
 }
 
-// The next cycle sub-move, from the end of the move before. Corner arcs
-// (codes 2, 3) and the G52/G53 frame switch belong to cutter compensation.
-void ServeCycleSubMove() {
+// The last queued sub-move of a block that changed the frame (G52, G53, or a
+// work system chosen under compensation): the machine stays where it is
+// while its coordinates (and those of the held compensation records) are
+// re-expressed in the new frame.
+void SwitchFrame() {
+  for (int32_t axis = 0; axis < 3; ++axis) {
+    const double shift = g_nc.originBeforeG52[axis] - g_nc.originAfterG52[axis];
+    g_nc.machinePos[axis] += shift;
+    g_nc.moveEnd[axis] += shift;
+    if (g_nc.radiusCompState == 0) continue;
+    g_nc.currentBlockRecord.start[axis] += shift;
+    g_nc.currentBlockRecord.end[axis] += shift;
+    g_nc.currentBlockRecord.centre[axis] += shift;
+    g_nc.offsetBlockRecord.start[axis] += shift;
+    g_nc.offsetBlockRecord.end[axis] += shift;
+  }
+}
+
+bool IsFrameBlock() { return g_nc.g52Block != 0 || g_nc.g53Block != 0; }
+
+// While sub-moves of a frame block remain the old frame holds; after the
+// last one the new.
+void SetFrameOrigin(bool last) {
+  const double* origin = last ? g_nc.originAfterG52 : g_nc.originBeforeG52;
+  for (int32_t axis = 0; axis < 3; ++axis) g_nc.workCoordinateOrigin[axis] = origin[axis];
+}
+
+// The next move held back by compensation on the tool axis, from the end of
+// the move before.
+void ServeToolAxisMove() {
+  const int32_t i = ++g_nc.toolAxisMoveIndex;
+  const bool last = i >= g_nc.toolAxisMoveCount;
+  const bool frame = g_nc.toolAxisFrameSwitch != 0;
+  g_nc.motionMode = g_nc.toolAxisMoveMotions[i - 1];
+  if (frame && last) SwitchFrame();
+  for (int32_t k = 0; k < 3; ++k) g_nc.moveStart[k] = g_nc.moveEnd[k];
+  g_nc.moveEnd[g_nc.planeNormalAxis] = g_nc.toolAxisMoveValues[i - 1];
+  if (last) g_nc.toolAxisMoveCount = g_nc.toolAxisMoveIndex = g_nc.toolAxisFrameSwitch = 0;
+  if (frame) SetFrameOrigin(last);
+}
+
+// A corner arc from the end of the move before about cornerArcCentre.
+void SetCornerArc(int32_t code) {
+  const int32_t a1 = g_nc.planeAxis1, a2 = g_nc.planeAxis2;
+  const double* c = g_nc.cornerArcCentre;
+  for (int32_t k = 0; k < 3; ++k) g_nc.arcCentre[k] = c[k];
+  g_nc.arcStartRadius = std::hypot(g_nc.moveStart[a1] - c[a1], g_nc.moveStart[a2] - c[a2]);
+  g_nc.arcEndRadius = std::hypot(g_nc.moveEnd[a1] - c[a1], g_nc.moveEnd[a2] - c[a2]);
+  double* s = g_nc.arcStartDirection;
+  double* e = g_nc.arcEndDirection;
+  if (g_nc.arcStartRadius > 0.0) {
+    s[a1] = (g_nc.moveStart[a1] - c[a1]) / g_nc.arcStartRadius;
+    s[a2] = (g_nc.moveStart[a2] - c[a2]) / g_nc.arcStartRadius;
+  }
+  if (g_nc.arcEndRadius > 0.0) {
+    e[a1] = (g_nc.moveEnd[a1] - c[a1]) / g_nc.arcEndRadius;
+    e[a2] = (g_nc.moveEnd[a2] - c[a2]) / g_nc.arcEndRadius;
+  }
+  const double cross = s[a1] * e[a2] - s[a2] * e[a1];
+  double sweep = std::acos(std::clamp(s[a1] * e[a1] + s[a2] * e[a2], -1.0, 1.0));
+  if ((code == 2 && cross > 0.0) || (code == 3 && cross < 0.0)) sweep = 2.0 * M_PI - sweep;
+  if (sweep == 0.0) sweep = 2.0 * M_PI;
+  g_nc.arcSweep = sweep;
+  g_nc.arcLength = (g_nc.arcStartRadius + g_nc.arcEndRadius) * sweep * 0.5;
+}
+
+// The next cycle or corner sub-move, from the end of the move before.
+void ServeCycleSubMove(bool withCornerArc) {
   g_nc.cornerSubMove = g_nc.radiusCompState != 0 ? 1 : 0;
   g_nc.ncExecLineNumber = g_nc.ncLineNumber;
   const int32_t i = ++g_nc.subMoveIndex;
+  const bool last = i >= g_nc.subMoveCount;
+  const bool frame = IsFrameBlock();
+  if (frame && last) SwitchFrame();
   for (int k = 0; k < 3; ++k) {
     g_nc.moveStart[k] = g_nc.moveEnd[k];
     g_nc.moveEnd[k] = g_nc.subMovePoints[i - 1][k];
   }
   g_nc.motionMode = g_nc.subMoveCodes[i - 1];
-  if (i >= g_nc.subMoveCount) g_nc.subMoveCount = g_nc.subMoveIndex = 0;
+  if (withCornerArc && (g_nc.motionMode == 2 || g_nc.motionMode == 3)) {
+    SetCornerArc(g_nc.motionMode);
+    g_nc.mirrorSwapPending = 1;
+  }
+  if (last) g_nc.subMoveCount = g_nc.subMoveIndex = 0;
+  if (frame) SetFrameOrigin(last);
 }
 
 CannedCycleArguments CycleArguments() {
@@ -100,19 +177,21 @@ void ExpandCycleBlock() {
   PushBlockRecord();
   if (g_nc.subMoveCount == 0) return;
   const double blockStart[3] = {g_nc.moveStart[0], g_nc.moveStart[1], g_nc.moveStart[2]};
-  ServeCycleSubMove();
+  ServeCycleSubMove(false);
   for (int k = 0; k < 3; ++k) g_nc.moveStart[k] = blockStart[k];
   if (g_nc.motionMode == 0 && g_nc.ncDataCheckRunning == 0) ModelRapid(blockStart);
 }
 
-// The block just read, interpreted and served. Cutter compensation (its
-// start-up, look-ahead and cancel) is not applied here: a compensated
-// program is served on its programmed path.
+// The block just read with compensation off, interpreted and served; the
+// block that turns compensation on starts it up instead of a rapid model.
 void ServeInterpretedBlock() {
   InterpretNcBlock(g_lineBuffer);
   g_nc.ncExecLineNumber = g_nc.ncLineNumber;
-  if (g_nc.motionMode == 0 && g_nc.activeCycle == NO_CYCLE && g_nc.ncDataCheckRunning == 0 &&
-      (g_nc.radiusCompState == 0 || g_nc.radiusOffset == 0.0)) {
+  if (g_nc.radiusCompState == 1) {
+    StartRadiusCompensation();
+    return;
+  }
+  if (g_nc.motionMode == 0 && g_nc.activeCycle == NO_CYCLE && g_nc.ncDataCheckRunning == 0) {
     ModelRapid(g_nc.moveStart);
   }
   if (g_nc.activeCycle == NO_CYCLE || g_nc.axisWordInBlock == 0) return;
@@ -129,25 +208,44 @@ void NextNcMotion() {
     ServeRapidSubMove();
     return;
   }
+  if (g_nc.toolAxisMoveCount > 0) {
+    ServeToolAxisMove();
+    return;
+  }
   if (g_nc.subMoveCount > 0) {
-    ServeCycleSubMove();
+    ServeCycleSubMove(true);
+    return;
+  }
+  if (g_nc.radiusCompState == 2) {
+    ServeCancelBlock();
     return;
   }
   if (g_nc.ncEndState == 1) {
     g_nc.ncEndState = 2;
     return;
   }
-  if (ReadNextNcBlock() == 0) return;
+  if (ReadNextNcBlock() == 0) {
+    if (g_nc.radiusCompState != 0 && g_nc.ncError == 0) EndCompensatedProgram();
+    return;
+  }
   if (g_nc.ncStarted == 0) {
     if (IsStartCode()) g_nc.ncStarted = g_nc.startCodeBlock = 1;
     return;
   }
   if (IsStartCode()) {
+    if (g_nc.radiusCompState != 0) {
+      EndCompensatedProgram();
+      return;
+    }
     g_nc.ncEndState = g_nc.subMoveCount > 0 ? 1 : 2;
     g_nc.incrementalMode = 0;
     return;
   }
-  ServeInterpretedBlock();
+  if (g_nc.radiusCompState == 1) {
+    ServeCompensatedBlock();
+  } else {
+    ServeInterpretedBlock();
+  }
 }
 
 int32_t TakeOutKeptLengthOffset() {

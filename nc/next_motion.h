@@ -1,6 +1,9 @@
 // The executor step of NC interpretation: each call leaves one elementary
 // move in the live move of g_nc (nc/nc_move.h), serving pending rapid break
-// points and cycle sub-moves before it reads the next block.
+// points, tool-axis moves held back by cutter compensation, and cycle and
+// corner sub-moves before it reads the next block. Under G41/G42 one block
+// is held back for look-ahead, so that each served block is joined to the
+// next on its offset path (nc/compensated_motion.h).
 //
 // Callers test after each call, in this order: ncError > 0 stops; ncEndState
 // 2 ends (1 goes on calling); ncStarted 0 or startCodeBlock 1 has nothing to

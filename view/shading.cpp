@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/run_state.h"
 #include "config/palette.h"
 #include "config/settings.h"
 #include "cutting/cut_results.h"

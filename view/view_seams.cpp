@@ -9,5 +9,3 @@ void UpdateCellUnderMouse(platform::WindowHandle, int32_t* ix, int32_t* iy) {
   *iy = 0;
 }
 
-int32_t g_runAlarmState = 0;
-int32_t g_hideRapidPath = 0;

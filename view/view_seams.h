@@ -2,8 +2,7 @@
 // modules not written yet. Each goes to its owner when that module arrives:
 //   - the NURBS curve drawing of the NC interpretation,
 //   - the information panel, the cell under the mouse (panel and picking),
-//   - the difference lines (work model),
-//   - the run state (with the rapid-path hiding of the run) of the shell.
+//   - the difference lines (work model).
 // The drawing seams draw nothing; UpdateCellUnderMouse answers "no cell".
 #pragma once
 
@@ -21,8 +20,3 @@ int32_t DrawDifferenceLines(platform::DeviceContext* dc, int32_t sign);
 // The node under the cursor: always none (ix = -1, iy = 0).
 void UpdateCellUnderMouse(platform::WindowHandle window, int32_t* ix, int32_t* iy);
 
-// ---- Run state (the run mode and g_running are app/run_state.h's): the
-// run's alarm state (4 highlights the redrawn work).
-extern int32_t g_runAlarmState;
-// 1 when Shift was held at the run's start: the path leaves out rapid moves.
-extern int32_t g_hideRapidPath;

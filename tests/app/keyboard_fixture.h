@@ -6,6 +6,7 @@
 
 #include "app/keyboard.h"
 #include "app/neighbour_seams.h"
+#include "app/run_seams.h"
 #include "cutting/neighbour_seams.h"
 #include "cutting/run_control.h"
 #include "tests/app/app_fixture.h"

@@ -55,12 +55,12 @@ TEST_F(MainWindowFrame, MinimiseThenRestoreToTheSameSizeRedrawsThePanelOnly) {
   platform::headless::UserShowWindow(g_mainWindow, platform::ShowCommand::Minimize);
   platform::headless::RunUntilIdle();
   EXPECT_EQ(g_minimized, 1);
-  EXPECT_EQ(g_resizeSliceMs, 500);
+  EXPECT_EQ(g_sliceLength, 500);
   g_infoPanelRedraw = 0;
   platform::headless::UserShowWindow(g_mainWindow, platform::ShowCommand::Restore);
   EXPECT_EQ(g_infoPanelRedraw, 1);
   EXPECT_EQ(g_resizeRedrawPending, 0);
-  EXPECT_EQ(g_resizeSliceMs, 200);
+  EXPECT_EQ(g_sliceLength, 200);
   g_workState = 0;
 }
 

@@ -85,7 +85,7 @@ TEST_F(Startup, WithoutDisplayMinimisedBareWindowAndNoSettingsWritten) {
   EXPECT_FALSE(platform::IsWindow(g_commandMenuWindow));
   EXPECT_FALSE(platform::IsWindow(g_toolDisplayWindow));
   EXPECT_NE(g_backBufferDc, nullptr);
-  EXPECT_EQ(g_resizeSliceMs, 500);
+  EXPECT_EQ(g_sliceLength, 500);
 
   // Status and progress writes are harmless; the caption goes to the title.
   g_workState = 1;

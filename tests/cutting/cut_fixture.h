@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/run_state.h"
 #include "app/title_status.h"
 #include "config/controller_settings.h"
 #include "config/thread_buffers.h"

@@ -1,5 +1,6 @@
 #include <random>
 
+#include "app/run_state.h"
 #include "cut_fixture.h"
 #include "nc/nc_state.h"
 

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "app/run_state.h"
 #include "app/title_status.h"
 #include "cut_fixture.h"
 #include "nc/nc_state.h"

@@ -10,48 +10,9 @@
 #include "nc/rapid_path.h"
 #include "nc/transforms.h"
 #include "work/work_grid.h"
-#include "tests/nc/nc_fixture.h"
+#include "tests/nc/motion_fixture.h"
 
 namespace {
-
-struct Move {
-  int32_t line;
-  int32_t motion;
-  double end[3];
-  double centre[3];
-  double sweep;
-};
-
-class NcMotionFixture : public NcFixture {
- protected:
-  // Runs the program under the controller table ctl and collects the
-  // executed moves in program coordinates, following the caller protocol.
-  std::vector<Move> Run(const std::string& ctl, const std::string& program) {
-    ReadCtl("DECIMAL POINT = NORMAL\n" + ctl);
-    ResetNcInterpreter();
-    OpenProgram(program);
-    std::vector<Move> moves;
-    for (int guard = 0; guard < 100000; ++guard) {
-      NextNcMotion();
-      if (g_nc.ncError > 0) break;
-      if (g_nc.ncEndState >= 2) break;
-      if (g_nc.ncStarted == 0 || g_nc.startCodeBlock == 1) continue;
-      TransformEndPoint();
-      moves.push_back({g_nc.ncExecLineNumber, g_nc.motionMode, {g_nc.moveEnd[0], g_nc.moveEnd[1], g_nc.moveEnd[2]},
-                       {g_nc.arcCentre[0], g_nc.arcCentre[1], g_nc.arcCentre[2]}, g_nc.arcSweep});
-    }
-    return moves;
-  }
-};
-
-void ExpectMoves(const std::vector<Move>& got, const std::vector<std::vector<double>>& want) {
-  ASSERT_EQ(got.size(), want.size());
-  for (size_t i = 0; i < want.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(got[i].motion, static_cast<int32_t>(want[i][0]));
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[i].end[k], want[i][k + 1], 1e-4);
-  }
-}
 
 using NcMotion = NcMotionFixture;
 using NcRapid = NcMotionFixture;
@@ -128,7 +89,7 @@ TEST_F(NcRapid, Async2FollowsEachAxisProfile) {
   for (int i = 0; i < 20; ++i) {
     NextNcMotion();
     if (g_nc.ncEndState >= 2) break;
-    moves.push_back({g_nc.ncExecLineNumber, g_nc.motionMode, {g_nc.moveEnd[0], g_nc.moveEnd[1], g_nc.moveEnd[2]}, {}, 0.0});
+    moves.push_back({g_nc.ncExecLineNumber, g_nc.motionMode, {g_nc.moveEnd[0], g_nc.moveEnd[1], g_nc.moveEnd[2]}, {}, 0.0, 0.0, 0.0, {}});
   }
   ASSERT_EQ(moves.size(), 10u);
   EXPECT_NEAR(moves[0].end[0], 6.0, 1e-4);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run_state.h"
 #include "cutting/tool_assembly.h"
 #include "nc/nc_state.h"
 #include "tests/view/overlay_pens.h"

@@ -1,5 +1,6 @@
 #include <array>
 
+#include "app/run_state.h"
 #include "tests/view/view_fixture.h"
 
 namespace {

@@ -30,6 +30,7 @@
 #include "config/settings.h"
 #include "config/table_scan.h"
 #include "config/tool_records.h"
+#include "nc/alarm_list.h"
 #include "nc/block_interpreter.h"
 #include "nc/cutting_report.h"
 #include "nc/data_check.h"
@@ -218,5 +219,6 @@ int main(int argc, char** argv) {
     RunMoves();
   }
   CloseNcFile();
+  CloseAlarmList();
   return 0;
 }

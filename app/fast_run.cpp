@@ -1,0 +1,199 @@
+#include "app/fast_run.h"
+
+#include "app/commands.h"
+#include "app/main_window.h"
+#include "app/progress.h"
+#include "app/run_loop.h"
+#include "app/run_seams.h"
+#include "app/run_slices.h"
+#include "app/run_state.h"
+#include "app/run_step.h"
+#include "config/controller_settings.h"
+#include "config/cursors_pens.h"
+#include "config/settings.h"
+#include "config/sounds.h"
+#include "config/tool_records.h"
+#include "cutting/cut_results.h"
+#include "cutting/fast_sweep.h"
+#include "cutting/interference_list.h"
+#include "cutting/neighbour_seams.h"
+#include "cutting/run_control.h"
+#include "cutting/tool_assembly.h"
+#include "nc/nc_state.h"
+#include "platform/clock.h"
+#include "view/overlays.h"
+#include "view/region_redraw.h"
+#include "view/tool_outline.h"
+#include "view/work_painter.h"
+#include "work/work_backup.h"
+#include "work/work_grid.h"
+
+namespace {
+
+constexpr int32_t MOTION_RAPID = 0;
+constexpr int32_t MOTION_NURBS = 132;
+
+bool StartFastRun(platform::WindowHandle window, uint32_t id) {
+  g_fastMode = 1;
+  BeginRunStart(window);
+  UpdateEnvelopeMargin();
+  g_runAlarmState = 1;
+  g_runMode = static_cast<int32_t>(id - CMD_FAST_RUN_BASE);
+  if (g_progressBar != 0 && g_activeReadPlugin < 0)
+    StartProgress(window, 0, 0, g_ncPath, "加工中(高速版)", "Cutting(Fast)");
+  SaveWorkBackup();
+  ResetNcInterpreter();
+  g_sliceStart = platform::TickCountMs();
+  if (g_shareMode != 0) g_syncDisplayCounter = 0;
+  if (!OpenRunInput(window)) return false;
+  if (!RunViewHidden()) {
+    AcquireViewDC(window);
+    DrawStopModeButtons();
+    ReleaseViewDC(window);
+  }
+  return true;
+}
+
+bool ToolKindRefused() {
+  return g_currentToolKind == TOOL_KIND_RADIUS || g_currentToolKind == TOOL_KIND_KEGAKI;
+}
+
+void RedrawMoveRegion() {
+  if (g_runMode != 2 || RunViewHidden()) return;
+  RedrawWorkRegion(g_backBufferDc, g_toolDisplay);
+  if (g_toolDisplay != 0) RefreshToolArea(g_paintStruct.dc, g_backBufferDc, g_toolPosition);
+}
+
+// A non-zero answer of the interference decision ends the run: true then.
+bool FastInterferenceEndsRun(platform::WindowHandle window) {
+  if (g_runAlarmState != 4 || ClassifyInterference() == 0) return false;
+  EndRun(window);
+  return true;
+}
+
+PassFlow FastStepFrom(platform::WindowHandle window, int32_t first) {
+  const int32_t n = g_stepPlan.count;
+  const bool sliceInside = g_sliceEnabled != 0 && n > 2;
+  for (int32_t k = first; k <= n; ++k) {
+    if (k < n) {
+      if (StopCellPauses(window, RESUME_STEP_LOOP, k)) return PassFlow::Return;
+      if (sliceInside && SliceEnds(window, RESUME_STEP_LOOP, k)) return PassFlow::Return;
+    }
+    StepToolPosition(k, n);
+    SetCutPosition();
+    if (g_keepAliveEnabled != 0) platform::KeepAlive();
+    CutAtStep(k);
+    UpdateFastAlarmState();
+    if (g_runMode == 2 && !RunViewHidden() && (k == n || g_runAlarmState >= 4)) {
+      RedrawWorkRegion(g_backBufferDc, g_toolDisplay);
+      if (g_toolDisplay != 0) RefreshToolArea(g_paintStruct.dc, g_backBufferDc, g_toolPosition);
+    }
+    if (FastInterferenceEndsRun(window)) return PassFlow::Return;
+  }
+  FinishSteppedMove();
+  return PassFlow::Go;
+}
+
+PassFlow StepFastMove(platform::WindowHandle window, int32_t n, double length) {
+  PlanMoveSteps(n, length);
+  return FastStepFrom(window, 1);
+}
+
+PassFlow SweepFastMove(platform::WindowHandle window, double length) {
+  for (int32_t a = 0; a < 3; ++a) {
+    g_previousToolPosition[a] = g_nc.prevMachinePos[a];
+    g_toolPosition[a] = g_nc.machinePos[a];
+  }
+  PlanMoveSteps(1, length);  // the arc centre with the length offset
+  const int32_t answer = CutAlongMoveFast(g_workHeights, g_workAttributes, g_workLineNumbers, g_workNx, g_workNy,
+                                          g_workLastIx, g_workLastIy, g_workPitch, g_runMode);
+  if (answer == -1) return StepFastMove(window, MoveStepCount(length, false), length);
+  UpdateFastAlarmState();
+  if (FastInterferenceEndsRun(window)) return PassFlow::Return;
+  RedrawMoveRegion();
+  FinishSteppedMove();
+  return PassFlow::Go;
+}
+
+}  // namespace
+
+FastTreatment ChooseFastTreatment() {
+  if (ToolKindRefused()) return FastTreatment::Step;
+  const bool ball = g_currentToolKind == TOOL_KIND_BALL;
+  const double* from = g_nc.prevMachinePos;
+  const double* to = g_nc.machinePos;
+  if (g_nc.motionMode <= 1) {
+    if (g_rapidMoveHasZ != 0) return FastTreatment::Step;
+    if (from[2] == to[2] || ball) return FastTreatment::Sweep;
+    return FastTreatment::Step;
+  }
+  if (std::abs(g_nc.planeCode) != 17 && !ball) return FastTreatment::Step;
+  const int32_t normal = g_nc.planeNormalAxis;
+  if (from[normal] != to[normal]) return FastTreatment::Step;
+  return FastTreatment::Sweep;
+}
+
+void UpdateFastAlarmState() {
+  if (g_cutDone != 0) {
+    const bool interfered = g_arborInterfered != 0 || g_taperInterfered != 0 || g_attachmentInterfered != 0 ||
+                            g_overLengthInterfered != 0 || g_chipInterfered != 0;
+    if (g_currentMoveRapid != 0 || interfered) {
+      g_runAlarmState = 4;
+    } else if (g_runAlarmState != 1) {
+      PlayRunSound(g_soundCutting, platform::SoundMode::AsyncLoop);
+      g_runAlarmState = 1;
+    }
+    return;
+  }
+  const bool feed = g_nc.motionMode != MOTION_RAPID;
+  if (feed && g_runAlarmState != 2) {
+    PlayRunSound(g_soundAirCut, platform::SoundMode::AsyncLoop);
+    g_runAlarmState = 2;
+  } else if (!feed && g_runAlarmState != 0) {
+    PlayRunSound(g_soundAirCut, platform::SoundMode::AsyncLoop);
+    g_runAlarmState = 0;
+  }
+}
+
+PassFlow CarryOutFastMove(platform::WindowHandle window) {
+  if (!RunViewHidden()) {
+    const bool draw = g_runMode == 3 ? g_pathResult != 0 : g_showPathWhileCutting != 0;
+    if (draw) DrawPathSegment(g_cutPathPen, g_cutPathDotPen, g_cutPathDashDotPen);
+  }
+  return ContinueFastMove(window);
+}
+
+PassFlow ContinueFastMove(platform::WindowHandle window) {
+  if (StopCellPauses(window, RESUME_MOVE_DISPLAY, 0)) return PassFlow::Return;
+  if (SliceEnds(window, RESUME_MOVE_DISPLAY, 0)) return PassFlow::Return;
+  MarkRapidMove();
+  if (g_nc.motionMode == MOTION_NURBS) {
+    g_resumeStep = g_nurbsOrder - 1;
+    return RunNurbsSpans(window);
+  }
+  if (g_nc.motionMode < 0 || g_nc.motionMode > 3) return PassFlow::Go;
+  if (g_ignoreG00 != 0 && g_nc.motionMode == MOTION_RAPID) return PassFlow::Go;
+  if (g_runMode == 2 && !RunViewHidden()) ShowCurrentPosition(1);
+  if (IsAirMove()) {
+    PassAirMove();
+    return PassFlow::Go;
+  }
+  const double length = MoveLength();
+  if (length < g_halfIncrement) return PassFlow::Go;
+  if (ChooseFastTreatment() == FastTreatment::Sweep) return SweepFastMove(window, length);
+  if (g_nc.motionMode <= 1 && g_rapidMoveHasZ != 0 && !ToolKindRefused()) return StepFastMove(window, 1, length);
+  return StepFastMove(window, MoveStepCount(length, ToolKindRefused()), length);
+}
+
+PassFlow ContinueFastSteps(platform::WindowHandle window) { return FastStepFrom(window, g_resumeStep); }
+
+intptr_t FastRunCommand(platform::WindowHandle window, uint32_t id, uintptr_t, intptr_t) {
+  if (g_workState == 0) return 0;
+  if (g_running != 0) {
+    ContinueRun(window, id, CMD_FAST_RUN_BASE);
+  } else {
+    if (g_backgroundJob != 0 || !StartFastRun(window, id)) return 0;
+  }
+  RunCommonPart(window);
+  return 0;
+}

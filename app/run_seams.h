@@ -1,0 +1,54 @@
+// TEMPORARY seams of the run to modules that are not there yet, each with
+// the owner's own name and signature, replaced by the owner's header when it
+// arrives:
+//   - the optimised NC and cut-data outputs with the optimisation dialog,
+//   - the partner barrier,
+//   - the NURBS curve evaluation with its knot buffer,
+//   - the editor jump, and the wheel-zoom and drag state of the mouse
+//     handlers.
+// The output and barrier seams record their calls in g_runSeamCalls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/window.h"
+
+struct RunSeamCalls {
+  std::vector<std::string> events;  // "Name(a,b)" per call, in order
+  int32_t jumpEditorToLine = 0;
+};
+extern RunSeamCalls g_runSeamCalls;
+
+// ---- Optimised NC and cut data -------------------------------------------------
+// The answer of the optimisation dialog (1 OK).
+extern int32_t g_optimizeDialogAnswer;
+int32_t ShowOptimizeNcDialog(platform::WindowHandle window);
+// Opens the optimised NC program (the seam: "OPTNC.NC" in the current folder).
+void OpenNcOutputs();
+void WriteG92Header();
+void EmitNcOutputStep(int32_t kind, int32_t stepIndex);
+void FlushOptimizedNc();
+
+// ---- Partner synchronisation ---------------------------------------------------
+// 0 go on, 3 the group is paused, 4 stop (the seam: always 0).
+int32_t WaitAtSyncBarrier();
+
+// ---- NURBS curves ----------------------------------------------------------------
+inline constexpr int32_t NURBS_KNOT_CAPACITY = 1010;
+extern int32_t g_nurbsOrder;
+extern int32_t g_nurbsKnotCount;
+extern double g_nurbsKnots[NURBS_KNOT_CAPACITY];
+// The curve point at t of span i into point (the seam: a line along +X from
+// the move's start, 10 mm per unit of knot parameter).
+void EvaluateNurbsPoint(int32_t order, int32_t count, const double* knots, int32_t span, double t, double* point);
+// The length of span i (the seam: 10 mm per unit of knot parameter).
+double MeasureNurbsSpan(int32_t span);
+
+// ---- Mouse handlers: a wheel zoom waits to be drawn, the view is dragged.
+extern int32_t g_wheelZoomPending;
+extern int32_t g_viewDragging;
+
+// ---- Editor link -----------------------------------------------------------------
+void JumpEditorToLine(int32_t editorKind, int32_t line, uint32_t progress);

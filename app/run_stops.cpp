@@ -1,0 +1,116 @@
+#include "app/run_stops.h"
+
+#include <cstdio>
+
+#include "app/command_line.h"
+#include "app/commands.h"
+#include "app/main_window.h"
+#include "app/menu_state.h"
+#include "app/run_loop.h"
+#include "app/run_state.h"
+#include "app/title_status.h"
+#include "config/controller_settings.h"
+#include "config/log.h"
+#include "config/settings.h"
+#include "config/sounds.h"
+#include "cutting/neighbour_seams.h"
+#include "cutting/run_control.h"
+#include "nc/nc_state.h"
+#include "view/info_panel.h"
+#include "view/projection.h"
+#include "view/work_painter.h"
+
+int32_t g_ignoredStopLogged = 0;
+
+namespace {
+
+constexpr uint32_t PAUSE_BLINK_MS = 500;
+
+void ShowBlockInPanel(platform::WindowHandle window) {
+  g_ncInfoMode = 2;
+  g_currentNcLineNo = g_nc.ncLineNumber;
+  CopyLineWithoutFeed(g_currentNcText, sizeof g_currentNcText);
+  ReleaseViewDC(window);
+  if (!RunViewHidden()) AcquireViewDC(window);
+  DrawNcLineInfo();
+}
+
+// The work as it stands now, shown at once.
+void ShowWorkNow(platform::WindowHandle window) {
+  GreyRunMenus(window, g_mainMenu);
+  ProjectWorkGrid();
+  g_fullRepaint = 1;
+  ReleaseViewDC(window);
+  platform::InvalidateRect(window, nullptr, false);
+  platform::UpdateWindow(window);
+  if (!RunViewHidden()) AcquireViewDC(window);
+}
+
+}  // namespace
+
+intptr_t StopOptionCommand(platform::WindowHandle window, uint32_t id, uintptr_t, intptr_t) {
+  g_stopOption = static_cast<int32_t>(id - CMD_STOP_OPTION_BASE);
+  if (!RunViewHidden()) {
+    AcquireViewDC(window);
+    DrawStopModeButtons();
+    ReleaseViewDC(window);
+  }
+  UpdateMenuChecks(g_mainMenu);
+  return 0;
+}
+
+void LogIgnoredStop(const char* what) {
+  if (g_ignoredStopLogged != 0) return;
+  g_ignoredStopLogged = 1;
+  if (g_logFile == nullptr) OpenLogFile();
+  char text[320];
+  std::snprintf(text, sizeof text, "(%d) - %s ignored: no display", g_nc.ncLineNumber, what);
+  WriteLogLine(text);
+  if (g_logFile != nullptr) std::fputs("\n", g_logFile);
+}
+
+PassFlow PauseBeforeBlock(platform::WindowHandle window) {
+  if (g_noDisplay != 0) {
+    LogIgnoredStop("stop");
+    return PassFlow::Go;
+  }
+  ShowBlockInPanel(window);
+  if ((g_syncMode == 0 || g_syncMode == 1) && g_runMode >= 1 && g_runMode <= 3) ShowWorkNow(window);
+  g_waitingForGo = 1;
+  if (g_runAlarmState != 0 && g_soundOn != 0 && (g_runMode == 1 || g_runMode == 2)) {
+    if (g_runAlarmState == 1) PlayRunSound(g_soundAirCut, platform::SoundMode::AsyncLoop);
+    g_runAlarmState = 0;
+  }
+  EnableRunCommandItems(window, g_mainMenu);
+  platform::SetTimer(window, TIMER_RUN, PAUSE_BLINK_MS);
+  return PassFlow::Return;
+}
+
+void OnPausedRunTimer(platform::WindowHandle window) {
+  if (g_running == 0 || g_syncMode != 0) return;
+  platform::SetFocus(window);
+  platform::SetForegroundWindow(window);
+  g_waitingForGo = 1 - g_waitingForGo;
+  if (!RunViewHidden()) {
+    AcquireViewDC(window);
+    DrawStopModeButtons();
+    ReleaseViewDC(window);
+  }
+  UpdateStatusBar();
+}
+
+void GoOrStopRun(platform::WindowHandle window, bool goKey) {
+  if (g_running == 0 || g_waitingForPartner != 0) return;
+  if (g_runInterrupted == 0) {
+    if (goKey) ResumeRun(window, TIMER_RUN, TIMER_VIEW_SPIN);
+    return;
+  }
+  uint32_t timer = TIMER_RUN;
+  PauseRun(window, &timer);
+}
+
+void AbortOrFinishRun(platform::WindowHandle window) {
+  if (g_running == 0 || g_waitingForPartner != 0) return;
+  if (g_runInterrupted == 0) AbortRun(window, TIMER_RUN, TIMER_VIEW_SPIN);
+  else FinishRun(window, 1, TIMER_RUN, TIMER_VIEW_SPIN);
+}

@@ -1,0 +1,186 @@
+// NC lines per second of a whole run without display: a generated program
+// of 20,000 short G01 moves over a 500 x 500 block, run stepped (machine and
+// show result) and FAST, through the real run handlers, NC interpretation and
+// kernel. Beside them the same stamps of the stepped run done by the kernel
+// alone, from which the share of the run's time spent outside the kernel
+// calls is printed.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/commands.h"
+#include "app/run_seams.h"
+#include "app/main_window.h"
+#include "app/run_state.h"
+#include "app/startup.h"
+#include "config/controller_settings.h"
+#include "config/log.h"
+#include "config/settings.h"
+#include "config/tool_records.h"
+#include "cutting/cut_kernel.h"
+#include "cutting/tool_assembly.h"
+#include "nc/nc_state.h"
+#include "platform/files.h"
+#include "platform/headless/headless.h"
+#include "work/work_grid.h"
+#include "work/work_load.h"
+
+namespace {
+
+constexpr int32_t kLines = 20000;
+constexpr double kCutZ = 19.0;   // the tool's control point: 1.5 deep with its shift
+std::string g_folder;
+std::vector<double> g_points;    // the program's positions, X and Y
+double g_seconds[3] = {};        // stepped run, FAST run, kernel alone
+double g_cutHeight[2] = {};      // a height on the path after the stepped and the FAST run
+
+bool InstallHeadless() {
+  platform::headless::Install();
+  return true;
+}
+
+// A serpentine of 1 mm moves over the block.
+void WriteProgram() {
+  FILE* file = std::fopen("run.nc", "wb");
+  std::fputs("%\nG90 G00 Z40.\nX5. Y5.\nG01 Z19. F2000.\n", file);
+  double x = 5.0, y = 5.0, dir = 1.0;
+  for (int32_t n = 0; n < kLines; ++n) {
+    x += dir;
+    if (x > 495.0 || x < 5.0) {
+      x -= dir;
+      dir = -dir;
+      y += 1.0;
+    }
+    g_points.push_back(x);
+    g_points.push_back(y);
+    std::fprintf(file, "X%.1f Y%.1f\n", x, y);
+  }
+  std::fputs("G00 Z40.\nM30\n%\n", file);
+  std::fclose(file);
+}
+
+void StartHeadlessProgram() {
+  char pattern[] = "/tmp/vornak-bench-run-XXXXXX";
+  g_folder = mkdtemp(pattern);
+  for (const char* name : {"vornak.ini", "atc.ttl", "arbor.atl", "hanuc.ctl", "oguma.mtl"})
+    std::filesystem::copy_file(std::string(VORNAK_SOURCE_DIR) + "/data/" + name, g_folder + "/" + name);
+  platform::SetCurrentFolder(g_folder);
+  g_noDisplay = 1;
+  StartProgram(0, nullptr, InstallHeadless);
+  platform::headless::RunUntilIdle();
+  WriteProgram();
+  std::snprintf(g_ncPath, sizeof g_ncPath, "%s/run.nc", g_folder.c_str());
+  g_ncSelected = 1;
+}
+
+void FreshBlock() {
+  for (auto& row : g_workOffsets) row[0] = row[1] = row[2] = 0.0f;
+  g_workBoxMin[0] = g_workBoxMin[1] = g_workBoxMin[2] = 0.0;
+  g_workBoxMax[0] = g_workBoxMax[1] = 499.0;
+  g_workBoxMax[2] = 20.0;
+  g_autoWorkPitch = 0;
+  g_workPitchSetting = 1.0;
+  g_autoMovePitch = 0;
+  g_movePitch = 1.0;
+  DefineBlockWork();
+  g_activeToolNo = 2;
+  SetCurrentTool(2, 0, g_workPitch);
+  g_toolPosition[0] = g_toolPosition[1] = 0.0;
+  g_toolPosition[2] = 50.0;
+  g_progressBar = 0;
+  g_soundOn = 0;
+}
+
+double TimeRun(uint32_t id) {
+  FreshBlock();
+  g_batchStep = 5;  // alarms to the log: the whole run in one call
+  const auto start = std::chrono::steady_clock::now();
+  platform::PostMessage(g_mainWindow, platform::MsgCommand, id, 0);
+  platform::headless::RunUntilIdle();
+  const auto end = std::chrono::steady_clock::now();
+  CloseLogFile();
+  return std::chrono::duration<double>(end - start).count();
+}
+
+// The stepped run's stamps (one per 1 mm move at move pitch 1) by the kernel alone.
+double TimeKernelAlone() {
+  FreshBlock();
+  g_runMode = 3;
+  g_previousToolPosition[0] = 5.0;
+  g_previousToolPosition[1] = 5.0;
+  g_previousToolPosition[2] = kCutZ;
+  const auto start = std::chrono::steady_clock::now();
+  for (size_t i = 0; i + 1 < g_points.size(); i += 2) {
+    g_toolPosition[0] = g_points[i];
+    g_toolPosition[1] = g_points[i + 1];
+    g_toolPosition[2] = kCutZ;
+    const double dx = g_toolPosition[0] - g_previousToolPosition[0];
+    const double dy = g_toolPosition[1] - g_previousToolPosition[1];
+    CutAtToolPosition(g_workHeights, g_workAttributes, g_workLineNumbers, g_workNx, g_workNy, g_workLastIx,
+                      g_workLastIy, g_workPitch, g_workPitchSquared, 3, 0, dx, dy, 0.0);
+    for (int32_t a = 0; a < 3; ++a) g_previousToolPosition[a] = g_toolPosition[a];
+  }
+  const auto end = std::chrono::steady_clock::now();
+  g_runMode = 0;
+  return std::chrono::duration<double>(end - start).count();
+}
+
+void BM_RunStepped(benchmark::State& state) {
+  for (auto _ : state) {
+    g_seconds[0] = TimeRun(CMD_MACHINE_AND_SHOW);
+    g_cutHeight[0] = g_workHeights[5 * g_workNx + 100];
+    state.SetIterationTime(g_seconds[0]);
+  }
+  state.counters["lines_per_s"] = kLines / g_seconds[0];
+}
+
+void BM_RunFast(benchmark::State& state) {
+  for (auto _ : state) {
+    g_seconds[1] = TimeRun(CMD_FAST_MACHINE_AND_SHOW);
+    g_cutHeight[1] = g_workHeights[5 * g_workNx + 100];
+    state.SetIterationTime(g_seconds[1]);
+  }
+  state.counters["lines_per_s"] = kLines / g_seconds[1];
+}
+
+void BM_KernelAlone(benchmark::State& state) {
+  for (auto _ : state) {
+    g_seconds[2] = TimeKernelAlone();
+    state.SetIterationTime(g_seconds[2]);
+  }
+  state.counters["stamps_per_s"] = kLines / g_seconds[2];
+}
+
+}  // namespace
+
+BENCHMARK(BM_RunStepped)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_RunFast)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_KernelAlone)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+int main(int argc, char** argv) {
+  StartHeadlessProgram();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (g_seconds[0] > 0.0 && g_seconds[1] > 0.0) {
+    std::printf("NC lines per second without display: stepped %.0f, FAST %.0f, FAST/stepped %.2f\n",
+                kLines / g_seconds[0], kLines / g_seconds[1], g_seconds[0] / g_seconds[1]);
+    std::printf("height on the path after the run (top 20): stepped %.3f, FAST %.3f\n", g_cutHeight[0],
+                g_cutHeight[1]);
+    if (g_seconds[2] > 0.0)
+      std::printf("stepped run: %.1f%% of its time outside the kernel calls\n",
+                  100.0 * (1.0 - g_seconds[2] / g_seconds[0]));
+  }
+  if (platform::IsWindow(g_mainWindow)) platform::DestroyWindow(g_mainWindow);
+  platform::headless::RunUntilIdle();
+  ShutDownProgram();
+  std::filesystem::remove_all(g_folder);
+  return 0;
+}

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/tool_check_open.h"
+#include "config/language.h"
+#include "run_fixture.h"
+
+namespace {
+
+const char* const POCKET = "%\nG90 G00 Z40.\nX10. Y10.\nZ25.\nG01 Z15.5 F500.\nX30.\nY30.\nX10.\nY10.\nG00 Z25.\nM30\n%\n";
+
+TEST_F(RunTest, RunLoopRunsToItsEndOnce) {
+  WriteProgram(POCKET);
+  RunCommandToEnd(CMD_MACHINE_AND_SHOW);
+  EXPECT_EQ(g_runMode, 0);
+  EXPECT_EQ(g_running, 0);
+  EXPECT_TRUE(AlarmCaptions().empty());
+  EXPECT_TRUE(platform::IsMenuItemUsable(g_mainMenu, CMD_REAL_MACHINING));
+  EXPECT_EQ(g_nc.ncFile, nullptr);
+}
+
+TEST_F(RunTest, RunLoopWithoutWorkDoesNothing) {
+  WriteProgram(POCKET);
+  g_workState = 0;
+  platform::EnableMenuItem(g_mainMenu, platform::ById(CMD_REAL_MACHINING), true);
+  Post(CMD_REAL_MACHINING);
+  EXPECT_EQ(g_runMode, 0);
+  EXPECT_TRUE(g_runSeamCalls.events.empty());
+  EXPECT_TRUE(platform::IsMenuItemUsable(g_mainMenu, CMD_REAL_MACHINING));
+}
+
+TEST_F(RunTest, RunLoopMissingNcFileUndoesTheStart) {
+  WriteProgram(POCKET);
+  std::filesystem::remove(g_ncPath);
+  Post(CMD_REAL_MACHINING);
+  EXPECT_EQ(AlarmCaptions(), std::vector<std::string>{"The NC data does not exist."});
+  EXPECT_EQ(g_runMode, 0);
+  EXPECT_EQ(g_running, 0);
+  EXPECT_EQ(g_nc.ncFile, nullptr);
+  EXPECT_EQ(g_toolCheckFile, nullptr);
+  EXPECT_TRUE(platform::IsMenuItemUsable(g_mainMenu, CMD_REAL_MACHINING));
+}
+
+TEST_F(RunTest, RunLoopPausedRunContinuesInTheNewMode) {
+  WriteProgram(POCKET);
+  g_stopOption = 3;
+  Post(CMD_REAL_MACHINING);
+  ASSERT_EQ(g_running, 1);
+  ASSERT_EQ(g_runInterrupted, 0);
+  EXPECT_EQ(g_runMode, 1);
+  const int32_t line = g_currentNcLineNo;
+  Post(CMD_SKIP_MACHINING);
+  EXPECT_EQ(g_runMode, 2);
+  EXPECT_GT(g_currentNcLineNo, line);  // the waiting block was carried out
+}
+
+TEST_F(RunTest, RunLoopModeThreeCutsThePocket) {
+  WriteProgram(POCKET);
+  RunCommandToEnd(CMD_MACHINE_AND_SHOW);
+  // The flat 12 mm tool (tip 0.5 below Z) at 15 around the square 10..30: the path's inside is cut 5 deep.
+  EXPECT_NEAR(HeightAt(20, 10), 15.0, 0.5);
+  EXPECT_NEAR(HeightAt(30, 20), 15.0, 0.5);
+  EXPECT_NEAR(HeightAt(2, 2), 20.0, 1e-6);
+  EXPECT_NEAR(HeightAt(20, 20), 20.0, 1e-6);  // the island in the middle stays
+  const double ring = (32.0 * 32.0 - 8.0 * 8.0) * 5.0;
+  EXPECT_NEAR(RemovedVolume(), ring, ring * 0.08);
+}
+
+TEST_F(RunTest, RunLoopModesOneAndTwoLeaveTheSameHeights) {
+  WriteProgram(POCKET);
+  RunCommandToEnd(CMD_MACHINE_AND_SHOW);
+  const std::vector<float> mode3(g_workHeights, g_workHeights + g_workCellCount);
+  for (uint32_t id : {CMD_REAL_MACHINING, CMD_SKIP_MACHINING}) {
+    ASSERT_EQ(DefineBlockWork(), 1);
+    Mount(2);
+    RunCommandToEnd(id);
+    EXPECT_EQ(std::vector<float>(g_workHeights, g_workHeights + g_workCellCount), mode3) << id;
+  }
+}
+
+TEST_F(RunTest, RunLoopUnattendedRunInOneCallLogsAlarms) {
+  WriteProgram(POCKET);
+  g_noDisplay = 1;
+  g_batchStep = 5;
+  Post(CMD_MACHINE_AND_SHOW);
+  EXPECT_EQ(g_runMode, 0);
+  EXPECT_EQ(g_sliceEnabled, 0);
+  EXPECT_EQ(g_alarmToLog, 1);
+  EXPECT_EQ(g_batchStep, 0);
+}
+
+// ---- The tool-check report's name and opening
+
+struct NamingCase {
+  int32_t naming;
+  int32_t english;
+  const char* ncPath;
+  const char* expected;  // relative to the length folder, or an absolute path for AUTO
+};
+
+TEST_F(RunTest, RunLoopToolCheckReportNames) {
+  std::snprintf(g_lengthFolder, sizeof g_lengthFolder, "%s", "reports");
+  const NamingCase cases[] = {
+      {0, 1, "/nc/part.nc", "reports/length.txt"},
+      {0, 0, "/nc/part.nc", "reports/突出し長.txt"},
+      {1, 0, "/nc/part.nc", "reports/length.txt"},
+      {2, 1, "/nc/PART.NC", "/nc/PART_length.txt"},
+      {2, 1, "/nc/PART", "/nc/PART_length.txt"},
+      {2, 1, "/nc.v2/PART", "/nc.v2/PART_length.txt"},
+      {2, 1, "D:\\nc.v2\\PART", "D:\\nc.v2\\PART_length.txt"},
+  };
+  g_arborCheck = 1;
+  for (const NamingCase& c : cases) {
+    g_namingModeLength = c.naming;
+    g_languageEnglish = c.english;
+    EXPECT_EQ(ToolCheckReportPath(c.ncPath), c.expected) << c.naming << " " << c.ncPath;
+  }
+  g_languageEnglish = 1;
+  g_arborCheck = 0;
+  g_heightCheck = 1;
+  g_namingModeLength = 0;
+  EXPECT_EQ(ToolCheckReportPath("x.nc"), "reports/height.txt");
+  g_heightCheck = 0;
+}
+
+TEST_F(RunTest, RunLoopToolCheckReportAppendsAndWritesTheCutTool) {
+  WriteProgram(POCKET);
+  g_lengthFolder[0] = '\0';
+  g_namingModeLength = 1;
+  g_createModeLength = 1;
+  g_arborCheck = 1;
+  std::ofstream(Path("length.txt")) << "earlier\n";
+  RunCommandToEnd(CMD_MACHINE_AND_SHOW);
+  const std::string head = "earlier\n" + std::string(g_ncPath) + "\nT02:F12:";
+  const std::string text = ReadText(Path("length.txt"));
+  EXPECT_EQ(text.substr(0, head.size()), head);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
+  g_arborCheck = 0;
+  g_createModeLength = 0;
+}
+
+TEST_F(RunTest, RunLoopUncreatableReportFolderRunsWithoutReport) {
+  WriteProgram(POCKET);
+  std::snprintf(g_lengthFolder, sizeof g_lengthFolder, "%s", Path("no/such/folder").c_str());
+  g_namingModeLength = 1;
+  g_arborCheck = 1;
+  RunCommandToEnd(CMD_MACHINE_AND_SHOW);
+  EXPECT_EQ(g_runMode, 0);
+  EXPECT_NEAR(HeightAt(20, 10), 15.0, 0.5);
+  g_arborCheck = 0;
+}
+
+TEST_F(RunTest, RunLoopPathModesTakeNoBackupAndNoReport) {
+  WriteProgram(POCKET);
+  g_namingModeLength = 1;
+  g_lengthFolder[0] = '\0';
+  g_arborCheck = 1;
+  for (uint32_t id : {CMD_TOOL_TIP_PATH, CMD_COMMAND_POINT_PATH}) {
+    RunCommandToEnd(id);
+    EXPECT_FALSE(std::filesystem::exists(Path("length.txt")));
+    EXPECT_NEAR(HeightAt(20, 10), 20.0, 1e-6);
+  }
+  g_arborCheck = 0;
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "app/run_block.h"
+#include "app/run_loop.h"
+#include "app/run_step.h"
+#include "cutting/cut_kernel.h"
+#include "cutting/cut_worker_pool.h"
+#include "cutting/fast_sweep.h"
+#include "nc/neighbour_seams.h"
+#include "run_fixture.h"
+
+namespace {
+
+struct ArcCase {
+  int32_t motion;  // 2 G02, 3 G03
+  double startRadius, endRadius;
+};
+
+// Arc steps against the circle: centre (5, 5), start direction +X, a
+// quarter sweep, the radius changing linearly from start to end.
+TEST_F(RunTest, RunStepArcStepsFollowTheCircle) {
+  const ArcCase cases[] = {{3, 10.0, 10.0}, {2, 10.0, 10.0}, {3, 10.0, 12.0}};
+  for (const ArcCase& c : cases) {
+    g_nc.motionMode = c.motion;
+    g_nc.planeAxis1 = 0;
+    g_nc.planeAxis2 = 1;
+    g_nc.planeNormalAxis = 2;
+    g_nc.lengthOffsetMode = 0;
+    g_nc.arcCentre[0] = g_nc.arcCentre[1] = 5.0;
+    g_nc.arcCentre[2] = 0.0;
+    g_nc.arcStartDirection[0] = 1.0;
+    g_nc.arcStartDirection[1] = g_nc.arcStartDirection[2] = 0.0;
+    g_nc.arcStartRadius = c.startRadius;
+    g_nc.arcEndRadius = c.endRadius;
+    g_nc.arcSweep = std::numbers::pi / 2;
+    const double sign = c.motion == 2 ? -1.0 : 1.0;
+    const double prev[3] = {5.0 + c.startRadius, 5.0, 3.0};
+    const double end[3] = {5.0, 5.0 + sign * c.endRadius, 1.0};
+    for (int32_t a = 0; a < 3; ++a) {
+      g_nc.prevMachinePos[a] = prev[a];
+      g_nc.machinePos[a] = end[a];
+      g_moveDelta[a] = end[a] - prev[a];
+    }
+    const int32_t n = 8;
+    PlanMoveSteps(n, 20.0);
+    EXPECT_DOUBLE_EQ(g_stepPlan.angleStep, sign * std::numbers::pi / 16);
+    for (int32_t k = 1; k < n; ++k) {
+      StepToolPosition(k, n);
+      const double theta = sign * k * std::numbers::pi / 16;
+      const double r = c.startRadius + (c.endRadius - c.startRadius) * k / n;
+      EXPECT_NEAR(g_toolPosition[0], 5.0 + r * std::cos(theta), 1e-12) << c.motion << " k " << k;
+      EXPECT_NEAR(g_toolPosition[1], 5.0 + r * std::sin(theta), 1e-12) << c.motion << " k " << k;
+      EXPECT_NEAR(g_toolPosition[2], 3.0 - 2.0 * k / n, 1e-12);
+    }
+    StepToolPosition(n, n);
+    EXPECT_EQ(g_toolPosition[1], end[1]);  // the last step lands exactly on the end
+  }
+}
+
+TEST_F(RunTest, RunStepOptimisedStepsIndexArcsOnly) {
+  WriteProgram("%\nG90 G00 Z40.\nX10. Y20.\nG01 Z15.5 F500.\nX15.\nG03 X25. I5. J0.\nG00 Z40.\nM30\n%\n");
+  g_noDisplay = 1;
+  PlaceToolAbove();
+  RunCommand(g_mainWindow, CMD_MACHINE_AND_OPTIMIZE, CMD_MACHINE_AND_OPTIMIZE, 0);
+  int32_t arcSteps = 0;
+  for (const std::string& e : g_runSeamCalls.events) {
+    int32_t kind = 0, step = 0;
+    if (std::sscanf(e.c_str(), "EmitNcOutputStep(%d,%d)", &kind, &step) == 2 && step > 1) ++arcSteps;
+  }
+  // Only the arc's steps 2..n carry their index: one half circle of radius 5 at pitch 1.
+  EXPECT_EQ(arcSteps, static_cast<int32_t>(std::ceil(5.0 * std::numbers::pi)) - 1);
+}
+
+// The paths run half a pitch off the node rows, so that no node lies exactly
+// on the rim of the ball, where the sweep's closed footprint and the stamps'
+// samples differ by the whole ball radius.
+struct FastToolCase {
+  int32_t tool;
+  const char* program;
+  double tolerance;  // 0: the same heights exactly
+};
+
+TEST_F(RunTest, FastRunMatchesTheNormalRunPerTool) {
+  const FastToolCase cases[] = {
+      {9, "G00 Z40.\nX-10. Y20.\nG01 Z15.5 F500.\nX50. Y22.\n", 0.0},       // RADIUS: stepped as normally
+      {2, "G00 Z40.\nX-10. Y20.\nG01 Z15.5 F500.\nX50.\n", 0.1},            // level line: swept
+      {1, "G00 Z40.\nX-10. Y20.5\nG01 Z15.5 F500.\nX50. Z12.\n", 0.1},       // sloped line, ball: swept
+      {1, "G00 Z40.\nX10. Y20.5\nG01 Z15. F500.\nG18 G02 X30. Z15. I10. K0.\n", 0.5},  // ZX arc, ball: the stamps' sag
+      // A ZX arc through the circle's extreme point along X: the sweep refuses it (-1),
+      // and it is stepped exactly as the normal run steps it.
+      {1, "G00 Z40.\nX20. Y20.5\nG01 Z15. F500.\nG18 G03 X20. Z35. I0. K10.\n", 0.0},
+      {1, "G00 Z40.\nX20. Y20.5\nG01 Z15. F500.\nG18 G02 X20. Z35. I0. K10.\n", 0.0},
+  };
+  for (const FastToolCase& c : cases) {
+    const std::string program = std::string("%\nG90\n") + c.program + "G00 Z40.\nM30\n%\n";
+    WriteProgram(program);
+    ASSERT_EQ(DefineBlockWork(), 1);
+    Mount(c.tool);
+    RunCommandToEnd(CMD_MACHINE_AND_SHOW);
+    const std::vector<float> normal(g_workHeights, g_workHeights + g_workCellCount);
+    EXPECT_GT(RemovedVolume(), 0.0) << c.tool;
+    ASSERT_EQ(DefineBlockWork(), 1);
+    Mount(c.tool);
+    RunCommandToEnd(CMD_FAST_MACHINE_AND_SHOW);
+    double worst = 0.0;
+    for (uint64_t i = 0; i < g_workCellCount; ++i)
+      worst = std::max(worst, std::abs(double(g_workHeights[i]) - normal[i]));
+    EXPECT_LE(worst, c.tolerance) << c.tool << " " << c.program;
+  }
+  Mount(2);
+}
+
+TEST_F(RunTest, FastRunAfterAnOverloadReportsTooFastFeedAsAlarm6) {
+  g_toolLimits[2] = ToolLimit{TOOL_LIMIT_LIMIT, {0.5f, 0.5f, 0.5f, 0.5f}};
+  WriteProgram("%\nG90 G00 Z40.\nX-10. Y20.\nG01 Z15.5 F500.\nX50.\nM30\n%\n");
+  RunCommandToEnd(CMD_MACHINE_AND_SHOW);
+  ASSERT_EQ(LastAlarm(), "Too heavy Cutting. Tool was dameged.(General-Cut)");
+  ASSERT_EQ(DefineBlockWork(), 1);
+  Mount(2);
+  g_interferenceCheck = 1;
+  g_rapidFeedrate = 5000.0;
+  WriteProgram("%\nG90 G00 Z40.\nX-10. Y20.\nG01 Z15.5 F500.\nX50. F6000.\nM30\n%\n");
+  RunCommandToEnd(CMD_FAST_MACHINE_AND_SHOW);
+  EXPECT_EQ(LastAlarm(), "RAPID Interference(Too fast Feedrate).");
+  g_toolLimits[2] = ToolLimit{};
+}
+
+TEST_F(RunTest, RunLoopClosingTheWindowStopsTheKernelPool) {
+  WriteProgram("%\nG90 G00 Z40.\nX10. Y10.\nM30\n%\n");
+  g_threadNc = 3;
+  AllocateCutWorkers();
+  g_stopOption = 3;
+  Post(CMD_MACHINE_AND_SHOW);
+  ASSERT_EQ(g_running, 1);
+  ASSERT_GT(g_cutBandCount, 0);
+  platform::DestroyWindow(g_mainWindow);
+  platform::headless::RunUntilIdle();
+  EXPECT_EQ(g_cutBandCount, 0);
+  g_threadNc = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// A NURBS move of two spans with a repeated inner knot between them (an
+// empty span): the curve of the evaluation seam runs 20 mm along +X.
+TEST_F(RunTest, RunStepNurbsSpansSkipEmptySpansAndEndOnTheCurve) {
+  const double knots[] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2};
+  g_nurbsOrder = 4;
+  g_nurbsKnotCount = 11;
+  g_nurbsControlPointCount = 7;
+  for (int32_t i = 0; i < 11; ++i) g_nurbsKnots[i] = knots[i];
+  g_runMode = 3;
+  g_nc = NcState{};
+  g_nc.motionMode = 132;
+  g_nc.moveStart[0] = 5.0;
+  g_nc.moveStart[1] = 20.5;
+  g_nc.moveStart[2] = 15.5;
+  for (int32_t a = 0; a < 3; ++a) g_nc.machinePos[a] = g_nc.prevMachinePos[a] = g_toolPosition[a] = g_nc.moveStart[a];
+  g_resumeStep = g_nurbsOrder - 1;
+  g_sliceEnabled = 0;
+  SetCutKernelGrid(g_workHeights, g_workAttributes, g_workLineNumbers, g_workNx, g_workNy, g_workLastIx,
+                   g_workLastIy, g_workPitchSquared);
+  EXPECT_EQ(RunNurbsSpans(g_mainWindow), PassFlow::Go);
+  EXPECT_NEAR(g_toolPosition[0], 25.0, 1e-9);
+  EXPECT_EQ(g_nc.motionMode, 0);
+  EXPECT_NEAR(HeightAt(15, 20), 15.0, 0.5);
+  EXPECT_NEAR(HeightAt(35, 20), 20.0, 1e-6);
+  g_runMode = 0;
+}
+
+}  // namespace
