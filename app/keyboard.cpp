@@ -1,6 +1,5 @@
 #include "app/keyboard.h"
 
-#include "app/commands.h"
 #include "app/function_keys.h"
 #include "app/main_window.h"
 #include "app/neighbour_seams.h"

@@ -186,6 +186,15 @@ void CentreAndFit() {
   FitZoomToWindow();
 }
 
+// F: the cell under the mouse is looked up (the panel shows it), then the
+// whole work is centred and fitted.
+void CentreOnWork(platform::WindowHandle window) {
+  g_redrawOverlays = 1;
+  int32_t iy = 0;
+  CellUnderMouse(window, &iy);
+  CentreAndFit();
+}
+
 // ---- Tool display
 
 void ToggleToolDisplay() {
@@ -250,14 +259,7 @@ bool PKey(platform::WindowHandle window) {
 // The keys that act only with a work, then end in the common end.
 bool WorkViewKey(platform::WindowHandle window, char32_t character) {
   switch (character) {
-    case U'F':
-      g_redrawOverlays = 1;
-      {
-        int32_t iy = 0;
-        CellUnderMouse(window, &iy);
-      }
-      CentreAndFit();
-      break;
+    case U'F': CentreOnWork(window); break;
     case U'W': ZoomIn(window); break;
     case U'S': ZoomOut(window); break;
     case U'M': CentreOnMouse(window); break;

@@ -82,6 +82,24 @@ TEST_F(KeyboardViewKeys, KeyFourAtItsTargetDoesNothingButWithCtrlRecentresAndFit
   EXPECT_EQ(g_angleA, 315.0f);
 }
 
+TEST_F(KeyboardViewKeys, FAndRCentreOnTheWorkAndFitAndRTurnsToTheInitialAngles) {
+  MakeWork();
+  const double fitted = g_view.scale;
+  for (uint32_t key : {'F', 'R'}) {
+    g_angleA = 10.0f;
+    g_angleB = 20.0f;
+    g_viewCentreX = 3.0;
+    g_view.scale = 0.01;
+    ForgetLastRender();
+    Key(key);
+    EXPECT_EQ(g_viewCentreX, g_workNx * g_workPitch / 2) << static_cast<char>(key);
+    EXPECT_NEAR(g_view.scale, fitted, fitted * 1e-9) << static_cast<char>(key);
+    EXPECT_TRUE(Rendered());
+  }
+  EXPECT_EQ(g_angleA, g_initialAngleA);
+  EXPECT_EQ(g_angleB, g_initialAngleB);
+}
+
 TEST_F(KeyboardViewKeys, ZeroInTheTopViewRendersAgainWithoutMovingTheView) {
   MakeWork();
   g_angleA = g_angleB = 0.0f;
