@@ -6,7 +6,7 @@
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/main_window.h"
-#include "app/neighbour_seams.h"
+#include "app/work_loading.h"
 #include "app/run_state.h"
 #include "config/log.h"
 #include "nc/nc_state.h"

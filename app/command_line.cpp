@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "app/main_window.h"
-#include "app/neighbour_seams.h"
+#include "app/file_dialogs.h"
 #include "app/run_state.h"
 #include "app/title_status.h"
 #include "config/files.h"
@@ -15,7 +15,8 @@
 #include "config/settings.h"
 #include "config/system_info.h"
 #include "platform/files.h"
-#include "work/neighbour_seams.h"
+#include "app/work_loading.h"
+#include "app/work_saving.h"
 #include "work/work_grid.h"
 
 int32_t g_iniFromCommandLine = 0;
@@ -103,17 +104,15 @@ bool EndsWithNoCase(const std::string& name, const char* suffix) {
 }
 
 bool MatchesLoadPluginSuffix(const std::string& name) {
-  if (g_matchesExtensionList == nullptr) return false;
   for (int32_t slot = 0; slot < PLUGIN_SLOTS; ++slot)
-    if (g_matchesExtensionList(g_loadPlugins[slot].module, name, g_loadPluginExtensions[slot]) != 0) return true;
+    if (MatchesExtensionList(g_loadPlugins[slot].module, name, g_loadPluginExtensions[slot]) != 0) return true;
   return false;
 }
 
 // The save plug-in slot (0-2) whose suffix the name ends in, -1 none.
 int32_t SavePluginSlotOf(const std::string& name) {
-  if (g_matchesExtensionList == nullptr) return -1;
   for (int32_t slot = 0; slot < PLUGIN_SLOTS; ++slot)
-    if (g_matchesExtensionList(g_savePlugins[slot].module, name, g_savePluginExtensions[slot]) != 0) return slot;
+    if (MatchesExtensionList(g_savePlugins[slot].module, name, g_savePluginExtensions[slot]) != 0) return slot;
   return -1;
 }
 

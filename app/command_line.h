@@ -11,7 +11,7 @@
 // (config/system_info.h), g_offsetValue (config/settings.h), the window
 // rectangle g_savedWindow* (config/settings.h), g_commandLineFontHeight
 // (app/main_window.h), g_minimized (app/title_status.h), and the tilted
-// load's swing values and g_exportPath (work/neighbour_seams.h for now).
+// load's swing values (app/work_loading.h) and g_exportPath (app/work_saving.h).
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,11 @@
 #include "app/commands.h"
 
 #include "app/fast_run.h"
+#include "app/nc_selection.h"
 #include "app/run_loop.h"
 #include "app/run_stops.h"
+#include "app/work_loading.h"
+#include "app/work_saving.h"
 
 CommandHandler g_lowCommandHandlers[COMMAND_LOW_LAST - COMMAND_LOW_FIRST + 1] = {};
 CommandHandler g_highCommandHandlers[COMMAND_HIGH_LAST - COMMAND_HIGH_FIRST + 1] = {};
@@ -35,4 +38,14 @@ void RegisterRunCommandHandlers() {
   RegisterCommandHandler(CMD_FAST_MACHINE_AND_SHOW, FastRunCommand);
   for (uint32_t id = CMD_STOP_OPTION_BASE; id <= CMD_STOP_OPTION_BASE + 4; ++id)
     RegisterCommandHandler(id, StopOptionCommand);
+}
+
+void RegisterFileCommandHandlers() {
+  RegisterCommandHandler(CMD_SELECT_NC, SelectNcCommand);
+  RegisterCommandHandler(CMD_SELECT_NC_FIT_WORK, SelectNcCommand);
+  RegisterCommandHandler(CMD_REPORT, ReportCommand);
+  RegisterCommandHandler(CMD_EDIT_NC, EditNcCommand);
+  RegisterCommandHandler(CMD_LOAD_WORK, LoadWorkCommand);
+  RegisterCommandHandler(CMD_SAVE_WORK, SaveWorkCommand);
+  RegisterCommandHandler(CMD_DEFINE_WORK, DefineWorkCommand);
 }

@@ -114,6 +114,9 @@ CommandHandler* CommandHandlerSlot(uint32_t id);
 bool RegisterCommandHandler(uint32_t id, CommandHandler handler);
 // Registers the handlers of the run commands (normal and FAST run, stop options).
 void RegisterRunCommandHandlers();
+// Registers the handlers of the NC program and work file commands (select,
+// report, edit, load, save, define).
+void RegisterFileCommandHandlers();
 // Runs the id's handler and stores its result; false when the id has none
 // (the caller then gives the message default processing).
 bool DispatchCommand(platform::WindowHandle window, uint32_t id, uintptr_t wparam, intptr_t lparam,

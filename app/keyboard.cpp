@@ -1,5 +1,6 @@
 #include "app/keyboard.h"
 
+#include "app/command_seams.h"
 #include "app/function_keys.h"
 #include "app/main_window.h"
 #include "app/neighbour_seams.h"
@@ -57,7 +58,7 @@ void AbortKey(platform::WindowHandle window) {
 void DifferenceKey(platform::WindowHandle window, int32_t state) {
   if (g_basicModelSet == 0) return;
   if (g_basicModelHeights == nullptr &&
-      (g_loadReferenceModel == nullptr || g_loadReferenceModel(window) == 0))
+      LoadReferenceModel(window, g_basicModelPath, &g_basicModelHeights) == 0)
     return;
   SetCursorTo(g_waitCursor);
   if (g_differenceDisplayAlways == 0) {

@@ -444,6 +444,7 @@ int32_t CreateMainWindow(platform::ShowCommand show) {
   RegisterCommandHandler(CMD_EXIT, ExitCommand);
   RegisterCommandHandler(CMD_HOME_PAGE, HomePageCommand);
   RegisterRunCommandHandlers();
+  RegisterFileCommandHandlers();
   platform::FrameWindowOptions options;
   options.acceptsDroppedFiles = true;
   options.menu = LoadMainMenu();

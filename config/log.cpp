@@ -28,3 +28,10 @@ void CloseLogFile() {
   if (g_logFile != nullptr) std::fclose(g_logFile);
   g_logFile = nullptr;
 }
+
+void LogPathMessage(const char* path, const char* message) {
+  if (OpenLogFile() == nullptr) return;
+  WriteLogLine(path);
+  std::fprintf(g_logFile, " - %s\n", message);
+  CloseLogFile();
+}

@@ -24,3 +24,7 @@ void WriteLogLine(const char* text);
 
 // Closes g_logFile and sets it to null.
 void CloseLogFile();
+
+// One whole entry in a log opened and closed for it: the time-stamped path,
+// " - ", the message and a line feed.
+void LogPathMessage(const char* path, const char* message);

@@ -10,7 +10,7 @@
 #include "cutting/grid_frame.h"
 #include "cutting/tool_assembly.h"
 #include "nc/nc_state.h"
-#include "work/neighbour_seams.h"
+#include "config/tool_records.h"
 #include "work/work_grid.h"
 
 namespace {

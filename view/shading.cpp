@@ -8,7 +8,7 @@
 #include "cutting/cut_results.h"
 #include "view/view_seams.h"
 #include "view/view_state.h"
-#include "work/neighbour_seams.h"
+#include "config/tool_records.h"
 #include "work/work_grid.h"
 
 int32_t g_topShade = 0;

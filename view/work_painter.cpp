@@ -17,7 +17,7 @@
 #include "view/view_seams.h"
 #include "view/view_state.h"
 #include "view/work_mesh_render.h"
-#include "work/neighbour_seams.h"
+#include "config/tool_records.h"
 #include "work/work_grid.h"
 
 using platform::Point;

@@ -10,7 +10,8 @@
 #include "cutting/tool_assembly.h"
 #include "platform/system_info.h"
 #include "platform/text.h"
-#include "work/neighbour_seams.h"
+#include "app/file_dialogs.h"
+#include "config/tool_records.h"
 #include "work/stl_reader.h"
 #include "work/work_grid.h"
 

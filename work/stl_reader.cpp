@@ -6,7 +6,8 @@
 #include "config/files.h"
 #include "config/keep_alive.h"
 #include "config/table_scan.h"
-#include "work/neighbour_seams.h"
+#include "app/file_dialogs.h"
+#include "app/work_loading.h"
 #include "work/stl_import.h"
 
 namespace {

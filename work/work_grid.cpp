@@ -6,7 +6,6 @@
 #include "config/settings.h"
 #include "cutting/cut_results.h"
 #include "view/view_state.h"
-#include "work/neighbour_seams.h"
 
 double g_workPitch = 0.0;
 double g_workPitchSetting = 1.0;

@@ -6,7 +6,7 @@
 #include "cutting/cut_results.h"
 #include "work/dmf_file.h"
 #include "cutting/tool_assembly.h"
-#include "work/neighbour_seams.h"
+#include "config/tool_records.h"
 #include "work/work_backup.h"
 #include "work/work_grid.h"
 

@@ -281,6 +281,7 @@ class HeadlessBackend : public WindowBackend {
     ModalRecord record;
     record.kind = ModalKind::FileDialog;
     record.caption = request.title;
+    fileRequests_.push_back(request);
     FileDialogResult result;
     if (fileScripts_.empty()) {
       WriteUnattendedLog("No display: file dialog \"" + request.title + "\" cancelled by default");
@@ -471,6 +472,7 @@ class HeadlessBackend : public WindowBackend {
   std::deque<PrintScript> printScripts_;
 
   std::vector<ModalRecord> records_;
+  std::vector<FileDialogRequest> fileRequests_;
   std::vector<SoundRecord> sounds_;
   std::vector<PrintRecord> prints_;
   ClipboardBitmap clipboard_;
@@ -622,6 +624,9 @@ void SetCursorConfinable(bool confinable) {
 // ---------------------------------------------------------------- records
 
 std::vector<ModalRecord> ModalRecords() { return g_backend ? g_backend->records_ : std::vector<ModalRecord>{}; }
+std::vector<FileDialogRequest> FileDialogRequests() {
+  return g_backend ? g_backend->fileRequests_ : std::vector<FileDialogRequest>{};
+}
 std::vector<SoundRecord> SoundRecords() { return g_backend ? g_backend->sounds_ : std::vector<SoundRecord>{}; }
 std::vector<PrintRecord> PrintRecords() { return g_backend ? g_backend->prints_ : std::vector<PrintRecord>{}; }
 ClipboardBitmap Clipboard() { return g_backend ? g_backend->clipboard_ : ClipboardBitmap{}; }
@@ -654,6 +659,7 @@ void ClearRecords() {
   }
   if (!g_backend) return;
   g_backend->records_.clear();
+  g_backend->fileRequests_.clear();
   g_backend->sounds_.clear();
   g_backend->prints_.clear();
   g_backend->clipboard_ = ClipboardBitmap{};

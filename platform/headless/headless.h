@@ -133,6 +133,8 @@ struct ModalRecord {
   bool scripted = false; // false: the default answer was taken
 };
 std::vector<ModalRecord> ModalRecords();
+// Every file dialog as it was asked for (title, filters, index, start name, OK label).
+std::vector<FileDialogRequest> FileDialogRequests();
 
 struct SoundRecord {
   enum class Kind { Wave, Stop, ErrorSound } kind = Kind::Wave;

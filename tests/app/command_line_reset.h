@@ -6,12 +6,13 @@
 
 #include "app/command_line.h"
 #include "app/main_window.h"
-#include "app/neighbour_seams.h"
+#include "app/file_dialogs.h"
 #include "app/run_state.h"
 #include "config/settings.h"
 #include "config/system_info.h"
 #include "nc/nc_state.h"
-#include "work/neighbour_seams.h"
+#include "app/work_loading.h"
+#include "app/work_saving.h"
 #include "work/work_grid.h"
 
 inline void ResetCommandLineState() {

@@ -396,20 +396,12 @@ TEST_F(CommandLine, PluginSuffixesNameWorksAndOutputKinds) {
   g_savePlugins[2].module.handle = &moduleStandIn;
   std::snprintf(g_loadPluginExtensions[1], PLUGIN_EXTENSION_SIZE, ".xyz");
   std::snprintf(g_savePluginExtensions[2], PLUGIN_EXTENSION_SIZE, ".out");
-  g_matchesExtensionList = [](const platform::Module& module, const std::string& name, const char* list) {
-    const std::string entry = list;
-    return module.handle != nullptr && name.size() >= entry.size() &&
-                   name.compare(name.size() - entry.size(), entry.size(), entry) == 0
-               ? 1
-               : 0;
-  };
   ParseCommandLine("w.xyz -X2 p.nc -O r.out -K b.xyz");
   EXPECT_EQ(Str(g_workPath), "w.xyz");
   EXPECT_EQ(g_workFromCommandLine, 1);
   EXPECT_EQ(Str(g_exportPath), "r.out");
   EXPECT_EQ(g_batchSaveKind, 9);
   EXPECT_EQ(Str(g_basicModelPath), "b.xyz");
-  g_matchesExtensionList = nullptr;
   g_loadPlugins[1].module.handle = nullptr;
   g_savePlugins[2].module.handle = nullptr;
   g_loadPluginExtensions[1][0] = g_savePluginExtensions[2][0] = '\0';

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_seams.h"
 #include "app/view_keys.h"
 #include "config/settings.h"
 #include "tests/app/keyboard_fixture.h"
@@ -309,8 +310,10 @@ TEST_F(KeyboardViewKeys, DifferenceKeysAlwaysOnToggleTheirStateAndTemporaryDraws
   Key('L');
   EXPECT_EQ(g_differenceDisplay, 0) << "no Basic Model named";
   g_basicModelSet = 1;
+  g_commandSeamCalls = CommandSeamCalls{};
   Key('L');
   EXPECT_EQ(g_differenceDisplay, 0) << "the Basic Model does not load";
+  EXPECT_EQ(g_commandSeamCalls.loadReferenceModel, 1);
   ASSERT_EQ(AllocateBasicModelBuffer(), 1);
 
   g_differenceDisplayAlways = 1;

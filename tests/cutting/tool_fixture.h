@@ -17,7 +17,7 @@
 #include "cutting/tool_assembly.h"
 #include "nc/nc_state.h"
 #include "nc/nc_tool_data.h"
-#include "work/neighbour_seams.h"
+#include "config/tool_records.h"
 #include "platform/canvas.h"
 #include "work/work_grid.h"
 

@@ -21,7 +21,7 @@
 #include "view/view_seams.h"
 #include "view/view_state.h"
 #include "view/work_painter.h"
-#include "work/neighbour_seams.h"
+#include "config/tool_records.h"
 #include "work/work_grid.h"
 
 // Colour of colour group g in the synthetic palette.

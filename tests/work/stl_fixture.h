@@ -14,7 +14,9 @@
 #include "platform/clock.h"
 #include "view/work_painter.h"
 #include "app/progress.h"
-#include "work/neighbour_seams.h"
+#include "app/file_dialogs.h"
+#include "app/work_loading.h"
+#include "app/work_saving.h"
 #include "work_fixture.h"
 
 struct ProgressLog {

@@ -22,7 +22,7 @@
 #include "work/checked_write.h"
 #include "work/dmf_file.h"
 #include "view/view_state.h"
-#include "work/neighbour_seams.h"
+#include "config/tool_records.h"
 #include "work/work_backup.h"
 #include "work/work_grid.h"
 #include "work/work_memory.h"

@@ -19,7 +19,7 @@
 
 #include "config/settings.h"
 #include "work/dmf_file.h"
-#include "work/neighbour_seams.h"
+#include "app/work_saving.h"
 #include "work/stl_export.h"
 #include "work/vrml_export.h"
 #include "work/work_grid.h"

@@ -1,0 +1,373 @@
+#include "app/work_loading.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/command_seams.h"
+#include "app/file_dialogs.h"
+#include "app/keyboard.h"
+#include "app/main_window.h"
+#include "app/menu_state.h"
+#include "app/run_state.h"
+#include "config/cursors_pens.h"
+#include "config/files.h"
+#include "config/language.h"
+#include "config/log.h"
+#include "config/plugins.h"
+#include "config/settings.h"
+#include "config/sounds.h"
+#include "config/table_paths.h"
+#include "config/tool_records.h"
+#include "cutting/cut_results.h"
+#include "cutting/tool_assembly.h"
+#include "nc/nc_state.h"
+#include "platform/canvas.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "view/projection.h"
+#include "view/view_seams.h"
+#include "view/view_state.h"
+#include "view/work_painter.h"
+#include "work/stl_import.h"
+#include "work/work_backup.h"
+#include "work/work_grid.h"
+#include "work/work_load.h"
+
+int32_t g_workFileType = 0;
+int32_t g_workCheckFile = 0;
+char g_imageFileName[256] = "";
+int32_t g_swingAxis = 0;
+double g_swingCentre[3] = {0.0, 0.0, 0.0};
+double g_swingSin = 0.0;
+double g_swingCos = 1.0;
+
+namespace {
+
+constexpr uint32_t BOX_FLAGS = platform::BoxOk | platform::BoxTopMost;
+
+bool LogsMissingFiles() {
+  return g_batchStep >= 5 || g_batchOffsetMode != 0 || g_batchPaintMode != 0 || g_batchPenRemoval != 0;
+}
+
+// The work's geometry that a refused block must leave as it was.
+struct PitchState {
+  double workPitch, pitchSetting, movePitch;
+  double boxMin[3], boxMax[3];
+};
+
+PitchState SavePitchState() {
+  PitchState s{g_workPitch, g_workPitchSetting, g_movePitch, {}, {}};
+  std::copy_n(g_workBoxMin, 3, s.boxMin);
+  std::copy_n(g_workBoxMax, 3, s.boxMax);
+  return s;
+}
+
+void RestorePitchState(const PitchState& s) {
+  g_workPitch = s.workPitch;
+  g_workPitchSetting = s.pitchSetting;
+  g_movePitch = s.movePitch;
+  std::copy_n(s.boxMin, 3, g_workBoxMin);
+  std::copy_n(s.boxMax, 3, g_workBoxMax);
+}
+
+// The node counts of the box at the pitch; false when either is refused.
+bool GridFits(const double boxMin[3], const double boxMax[3], double pitch) {
+  return WorkNodeCount(boxMax[0] - boxMin[0], pitch) >= 0 && WorkNodeCount(boxMax[1] - boxMin[1], pitch) >= 0;
+}
+
+void ClearWorkCoordinateOrigin() { std::fill_n(g_nc.workCoordinateOrigin, 3, 0.0); }
+
+enum class PluginLoad { Loaded, Refused, TooLarge, NoMemory };
+
+// The load plug-in protocol of a slot: parameters, start point, size, layers.
+PluginLoad LoadThroughPlugin(int32_t slot) {
+  const LoadPluginEntries& plugin = g_loadPlugins[slot];
+  int32_t answer = 1;
+  if (plugin.parameter != nullptr) plugin.parameter(&answer);
+  if (answer != 1) return PluginLoad::Refused;
+  SetCursorTo(g_waitCursor);
+  int32_t startMode = 0;
+  double startPoint[3] = {0.0, 0.0, 0.0};
+  if (plugin.startPoint != nullptr) plugin.startPoint(&startMode, startPoint);
+  char path[256];
+  std::snprintf(path, sizeof path, "%s", g_workPath);
+  double gridMax[3] = {0.0, 0.0, 0.0};
+  double origin[3] = {0.0, 0.0, 0.0};
+  double pitch = 0.0;
+  if (plugin.getWorkSize != nullptr) plugin.getWorkSize(path, gridMax, origin, &pitch);
+  if (!(pitch >= 0.0)) return PluginLoad::Refused;
+
+  const PitchState saved = SavePitchState();
+  std::copy_n(origin, 3, g_workBoxMin);
+  std::copy_n(gridMax, 3, g_workBoxMax);
+  if (pitch == 0.0) {
+    ChooseWorkPitch();
+  } else {
+    g_workPitch = pitch;
+    if (g_autoMovePitch) g_movePitch = g_movePitchFactor * pitch;
+  }
+  if (!GridFits(origin, gridMax, g_workPitch)) {
+    RestorePitchState(saved);
+    return PluginLoad::TooLarge;
+  }
+  g_workPitchSquared = g_workPitch * g_workPitch;
+  SetCurrentTool(g_activeToolNo, 0, g_workPitch);
+  g_workNx = static_cast<int32_t>(WorkNodeCount(gridMax[0] - origin[0], g_workPitch));
+  g_workNy = static_cast<int32_t>(WorkNodeCount(gridMax[1] - origin[1], g_workPitch));
+  std::copy_n(origin, 3, g_workOrigin);
+  g_workBottomZ = origin[2];
+  UpdateDerivedWorkGeometry();
+  g_workGridMax[0] = g_workBoxMax[0] = origin[0] + (g_workNx - 1) * g_workPitch;
+  g_workGridMax[1] = g_workBoxMax[1] = origin[1] + (g_workNy - 1) * g_workPitch;
+  FreeBasicModelBuffer();
+  if (!AllocateWorkGrid(1)) return PluginLoad::NoMemory;
+  std::fill_n(g_workAttributes, g_workCellCount, uint8_t{0});
+  ClearCellLineNumbers();
+  // The plug-in gets copies of the geometry: it fills the layers, never the grid's size.
+  double loadPitch = g_workPitch;
+  int32_t nx = g_workNx, ny = g_workNy;
+  if (plugin.loadWork != nullptr)
+    plugin.loadWork(path, &loadPitch, &nx, &ny, g_workHeights, g_workAttributes,
+                    g_keepLineNumberLayer != 0 ? g_workLineNumbers : nullptr);
+
+  float top = -999999.0f;
+  for (uint64_t i = 0; i < g_workCellCount; ++i) top = std::max(top, g_workHeights[i]);
+  g_workState = g_shareMode != 0 ? 2 : 1;
+  for (uint64_t i = 0; i < g_workCellCount && g_workState == 1; ++i)
+    if (g_workHeights[i] != top || g_workAttributes[i] != 0) g_workState = 2;
+  g_workGridMax[2] = g_workBoxMax[2] = top;
+  InitializeWorkAndView();
+  if (startMode == 2) std::copy_n(startPoint, 3, g_toolPosition);
+  else PlaceToolOnNewWork(startMode == 1 ? 1 : 0, startPoint);
+  ClearWorkCoordinateOrigin();
+  return PluginLoad::Loaded;
+}
+
+// The work from the file by its kind; false when the command ends here.
+bool LoadWorkFile(platform::WindowHandle window, int32_t kind) {
+  g_differenceDisplay = 0;
+  if (kind == WORK_KIND_DMF) {
+    switch (LoadDmfWork(g_workPath)) {
+      case DmfLoadResult::Loaded: break;
+      case DmfLoadResult::NoMemory: ReportWorkSizeFailure(window); return false;
+      default: ReportWorkMissing(window, g_workPath); return false;
+    }
+    g_workPitchSetting = g_workPitch;
+    if (g_autoMovePitch) g_movePitch = g_movePitchFactor * g_workPitch;
+    return true;
+  }
+  if (kind >= WORK_KIND_PLUGIN && kind < WORK_KIND_PLUGIN + PLUGIN_SLOTS) {
+    switch (LoadThroughPlugin(kind - WORK_KIND_PLUGIN)) {
+      case PluginLoad::Loaded: break;
+      case PluginLoad::Refused: return false;
+      case PluginLoad::TooLarge:
+      case PluginLoad::NoMemory: ReportWorkSizeFailure(window); return false;
+    }
+    if (g_stlFilter) FilterStlHoles();
+    return true;
+  }
+  const StlKind stlKind = kind == WORK_KIND_DME ? STL_DME : DetectStlKind(g_workPath);
+  g_workFileType = stlKind;
+  switch (LoadStlWork(window, stlKind, g_workPath)) {
+    case StlLoadResult::Loaded: return true;
+    case StlLoadResult::TooLarge:
+    case StlLoadResult::NoMemory: ReportWorkSizeFailure(window); return false;
+    default: ReportWorkMissing(window, g_workPath); return false;
+  }
+}
+
+// The command line's work box as a block.
+bool BuildCommandLineBlock(platform::WindowHandle window) {
+  const double boxMin[3] = {g_workBoxMin[0], g_workBoxMin[1], g_workBoxMin[2]};
+  const double boxMax[3] = {g_workBoxMax[0], g_workBoxMax[1], g_workBoxMax[2]};
+  if (BuildBlockWork(boxMin, boxMax) != BlockResult::Built) {
+    ReportWorkSizeFailure(window);
+    return false;
+  }
+  if (g_startPointFromCommandLine == 0) PlaceToolOnNewWork(g_newControlPointD, g_specifiedPointD);
+  if (g_stlFilter) FilterStlHoles();
+  return true;
+}
+
+// What every accepted load ends with.
+void FinishLoad(platform::WindowHandle window, int32_t kind) {
+  g_startPointFromCommandLine = 0;
+  g_paintMarkState = 0;
+  g_workGridAllocated = 1;
+  ClearWorkCoordinateOrigin();
+  SaveWorkBackup();
+  if (g_noDisplay == 0 && g_stlCheck != 0 && MatchesExtensionList(".STL", g_workPath)) {
+    UpdateViewRotation();
+    FitZoomToWindow();
+    DrawStlWireframe(kind, g_workPath);
+  }
+  ShowNewWork(window, true);
+}
+
+// The Basic Model follows a plain load unless the settings or the command line named one.
+void FollowBasicModel() {
+  if (g_basicModelSet != 0) return;
+  std::snprintf(g_basicModelPath, sizeof g_basicModelPath, "%s", g_workPath);
+  GetFileNamePart(g_workPath, 1, g_basicModelTitle, 64);
+  FreeBasicModelBuffer();
+}
+
+// A command-line work file resolved against the work folder and probed.
+bool FindCommandLineWork(platform::WindowHandle window) {
+  char resolved[256];
+  if (ResolveTablePath(g_dmfFolder, g_workPath, resolved, sizeof resolved))
+    std::snprintf(g_workPath, sizeof g_workPath, "%s", resolved);
+  g_workCheckFile = platform::FileExists(g_workPath) ? 1 : 0;
+  if (g_workCheckFile != 0) return true;
+  g_pathFromDrop = 0;
+  ReportWorkMissing(window, g_workPath);
+  return false;
+}
+
+void EndLoadCommand() {
+  g_openForSwing = 0;
+  g_reversePressOnLoad = 0;
+}
+
+void FinishCommand() {
+  if (g_workPath[0] != '\0') GetFileNamePart(g_workPath, 0, g_imageFileName, sizeof g_imageFileName);
+  RestoreModeCursor();
+  EndLoadCommand();
+}
+
+// Turned and reversed loads are not built in this version: say so and load nothing.
+void ReportLoadUnavailable(platform::WindowHandle window) {
+  const char* message = LanguageText("回転・反転読込は使用できません", "The turned or reversed load is not available.");
+  if (g_batchStep >= 5) {
+    LogPathMessage(g_workPath, message);
+    return;
+  }
+  platform::MessageBox(window, g_workPath, message, BOX_FLAGS);
+}
+
+}  // namespace
+
+int32_t WorkKindOfPath(const char* path) {
+  if (MatchesExtensionList(".DMF", path)) return WORK_KIND_DMF;
+  for (int32_t slot = 0; slot < PLUGIN_SLOTS; ++slot) {
+    if (!PluginSlotInUse(slot, g_loadPluginCount, g_loadPlugins[slot].module)) continue;
+    if (MatchesExtensionList(g_loadPlugins[slot].module, path, g_loadPluginExtensions[slot]))
+      return WORK_KIND_PLUGIN + slot;
+  }
+  if (MatchesExtensionList(".DME", path)) return WORK_KIND_DME;
+  return STL_TEXT;
+}
+
+intptr_t LoadWorkCommand(platform::WindowHandle window, uint32_t, uintptr_t, intptr_t) {
+  if (g_openForSwing != 0 || g_reversePressOnLoad != 0) {
+    ReportLoadUnavailable(window);
+    EndLoadCommand();
+    return 0;
+  }
+  if (g_pathFromDrop != 0) {
+    platform::SetForegroundWindow(window);
+  } else if (g_workFromCommandLine != 0) {
+    if (g_workPath[0] != '\0' && !FindCommandLineWork(window)) {
+      EndLoadCommand();
+      return 1;
+    }
+  } else {
+    const int32_t chosen = ChooseOpenFile(window, OPEN_WORK_MODEL, g_dmfFolder, g_workPath);
+    if (chosen != 0) {
+      if (MatchesExtensionList(".DMF", g_workPath)) g_workFileType = WORK_KIND_DMF;
+      FollowBasicModel();
+    }
+    platform::UpdateWindow(window);
+    UpdateMenuChecks(g_mainMenu);
+    if (chosen == 0) {
+      FinishCommand();
+      return 0;
+    }
+  }
+
+  bool loaded;
+  if (g_workPath[0] == '\0') {
+    EnableWorkMenus(g_mainMenu);
+    SetCursorTo(g_waitCursor);
+    loaded = BuildCommandLineBlock(window);
+  } else {
+    const int32_t kind = WorkKindOfPath(g_workPath);
+    g_workFileType = kind;
+    GetFolderPart(g_workPath, g_dmfFolder, sizeof g_dmfFolder);
+    g_pathFromDrop = 0;
+    SetCursorTo(g_waitCursor);
+    EnableWorkMenus(g_mainMenu);
+    loaded = LoadWorkFile(window, kind);
+    if (loaded && (kind < WORK_KIND_PLUGIN || kind >= WORK_KIND_PLUGIN + PLUGIN_SLOTS) &&
+        g_startPointFromCommandLine == 0)
+      PlaceToolOnNewWork(g_newControlPointD, g_specifiedPointD);
+  }
+  if (!loaded) {
+    EndLoadCommand();
+    return 0;
+  }
+  FinishLoad(window, g_workFileType);
+  FinishCommand();
+  return 0;
+}
+
+BlockResult BuildBlockWork(const double boxMin[3], const double boxMax[3]) {
+  const PitchState saved = SavePitchState();
+  std::copy_n(boxMin, 3, g_workBoxMin);
+  std::copy_n(boxMax, 3, g_workBoxMax);
+  ChooseWorkPitch();
+  if (!GridFits(boxMin, boxMax, g_workPitch)) {
+    RestorePitchState(saved);
+    return BlockResult::Refused;
+  }
+  g_differenceDisplay = 0;
+  return DefineBlockWork() != 0 ? BlockResult::Built : BlockResult::NoMemory;
+}
+
+void ReportWorkSizeFailure(platform::WindowHandle window) {
+  platform::MessageBox(window, "Memory over! Try again!", "Work Size", BOX_FLAGS);
+  if (g_noDisplay != 0 || !platform::IsWindow(window)) return;
+  platform::DeviceContext* dc = AcquireViewDC(window);
+  if (dc != nullptr && g_backgroundBrush != nullptr) platform::FillRect(dc, g_viewRect, g_backgroundBrush);
+  ReleaseViewDC(window);
+}
+
+void PlaceToolOnNewWork(int32_t mode, const double point[3]) {
+  const double top = g_workGridMax[2];
+  switch (mode) {
+    case 1:
+      if (g_toolPosition[2] < top) g_toolPosition[2] = top;
+      break;
+    case 2: std::copy_n(point, 3, g_toolPosition); break;
+    default:
+      g_toolPosition[0] = g_workOrigin[0];
+      g_toolPosition[1] = g_workOrigin[1];
+      g_toolPosition[2] = top;
+      break;
+  }
+}
+
+void ShowNewWork(platform::WindowHandle window, bool playWorkSetSound) {
+  if (g_noDisplay == 0 && platform::IsWindow(window)) {
+    UpdateViewRotation();
+    FitZoomToWindow();
+    ProjectWorkGrid();
+    g_fullRepaint = 1;
+    platform::InvalidateRect(window, nullptr, true);
+    platform::UpdateWindow(window);
+  }
+  if (playWorkSetSound && g_soundOn != 0) PlaySoundBlock(g_soundWorkSet, platform::SoundMode::Async);
+  UpdateMenuChecks(g_mainMenu);
+}
+
+void ReportWorkMissing(platform::WindowHandle window, const char* path) {
+  const char* message = LanguageText("被切削材データが存在しません", "The Work data does not exist.");
+  if (LogsMissingFiles()) {
+    LogPathMessage(path, message);
+    return;
+  }
+  platform::MessageBox(window, path, message, BOX_FLAGS);
+}

@@ -1,0 +1,64 @@
+// The Load Work command: the work from a DMF, STL or ".DME" file, from a
+// load plug-in's format, or a block from the command line's work box; and
+// the steps every command that puts a new work in place shares (a block
+// from a box, the tool's start point, the view and sound of a new work).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/window.h"
+
+// The kind of the work file: 1 DMF, 2 STL text, 3 STL binary little-endian,
+// 4 STL binary big-endian, 6, 7, 8 load plug-in slot 0, 1, 2, 101 ".DME".
+extern int32_t g_workFileType;
+// 1 when the command line's work file was found, 0 when the probe failed
+// (the unattended run ends then).
+extern int32_t g_workCheckFile;
+// The name the Save Image command offers: the loaded work's file name
+// without its extension.
+extern char g_imageFileName[256];
+// The swing of a turned load: axis 0 X, 1 Y, 2 Z, the centre, the sine and
+// cosine of the angle (read by the STL reader).
+extern int32_t g_swingAxis;
+extern double g_swingCentre[3];
+extern double g_swingSin;
+extern double g_swingCos;
+
+constexpr int32_t WORK_KIND_DMF = 1;
+constexpr int32_t WORK_KIND_PLUGIN = 6;  // + load plug-in slot
+constexpr int32_t WORK_KIND_DME = 101;
+
+// The kind of a work path by its end: ".DMF" 1, a load plug-in slot whose
+// list matches 6..8, ".DME" 101, else 2 (case ignored).
+int32_t WorkKindOfPath(const char* path);
+
+// CMD_LOAD_WORK. Returns 1 when a command-line work file was not found.
+intptr_t LoadWorkCommand(platform::WindowHandle window, uint32_t id, uintptr_t wparam, intptr_t lparam);
+
+enum class BlockResult {
+  Built,     // the box is the work: a never-cut block, backup taken
+  Refused,   // no grid at this pitch for the box (pitch not above 0, too many
+             // nodes); the work and the pitches are as they were
+  NoMemory,  // the allocation failed; there is no work
+};
+// A block from the box: the pitch chosen for it, the current tool made fit
+// the pitch, nx and ny by max(2, trunc(extent / pitch + 1.5)), base Z the
+// box's minimum Z and top Z its maximum Z.
+BlockResult BuildBlockWork(const double boxMin[3], const double boxMax[3]);
+
+// The box "Memory over! Try again!" / "Work Size" and the view cleared.
+void ReportWorkSizeFailure(platform::WindowHandle window);
+
+// Places the tool on a new work by a control point mode: 0 over the origin
+// at the top, 1 raised to the top when below it, 2 at the point.
+void PlaceToolOnNewWork(int32_t mode, const double point[3]);
+
+// Shows a new work: view rotation, zoom fitted, grid projected and a full
+// repaint (not without display), "workset.wav" with sound on, and the menu
+// check marks.
+void ShowNewWork(platform::WindowHandle window, bool playWorkSetSound);
+
+// A box, or with an unattended step of 5 or more (or a pending offset,
+// paint or pen-removal step) a log line: the path, then "The Work data does
+// not exist.".
+void ReportWorkMissing(platform::WindowHandle window, const char* path);
