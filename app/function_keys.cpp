@@ -21,13 +21,6 @@ namespace {
 constexpr uint32_t KEY_G = 'G';
 constexpr const char* REPORT_TEMPLATE = "verify_form.def";
 
-// The setting-file keys act on the desktop only when the user holds Ctrl at
-// that moment, the main window is in front and a display exists.
-bool CtrlInFront(platform::WindowHandle window) {
-  return platform::IsKeyHeld(platform::KeyControl) && platform::GetForegroundWindow() == window &&
-         g_noDisplay == 0;
-}
-
 bool Readable(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "r");
   if (file == nullptr) return false;
@@ -48,7 +41,7 @@ void EditIniFile(platform::WindowHandle window) {
 
 void EditToolOrTemplate(platform::WindowHandle window) {
   StopViewSpin(window, TIMER_VIEW_SPIN);
-  if (CtrlInFront(window)) {
+  if (CtrlDownInFront(window)) {
     const std::string here = platform::JoinPath(platform::CurrentFolder(), REPORT_TEMPLATE);
     const std::string path = Readable(here) ? here : std::string(g_programDir) + REPORT_TEMPLATE;
     LaunchWithEditor(window, g_defEditor, path.c_str());
@@ -98,7 +91,7 @@ bool SimulatorKey(platform::WindowHandle window, int32_t slot) {
 bool HandleFunctionKey(platform::WindowHandle window, uint32_t virtualKey) {
   switch (virtualKey) {
     case platform::KeyF1:
-      if (CtrlInFront(window)) EditIniFile(window);
+      if (CtrlDownInFront(window)) EditIniFile(window);
       else platform::OpenWithDefaultProgram(g_helpPath);
       return true;
     case platform::KeyF2: EditToolOrTemplate(window); return true;

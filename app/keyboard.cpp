@@ -1,5 +1,7 @@
 #include "app/keyboard.h"
 
+#include "app/command_line.h"
+#include "app/backup_keys.h"
 #include "app/command_seams.h"
 #include "app/function_keys.h"
 #include "app/main_window.h"
@@ -101,6 +103,11 @@ bool IsPlusKey(uint32_t virtualKey, char32_t character) {
 
 bool IsMinusKey(uint32_t virtualKey, char32_t character) {
   return character == U'-' || virtualKey == platform::KeySubtract;
+}
+
+bool CtrlDownInFront(platform::WindowHandle window) {
+  return platform::IsKeyHeld(platform::KeyControl) && platform::GetForegroundWindow() == window &&
+         g_noDisplay == 0;
 }
 
 void PostCommand(platform::WindowHandle window, uint32_t id) {

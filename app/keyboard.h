@@ -35,5 +35,10 @@ int32_t KeyDigit(uint32_t virtualKey, char32_t character);
 bool IsPlusKey(uint32_t virtualKey, char32_t character);
 bool IsMinusKey(uint32_t virtualKey, char32_t character);
 
+// The keys that act on the desktop (editors, clipboard, image) do so only
+// when Ctrl is physically down at that moment, the window is in front and a
+// display exists.
+bool CtrlDownInFront(platform::WindowHandle window);
+
 // Posts command `id` to the window, as its menu item would.
 void PostCommand(platform::WindowHandle window, uint32_t id);

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <utility>
 
-#include "app/command_line.h"
 #include "app/keyboard.h"
 #include "app/main_window.h"
 #include "app/menu_state.h"
@@ -21,17 +20,11 @@
 #include "view/view_seams.h"
 #include "view/view_state.h"
 #include "view/work_painter.h"
-#include "work/work_backup.h"
 #include "work/work_grid.h"
 
 namespace {
 
 bool HasWork() { return g_workState != 0; }
-
-bool CtrlInFront(platform::WindowHandle window) {
-  return platform::IsKeyHeld(platform::KeyControl) && platform::GetForegroundWindow() == window &&
-         g_noDisplay == 0;
-}
 
 // The visible cell range, kept across the detailed rendering of P.
 struct VisibleCells {
@@ -242,7 +235,7 @@ DetailRendering PrepareDetailRendering() {
 
 bool PKey(platform::WindowHandle window) {
   if (platform::IsKeyHeld(platform::KeyControl)) {
-    if (!CtrlInFront(window) || !HasWork()) return false;
+    if (!CtrlDownInFront(window) || !HasWork()) return false;
     g_fullRepaint = 0;
     if (g_saveQuickViewImage != nullptr) g_saveQuickViewImage(window);
     RestoreModeCursor();
@@ -275,45 +268,10 @@ bool WorkViewKey(platform::WindowHandle window, char32_t character) {
 
 }  // namespace
 
-bool HandleBackupKey(platform::WindowHandle window, char32_t character) {
-  if (character == U'B') {
-    if (g_keepBackupLayers == 0 || !HasWork() || g_backgroundJob != 0) return false;
-    SaveWorkBackup();
-    RestoreModeCursor();
-    return true;
-  }
-  if (character != U'C') return false;
-  if (HasWork() && CtrlInFront(window)) {
-    g_fullRepaint = 0;
-    if (g_copyViewToClipboard != nullptr) g_copyViewToClipboard(window);
-    RestoreModeCursor();
-    return true;
-  }
-  if (g_keepBackupLayers == 0 || !HasWork() || g_runMode != 0 || g_backgroundJob != 0) return false;
-  RestoreWorkBackup(window);
-  return true;
-}
-
 bool InsideZoomInMargins(const platform::Rect& view, platform::Point p, double rate) {
   const int32_t mx = static_cast<int32_t>(std::trunc(platform::RectWidth(view) / rate / 2));
   const int32_t my = static_cast<int32_t>(std::trunc(platform::RectHeight(view) / rate / 2));
   return p.x > view.left + mx && p.x < view.right - mx && p.y > view.top + my && p.y < view.bottom - my;
-}
-
-void RestoreWorkBackup(platform::WindowHandle window) {
-  // The swap rebuilds the last indices, the cell count, the cell coordinates
-  // and the squared pitch from the restored size and pitch.
-  SwapWorkBackup();
-  g_workPitchSetting = g_workPitch;
-  if (g_autoMovePitch != 0) g_movePitch = g_movePitchFactor * g_workPitch;
-  SetCurrentTool(g_activeToolNo, 1, g_workPitch);
-  SetDisplayStep(1);
-  UpdateVisibleRangeInSteps();
-  ProjectWorkGrid();
-  platform::InvalidateRect(window, nullptr, true);
-  platform::UpdateWindow(window);
-  ShowWorkExtents();
-  RestoreModeCursor();
 }
 
 bool HandleViewKey(platform::WindowHandle window, uint32_t virtualKey, char32_t character) {

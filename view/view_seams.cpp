@@ -8,4 +8,3 @@ void UpdateCellUnderMouse(platform::WindowHandle, int32_t* ix, int32_t* iy) {
   *ix = -1;
   *iy = 0;
 }
-

@@ -19,4 +19,3 @@ void DrawNurbsCurve(platform::Pen* pen);
 int32_t DrawDifferenceLines(platform::DeviceContext* dc, int32_t sign);
 // The node under the cursor: always none (ix = -1, iy = 0).
 void UpdateCellUnderMouse(platform::WindowHandle window, int32_t* ix, int32_t* iy);
-
