@@ -1,7 +1,7 @@
 #include "app/keyboard.h"
 
-#include "app/command_line.h"
 #include "app/backup_keys.h"
+#include "app/command_line.h"
 #include "app/command_seams.h"
 #include "app/function_keys.h"
 #include "app/main_window.h"
