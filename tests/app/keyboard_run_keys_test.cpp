@@ -197,6 +197,30 @@ TEST_F(KeyboardRunKeys, RunFunctionKeysNeedASelectedProgramAndF8ItsPlugin) {
   ASSERT_EQ(g_simPluginCount, 0);
   EXPECT_TRUE(Key(platform::KeyF8).empty()) << "no simulator plug-in: any other key";
   EXPECT_EQ(g_fullRepaint, 0);
+
+  // With the first simulator in its slot F8 posts its command in every run
+  // state (its handler decides); F9 still has none.
+  struct FakeSimulatorSlot {
+    int marker = 0;
+    FakeSimulatorSlot() {
+      g_simPluginCount = 1;
+      g_simPlugins[0].module.handle = &marker;
+    }
+    ~FakeSimulatorSlot() {
+      g_simPlugins[0] = SimPluginEntries{};
+      g_simPluginCount = 0;
+    }
+  } slot;
+  for (int32_t runMode : {0, 1}) {
+    g_runMode = g_running = runMode;
+    const std::vector<platform::MessageRecord> posted = Key(platform::KeyF8);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(PostedCommand(posted[0]), CMD_SIM_PLUGIN_BASE);
+  }
+  g_runMode = g_running = 0;
+  EXPECT_TRUE(Key(platform::KeyF9).empty());
+  g_ncSelected = 0;
+  EXPECT_TRUE(Key(platform::KeyF8).empty());
 }
 
 TEST_F(KeyboardRunKeys, LetterKeysPostTheirCommands) {
