@@ -101,6 +101,9 @@ void ReportModifierChanges(WindowHandle window, Qt::KeyboardModifiers modifiers)
 
 void ReportKeyEvent(WindowHandle window, const QKeyEvent& event, bool down) {
   uint32_t virtualKey = VirtualKeyOf(event.key(), event.modifiers());
+  // Shift or Ctrl pressed while another window had the keyboard are held at
+  // the moment of this key: report them first, so that the key sees them.
+  if (virtualKey != KeyShift && virtualKey != KeyControl) ReportModifierChanges(window, event.modifiers());
   uint32_t flags = event.modifiers().testFlag(Qt::AltModifier) ? uint32_t{KeyFlagAlt} : 0u;
   std::u32string characters;
   // Characters follow the key down, as typed; Alt combinations and Delete type none.

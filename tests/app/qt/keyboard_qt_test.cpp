@@ -75,8 +75,8 @@ class KeyboardQt : public ::testing::Test {
   std::vector<platform::MessageRecord> Press(int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
     Send(QEvent::KeyPress, key, modifiers, text);
     std::vector<platform::MessageRecord> seen = DispatchQueued();
-    afterDown_ = {g_ctrlHeld, g_stopAtNextBlock, g_angleA};
-    Send(QEvent::KeyRelease, key, modifiers & ~Qt::ControlModifier, text);
+    afterDown_ = {g_ctrlHeld, g_stopAtNextBlock, g_angleA, platform::IsKeyHeld(platform::KeyShift)};
+    Send(QEvent::KeyRelease, key, Qt::NoModifier, text);
     DispatchQueued();
     return seen;
   }
@@ -85,6 +85,7 @@ class KeyboardQt : public ::testing::Test {
     int32_t ctrlHeld;
     int32_t stopAtNextBlock;
     float angleA;
+    bool shiftHeld;
   } afterDown_{};
   std::string folder_, saved_;
   QWidget* client_ = nullptr;
@@ -118,8 +119,14 @@ TEST_F(KeyboardQt, KeyEventsReachTheHandlerWithTheirCodes) {
     SCOPED_TRACE("Qt key 0x" + std::to_string(c.qt) + " code " + std::to_string(c.code));
     const std::vector<platform::MessageRecord> seen = Press(c.qt, c.modifiers, c.text);
     ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen[0].message, platform::MsgKeyDown);
-    EXPECT_EQ(seen[0].wparam, c.code);
+    // Ctrl held with another key is reported first, as held at that moment.
+    const bool ctrlFirst = c.code != 17 && c.modifiers.testFlag(Qt::ControlModifier);
+    ASSERT_EQ(seen.size(), ctrlFirst ? 2u : 1u);
+    if (ctrlFirst) {
+      EXPECT_EQ(seen[0].wparam, 17u);
+    }
+    EXPECT_EQ(seen.back().message, platform::MsgKeyDown);
+    EXPECT_EQ(seen.back().wparam, c.code);
   }
   // The characters the handler compares.
   EXPECT_TRUE(IsPlusKey(platform::KeyOemPlus, platform::KeyCharacter(platform::KeyOemPlus)));
@@ -147,6 +154,11 @@ TEST_F(KeyboardQt, TheHandlerActsOnThem) {
   Press(Qt::Key_F3, Qt::NoModifier);
   ASSERT_EQ(starts_.size(), 1u);
   EXPECT_EQ(starts_[0].arguments.back(), std::string(g_ctlPath));
+
+  // Shift pressed while another window had the keyboard is held at the key.
+  Press(Qt::Key_P, Qt::ShiftModifier, "P");
+  EXPECT_EQ(afterDown_.shiftHeld, true);
+  EXPECT_FALSE(platform::IsKeyHeld(platform::KeyShift)) << "released with P";
 
   g_stopKey = platform::KeyPause;
   Press(Qt::Key_Pause, Qt::NoModifier);
