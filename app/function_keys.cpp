@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/command_line.h"
 #include "app/commands.h"
 #include "app/keyboard.h"
 #include "app/run_state.h"
