@@ -64,13 +64,6 @@ void RedrawMoveRegion() {
   if (g_toolDisplay != 0) RefreshToolArea(g_paintStruct.dc, g_backBufferDc, g_toolPosition);
 }
 
-// A non-zero answer of the interference decision ends the run: true then.
-bool FastInterferenceEndsRun(platform::WindowHandle window) {
-  if (g_runAlarmState != 4 || ClassifyInterference() == 0) return false;
-  EndRun(window);
-  return true;
-}
-
 PassFlow FastStepFrom(platform::WindowHandle window, int32_t first) {
   const int32_t n = g_stepPlan.count;
   const bool sliceInside = g_sliceEnabled != 0 && n > 2;
@@ -88,7 +81,7 @@ PassFlow FastStepFrom(platform::WindowHandle window, int32_t first) {
       RedrawWorkRegion(g_backBufferDc, g_toolDisplay);
       if (g_toolDisplay != 0) RefreshToolArea(g_paintStruct.dc, g_backBufferDc, g_toolPosition);
     }
-    if (FastInterferenceEndsRun(window)) return PassFlow::Return;
+    if (InterferenceEndsRun(window)) return PassFlow::Return;
   }
   FinishSteppedMove();
   return PassFlow::Go;
@@ -109,7 +102,7 @@ PassFlow SweepFastMove(platform::WindowHandle window, double length) {
                                           g_workLastIx, g_workLastIy, g_workPitch, g_runMode);
   if (answer == -1) return StepFastMove(window, MoveStepCount(length, false), length);
   UpdateFastAlarmState();
-  if (FastInterferenceEndsRun(window)) return PassFlow::Return;
+  if (InterferenceEndsRun(window)) return PassFlow::Return;
   RedrawMoveRegion();
   FinishSteppedMove();
   return PassFlow::Go;

@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/commands.h"
+#include "app/keyboard.h"
 #include "app/menu_state.h"
 #include "app/progress.h"
 #include "app/resources/menu_tree.h"
@@ -433,6 +434,8 @@ intptr_t MainWindowProc(platform::WindowHandle window, uint32_t message, uintptr
       }
       return platform::DefaultWindowProc(window, message, wparam, lparam);
     case platform::MsgCommand: return OnCommand(window, wparam, lparam);
+    case platform::MsgKeyDown: return OnMainWindowKeyDown(window, static_cast<uint32_t>(wparam));
+    case platform::MsgKeyUp: return OnMainWindowKeyUp(window, static_cast<uint32_t>(wparam));
     default: return platform::DefaultWindowProc(window, message, wparam, lparam);
   }
 }

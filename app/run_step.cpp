@@ -105,13 +105,6 @@ void DisplayLineArcStep(int32_t k, int32_t n) {
   if (show) RedrawStep();
 }
 
-// An alarm state 4 asks whether the run ends; true when it has ended.
-bool InterferenceEndsRun(platform::WindowHandle window) {
-  if (g_runAlarmState != 4 || ClassifyInterference() == 0) return false;
-  EndRun(window);
-  return true;
-}
-
 PassFlow StepFrom(platform::WindowHandle window, int32_t first) {
   const int32_t n = g_stepPlan.count;
   for (int32_t k = first; k <= n; ++k) {
@@ -143,6 +136,13 @@ double Distance(const double a[3], const double b[3]) {
 }
 
 }  // namespace
+
+// An alarm state 4 asks whether the run ends; true when it has ended.
+bool InterferenceEndsRun(platform::WindowHandle window) {
+  if (g_runAlarmState != 4 || ClassifyInterference() == 0) return false;
+  EndRun(window);
+  return true;
+}
 
 void StepToolPosition(int32_t k, int32_t n) {
   for (int32_t a = 0; a < 3; ++a)

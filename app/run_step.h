@@ -27,5 +27,8 @@ bool StopCellPauses(platform::WindowHandle window, int32_t loop, int32_t step);
 // The alarm state and sounds after a kernel call. nurbs: air always gives 2
 // and the overload alone gives no 4.
 void UpdateRunAlarmState(bool nurbs);
+// An alarm state 4 asks the interference decision whether the run ends;
+// true when it has ended.
+bool InterferenceEndsRun(platform::WindowHandle window);
 // The end of a move: an interference recorded for it is written.
 void FinishSteppedMove();

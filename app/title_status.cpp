@@ -1,6 +1,7 @@
 #include "app/title_status.h"
 
 #include "app/command_line.h"
+#include "app/keyboard.h"
 #include "app/main_window.h"
 #include "app/progress.h"
 #include "app/run_state.h"

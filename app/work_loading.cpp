@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/command_seams.h"
 #include "app/file_dialogs.h"
+#include "app/keyboard.h"
 #include "app/main_window.h"
 #include "app/menu_state.h"
 #include "app/run_state.h"

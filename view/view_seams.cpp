@@ -8,6 +8,3 @@ void UpdateCellUnderMouse(platform::WindowHandle, int32_t* ix, int32_t* iy) {
   *ix = -1;
   *iy = 0;
 }
-
-int32_t g_differenceDisplay = 0;
-int32_t g_differenceStatus = 0;

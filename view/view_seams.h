@@ -2,7 +2,7 @@
 // modules not written yet. Each goes to its owner when that module arrives:
 //   - the NURBS curve drawing of the NC interpretation,
 //   - the information panel, the cell under the mouse (panel and picking),
-//   - the difference lines and the difference display (work model, keyboard),
+//   - the difference lines (work model).
 // The drawing seams draw nothing; UpdateCellUnderMouse answers "no cell".
 #pragma once
 
@@ -19,9 +19,3 @@ void DrawNurbsCurve(platform::Pen* pen);
 int32_t DrawDifferenceLines(platform::DeviceContext* dc, int32_t sign);
 // The node under the cursor: always none (ix = -1, iy = 0).
 void UpdateCellUnderMouse(platform::WindowHandle window, int32_t* ix, int32_t* iy);
-
-// ---- Difference display chosen by the keys: 0 off, 1 both, 2 plus, 3 minus;
-// and what the last difference drawing answered.
-extern int32_t g_differenceDisplay;
-extern int32_t g_differenceStatus;
-

@@ -1,6 +1,7 @@
 #include "view/work_painter.h"
 
 #include "app/command_line.h"
+#include "app/keyboard.h"
 #include "app/run_state.h"
 #include "config/cursors_pens.h"
 #include "app/main_window.h"

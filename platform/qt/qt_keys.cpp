@@ -1,7 +1,9 @@
 // Qt keys and buttons as the window system's virtual-key codes and flags.
-// Qt names the character a key gives, not the key: the symbols are taken
-// back to their keys as on the Japanese layout, where Shift+1..9 give
-// ! " # $ % & ' ( ) and "@", ";+", ":*" and "-=" are keys of their own.
+// Qt names the character a key gives, not the key. Without Shift that
+// character is the key's own, whatever the layout: "@", "+" and "-" are the
+// keys of those characters. With Shift the symbols are taken back to their
+// keys as on the Japanese layout, where Shift+1..9 give ! " # $ % & ' ( )
+// and "@", ";+", ":*" and "-=" are keys of their own.
 #include <QKeyEvent>
 
 #include "platform/qt/qt_internal.h"
@@ -31,12 +33,20 @@ constexpr KeyPair kPadKeys[] = {
     {Qt::Key_Period, KeyDecimal},    {Qt::Key_Comma, KeyDecimal},  {Qt::Key_Slash, KeyDivide},
 };
 
-constexpr KeyPair kSymbolKeys[] = {
+// Symbols typed without Shift: the key of that character.
+constexpr KeyPair kUnshiftedSymbolKeys[] = {
+    {Qt::Key_At, KeyOemAt},           {Qt::Key_Plus, KeyOemPlus},     {Qt::Key_Minus, KeyOemMinus},
+    {Qt::Key_Semicolon, KeyOemSemicolon}, {Qt::Key_Colon, KeyOemSemicolon},
+    {Qt::Key_Comma, KeyOemComma},     {Qt::Key_Period, KeyOemPeriod}, {Qt::Key_Slash, KeyOemSlash},
+};
+
+// Symbols typed with Shift: the key that gives them on the Japanese layout.
+constexpr KeyPair kShiftedSymbolKeys[] = {
     {Qt::Key_Exclam, '1'},        {Qt::Key_QuoteDbl, '2'},      {Qt::Key_NumberSign, '3'},
     {Qt::Key_Dollar, '4'},        {Qt::Key_Percent, '5'},       {Qt::Key_Ampersand, '6'},
     {Qt::Key_Apostrophe, '7'},    {Qt::Key_ParenLeft, '8'},     {Qt::Key_ParenRight, '9'},
     {Qt::Key_At, KeyOemAt},       {Qt::Key_QuoteLeft, KeyOemAt},
-    {Qt::Key_Plus, KeyOemPlus},   {Qt::Key_Semicolon, KeyOemPlus},
+    {Qt::Key_Plus, KeyOemPlus},   {Qt::Key_Semicolon, KeyOemSemicolon},
     {Qt::Key_Colon, KeyOemSemicolon}, {Qt::Key_Asterisk, KeyOemSemicolon},
     {Qt::Key_Minus, KeyOemMinus}, {Qt::Key_Equal, KeyOemMinus},
     {Qt::Key_Comma, KeyOemComma}, {Qt::Key_Less, KeyOemComma},
@@ -67,7 +77,8 @@ uint32_t VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers) {
   if (pad) {
     if (uint32_t padKey = Lookup(kPadKeys, qtKey)) return padKey;
   }
-  return Lookup(kSymbolKeys, qtKey);
+  if (modifiers.testFlag(Qt::ShiftModifier)) return Lookup(kShiftedSymbolKeys, qtKey);
+  return Lookup(kUnshiftedSymbolKeys, qtKey);
 }
 
 uint32_t MouseFlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
@@ -90,6 +101,9 @@ void ReportModifierChanges(WindowHandle window, Qt::KeyboardModifiers modifiers)
 
 void ReportKeyEvent(WindowHandle window, const QKeyEvent& event, bool down) {
   uint32_t virtualKey = VirtualKeyOf(event.key(), event.modifiers());
+  // Shift or Ctrl pressed while another window had the keyboard are held at
+  // the moment of this key: report them first, so that the key sees them.
+  if (virtualKey != KeyShift && virtualKey != KeyControl) ReportModifierChanges(window, event.modifiers());
   uint32_t flags = event.modifiers().testFlag(Qt::AltModifier) ? uint32_t{KeyFlagAlt} : 0u;
   std::u32string characters;
   // Characters follow the key down, as typed; Alt combinations and Delete type none.

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <thread>
 
+#include "app/keyboard.h"
 #include "config/controller_settings.h"
 #include "cutting/interference_list.h"
 #include "nc/nc_state.h"

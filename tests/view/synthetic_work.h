@@ -75,12 +75,13 @@ inline void ResetViewSettings() {
 }
 
 // Allocates an nx x ny shaped work at the pitch with heights f(ix, iy) and
-// unmarked attributes. False when the grid cannot be allocated.
+// unmarked attributes, with the backup pair when backupLayers is 1. False
+// when the grid cannot be allocated.
 template <typename F>
-bool MakeSyntheticWork(int32_t nx, int32_t ny, double pitch, F height) {
+bool MakeSyntheticWork(int32_t nx, int32_t ny, double pitch, F height, uint32_t backupLayers = 0) {
   FreeWorkGrid();
   g_keepLineNumberLayer = 0;
-  g_keepBackupLayers = 0;
+  g_keepBackupLayers = backupLayers;
   g_shareMode = 0;
   g_workNx = nx;
   g_workNy = ny;

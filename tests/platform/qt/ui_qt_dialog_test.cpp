@@ -318,6 +318,14 @@ TEST(PlatformUiQtKeys, QtKeysBecomeTheVirtualKeysTheProgramUses) {
       {Qt::Key_Control, Qt::ControlModifier, KeyControl}, {Qt::Key_Pause, Qt::NoModifier, KeyPause},
       {Qt::Key_Pause, Qt::ControlModifier, KeyBreak},  {Qt::Key_Enter, Qt::KeypadModifier, KeyReturn},
       {Qt::Key_Left, Qt::KeypadModifier, KeyLeft},     {Qt::Key_yen, Qt::NoModifier, 0},
+      // "+" and "-" typed on any layout, the number pad's own keys, and no
+      // "-" or "@" from the US layout's "=" and "`" keys.
+      {Qt::Key_Plus, Qt::NoModifier, KeyOemPlus},      {Qt::Key_Minus, Qt::KeypadModifier, KeySubtract},
+      {Qt::Key_Equal, Qt::NoModifier, 0},              {Qt::Key_Equal, Qt::ShiftModifier, KeyOemMinus},
+      {Qt::Key_QuoteLeft, Qt::NoModifier, 0},          {Qt::Key_QuoteLeft, Qt::ShiftModifier, KeyOemAt},
+      {Qt::Key_At, Qt::ShiftModifier, KeyOemAt},       {Qt::Key_Semicolon, Qt::NoModifier, KeyOemSemicolon},
+      {Qt::Key_0, Qt::KeypadModifier, KeyNumpad0},     {Qt::Key_9, Qt::KeypadModifier, KeyNumpad0 + 9},
+      {Qt::Key_Escape, Qt::NoModifier, KeyEscape},     {Qt::Key_F9, Qt::NoModifier, KeyF1 + 8},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(qt::VirtualKeyOf(c.qt, c.modifiers), c.virtualKey) << "Qt key 0x" << std::hex << c.qt;

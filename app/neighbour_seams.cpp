@@ -1,0 +1,8 @@
+// TEMPORARY: see neighbour_seams.h.
+#include "app/neighbour_seams.h"
+
+int32_t g_zoomRectMode = 0;
+int32_t g_lightDragging = 0;
+void (*g_copyViewToClipboard)(platform::WindowHandle) = nullptr;
+void (*g_saveQuickViewImage)(platform::WindowHandle) = nullptr;
+void ShowWorkExtents() {}
