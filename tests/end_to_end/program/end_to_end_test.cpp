@@ -176,14 +176,15 @@ class EndToEnd : public WorkFixture {
   }
 
   // Loads the written work and compares every node with the path: nodes the
-  // cutter surely covers lie at its lowest tip within tolerance, nodes it
+  // cutter surely covers lie at its lowest tip within half a pitch, nodes it
   // surely misses are untouched, and the removed volume is the path's within
   // volumeShare.
-  void ExpectMachinedAsThePath(const Sample& sample, const std::string& dmf, double tolerance, double volumeShare) {
+  void ExpectMachinedAsThePath(const Sample& sample, const std::string& dmf, double volumeShare) {
     ASSERT_EQ(LoadDmfWork((folder_ / dmf).string().c_str()), DmfLoadResult::Loaded);
     const double top = g_workGridMax[2], pitch = g_workPitch;
     ASSERT_EQ(top, -250.0);
     ASSERT_EQ(pitch, 0.5);
+    const double tolerance = pitch / 2;
     int64_t wrong = 0;
     double removed = 0.0;
     std::ostringstream firstWrong;
@@ -207,17 +208,16 @@ class EndToEnd : public WorkFixture {
   fs::path folder_;
 };
 
-// The default run (-X6) and the FAST run (-X6f) of both samples save the work
-// and log one clean entry; the FAST sweeps may differ from the stepped cut
-// by their tolerance at the rim.
+// The stepped run (-X6) and the FAST run (-X6f) of both samples save the
+// work and log one clean entry; every node lies within half a pitch of the
+// path's cut (a node within a pitch of the cutter's rim may be either), and
+// the removed volume is the path's within 2 %.
 TEST_F(EndToEnd, SamplesAreMachinedAsTheirPaths) {
   struct Case {
     Sample sample;
     const char* step;
-    double tolerance;
   };
-  const Case cases[] = {{Pocket(), "-X6", 0.25}, {Pocket(), "-X6f", 0.25}, {Contour(), "-X6", 0.25},
-                        {Contour(), "-X6f", 0.25}};
+  const Case cases[] = {{Pocket(), "-X6"}, {Pocket(), "-X6f"}, {Contour(), "-X6"}, {Contour(), "-X6f"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sample.nc + " " + c.step);
     for (const std::string& name : FolderNames()) fs::remove(folder_ / name);
@@ -226,7 +226,7 @@ TEST_F(EndToEnd, SamplesAreMachinedAsTheirPaths) {
         << ReadText(Output());
     EXPECT_EQ(FolderNames(), (std::vector<std::string>{"machined.dmf", "vornak.log"}));
     ExpectOneCleanLogEntry(nc);
-    ExpectMachinedAsThePath(c.sample, "machined.dmf", c.tolerance, 0.02);
+    ExpectMachinedAsThePath(c.sample, "machined.dmf", 0.02);
   }
 }
 
