@@ -7,6 +7,7 @@
 #include "config/axis_mapping.h"
 #include "config/controller_settings.h"
 #include "config/machine_table.h"
+#include "cutting/interference_list.h"
 #include "nc/arcs.h"
 #include "nc/g_codes.h"
 #include "nc/nc_state.h"
@@ -57,6 +58,9 @@ void StartTextBlock() {
     g_nc.ijkGiven = 0;
   }
   g_nc.feed = g_nc.modalFeed;
+  // Each block starts with no interference recorded: the run lists and
+  // pauses for the block in which the tool touched.
+  g_interferenceState = 0;
   g_nc.radiusOffsetInterference = 0;
   g_nc.dwellBlock = g_nc.axisWordInBlock = g_nc.g53Block = g_nc.g52Block = g_nc.g39Block = 0;
 }

@@ -7,6 +7,7 @@
 #include "config/controller_settings.h"
 #include "config/tool_records.h"
 #include "cutting/cut_results.h"
+#include "cutting/interference_list.h"
 #include "nc/nc_tool_data.h"
 
 NcState g_nc;
@@ -101,6 +102,7 @@ void ResetNcInterpreter() {
   g_nc.cycleG83D = g_cycleG83D;
   g_nc.decimalPointState = g_decimalPoint;
   g_nc.ncStarted = (g_eorChar == ' ' || g_eorChar == '\0' || g_nc.activeReadPlugin >= 0) ? 1 : 0;
+  g_interferenceState = 0;
   g_nc.radiusOffsetInterference = 0;
   CopyPoint(g_toolPosition, g_nc.programStartPoint);
   CopyPoint(g_toolPosition, g_nc.machinePos);

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "config/controller_settings.h"
+#include "cutting/interference_list.h"
 #include "nc/nc_state.h"
 #include "nc/neighbour_seams.h"
 #include "tests/nc/block_fixture.h"
@@ -288,4 +289,16 @@ TEST_F(NcBlock, G10AxisWordsWriteTheWorkRow) {
   Block("G10 L2 P-1 Z7");
   for (const float(&row)[3] : g_workOffsets) EXPECT_NE(row[2], 7.0f);
   ExpectEnd(0.0, 0.0, 0.0);
+}
+
+TEST_F(NcBlock, EachBlockStartsWithoutARecordedInterference) {
+  Start();
+  g_interferenceState = 2;
+  g_nc.radiusOffsetInterference = 1;
+  Block("G01 X10 F100");
+  EXPECT_EQ(g_interferenceState, 0);
+  EXPECT_EQ(g_nc.radiusOffsetInterference, 0);
+  g_interferenceState = 2;
+  ResetNcInterpreter();
+  EXPECT_EQ(g_interferenceState, 0);
 }
