@@ -22,8 +22,6 @@
 #include "nc/nc_state.h"
 #include "platform/clock.h"
 #include "view/overlays.h"
-#include "view/region_redraw.h"
-#include "view/tool_outline.h"
 #include "view/work_painter.h"
 #include "work/work_backup.h"
 #include "work/work_grid.h"
@@ -60,8 +58,7 @@ bool ToolKindRefused() {
 
 void RedrawMoveRegion() {
   if (g_runMode != 2 || RunViewHidden()) return;
-  RedrawWorkRegion(g_backBufferDc, g_toolDisplay);
-  if (g_toolDisplay != 0) RefreshToolArea(g_paintStruct.dc, g_backBufferDc, g_toolPosition);
+  ShowCutRegion();
 }
 
 PassFlow FastStepFrom(platform::WindowHandle window, int32_t first) {
@@ -77,10 +74,7 @@ PassFlow FastStepFrom(platform::WindowHandle window, int32_t first) {
     if (g_keepAliveEnabled != 0) platform::KeepAlive();
     CutAtStep(k);
     UpdateFastAlarmState();
-    if (g_runMode == 2 && !RunViewHidden() && (k == n || g_runAlarmState >= 4)) {
-      RedrawWorkRegion(g_backBufferDc, g_toolDisplay);
-      if (g_toolDisplay != 0) RefreshToolArea(g_paintStruct.dc, g_backBufferDc, g_toolPosition);
-    }
+    if (g_runMode == 2 && !RunViewHidden() && (k == n || g_runAlarmState >= 4)) ShowCutRegion();
     if (InterferenceEndsRun(window)) return PassFlow::Return;
   }
   FinishSteppedMove();
@@ -152,6 +146,7 @@ PassFlow CarryOutFastMove(platform::WindowHandle window) {
   if (!RunViewHidden()) {
     const bool draw = g_runMode == 3 ? g_pathResult != 0 : g_showPathWhileCutting != 0;
     if (draw) DrawPathSegment(g_cutPathPen, g_cutPathDotPen, g_cutPathDashDotPen);
+    if (draw && g_runMode != 3) ShowRunDrawing();
   }
   return ContinueFastMove(window);
 }

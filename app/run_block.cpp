@@ -57,6 +57,7 @@ bool CuttingMode() { return g_runMode >= 1 && g_runMode <= 3; }
 void DrawToolAtMachinePosition() {
   if (g_toolDisplay == 0 || (g_runMode != 1 && g_runMode != 2) || RunViewHidden()) return;
   RefreshToolArea(g_paintStruct.dc, g_backBufferDc, g_nc.machinePos);
+  ShowRunDrawing();
 }
 
 // The shared work: show every "SYNC DISPLAY" moves what partners have cut.
@@ -69,6 +70,7 @@ void ShowSharedWork() {
   if (g_paintStruct.dc != nullptr)
     platform::CopyPixels(g_paintStruct.dc, g_viewRect.left, g_viewRect.top, g_viewWidth, g_viewHeight,
                          g_backBufferDc, g_viewRect.left, g_viewRect.top);
+  ShowRunDrawing();
 }
 
 // Step 1: the checks before the request. Return when the run ends.
@@ -191,6 +193,7 @@ PassFlow DisplayPath(platform::WindowHandle window) {
     } else {
       DrawPathSegment(g_topPathPen, g_topPathDotPen, g_topPathDashDotPen);
     }
+    ShowRunDrawing();
   }
   if (g_nc.motionMode == MOTION_NURBS) g_nc.motionMode = 0;
   return PassFlow::Go;
@@ -254,6 +257,8 @@ void RunBlockLoop(platform::WindowHandle window) {
   }
 }
 
+void ShowRunDrawing() { platform::FlushFrontSurface(g_mainWindow, g_clientRect); }
+
 void CopyLineWithoutFeed(char* out, size_t size) {
   std::snprintf(out, size, "%s", g_lineBuffer);
   const size_t length = std::strlen(out);
@@ -275,6 +280,7 @@ PassFlow CarryOutMove(platform::WindowHandle window) {
   if (!RunViewHidden()) {
     const bool draw = (g_runMode == 3) ? g_pathResult != 0 : g_showPathWhileCutting != 0;
     if (draw) DrawPathSegment(g_cutPathPen, g_cutPathDotPen, g_cutPathDashDotPen);
+    if (draw && g_runMode != 3) ShowRunDrawing();
     if (g_runMode != 3 && g_paintStruct.dc != nullptr) platform::SelectPen(g_paintStruct.dc, g_nullPen);
   }
   MarkRapidMove();

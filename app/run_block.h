@@ -22,6 +22,10 @@ PassFlow CarryOutMove(platform::WindowHandle window);
 // sweep (FAST).
 PassFlow ContinueMoveAfterSlice(platform::WindowHandle window);
 
+// Shows on the screen, rate-limited by the window system, what the run has
+// drawn on the main window through the shared view DC.
+void ShowRunDrawing();
+
 // Copies g_lineBuffer without its line feed into out.
 void CopyLineWithoutFeed(char* out, size_t size);
 

@@ -93,16 +93,11 @@ bool AnyInterferenceFlag() {
          g_overLengthInterfered != 0 || g_chipInterfered != 0;
 }
 
-void RedrawStep() {
-  RedrawWorkRegion(g_backBufferDc, g_toolDisplay);
-  if (g_toolDisplay != 0) RefreshToolArea(g_paintStruct.dc, g_backBufferDc, g_toolPosition);
-}
-
 void DisplayLineArcStep(int32_t k, int32_t n) {
   if (RunViewHidden()) return;
   const int32_t s = g_runAlarmState;
   const bool show = (g_runMode == 1 && (s == 1 || s == 4)) || (g_runMode == 2 && (k == n || s >= 4));
-  if (show) RedrawStep();
+  if (show) ShowCutRegion();
 }
 
 PassFlow StepFrom(platform::WindowHandle window, int32_t first) {
@@ -127,7 +122,7 @@ PassFlow StepFrom(platform::WindowHandle window, int32_t first) {
 void DisplayNurbsStep(bool last) {
   if (RunViewHidden() || g_runMode == 3) return;
   const bool show = (g_runMode == 1 && g_runAlarmState != 2) || last || g_runAlarmState == 4;
-  if (show) RedrawStep();
+  if (show) ShowCutRegion();
 }
 
 double Distance(const double a[3], const double b[3]) {
@@ -219,6 +214,12 @@ void UpdateRunAlarmState(bool nurbs) {
     PlayRunSound(g_soundCutting, platform::SoundMode::AsyncLoop);
     g_runAlarmState = 1;
   }
+}
+
+void ShowCutRegion() {
+  RedrawWorkRegion(g_backBufferDc, g_toolDisplay);
+  if (g_toolDisplay != 0) RefreshToolArea(g_paintStruct.dc, g_backBufferDc, g_toolPosition);
+  ShowRunDrawing();
 }
 
 void FinishSteppedMove() {

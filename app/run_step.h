@@ -30,5 +30,8 @@ void UpdateRunAlarmState(bool nurbs);
 // An alarm state 4 asks the interference decision whether the run ends;
 // true when it has ended.
 bool InterferenceEndsRun(platform::WindowHandle window);
+// The cut shown: the dirty region redrawn and copied to the window, the tool
+// refreshed at g_toolPosition when "TOOL DISPLAY" is on, both shown at once.
+void ShowCutRegion();
 // The end of a move: an interference recorded for it is written.
 void FinishSteppedMove();

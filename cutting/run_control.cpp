@@ -204,6 +204,7 @@ void ShowRunResult(platform::WindowHandle window) {
   ProjectToolAtPosition(g_contactPosition);
   DrawTool(dc);
   ReleaseViewDC(window);
+  platform::FlushFrontSurface(window, g_viewRect);
 }
 
 }  // namespace

@@ -614,6 +614,7 @@ void ReleaseWindowDC(WindowHandle window, DeviceContext* dc) {
 void FlushFrontSurface(WindowHandle window, const Rect& area) {
   WindowRecord* w = Find(window);
   if (!w) return;
+  ++w->flushRequests;
   w->pendingFlush = UnionRect(w->pendingFlush, IntersectRects(area, internal::ClientArea(*w)));
   if (!w->everFlushed || TickDifference(TickCountMs(), w->lastFlushTick) >= internal::kFlushIntervalMs) {
     internal::Present(*w, w->pendingFlush);

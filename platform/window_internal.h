@@ -61,6 +61,7 @@ struct WindowRecord {
   Rect pendingFlush;
   uint32_t lastFlushTick = 0;
   bool everFlushed = false;
+  int flushRequests = 0;      // FlushFrontSurface calls, merged or not (headless records)
   std::unique_ptr<DialogRecord> dialog;
   std::unique_ptr<StatusBarRecord> statusBar;
 };

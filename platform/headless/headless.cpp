@@ -641,6 +641,11 @@ Rect LastPresentedArea(WindowHandle window) {
   return n ? n->lastPresented : Rect{};
 }
 
+int FlushRequestCount(WindowHandle window) {
+  const internal::WindowRecord* w = internal::Find(window);
+  return w ? w->flushRequests : 0;
+}
+
 bool CursorConfined(Rect* area) {
   if (!g_backend || !g_backend->confined_) return false;
   if (area) *area = g_backend->confinedArea_;

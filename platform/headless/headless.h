@@ -162,6 +162,9 @@ ClipboardBitmap Clipboard();
 // How often an area of the window's front surface was shown, and the union shown.
 int PresentCount(WindowHandle window);
 Rect LastPresentedArea(WindowHandle window);
+// How often drawing outside a paint asked to be shown (FlushFrontSurface),
+// counted before the flushes closer than the flush interval are merged.
+int FlushRequestCount(WindowHandle window);
 bool CursorConfined(Rect* area);
 
 // Programs and documents the program asked to start or open (recordProgramStarts).

@@ -141,7 +141,6 @@ TEST_F(RunTest, RunLoopClosingTheWindowStopsTheKernelPool) {
   EXPECT_EQ(g_cutBandCount, 0);
   g_threadNc = 0;
 }
-
 }  // namespace
 
 namespace {
@@ -171,6 +170,49 @@ TEST_F(RunTest, RunStepNurbsSpansSkipEmptySpansAndEndOnTheCurve) {
   EXPECT_NEAR(HeightAt(15, 20), 15.0, 0.5);
   EXPECT_NEAR(HeightAt(35, 20), 20.0, 1e-6);
   g_runMode = 0;
+}
+
+// What the run shows on the window while it cuts, counted as the flushes of
+// window drawing (region redraws; path and tool display off), and the final
+// render of the run's end. The plunge at Z15.5 takes 10 steps, the last 6
+// of them in the material (tip 0.5 below Z); the line X10 -> X30 20 steps,
+// all cutting. The rapid line runs into the block and ends the run with an
+// alarm at its first contact (a FAST run sweeps it whole and ends before
+// its redraw: the final render shows it).
+struct DisplayCase {
+  uint32_t command;
+  const char* program;
+  int flushes;
+};
+
+TEST_F(RunTest, RunStepDisplayFollowsTheRunMode) {
+  const char* const cut = "%\nG90 G00 Z40.\nX10. Y20.\nZ25.\nG01 Z15.5 F500.\nX30.\nG00 Z25.\nM30\n%\n";
+  const char* const rapid = "%\nG90 G00 Z40.\nX-10. Y20.\nG01 Z15.5 F500.\nG00 X30.\nM30\n%\n";
+  const DisplayCase cases[] = {
+      {CMD_REAL_MACHINING, cut, 26},        {CMD_SKIP_MACHINING, cut, 2},
+      {CMD_MACHINE_AND_SHOW, cut, 0},       {CMD_FAST_SKIP_MACHINING, cut, 2},
+      {CMD_FAST_MACHINE_AND_SHOW, cut, 0},  {CMD_REAL_MACHINING, rapid, 1},
+      {CMD_SKIP_MACHINING, rapid, 2},       {CMD_MACHINE_AND_SHOW, rapid, 0},
+      {CMD_FAST_SKIP_MACHINING, rapid, 1},  {CMD_FAST_MACHINE_AND_SHOW, rapid, 0},
+  };
+  g_toolDisplay = 0;
+  g_showPathWhileCutting = 0;
+  g_interferenceCheck = 1;
+  for (const DisplayCase& c : cases) {
+    ASSERT_EQ(DefineBlockWork(), 1);
+    Mount(2);
+    WriteProgram(c.program);
+    const int flushes = platform::headless::FlushRequestCount(g_mainWindow);
+    const int presents = platform::headless::PresentCount(g_mainWindow);
+    const size_t alarms = AlarmCaptions().size();
+    RunCommandToEnd(c.command);
+    ASSERT_EQ(g_runMode, 0);
+    EXPECT_EQ(platform::headless::FlushRequestCount(g_mainWindow) - flushes, c.flushes)
+        << c.command << (c.program == cut ? " cut" : " rapid");
+    EXPECT_GT(platform::headless::PresentCount(g_mainWindow), presents) << c.command;  // the final render
+    if (c.program == cut) EXPECT_NEAR(HeightAt(20, 20), 15.0, 0.5) << c.command;
+    else EXPECT_EQ(AlarmCaptions().size(), alarms + 1) << c.command;
+  }
 }
 
 }  // namespace
