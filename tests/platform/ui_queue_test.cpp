@@ -307,6 +307,7 @@ TEST_F(PlatformUiPaint, FlushesOfTheFrontSurfaceAreRateLimited) {
   headless::AdvanceClock(20);
   FlushFrontSurface(w, Rect{0, 0, 5, 5});  // past the interval: shown at once
   EXPECT_EQ(headless::PresentCount(w), presents + 3);
+  EXPECT_EQ(headless::FlushRequestCount(w), 3);  // every request counts, merged or not
 }
 
 using PlatformUiFrame = HeadlessUi;
