@@ -38,9 +38,9 @@ void StoreDirection(double x, double y, double radius, double direction[3]) {
   direction[a2] = radius > 0.0 ? y / radius : 0.0;
 }
 
-// Radii, error 1, unit vectors, sweep and length from the start vector
-// (s1, s2) and arcCentre.
-void CompleteArc(double s1, double s2, int32_t direction) {
+// Radii, unit vectors, sweep and length from the start vector (s1, s2) and
+// arcCentre.
+void SetArcFields(double s1, double s2, int32_t direction) {
   int32_t a1 = g_nc.planeAxis1, a2 = g_nc.planeAxis2;
   double e1 = g_nc.moveEnd[a1] - g_nc.arcCentre[a1];
   double e2 = g_nc.moveEnd[a2] - g_nc.arcCentre[a2];
@@ -48,7 +48,6 @@ void CompleteArc(double s1, double s2, int32_t direction) {
   double r2 = std::hypot(e1, e2);
   g_nc.arcStartRadius = r1;
   g_nc.arcEndRadius = r2;
-  if (!(std::fabs(r1 - r2) < static_cast<double>(g_rTolerance))) g_nc.ncError = NC_ERROR_ARC_RADII;
   StoreDirection(s1, s2, r1, g_nc.arcStartDirection);
   StoreDirection(e1, e2, r2, g_nc.arcEndDirection);
   double sweep = FULL_TURN;
@@ -63,6 +62,14 @@ void CompleteArc(double s1, double s2, int32_t direction) {
   }
   g_nc.arcSweep = sweep;
   g_nc.arcLength = (r1 + r2) * sweep / 2.0;
+}
+
+// The arc fields, and error 1 when start and end radius differ by
+// R-TOLERANCE or more.
+void CompleteArc(double s1, double s2, int32_t direction) {
+  SetArcFields(s1, s2, direction);
+  const double difference = std::fabs(g_nc.arcStartRadius - g_nc.arcEndRadius);
+  if (!(difference < static_cast<double>(g_rTolerance))) g_nc.ncError = NC_ERROR_ARC_RADII;
 }
 
 // The R form: the centre on the chord's normal; a negative R takes the arc
@@ -147,4 +154,20 @@ void ComputeArcAboutCentre(int32_t direction) {
   int32_t a1 = g_nc.planeAxis1, a2 = g_nc.planeAxis2;
   CompleteArc(g_nc.moveStart[a1] - g_nc.arcCentre[a1], g_nc.moveStart[a2] - g_nc.arcCentre[a2],
               direction);
+}
+
+void ComputeCornerArc(int32_t direction) {
+  int32_t a1 = g_nc.planeAxis1, a2 = g_nc.planeAxis2;
+  SetArcFields(g_nc.moveStart[a1] - g_nc.arcCentre[a1], g_nc.moveStart[a2] - g_nc.arcCentre[a2], direction);
+}
+
+double DirectionFromCentre(const double centre[3], const double x[3], double direction[3]) {
+  const int32_t a1 = g_nc.planeAxis1, a2 = g_nc.planeAxis2;
+  const double d1 = x[a1] - centre[a1], d2 = x[a2] - centre[a2];
+  const double length = std::hypot(d1, d2);
+  if (length > 0.0) {
+    direction[a1] = d1 / length;
+    direction[a2] = d2 / length;
+  }
+  return length;
 }

@@ -25,3 +25,11 @@ void ComputeBlockArc();
 // The arc fields from arcCentre, with direction 2 (clockwise) or 3, for a
 // reader record.
 void ComputeArcAboutCentre(int32_t direction);
+
+// The arc fields from arcCentre, with direction 2 or 3, for a corner arc of
+// cutter compensation: its radii are equal by construction and not checked.
+void ComputeCornerArc(int32_t direction);
+
+// The plane distance from centre to x, and the unit vector towards x in
+// direction (left as it was when x is the centre).
+double DirectionFromCentre(const double centre[3], const double x[3], double direction[3]);

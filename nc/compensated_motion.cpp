@@ -1,9 +1,8 @@
 #include "nc/compensated_motion.h"
 
-#include <cmath>
-
 #include "config/controller_settings.h"
 #include "config/table_scan.h"
+#include "nc/arcs.h"
 #include "nc/block_interpreter.h"
 #include "nc/block_records.h"
 #include "nc/look_ahead.h"
@@ -140,13 +139,7 @@ void EndStartUpAtNextOffsetStart() {
   const int32_t a1 = g_nc.planeAxis1, a2 = g_nc.planeAxis2;
   g_nc.moveEnd[a1] = g_nc.offsetBlockRecord.start[a1];
   g_nc.moveEnd[a2] = g_nc.offsetBlockRecord.start[a2];
-  if (!IsArc()) return;
-  const double d1 = g_nc.moveEnd[a1] - g_nc.arcCentre[a1], d2 = g_nc.moveEnd[a2] - g_nc.arcCentre[a2];
-  g_nc.arcEndRadius = std::hypot(d1, d2);
-  if (g_nc.arcEndRadius > 0.0) {
-    g_nc.arcEndDirection[a1] = d1 / g_nc.arcEndRadius;
-    g_nc.arcEndDirection[a2] = d2 / g_nc.arcEndRadius;
-  }
+  if (IsArc()) g_nc.arcEndRadius = DirectionFromCentre(g_nc.arcCentre, g_nc.moveEnd, g_nc.arcEndDirection);
 }
 
 }  // namespace

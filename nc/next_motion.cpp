@@ -1,10 +1,8 @@
 #include "nc/next_motion.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "config/controller_settings.h"
 #include "config/table_scan.h"
+#include "nc/arcs.h"
 #include "nc/block_interpreter.h"
 #include "nc/block_records.h"
 #include "nc/canned_cycles.h"
@@ -92,27 +90,8 @@ void ServeToolAxisMove() {
 
 // A corner arc from the end of the move before about cornerArcCentre.
 void SetCornerArc(int32_t code) {
-  const int32_t a1 = g_nc.planeAxis1, a2 = g_nc.planeAxis2;
-  const double* c = g_nc.cornerArcCentre;
-  for (int32_t k = 0; k < 3; ++k) g_nc.arcCentre[k] = c[k];
-  g_nc.arcStartRadius = std::hypot(g_nc.moveStart[a1] - c[a1], g_nc.moveStart[a2] - c[a2]);
-  g_nc.arcEndRadius = std::hypot(g_nc.moveEnd[a1] - c[a1], g_nc.moveEnd[a2] - c[a2]);
-  double* s = g_nc.arcStartDirection;
-  double* e = g_nc.arcEndDirection;
-  if (g_nc.arcStartRadius > 0.0) {
-    s[a1] = (g_nc.moveStart[a1] - c[a1]) / g_nc.arcStartRadius;
-    s[a2] = (g_nc.moveStart[a2] - c[a2]) / g_nc.arcStartRadius;
-  }
-  if (g_nc.arcEndRadius > 0.0) {
-    e[a1] = (g_nc.moveEnd[a1] - c[a1]) / g_nc.arcEndRadius;
-    e[a2] = (g_nc.moveEnd[a2] - c[a2]) / g_nc.arcEndRadius;
-  }
-  const double cross = s[a1] * e[a2] - s[a2] * e[a1];
-  double sweep = std::acos(std::clamp(s[a1] * e[a1] + s[a2] * e[a2], -1.0, 1.0));
-  if ((code == 2 && cross > 0.0) || (code == 3 && cross < 0.0)) sweep = 2.0 * M_PI - sweep;
-  if (sweep == 0.0) sweep = 2.0 * M_PI;
-  g_nc.arcSweep = sweep;
-  g_nc.arcLength = (g_nc.arcStartRadius + g_nc.arcEndRadius) * sweep * 0.5;
+  for (int32_t k = 0; k < 3; ++k) g_nc.arcCentre[k] = g_nc.cornerArcCentre[k];
+  ComputeCornerArc(code);
 }
 
 // The next cycle or corner sub-move, from the end of the move before.
