@@ -26,6 +26,11 @@ void ComputeArcBoundingBoxXY(int32_t direction, const double start[2], const dou
                              const double centre[2], double radius, double sweep, double offset,
                              double min[2], double max[2]);
 
+// to = from; inline, as the move generation copies points on every move.
+inline void CopyPoint(const double from[3], double to[3]) {
+  for (int32_t axis = 0; axis < 3; ++axis) to[axis] = from[axis];
+}
+
 // c = a + b, c = a - b, c = a x b (c may be a or b).
 void AddVector3(const double a[3], const double b[3], double c[3]);
 void SubtractVector3(const double a[3], const double b[3], double c[3]);

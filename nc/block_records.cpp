@@ -2,13 +2,10 @@
 
 #include <cstdint>
 
+#include "config/geometry.h"
 #include "nc/nc_state.h"
 
 namespace {
-
-void CopyPoint(const double from[3], double to[3]) {
-  for (int32_t axis = 0; axis < 3; ++axis) to[axis] = from[axis];
-}
 
 // The programmed part a restore takes from a programmed record.
 void TakeProgrammedPart(const NcBlockRecord& record) {

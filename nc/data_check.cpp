@@ -150,11 +150,7 @@ void MeasureMove(double max[3], double min[3]) {
   }
 }
 
-double MoveLength() {
-  double d[3];
-  for (int32_t k = 0; k < 3; ++k) d[k] = g_nc.machinePos[k] - g_nc.prevMachinePos[k];
-  return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-}
+double MoveLength() { return DistanceVector3(g_nc.machinePos, g_nc.prevMachinePos); }
 
 bool IsZeroLengthLine() { return g_nc.motionMode == 1 && MoveLength() == 0.0; }
 
@@ -195,13 +191,12 @@ bool TimeMove() {
   const int32_t motion = g_nc.motionMode;
   if (motion == 0) {
     FinishMachiningRun();
-    if (MoveLength() == 0.0) return false;
-    AddRapidMoveTime();
+    if (!AddRapidMoveTime()) return false;
   } else if (motion == 1) {
-    const double length = MoveLength();
-    if (length == 0.0) return false;
     double direction[3];
-    for (int32_t k = 0; k < 3; ++k) direction[k] = g_nc.machinePos[k] - g_nc.prevMachinePos[k];
+    SubtractVector3(g_nc.machinePos, g_nc.prevMachinePos, direction);
+    const double length = LengthVector3(direction);
+    if (length == 0.0) return false;
     AccumulateMachiningTime(length, direction);
     if (IsDrillingDwellCycle() && direction[2] < 0.0) {
       g_feedTime += g_nc.dwellTime;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "config/controller_settings.h"
+#include "config/geometry.h"
 #include "config/machine_table.h"
 #include "config/settings.h"
 #include "nc/nc_state.h"
@@ -30,11 +32,8 @@ namespace {
 
 constexpr double G_TO_MM_PER_S2 = 9800.0;
 constexpr double STANDSTILL_SPEED = 10.0;  // mm/s taken for a speed of exactly 0
-constexpr double PI = 3.14159265358979323846;
 
 double SpeedOrStandstill(double v) { return v == 0.0 ? STANDSTILL_SPEED : v; }
-
-void CopyPoint(const double from[3], double to[3]) { std::copy(from, from + 3, to); }
 
 bool IsZero(const double v[3]) { return v[0] == 0.0 && v[1] == 0.0 && v[2] == 0.0; }
 
@@ -51,11 +50,8 @@ bool IsCuttingFeed(double feed) { return feed < g_rapidFeedrate; }
 
 // Turn between two non-zero directions, in degrees.
 double TurnAngle(const double a[3], const double b[3]) {
-  const double la = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
-  const double lb = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
-  double c = (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / (la * lb);
-  c = std::clamp(c, -1.0, 1.0);
-  return std::acos(c) * 180.0 / PI;
+  const double c = DotVector3(a, b) / (LengthVector3(a) * LengthVector3(b));
+  return std::acos(std::clamp(c, -1.0, 1.0)) * 180.0 / std::numbers::pi;
 }
 
 void FinishRun(double exitFeed) {
@@ -167,11 +163,11 @@ void FinishMachiningRun() {
   ClearRun();
 }
 
-void AddRapidMoveTime() {
+bool AddRapidMoveTime() {
   double d[3];
-  for (int32_t k = 0; k < 3; ++k) d[k] = g_nc.prevMachinePos[k] - g_nc.machinePos[k];
-  const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-  if (length == 0.0) return;
+  SubtractVector3(g_nc.prevMachinePos, g_nc.machinePos, d);
+  const double length = LengthVector3(d);
+  if (length == 0.0) return false;
   g_rapidPathLength += length;
   g_rapidLikeLength += length;
   const int32_t axis = DominantAxis(d);
@@ -179,6 +175,7 @@ void AddRapidMoveTime() {
                                             g_machineRapidAcceleration[axis]);
   g_rapidTime += t;
   g_rapidLikeTime += t;
+  return true;
 }
 
 void ResetMachiningTotals() {

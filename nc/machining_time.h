@@ -55,8 +55,9 @@ void FinishMachiningRun();
 
 // Adds the length and time of the current G00 move (g_nc.prevMachinePos to
 // g_nc.machinePos), timed on the axis of its largest component with that
-// axis's RAPID and RAPID ACCELERATION. A move of length 0 adds nothing.
-void AddRapidMoveTime();
+// axis's RAPID and RAPID ACCELERATION. A move of length 0 adds nothing and
+// gives false.
+bool AddRapidMoveTime();
 
 // Sets every total and the pending run to 0.
 void ResetMachiningTotals();

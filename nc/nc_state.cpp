@@ -5,6 +5,7 @@
 #include "app/run_state.h"
 #include "config/axis_mapping.h"
 #include "config/controller_settings.h"
+#include "config/geometry.h"
 #include "config/tool_records.h"
 #include "cutting/cut_results.h"
 #include "cutting/interference_list.h"
@@ -13,10 +14,6 @@
 NcState g_nc;
 
 namespace {
-
-void CopyPoint(const double from[3], double to[3]) {
-  for (int32_t axis = 0; axis < 3; ++axis) to[axis] = from[axis];
-}
 
 void ClearPoint(double point[3]) {
   for (int32_t axis = 0; axis < 3; ++axis) point[axis] = 0.0;

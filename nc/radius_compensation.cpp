@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "config/controller_settings.h"
+#include "config/geometry.h"
 #include "config/table_scan.h"
 #include "nc/alarm_list.h"
+#include "nc/arcs.h"
 #include "nc/block_records.h"
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
@@ -13,10 +15,6 @@
 namespace {
 
 bool IsArcMotion(int32_t motion) { return motion == 2 || motion == 3; }
-
-void CopyPoint(const double from[3], double to[3]) {
-  for (int32_t axis = 0; axis < 3; ++axis) to[axis] = from[axis];
-}
 
 void OffsetArc(int32_t mode, NcBlockRecord& out) {
   const int32_t a1 = g_nc.planeAxis1, a2 = g_nc.planeAxis2;
@@ -134,18 +132,6 @@ PathElement ElementOf(const NcBlockRecord& programmed, const NcBlockRecord& offs
   CopyPoint(programmed.centre, e.centre);
   e.radius = offset.startRadius;
   return e;
-}
-
-// Distance from the centre to x in the plane, and the unit direction.
-double DirectionFromCentre(const double centre[3], const double x[3], double direction[3]) {
-  const int32_t a1 = g_nc.planeAxis1, a2 = g_nc.planeAxis2;
-  const double d1 = x[a1] - centre[a1], d2 = x[a2] - centre[a2];
-  const double length = std::hypot(d1, d2);
-  if (length > 0.0) {
-    direction[a1] = d1 / length;
-    direction[a2] = d2 / length;
-  }
-  return length;
 }
 
 // Trims the previous element (the live move) at x1 and the current offset
