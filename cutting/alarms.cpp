@@ -48,9 +48,7 @@ constexpr AlarmTexts OVERLOAD_TEXTS[4] = {
 constexpr AlarmTexts OVER_OFFSET_ALARM_FORMATS = {"Over Offset - Alarm(%dLine)",
                                                   "過剰オフセット - アラーム(%d行目)"};
 
-bool English() { return g_languageEnglish != 0; }
-
-const char* Choose(const NcErrorTexts& texts) { return English() ? texts.english : texts.japanese; }
+const char* Choose(const NcErrorTexts& texts) { return LanguageText(texts.japanese, texts.english); }
 
 AlarmTexts OverloadTexts() {
   const int32_t d = g_overloadCutDirection;
@@ -135,7 +133,7 @@ void ReportNcError(platform::WindowHandle owner, int32_t toLog, const char* ncPa
 
 void ReportAlarmText(platform::WindowHandle owner, int32_t toLog, const char* ncPath, const char* english,
                      const char* japanese) {
-  const char* message = English() ? english : japanese;
+  const char* message = LanguageText(japanese, english);
   if (toLog != 0) {
     snprintf(g_scratchText, sizeof g_scratchText, "%s", message);
     WriteLogAlarm(g_scratchText);

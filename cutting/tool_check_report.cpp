@@ -44,7 +44,7 @@ constexpr ReportTexts NOT_VERTICAL_TEXT = {":NOT VERTICAL ", ":NOT VERTICALï¼ˆç®
 // The lengths are reported with a margin of 1 mm.
 constexpr double LENGTH_MARGIN = 1.0;
 
-const char* Text(const ReportTexts& t) { return g_languageEnglish != 0 ? t.english : t.japanese; }
+const char* Text(const ReportTexts& t) { return LanguageText(t.japanese, t.english); }
 
 bool HasTaperLengths() {
   const int32_t kind = g_currentToolLength.kind;

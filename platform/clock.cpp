@@ -1,6 +1,6 @@
 #include "platform/clock.h"
+#include "platform/threads.h"
 
-#include <cerrno>
 #include <ctime>
 #include <mutex>
 
@@ -64,12 +64,8 @@ void SleepMs(uint32_t ms) {
   }
   if (handler) {
     handler(ms);
-    return;
-  }
-  timespec ts{};
-  ts.tv_sec = static_cast<time_t>(ms / 1000u);
-  ts.tv_nsec = static_cast<long>(ms % 1000u) * 1000000L;
-  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  } else {
+    SleepThreadMs(ms);
   }
 }
 

@@ -26,28 +26,28 @@ TEST_F(InterferenceList, ClassificationByLevelsFlagsAndMove) {
   struct Case {
     const char* name;
     int32_t tool, arbor, height, chip;       // check levels
-    uint32_t taper, attachment, arborHit, overLength, chipHit;
+    InterferenceHits hits;
     int32_t motion;
     double feed;
     int32_t result;
     const char* kinds;
   };
   const Case cases[] = {
-      {"alarm levels end the run", 1, 3, 2, 2, 1, 0, 1, 1, 1, 1, 100.0, 1, ""},
-      {"G00 at alarm level", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 100.0, 1, ""},
-      {"feed at rapid at alarm level", 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 5000.0, 1, ""},
-      {"G00 at STOP", 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 100.0, 0, "RAPID(G00)"},
-      {"feed at rapid at STOP", 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 5000.0, 0, "TOO FAST"},
-      {"feed below rapid", 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 4999.0, 1, ""},
-      {"STOP taper before arbor", 0, 4, 0, 0, 1, 1, 1, 0, 0, 1, 100.0, 0, "TAPER"},
-      {"STOP attachment before arbor", 0, 4, 0, 0, 0, 1, 1, 0, 0, 1, 100.0, 0, "ATTATCHMENT"},
-      {"STOP arbor", 0, 4, 0, 0, 0, 0, 1, 0, 0, 1, 100.0, 0, "ARBOR"},
-      {"STOP over length", 0, 0, 3, 0, 0, 0, 0, 1, 0, 1, 100.0, 0, "OVER LENGTH"},
-      {"STOP over chip", 0, 0, 0, 3, 0, 0, 0, 0, 1, 1, 100.0, 0, "OVER CHIP"},
-      {"every STOP kind", 2, 4, 3, 3, 0, 0, 1, 1, 1, 0, 100.0, 0, "RAPID(G00) + ARBOR + OVER LENGTH + OVER CHIP"},
-      {"STOP with an alarm-level hit", 2, 0, 2, 0, 0, 0, 0, 1, 0, 0, 100.0, 1, "RAPID(G00)"},
-      {"arbor at CUT is off", 0, 2, 0, 0, 1, 1, 1, 0, 0, 1, 100.0, 1, ""},
-      {"STOP level without its hit", 0, 4, 3, 3, 0, 0, 0, 0, 0, 1, 100.0, 1, ""},
+      {"alarm levels end the run", 1, 3, 2, 2, {1, 0, 1, 1, 1}, 1, 100.0, 1, ""},
+      {"G00 at alarm level", 1, 0, 0, 0, {0, 0, 0, 0, 0}, 0, 100.0, 1, ""},
+      {"feed at rapid at alarm level", 1, 0, 0, 0, {0, 0, 0, 0, 0}, 1, 5000.0, 1, ""},
+      {"G00 at STOP", 2, 0, 0, 0, {0, 0, 0, 0, 0}, 0, 100.0, 0, "RAPID(G00)"},
+      {"feed at rapid at STOP", 2, 0, 0, 0, {0, 0, 0, 0, 0}, 1, 5000.0, 0, "TOO FAST"},
+      {"feed below rapid", 2, 0, 0, 0, {0, 0, 0, 0, 0}, 1, 4999.0, 1, ""},
+      {"STOP taper before arbor", 0, 4, 0, 0, {1, 1, 1, 0, 0}, 1, 100.0, 0, "TAPER"},
+      {"STOP attachment before arbor", 0, 4, 0, 0, {0, 1, 1, 0, 0}, 1, 100.0, 0, "ATTATCHMENT"},
+      {"STOP arbor", 0, 4, 0, 0, {0, 0, 1, 0, 0}, 1, 100.0, 0, "ARBOR"},
+      {"STOP over length", 0, 0, 3, 0, {0, 0, 0, 1, 0}, 1, 100.0, 0, "OVER LENGTH"},
+      {"STOP over chip", 0, 0, 0, 3, {0, 0, 0, 0, 1}, 1, 100.0, 0, "OVER CHIP"},
+      {"every STOP kind", 2, 4, 3, 3, {0, 0, 1, 1, 1}, 0, 100.0, 0, "RAPID(G00) + ARBOR + OVER LENGTH + OVER CHIP"},
+      {"STOP with an alarm-level hit", 2, 0, 2, 0, {0, 0, 0, 1, 0}, 0, 100.0, 1, "RAPID(G00)"},
+      {"arbor at CUT is off", 0, 2, 0, 0, {1, 1, 1, 0, 0}, 1, 100.0, 1, ""},
+      {"STOP level without its hit", 0, 4, 3, 3, {0, 0, 0, 0, 0}, 1, 100.0, 1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -58,11 +58,7 @@ TEST_F(InterferenceList, ClassificationByLevelsFlagsAndMove) {
     g_arborCheck = c.arbor;
     g_heightCheck = c.height;
     g_chipCheckMode = c.chip;
-    g_taperInterfered = c.taper;
-    g_attachmentInterfered = c.attachment;
-    g_arborInterfered = c.arborHit;
-    g_overLengthInterfered = c.overLength;
-    g_chipInterfered = c.chipHit;
+    SetInterferenceHits(c.hits);
     g_nc.motionMode = c.motion;
     g_nc.feed = c.feed;
     EXPECT_EQ(ClassifyInterference(), c.result);

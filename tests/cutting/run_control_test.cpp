@@ -165,27 +165,27 @@ TEST_F(RunControl, NormalEndPlaysTheToolChangeSoundOnlyInModesOneAndTwo) {
 TEST_F(RunControl, AlarmKindFollowsTheFirstCauseThatHolds) {
   struct Case {
     const char* name;
-    uint32_t taper, attachment, arbor, overLength, chip;
+    InterferenceHits hits;
     int32_t ncError, ncStarted, motion, overload;
     const char* caption;
     bool pokin;
   };
   const Case cases[] = {
-      {"taper before all", 1, 1, 1, 1, 1, 2, 1, 0, 1, "Tool side (*tapa*) interfered.", false},
-      {"attachment", 0, 1, 1, 1, 1, 0, 1, 0, 0, "Attachment interfered", false},
-      {"arbor", 0, 0, 1, 1, 1, 0, 1, 0, 0, "Arbor interfered.", false},
-      {"over length", 0, 0, 0, 1, 1, 0, 1, 0, 0, "Cut in an invalid part of tool length.", false},
-      {"bottom", 0, 0, 0, 0, 1, 0, 1, 0, 0, "Cut in an invalid part of bottom.", false},
-      {"101", 0, 0, 0, 0, 0, 1, 1, 0, 0, "G02/G03 IJK Error - Invalid IJK Value.", false},
-      {"102", 0, 0, 0, 0, 0, 2, 1, 0, 0, "Zero Feedrate!", false},
-      {"103 never started", 0, 0, 0, 0, 0, 0, 0, 1, 0, "Start Code(%) is not Fonud !", false},
-      {"104", 0, 0, 0, 0, 0, 4, 1, 0, 0, "7\"#\" - Invalid Character!", false},
-      {"105", 0, 0, 0, 0, 0, 5, 1, 0, 0, "7th - Double decimal points!", false},
-      {"106", 0, 0, 0, 0, 0, 6, 1, 0, 0, "Over Offset - Reverse Arc!(120Line)", false},
-      {"107", 0, 0, 0, 0, 0, 7, 1, 0, 0, "Over Offset - Alarm(120Line)", false},
-      {"G00 cut", 0, 0, 0, 0, 0, 0, 1, 0, 1, "The tool was dameged. (G00 interference)", true},
-      {"overload", 0, 0, 0, 0, 0, 0, 1, 1, 1, "Too heavy Cutting. Tool was dameged.(General-Cut)", true},
-      {"too fast", 0, 0, 0, 0, 0, 0, 1, 1, 0, "RAPID Interference(Too fast Feedrate).", true},
+      {"taper before all", {1, 1, 1, 1, 1}, 2, 1, 0, 1, "Tool side (*tapa*) interfered.", false},
+      {"attachment", {0, 1, 1, 1, 1}, 0, 1, 0, 0, "Attachment interfered", false},
+      {"arbor", {0, 0, 1, 1, 1}, 0, 1, 0, 0, "Arbor interfered.", false},
+      {"over length", {0, 0, 0, 1, 1}, 0, 1, 0, 0, "Cut in an invalid part of tool length.", false},
+      {"bottom", {0, 0, 0, 0, 1}, 0, 1, 0, 0, "Cut in an invalid part of bottom.", false},
+      {"101", {0, 0, 0, 0, 0}, 1, 1, 0, 0, "G02/G03 IJK Error - Invalid IJK Value.", false},
+      {"102", {0, 0, 0, 0, 0}, 2, 1, 0, 0, "Zero Feedrate!", false},
+      {"103 never started", {0, 0, 0, 0, 0}, 0, 0, 1, 0, "Start Code(%) is not Fonud !", false},
+      {"104", {0, 0, 0, 0, 0}, 4, 1, 0, 0, "7\"#\" - Invalid Character!", false},
+      {"105", {0, 0, 0, 0, 0}, 5, 1, 0, 0, "7th - Double decimal points!", false},
+      {"106", {0, 0, 0, 0, 0}, 6, 1, 0, 0, "Over Offset - Reverse Arc!(120Line)", false},
+      {"107", {0, 0, 0, 0, 0}, 7, 1, 0, 0, "Over Offset - Alarm(120Line)", false},
+      {"G00 cut", {0, 0, 0, 0, 0}, 0, 1, 0, 1, "The tool was dameged. (G00 interference)", true},
+      {"overload", {0, 0, 0, 0, 0}, 0, 1, 1, 1, "Too heavy Cutting. Tool was dameged.(General-Cut)", true},
+      {"too fast", {0, 0, 0, 0, 0}, 0, 1, 1, 0, "RAPID Interference(Too fast Feedrate).", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -194,11 +194,7 @@ TEST_F(RunControl, AlarmKindFollowsTheFirstCauseThatHolds) {
     g_soundOn = 1;
     g_runEndedByAlarm = 1;
     g_runAlarmState = c.ncError == 0 ? 4 : 0;
-    g_taperInterfered = c.taper;
-    g_attachmentInterfered = c.attachment;
-    g_arborInterfered = c.arbor;
-    g_overLengthInterfered = c.overLength;
-    g_chipInterfered = c.chip;
+    SetInterferenceHits(c.hits);
     g_nc.ncError = c.ncError;
     g_nc.ncStarted = c.ncStarted;
     g_nc.ncErrorColumn = 7;
@@ -221,11 +217,7 @@ TEST_F(RunControl, AlarmKindFollowsTheFirstCauseThatHolds) {
 TEST_F(RunControl, ModeThreeShowsTheResultBeforeTheBox) {
   for (int32_t mode : {2, 3}) {
     SCOPED_TRACE(mode);
-    ResetRunState();
-    platform::headless::ClearRecords();
-    g_runMode = mode;
-    g_runAlarmState = 4;
-    g_taperInterfered = 1;
+    ResetToTaperAlarmInMode(mode);
     g_fullRepaint = 0;
     int32_t repaintAtBox = -1;
     int32_t modeAtBox = -1;
@@ -246,11 +238,7 @@ TEST_F(RunControl, ModeThreeShowsTheResultBeforeTheBox) {
 TEST_F(RunControl, PathModesReportOnlyNcErrors) {
   for (int32_t mode : {4, 5}) {
     SCOPED_TRACE(mode);
-    ResetRunState();
-    platform::headless::ClearRecords();
-    g_runMode = mode;
-    g_runAlarmState = 4;
-    g_taperInterfered = 1;
+    ResetToTaperAlarmInMode(mode);
     Finish(window_, 0);
     EXPECT_TRUE(Boxes().empty());
 

@@ -160,8 +160,7 @@ class RunTest : public ::testing::Test {
     g_rapidMoveHasZ = 0;
     g_watchedCellCut = 0;
     g_contactToolNo = -1;
-    g_taperInterfered = g_attachmentInterfered = g_arborInterfered = 0;
-    g_overLengthInterfered = g_chipInterfered = 0;
+    SetInterferenceHits({});
     g_syncMode = 0;
     g_syncNo = 0;
     g_syncTotal = 2;
@@ -220,6 +219,28 @@ class RunTest : public ::testing::Test {
       opened.push_back(line);
     }
     return opened;
+  }
+
+  // The interference flags a cut leaves: tool side (taper), attachment,
+  // arbor, over length, chip width.
+  struct InterferenceHits {
+    uint32_t taper = 0, attachment = 0, arbor = 0, overLength = 0, chip = 0;
+  };
+  static void SetInterferenceHits(const InterferenceHits& hits) {
+    g_taperInterfered = hits.taper;
+    g_attachmentInterfered = hits.attachment;
+    g_arborInterfered = hits.arbor;
+    g_overLengthInterfered = hits.overLength;
+    g_chipInterfered = hits.chip;
+  }
+
+  // A fresh run in `mode` that stopped for a tool-side alarm, nothing recorded yet.
+  void ResetToTaperAlarmInMode(int32_t mode) {
+    ResetRunState();
+    platform::headless::ClearRecords();
+    g_runMode = mode;
+    g_runAlarmState = 4;
+    g_taperInterfered = 1;
   }
 
   static std::vector<platform::headless::ModalRecord> Boxes() { return platform::headless::ModalRecords(); }
