@@ -64,6 +64,8 @@ int32_t g_noDisplay = 0;
 
 namespace {
 
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 // The text and a position in it. Every read is bounded: past the end the
 // text reads as NUL.
 struct Cursor {
@@ -73,10 +75,7 @@ struct Cursor {
 
   char At(size_t i) const { return i < text.size() ? text[i] : '\0'; }
   char Peek(size_t ahead = 0) const { return At(pos + ahead); }
-  char PeekUpper(size_t ahead = 0) const {
-    const char c = Peek(ahead);
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  }
+  char PeekUpper(size_t ahead = 0) const { return Upper(Peek(ahead)); }
   bool AtEnd() const { return pos >= text.size(); }
   void Advance(size_t count = 1) { pos = std::min(text.size(), pos + count); }
 };
@@ -94,16 +93,6 @@ void SkipRestOfWord(Cursor& c) {
   while (!c.AtEnd() && !IsBlank(c.Peek())) c.Advance();
 }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EndsWithNoCase(const std::string& name, const char* suffix) {
-  const size_t n = std::strlen(suffix);
-  if (name.size() < n) return false;
-  for (size_t i = 0; i < n; ++i)
-    if (Upper(name[name.size() - n + i]) != Upper(suffix[i])) return false;
-  return true;
-}
-
 bool MatchesLoadPluginSuffix(const std::string& name) {
   for (int32_t slot = 0; slot < PLUGIN_SLOTS; ++slot)
     if (MatchesExtensionList(g_loadPlugins[slot].module, name, g_loadPluginExtensions[slot]) != 0) return true;
@@ -118,7 +107,7 @@ int32_t SavePluginSlotOf(const std::string& name) {
 }
 
 bool IsWorkName(const std::string& name) {
-  return EndsWithNoCase(name, ".DMF") || EndsWithNoCase(name, ".STL") || MatchesLoadPluginSuffix(name);
+  return MatchesExtensionList(".DMF", name) || MatchesExtensionList(".STL", name) || MatchesLoadPluginSuffix(name);
 }
 
 // Copies a name into its fixed buffer; a name that does not fit is not taken
@@ -222,13 +211,13 @@ bool TakeTableOrWork(const std::string& name) {
     int32_t* flag;
     char* path;
   };
-  if (EndsWithNoCase(name, ".INI")) {
+  if (MatchesExtensionList(".INI", name)) {
     if (g_iniFromCommandLine == 0 && StoreName(g_iniFileName, name)) g_iniFromCommandLine = 1;
     return true;
   }
   for (const Table& t : {Table{".TTL", &g_ttlFromCommandLine, g_ttlPath}, Table{".CTL", &g_ctlFromCommandLine, g_ctlPath},
                          Table{".MTL", &g_mtlFromCommandLine, g_mtlPath}}) {
-    if (!EndsWithNoCase(name, t.suffix)) continue;
+    if (!MatchesExtensionList(t.suffix, name)) continue;
     if (*t.flag == 0 && StoreName(t.path, 256, name)) *t.flag = 1;
     return true;
   }
@@ -247,7 +236,7 @@ void ReadBareName(Cursor& c) {
   bool shortcutTried = false;
   for (;;) {
     if (TakeTableOrWork(name)) return;
-    if (!shortcutTried && EndsWithNoCase(name, ".LNK")) {
+    if (!shortcutTried && MatchesExtensionList(".LNK", name)) {
       shortcutTried = true;
       if (ResolveShortcut(name)) continue;
     }
@@ -276,7 +265,7 @@ bool IsAbsolutePathWord(const Cursor& c) {
 void ReadTableOption(Cursor& c, const char* suffix, int32_t& flag, char (&path)[256], bool withTool) {
   std::string name = ReadFileToken(c, withTool);
   if (name.empty()) return;
-  if (!EndsWithNoCase(name, suffix)) name += suffix;
+  if (!MatchesExtensionList(suffix, name)) name += suffix;
   if (!StoreName(path, name)) return;
   flag = 1;
   if (withTool && c.Peek() == ',') {
@@ -288,7 +277,7 @@ void ReadTableOption(Cursor& c, const char* suffix, int32_t& flag, char (&path)[
 void ReadIniOption(Cursor& c) {
   std::string name = ReadFileToken(c, false);
   if (name.empty()) return;
-  if (!EndsWithNoCase(name, ".INI")) name += ".INI";
+  if (!MatchesExtensionList(".INI", name)) name += ".INI";
   if (StoreName(g_iniFileName, name)) g_iniFromCommandLine = 1;
 }
 
@@ -351,23 +340,23 @@ void ReadOutputOption(Cursor& c) {
   if (name.empty()) return;
   const int32_t pluginSlot = SavePluginSlotOf(name);
   int32_t kind = 1;
-  if (EndsWithNoCase(name, ".STL,b2")) {
+  if (MatchesExtensionList(".STL,b2", name)) {
     kind = 4;
     name.resize(name.size() - 3);
-  } else if (EndsWithNoCase(name, ".STL,b")) {
+  } else if (MatchesExtensionList(".STL,b", name)) {
     kind = 3;
     name.resize(name.size() - 2);
-  } else if (EndsWithNoCase(name, ".WRL,z")) {
+  } else if (MatchesExtensionList(".WRL,z", name)) {
     kind = 6;
     name.resize(name.size() - 2);
-  } else if (EndsWithNoCase(name, ".STL")) {
+  } else if (MatchesExtensionList(".STL", name)) {
     kind = 2;
-  } else if (EndsWithNoCase(name, ".WRL")) {
+  } else if (MatchesExtensionList(".WRL", name)) {
     kind = 5;
   } else if (pluginSlot >= 0) {
     kind = 7 + pluginSlot;
-  } else if (!EndsWithNoCase(name, ".DMF") && !EndsWithNoCase(name, ",b2") && !EndsWithNoCase(name, ",b") &&
-             !EndsWithNoCase(name, ",z")) {
+  } else if (!MatchesExtensionList(".DMF", name) && !MatchesExtensionList(",b2", name) &&
+             !MatchesExtensionList(",b", name) && !MatchesExtensionList(",z", name)) {
     name += ".DMF";
   }
   if (StoreName(g_exportPath, name)) g_batchSaveKind = kind;
