@@ -44,11 +44,7 @@ bool StartFastRun(platform::WindowHandle window, uint32_t id) {
   g_sliceStart = platform::TickCountMs();
   if (g_shareMode != 0) g_syncDisplayCounter = 0;
   if (!OpenRunInput(window)) return false;
-  if (!RunViewHidden()) {
-    AcquireViewDC(window);
-    DrawStopModeButtons();
-    ReleaseViewDC(window);
-  }
+  DrawStopButtonsNow(window);
   return true;
 }
 
@@ -121,24 +117,13 @@ FastTreatment ChooseFastTreatment() {
 }
 
 void UpdateFastAlarmState() {
-  if (g_cutDone != 0) {
-    const bool interfered = g_arborInterfered != 0 || g_taperInterfered != 0 || g_attachmentInterfered != 0 ||
-                            g_overLengthInterfered != 0 || g_chipInterfered != 0;
-    if (g_currentMoveRapid != 0 || interfered) {
-      g_runAlarmState = 4;
-    } else if (g_runAlarmState != 1) {
-      PlayRunSound(g_soundCutting, platform::SoundMode::AsyncLoop);
-      g_runAlarmState = 1;
-    }
-    return;
-  }
-  const bool feed = g_nc.motionMode != MOTION_RAPID;
-  if (feed && g_runAlarmState != 2) {
-    PlayRunSound(g_soundAirCut, platform::SoundMode::AsyncLoop);
-    g_runAlarmState = 2;
-  } else if (!feed && g_runAlarmState != 0) {
-    PlayRunSound(g_soundAirCut, platform::SoundMode::AsyncLoop);
-    g_runAlarmState = 0;
+  if (g_cutDone == 0) {
+    UpdateAirAlarmState(g_nc.motionMode != MOTION_RAPID);
+  } else if (g_currentMoveRapid != 0 || AnyInterferenceFlag()) {
+    g_runAlarmState = 4;
+  } else if (g_runAlarmState != 1) {
+    PlayRunSound(g_soundCutting, platform::SoundMode::AsyncLoop);
+    g_runAlarmState = 1;
   }
 }
 

@@ -95,13 +95,6 @@ void UndoRunStart(platform::WindowHandle window) {
   EnableRunMenus(window, g_mainMenu);
 }
 
-void DrawStopButtonsNow(platform::WindowHandle window) {
-  if (RunViewHidden()) return;
-  AcquireViewDC(window);
-    DrawStopModeButtons();
-  ReleaseViewDC(window);
-}
-
 // The start of a normal run; false when no run starts.
 bool StartRun(platform::WindowHandle window, uint32_t id) {
   BeginRunStart(window);
@@ -125,6 +118,13 @@ bool StartRun(platform::WindowHandle window, uint32_t id) {
 }  // namespace
 
 bool RunViewHidden() { return g_noDisplay != 0 || g_minimized != 0; }
+
+void DrawStopButtonsNow(platform::WindowHandle window) {
+  if (RunViewHidden()) return;
+  AcquireViewDC(window);
+  DrawStopModeButtons();
+  ReleaseViewDC(window);
+}
 
 void PlayRunSound(const SoundBlock* block, platform::SoundMode mode) {
   if (g_soundOn == 0) return;

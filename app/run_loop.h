@@ -31,6 +31,8 @@ void EndRun(platform::WindowHandle window);
 
 // True while nothing may be drawn: the window is minimised or there is no display.
 bool RunViewHidden();
+// The stop-mode buttons drawn at once through a view DC of their own, unless the view is hidden.
+void DrawStopButtonsNow(platform::WindowHandle window);
 // Plays a run sound when "SOUND" is on and the run mode lets it sound (1 or
 // 2; a FAST run 2 only).
 void PlayRunSound(const SoundBlock* block, platform::SoundMode mode);

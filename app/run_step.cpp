@@ -34,7 +34,11 @@ namespace {
 
 constexpr int32_t MOTION_RAPID = 0;
 
-const ToolLimit* ActiveToolLimit() {
+// The limit the steps of the current move are checked against, looked up
+// once per move: none while the optimised NC is written, on a rapid, or
+// where the active tool has none.
+const ToolLimit* MoveToolLimit() {
+  if (g_optimizeOutput != 0 || g_nc.motionMode == MOTION_RAPID) return nullptr;
   if (g_toolLimits == nullptr || g_activeToolNo < 0 || g_activeToolNo > g_maxMagazine) return nullptr;
   const ToolLimit* limit = &g_toolLimits[g_activeToolNo];
   return limit->type != TOOL_LIMIT_NONE ? limit : nullptr;
@@ -57,11 +61,9 @@ void WriteLimitRecord(double x) {
   ++g_limitReportLines;
 }
 
-// The tool limits of a step of the given length.
-void CheckToolLimits(double stepLength) {
-  if (g_optimizeOutput != 0 || g_nc.motionMode == MOTION_RAPID || g_cutDone == 0) return;
-  const ToolLimit* limit = ActiveToolLimit();
-  if (limit == nullptr || stepLength <= 0.0) return;
+// The move's tool limit against a step of the given length.
+void CheckToolLimits(const ToolLimit* limit, double stepLength) {
+  if (limit == nullptr || g_cutDone == 0 || stepLength <= 0.0) return;
   g_cutAmount = g_cutVolume / stepLength;
   g_cutTorque = g_cutVolumeMoment / stepLength;
   const int32_t direction = g_cutDirection >= 0 && g_cutDirection <= 3 ? g_cutDirection : 0;
@@ -88,11 +90,6 @@ void EmitOptimizedStep(double stepLength, int32_t stepIndex) {
   EmitNcOutputStep(g_cutDone == 0 && g_contactState == 0 ? 0 : 1, stepIndex);
 }
 
-bool AnyInterferenceFlag() {
-  return g_arborInterfered != 0 || g_taperInterfered != 0 || g_attachmentInterfered != 0 ||
-         g_overLengthInterfered != 0 || g_chipInterfered != 0;
-}
-
 void DisplayLineArcStep(int32_t k, int32_t n) {
   if (RunViewHidden()) return;
   const int32_t s = g_runAlarmState;
@@ -102,13 +99,14 @@ void DisplayLineArcStep(int32_t k, int32_t n) {
 
 PassFlow StepFrom(platform::WindowHandle window, int32_t first) {
   const int32_t n = g_stepPlan.count;
+  const ToolLimit* limit = MoveToolLimit();
   for (int32_t k = first; k <= n; ++k) {
     if (StopCellPauses(window, RESUME_STEP_LOOP, k)) return PassFlow::Return;
     if (SliceEnds(window, RESUME_STEP_LOOP, k)) return PassFlow::Return;
     StepToolPosition(k, n);
     SetCutPosition();
     CutAtStep(k);
-    CheckToolLimits(g_stepPlan.length);
+    CheckToolLimits(limit, g_stepPlan.length);
     g_toolCutInRun = 1;
     EmitOptimizedStep(g_stepPlan.length, g_nc.motionMode >= 2 ? k : 1);
     UpdateRunAlarmState(false);
@@ -131,6 +129,21 @@ double Distance(const double a[3], const double b[3]) {
 }
 
 }  // namespace
+
+bool AnyInterferenceFlag() {
+  return g_arborInterfered != 0 || g_taperInterfered != 0 || g_attachmentInterfered != 0 ||
+         g_overLengthInterfered != 0 || g_chipInterfered != 0;
+}
+
+void UpdateAirAlarmState(bool feed) {
+  if (feed && g_runAlarmState != 2) {
+    PlayRunSound(g_soundAirCut, platform::SoundMode::AsyncLoop);
+    g_runAlarmState = 2;
+  } else if (!feed && g_runAlarmState != 0) {
+    PlayRunSound(g_soundAirCut, platform::SoundMode::AsyncLoop);
+    g_runAlarmState = 0;
+  }
+}
 
 // An alarm state 4 asks whether the run ends; true when it has ended.
 bool InterferenceEndsRun(platform::WindowHandle window) {
@@ -197,13 +210,7 @@ bool StopCellPauses(platform::WindowHandle window, int32_t loop, int32_t step) {
 void UpdateRunAlarmState(bool nurbs) {
   const bool feed = nurbs || g_nc.motionMode != MOTION_RAPID;
   if (g_cutDone == 0 && g_contactState <= 0) {
-    if (feed && g_runAlarmState != 2) {
-      PlayRunSound(g_soundAirCut, platform::SoundMode::AsyncLoop);
-      g_runAlarmState = 2;
-    } else if (!feed && g_runAlarmState != 0) {
-      PlayRunSound(g_soundAirCut, platform::SoundMode::AsyncLoop);
-      g_runAlarmState = 0;
-    }
+    UpdateAirAlarmState(feed);
     return;
   }
   if (g_currentMoveRapid != 0 && (g_optimizeOutput == 0 || g_contactState == 0)) {
@@ -237,6 +244,7 @@ PassFlow RunNurbsSpans(platform::WindowHandle window) {
   g_running = 0;
   const int32_t order = g_nurbsOrder;
   const int32_t lastSpan = g_nurbsKnotCount - order;
+  const ToolLimit* limit = g_fastMode == 0 ? MoveToolLimit() : nullptr;
   for (int32_t i = g_resumeStep; i < lastSpan; ++i) {
     if (StopCellPauses(window, RESUME_NURBS_LOOP, i)) return PassFlow::Return;
     if (SliceEnds(window, RESUME_NURBS_LOOP, i)) return PassFlow::Return;
@@ -255,7 +263,7 @@ PassFlow RunNurbsSpans(platform::WindowHandle window) {
       if (g_keepAliveEnabled != 0) platform::KeepAlive();
       CutAtStep(j);
       const double stepLength = Distance(g_nc.prevMachinePos, g_nc.machinePos);
-      if (g_fastMode == 0) CheckToolLimits(stepLength);
+      CheckToolLimits(limit, stepLength);
       g_toolCutInRun = 1;
       EmitOptimizedStep(stepLength, 1);
       if (g_fastMode != 0) UpdateFastAlarmState();

@@ -27,6 +27,11 @@ bool StopCellPauses(platform::WindowHandle window, int32_t loop, int32_t step);
 // The alarm state and sounds after a kernel call. nurbs: air always gives 2
 // and the overload alone gives no 4.
 void UpdateRunAlarmState(bool nurbs);
+// Any of the interference flags of the last kernel call set.
+bool AnyInterferenceFlag();
+// The alarm state and sound of a step that cut nothing: 2 on a feed move,
+// 0 on a rapid, the air-cut sound where the state changes.
+void UpdateAirAlarmState(bool feed);
 // An alarm state 4 asks the interference decision whether the run ends;
 // true when it has ended.
 bool InterferenceEndsRun(platform::WindowHandle window);

@@ -50,11 +50,7 @@ void ShowWorkNow(platform::WindowHandle window) {
 
 intptr_t StopOptionCommand(platform::WindowHandle window, uint32_t id, uintptr_t, intptr_t) {
   g_stopOption = static_cast<int32_t>(id - CMD_STOP_OPTION_BASE);
-  if (!RunViewHidden()) {
-    AcquireViewDC(window);
-    DrawStopModeButtons();
-    ReleaseViewDC(window);
-  }
+  DrawStopButtonsNow(window);
   UpdateMenuChecks(g_mainMenu);
   return 0;
 }
@@ -91,11 +87,7 @@ void OnPausedRunTimer(platform::WindowHandle window) {
   platform::SetFocus(window);
   platform::SetForegroundWindow(window);
   g_waitingForGo = 1 - g_waitingForGo;
-  if (!RunViewHidden()) {
-    AcquireViewDC(window);
-    DrawStopModeButtons();
-    ReleaseViewDC(window);
-  }
+  DrawStopButtonsNow(window);
   UpdateStatusBar();
 }
 

@@ -132,22 +132,14 @@ double TimeKernelAlone() {
   return std::chrono::duration<double>(end - start).count();
 }
 
-void BM_RunStepped(benchmark::State& state) {
+// run: 0 stepped, 1 FAST.
+void BM_Run(benchmark::State& state, uint32_t id, int32_t run) {
   for (auto _ : state) {
-    g_seconds[0] = TimeRun(CMD_MACHINE_AND_SHOW);
-    g_cutHeight[0] = g_workHeights[5 * g_workNx + 100];
-    state.SetIterationTime(g_seconds[0]);
+    g_seconds[run] = TimeRun(id);
+    g_cutHeight[run] = g_workHeights[5 * g_workNx + 100];
+    state.SetIterationTime(g_seconds[run]);
   }
-  state.counters["lines_per_s"] = kLines / g_seconds[0];
-}
-
-void BM_RunFast(benchmark::State& state) {
-  for (auto _ : state) {
-    g_seconds[1] = TimeRun(CMD_FAST_MACHINE_AND_SHOW);
-    g_cutHeight[1] = g_workHeights[5 * g_workNx + 100];
-    state.SetIterationTime(g_seconds[1]);
-  }
-  state.counters["lines_per_s"] = kLines / g_seconds[1];
+  state.counters["lines_per_s"] = kLines / g_seconds[run];
 }
 
 void BM_KernelAlone(benchmark::State& state) {
@@ -160,8 +152,14 @@ void BM_KernelAlone(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RunStepped)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_RunFast)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_Run, Stepped, CMD_MACHINE_AND_SHOW, 0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_Run, Fast, CMD_FAST_MACHINE_AND_SHOW, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 BENCHMARK(BM_KernelAlone)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 int main(int argc, char** argv) {
