@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/neighbour_seams.h"
 #include "app/run_state.h"
+#include "app/work_loading.h"
 #include "config/cursors_pens.h"
 #include "config/settings.h"
 #include "config/tool_records.h"
@@ -37,8 +38,7 @@ void RestoreWorkBackup(platform::WindowHandle window) {
   // The swap rebuilds the last indices, the cell count, the cell coordinates
   // and the squared pitch from the restored size and pitch.
   SwapWorkBackup();
-  g_workPitchSetting = g_workPitch;
-  if (g_autoMovePitch != 0) g_movePitch = g_movePitchFactor * g_workPitch;
+  FollowWorkPitch();
   SetCurrentTool(g_activeToolNo, 1, g_workPitch);
   SetDisplayStep(1);
   UpdateVisibleRangeInSteps();

@@ -143,14 +143,19 @@ int32_t CellUnderMouse(platform::WindowHandle window, int32_t* iy) {
   return ix;
 }
 
+// The rotation centre at the cell looked up before, else at the mouse point.
+void CentreOnCellOrMousePoint(int32_t ix, int32_t iy) {
+  if (ix != -1) SetRotationCentreAtCell(ix, iy);
+  else SetRotationCentreAtMousePoint();
+}
+
 void ZoomIn(platform::WindowHandle window) {
   int32_t iy = 0;
   const int32_t ix = CellUnderMouse(window, &iy);
   g_redrawOverlays = 1;
   g_view.scale *= g_expandRate;
   SetDisplayStep(1);
-  if (ix != -1) SetRotationCentreAtCell(ix, iy);
-  else SetRotationCentreAtMousePoint();
+  CentreOnCellOrMousePoint(ix, iy);
   // The next projection keeps to the visible range only when the cursor lies
   // well inside the view, where the zoomed view stays within that range.
   const platform::Point p = platform::ScreenToClient(window, platform::CursorPosition());
@@ -169,14 +174,7 @@ void ZoomOut(platform::WindowHandle window) {
 void CentreOnMouse(platform::WindowHandle window) {
   g_redrawOverlays = 1;
   int32_t iy = 0;
-  const int32_t ix = CellUnderMouse(window, &iy);
-  if (ix != -1) SetRotationCentreAtCell(ix, iy);
-  else SetRotationCentreAtMousePoint();
-}
-
-void CentreAndFit() {
-  SetRotationCentreAtWorkCentre();
-  FitZoomToWindow();
+  CentreOnCellOrMousePoint(CellUnderMouse(window, &iy), iy);
 }
 
 // F: the cell under the mouse is looked up (the panel shows it), then the
@@ -185,7 +183,7 @@ void CentreOnWork(platform::WindowHandle window) {
   g_redrawOverlays = 1;
   int32_t iy = 0;
   CellUnderMouse(window, &iy);
-  CentreAndFit();
+  CentreAndFitWork();
 }
 
 // ---- Tool display
@@ -285,7 +283,7 @@ bool HandleViewKey(platform::WindowHandle window, uint32_t virtualKey, char32_t 
       UpdateViewRotation();
       if (HasWork()) {
         g_redrawOverlays = 1;
-        CentreAndFit();
+        CentreAndFitWork();
       }
       FinishViewKey(window);
       return true;

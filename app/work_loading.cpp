@@ -155,8 +155,7 @@ bool LoadWorkFile(platform::WindowHandle window, int32_t kind) {
       case DmfLoadResult::NoMemory: ReportWorkSizeFailure(window); return false;
       default: ReportWorkMissing(window, g_workPath); return false;
     }
-    g_workPitchSetting = g_workPitch;
-    if (g_autoMovePitch) g_movePitch = g_movePitchFactor * g_workPitch;
+    FollowWorkPitch();
     return true;
   }
   if (kind >= WORK_KIND_PLUGIN && kind < WORK_KIND_PLUGIN + PLUGIN_SLOTS) {
@@ -348,6 +347,11 @@ void PlaceToolOnNewWork(int32_t mode, const double point[3]) {
       g_toolPosition[2] = top;
       break;
   }
+}
+
+void FollowWorkPitch() {
+  g_workPitchSetting = g_workPitch;
+  if (g_autoMovePitch) g_movePitch = g_movePitchFactor * g_workPitch;
 }
 
 void ShowNewWork(platform::WindowHandle window, bool playWorkSetSound) {

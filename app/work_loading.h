@@ -53,6 +53,10 @@ void ReportWorkSizeFailure(platform::WindowHandle window);
 // at the top, 1 raised to the top when below it, 2 at the point.
 void PlaceToolOnNewWork(int32_t mode, const double point[3]);
 
+// The pitch setting, and with the automatic move pitch the move pitch,
+// follow the work's pitch (after a DMF load or a swap with the backup).
+void FollowWorkPitch();
+
 // Shows a new work: view rotation, zoom fitted, grid projected and a full
 // repaint (not without display), "workset.wav" with sound on, and the menu
 // check marks.

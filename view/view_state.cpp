@@ -223,6 +223,11 @@ void SetRotationCentreAtMousePoint() {
   g_viewCentreZ = g_mouseWorldPoint[2];
 }
 
+void CentreAndFitWork() {
+  SetRotationCentreAtWorkCentre();
+  FitZoomToWindow();
+}
+
 void ApplyViewChange(platform::WindowHandle mainWindow) {
   if (g_noDisplay) return;
   if (g_workState == 0) {
@@ -232,8 +237,7 @@ void ApplyViewChange(platform::WindowHandle mainWindow) {
   g_redrawOverlays = 1;
   if (platform::IsKeyHeld(platform::KeyControl)) {
     UpdateViewRotation();
-    SetRotationCentreAtWorkCentre();
-    FitZoomToWindow();
+    CentreAndFitWork();
     return;
   }
   int32_t ix = -1, iy = 0;

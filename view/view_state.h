@@ -148,6 +148,8 @@ void SetRotationCentreAtCell(int32_t ix, int32_t iy);
 void SetRotationCentreAtWorkCentre();
 // Rotation centre at g_mouseWorldPoint.
 void SetRotationCentreAtMousePoint();
+// Rotation centre at the work centre, then the zoom fitted to the window.
+void CentreAndFitWork();
 // After a view key changed A or B: rotation, then with Ctrl held re-centre
 // and fit, else turn about the surface point under the cursor.
 void ApplyViewChange(platform::WindowHandle mainWindow);

@@ -51,8 +51,7 @@ class KeyboardTest : public StartedProgramTest {
     g_angleA = 315.0f;
     g_angleB = 45.0f;
     UpdateViewRotation();
-    SetRotationCentreAtWorkCentre();
-    FitZoomToWindow();
+    CentreAndFitWork();
     ProjectWorkGrid();
   }
 
