@@ -93,12 +93,6 @@ uint64_t StreamSize(FILE* stream) {
   return size > 0 ? static_cast<uint64_t>(size) : 0;
 }
 
-bool AllFinite(const double* values, int count) {
-  for (int i = 0; i < count; ++i)
-    if (!std::isfinite(values[i])) return false;
-  return true;
-}
-
 // A Z unit is 0 (f32 heights) or a unit that is an f32 other than 0.
 bool UsableZUnit(double unit) {
   if (unit == 0.0) return true;
@@ -110,7 +104,8 @@ DmfFault HeadFieldFault(const DmfHead& head) {
   if (head.nx < 2 || head.ny < 2) return DmfFault::NodeCount;
   if (!std::isfinite(head.pitch) || !(head.pitch > 0.0)) return DmfFault::Pitch;
   if (!UsableZUnit(head.zUnit)) return DmfFault::ZUnit;
-  if (!AllFinite(head.transform, 12)) return DmfFault::Transform;
+  if (!std::all_of(head.transform, head.transform + 12, [](double d) { return std::isfinite(d); }))
+    return DmfFault::Transform;
   double origin[3];
   HeadOrigin(head.transform, origin);
   const double farX = origin[0] + (head.nx - 1) * head.pitch;
@@ -203,7 +198,7 @@ DmfFault CheckBodyHeights(FILE* stream, const DmfHead& head) {
     const uint64_t count = std::min(left, PIECE);
     if (std::fread(piece, 4, count, stream) != count) return DmfFault::BodyCut;
     for (uint64_t i = 0; i < count; ++i)
-      if (!std::isfinite(DecodeHeight(piece + 4 * i, unit, integer))) return DmfFault::Height;
+      if (!UsableHeight(DecodeHeight(piece + 4 * i, unit, integer), false)) return DmfFault::Height;
     left -= count;
   }
   const uint64_t layers = NodesInBody(head) * (BytesPerNode(head.layerCode) - 4);
@@ -211,7 +206,7 @@ DmfFault CheckBodyHeights(FILE* stream, const DmfHead& head) {
   if (std::fseek(stream, static_cast<long>(layers), SEEK_CUR) != 0 ||
       std::fread(trailer, 1, sizeof trailer, stream) != sizeof trailer)
     return DmfFault::BodyCut;
-  return std::isfinite(DecodeHeight(trailer + 8, unit, integer)) ? DmfFault::None : DmfFault::Height;
+  return UsableHeight(DecodeHeight(trailer + 8, unit, integer), false) ? DmfFault::None : DmfFault::Height;
 }
 
 // ---- Writing -----------------------------------------------------------------
