@@ -122,11 +122,12 @@ float MeasureHolder(BandResults& r, double r2, float e, float h) {
   return static_cast<float>(atZero + r.neededLu);
 }
 
-// Step 6: the envelope at the node and whether the node is to be cut. *e is
-// the envelope, *prevE what the half-row keeps.
-NodeVerdict EvaluateNode(BandResults& r, double r2, double dx, double dy, float h, float* e, float* prevE) {
+// Step 6: the envelope at the node (in that zone of the assembly) and
+// whether the node is to be cut. *e is the envelope, *prevE what the
+// half-row keeps.
+NodeVerdict EvaluateNode(BandResults& r, AssemblyZone zone, double r2, double dx, double dy, float h, float* e,
+                         float* prevE) {
   const CutStamp& s = g_cutStamp;
-  const AssemblyZone zone = AssemblyZoneAt(r2);
   if (zone == ZONE_CUTTING) {
     *e = GetToolSurfaceZFromR2(s.tip[2], s.cornerCentreZ, r2);
     *prevE = *e;
@@ -182,7 +183,8 @@ int32_t NodeDirection(double dx, double dy) {
 
 // Steps 8 and 9 for a node that is cut: marks, checks, volume, the new
 // height and its projection.
-void CutNode(const HalfRow& row, int32_t ix, int64_t index, double r2, double dx, float h, float e) {
+void CutNode(const HalfRow& row, int32_t ix, int64_t index, AssemblyZone zone, double r2, double dx, float h,
+             float e) {
   WorkerBand& band = *row.band;
   BandResults& r = band.results;
   const CutKernelGrid& grid = g_cutKernelGrid;
@@ -205,7 +207,6 @@ void CutNode(const HalfRow& row, int32_t ix, int64_t index, double r2, double dx
   if (row.iy == band.firstRow && !band.firstRowCutStamp.empty()) band.firstRowCutStamp[ix] = g_cutStampSerial;
 
   if (g_checkRadiusOffsetPenki && g_nc.radiusOffsetInterference) MarkBandPaint3x3(band, index, ix, row.iy);
-  const AssemblyZone zone = AssemblyZoneAt(r2);
   if (zone == ZONE_CUTTING) {
     if (!g_currentMoveRapid) {
       if (g_toolChipRadiusSq > 0.0 && g_chipCheckMode != 0) {
@@ -295,6 +296,9 @@ void CutHalfRow(const HalfRow& row, int32_t from, int32_t to, int32_t step) {
   const CutStamp& s = g_cutStamp;
   BandResults& r = row.band->results;
   float prevE = static_cast<float>(s.tip[2]);
+  // The outer zone's rim, once for the half-row: a node not below it lies
+  // outside every zone of tool, holder and arbor.
+  const double outerRimSq = ZoneRimSq(g_toolOuterRadiusSq);
   for (int32_t ix = from; step > 0 ? ix <= to : ix >= to; ix += step) {
     const int64_t index = row.rowIndex + ix;
     const float h = grid.heights[index];
@@ -310,12 +314,13 @@ void CutHalfRow(const HalfRow& row, int32_t from, int32_t to, int32_t step) {
       // Beyond the outer bound without attachments nothing further out can
       // be cut: the half-row ends whether or not the node passes the quick
       // rejection.
-      if (!InsideZone(r2, g_toolOuterRadiusSq) && !g_attachmentCheck) return;
+      if (!(r2 < outerRimSq) && !g_attachmentCheck) return;
       if (h <= prevE && !InOutputNeckRing(r, r2)) continue;
     }
     float e = 0.0f;
-    if (EvaluateNode(r, r2, dx, row.dy, h, &e, &prevE) == NODE_SKIP || e >= h) continue;
-    CutNode(row, ix, index, r2, dx, h, e);
+    const AssemblyZone zone = AssemblyZoneAt(r2);
+    if (EvaluateNode(r, zone, r2, dx, row.dy, h, &e, &prevE) == NODE_SKIP || e >= h) continue;
+    CutNode(row, ix, index, zone, r2, dx, h, e);
   }
 }
 

@@ -438,13 +438,6 @@ void SetCurrentTool(int32_t tool, int32_t refreshDisplay, double pitch) {
   if (tool > 0) g_ncToolLengthDefined = 0;
 }
 
-AssemblyZone AssemblyZoneAt(double r2) {
-  if (InsideZone(r2, g_toolCutRadiusSq)) return ZONE_CUTTING;
-  if (InsideZone(r2, g_toolShankRadiusSq)) return ZONE_SHANK;
-  if (g_currentArbor.loaded && InsideZone(r2, g_toolOuterRadiusSq)) return ZONE_ARBOR;
-  return ZONE_BEYOND;
-}
-
 bool AttachmentLayerHeight(double dx, double dy, double* height) {
   const double dx2 = dx * dx, dy2 = dy * dy;
   const double outerSq = g_attachmentOuterHalfWidth * g_attachmentOuterHalfWidth;
