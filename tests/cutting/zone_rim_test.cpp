@@ -4,6 +4,7 @@
 // sweep alike, and the holder beside a cutting part of the same radius never
 // reports it. Last, both kernels against a reference that samples the
 // cylinder or sphere densely along the moves.
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -21,6 +22,17 @@ struct Move {
   double from[3], to[3];
 };
 
+// The point i/n of the way along the move; coordinates the move keeps stay
+// exact.
+void PointAlong(const Move& m, int32_t i, int32_t n, double p[3]) {
+  for (int32_t a = 0; a < 3; ++a) p[a] = m.from[a] == m.to[a] ? m.from[a] : m.from[a] + (m.to[a] - m.from[a]) * i / n;
+}
+
+int32_t Steps(const Move& m, double spacing) {
+  const double length = std::hypot(m.to[0] - m.from[0], m.to[1] - m.from[1], m.to[2] - m.from[2]);
+  return std::max(1, static_cast<int32_t>(std::ceil(length / spacing)));
+}
+
 struct ToolShape {
   const char* name;
   int32_t kind;
@@ -33,12 +45,15 @@ const ToolShape BULL12{"bull", TOOL_KIND_BULL, {12.0f, 2.0f}};
 // A ball of radius 3 on sides tapered by 10 degrees, its diameter D where
 // the side line meets the tip's height, the flutes long enough for a cutting
 // radius of 6.
-constexpr double TAPER_DEGREES = 10.0;
-const double TAPER_D = 2.0 * 3.0 * (1.0 - std::sin(TAPER_DEGREES * std::numbers::pi / 180.0)) / std::cos(TAPER_DEGREES * std::numbers::pi / 180.0);
-const ToolShape TAPER12{"taper ball",
-                        TOOL_KIND_TAPERBALL,
-                        {static_cast<float>(TAPER_D), 3.0f, 0.0f, 0.0f, 0.0f, static_cast<float>(TAPER_DEGREES), 0.0f,
-                         static_cast<float>((6.0 - TAPER_D / 2.0) / std::tan(TAPER_DEGREES * std::numbers::pi / 180.0))}};
+ToolShape TaperBall12() {
+  const double taper = 10.0 * std::numbers::pi / 180.0;
+  const double d = 2.0 * 3.0 * (1.0 - std::sin(taper)) / std::cos(taper);
+  const double fluteLength = (6.0 - d / 2.0) / std::tan(taper);
+  return {"taper ball",
+          TOOL_KIND_TAPERBALL,
+          {static_cast<float>(d), 3.0f, 0.0f, 0.0f, 0.0f, 10.0f, 0.0f, static_cast<float>(fluteLength)}};
+}
+const ToolShape TAPER12 = TaperBall12();
 
 class ZoneRimTest : public CutTest {
  protected:
@@ -62,12 +77,11 @@ class ZoneRimTest : public CutTest {
   // the move pitch after the start.
   void Step(const Move& m, double movePitch) {
     SetUpMove(m);
-    const double length = std::hypot(m.to[0] - m.from[0], m.to[1] - m.from[1], m.to[2] - m.from[2]);
-    const int32_t n = std::max(1, static_cast<int32_t>(std::ceil(length / movePitch)));
+    const int32_t n = Steps(m, movePitch);
     double previous[3] = {m.from[0], m.from[1], m.from[2]};
     for (int32_t i = 1; i <= n; ++i) {
       double p[3];
-      for (int32_t a = 0; a < 3; ++a) p[a] = m.from[a] == m.to[a] ? m.from[a] : m.from[a] + (m.to[a] - m.from[a]) * i / n;
+      PointAlong(m, i, n, p);
       StampAt(p[0], p[1], p[2], p[0] - previous[0], p[1] - previous[1], p[2] - previous[2]);
       std::copy(p, p + 3, previous);
     }
@@ -281,11 +295,10 @@ struct SampledReference {
   }
 
   void Cut(const Move& m) {
-    const double length = std::hypot(m.to[0] - m.from[0], m.to[1] - m.from[1], m.to[2] - m.from[2]);
-    const int32_t n = std::max(1, static_cast<int32_t>(std::ceil(64.0 * length / pitch)));
+    const int32_t n = Steps(m, pitch / 64.0);
     for (int32_t i = 1; i <= n; ++i) {
       double tip[3];
-      for (int32_t a = 0; a < 3; ++a) tip[a] = m.from[a] == m.to[a] ? m.from[a] : m.from[a] + (m.to[a] - m.from[a]) * i / n;
+      PointAlong(m, i, n, tip);
       Place(tip);
     }
   }
