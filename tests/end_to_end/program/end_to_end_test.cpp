@@ -5,7 +5,8 @@
 //
 // The expected cut is worked out here from the NC text by hand: the cutter's
 // centre moves along the listed lines and arcs, the flat end mill of the
-// program removes everything within its radius down to its tip. The bundled
+// program removes everything closer than its radius down to its tip (a node
+// exactly on its rim is only grazed). The bundled
 // controller table puts the G54 zero at machine (0, 0, -250) (the top of the
 // block), and the tip lies the tool's SHIFT below the programmed point.
 #include <cmath>
@@ -104,12 +105,12 @@ Sample Contour() {
 }
 
 // The machine height of the tip over point (x, y) of the machine XY plane after
-// the whole path: the lowest tip of the segments that reach it within
-// reachLimit, or top when none does.
+// the whole path: the lowest tip of the segments closer to it than
+// reachLimit, or top when none is.
 double CutHeight(const Sample& sample, double x, double y, double reachLimit, double top) {
   double height = top;
   for (const Segment& s : sample.path)
-    if (Distance(s, x, y) <= reachLimit) height = std::min(height, kG54Z + s.z - sample.toolShift);
+    if (Distance(s, x, y) < reachLimit) height = std::min(height, kG54Z + s.z - sample.toolShift);
   return height;
 }
 
