@@ -55,7 +55,6 @@ inline constexpr NcErrorTexts NC_OVER_OFFSET_PLAIN = {"過剰オフセット - �
 
 // ---- Sizes ------------------------------------------------------------------
 
-inline constexpr int32_t NC_LINE_BYTES = 254;            // a line read, without the appended line feed
 inline constexpr int32_t PLUGIN_LINE_TEXT_BYTES = 256;   // a reader record's line text, NUL included
 inline constexpr int32_t RAPID_SUB_MOVE_CAPACITY = 10;
 inline constexpr int32_t TOOL_AXIS_MOVE_CAPACITY = 10;

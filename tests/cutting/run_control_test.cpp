@@ -62,10 +62,10 @@ TEST_F(RunControl, PauseThenResumePostsTheRunCommandOfTheMode) {
 }
 
 TEST_F(RunControl, PausedTextDropsOnlyALineFeed) {
-  snprintf(g_lineBuffer, sizeof g_lineBuffer, "%s", "M30");
+  snprintf(g_lineBuffer, LINE_BUFFER_MIN_BYTES, "%s", "M30");
   Pause(window_);
   EXPECT_STREQ(g_currentNcText, "M30");
-  snprintf(g_lineBuffer, sizeof g_lineBuffer, "%s", "\n");
+  snprintf(g_lineBuffer, LINE_BUFFER_MIN_BYTES, "%s", "\n");
   Pause(window_);
   EXPECT_STREQ(g_currentNcText, "");
 }
