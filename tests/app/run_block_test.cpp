@@ -124,8 +124,9 @@ TEST_F(RunTest, RunBlockMoveOutOfRangeEndsTheRunAtItsLine) {
     double workOriginX;
     const char* alarm;
   } cases[] = {
-      {"%\nG90 G00 Z40.\nX10. Y10.\nG01 X" + tenTo400 + " F500.\nM30\n%\n", 0.0, "Move Out of Range!(4Line)"},
-      {"%\nG90 G00 Z40.\nG91 X900000.\nX900000.\nM30\n%\n", 0.0, "Move Out of Range!(4Line)"},
+      {"%\nG90 G00 Z40.\nX10. Y10.\nG01 Z15.5 F500.\nX" + tenTo400 + "\nM30\n%\n", 0.0, "Move Out of Range!(5Line)"},
+      {"%\nG90 G00 Z40.\nX10. Y10.\nG01 Z15.5 F500.\nG91 X900000.\nX900000.\nM30\n%\n", 0.0,
+       "Move Out of Range!(6Line)"},
       {"%\nG90 G00 Z40.\nX10. Y10.\nM30\n%\n", nan, "Move Out of Range!(2Line)"},
       {"%\nG90 G00 Z40.\nX10. Y10.\nM30\n%\n", inf, "Move Out of Range!(2Line)"},
   };
