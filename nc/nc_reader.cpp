@@ -230,6 +230,7 @@ void ApplyReplaceTable(int32_t& lineLength) {
   std::memmove(unchanged, g_lineBuffer, static_cast<size_t>(n) + 1);
   size_t out = 0;
   auto copy = [&](const char* text, int32_t count) {
+    if (count <= 0) return;  // an empty "to" text is held as a null pointer
     std::memcpy(g_lineBuffer + out, text, static_cast<size_t>(count));
     out += static_cast<size_t>(count);
   };
