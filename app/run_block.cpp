@@ -261,12 +261,6 @@ void RunBlockLoop(platform::WindowHandle window) {
 
 void ShowRunDrawing() { platform::FlushFrontSurface(g_mainWindow, g_clientRect); }
 
-void CopyLineWithoutFeed(char* out, size_t size) {
-  std::snprintf(out, size, "%s", g_lineBuffer);
-  const size_t length = std::strlen(out);
-  if (length > 0 && out[length - 1] == '\n') out[length - 1] = '\0';
-}
-
 void RequestNextMove(platform::WindowHandle) {
   NextNcMotion();
   if (g_runMode != 1 && g_runMode != 2) return;
