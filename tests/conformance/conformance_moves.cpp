@@ -76,7 +76,7 @@ double PlaneRadius(const ConformanceMove& arc) {
 
 }  // namespace
 
-std::vector<ConformanceMove> ReadCanonMoves(const std::string& path, std::string& error) {
+std::vector<ConformanceMove> ReadCanonMoves(const std::string& path, const double start[3], std::string& error) {
   std::ifstream file(path);
   if (!file) {
     error = "cannot open " + path;
@@ -85,7 +85,7 @@ std::vector<ConformanceMove> ReadCanonMoves(const std::string& path, std::string
   std::vector<ConformanceMove> moves;
   Plane plane{0, 1, 2};
   double length = 0.0;  // the tool length offset on Z
-  double at[3] = {0.0, 0.0, 0.0};
+  double at[3] = {start[0], start[1], start[2]};
   std::string text;
   while (std::getline(file, text)) {
     // "   16 N12    NAME(arguments)"

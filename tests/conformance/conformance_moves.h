@@ -22,9 +22,10 @@ struct ConformanceMove {
 // ("rs274 -g prog.ngc out.canon"): the straight traverses and feeds and the
 // arcs, in the active plane, shifted by the tool length offset in use. The
 // line of a move is its N word (0 for none). A rapid or feed to where the
-// tool already is, is left out. On a file it cannot read, or a command that
-// would move the frame (a work or G92 offset), it sets error.
-std::vector<ConformanceMove> ReadCanonMoves(const std::string& path, std::string& error);
+// tool already is (for the first move: start) is left out. On a file it
+// cannot read, or a command that would move the frame (a work or G92
+// offset), it sets error.
+std::vector<ConformanceMove> ReadCanonMoves(const std::string& path, const double start[3], std::string& error);
 
 // Whether two moves agree: the same motion, the ends within tolerance on
 // every axis, for arcs the centres within tolerance on the plane axes and the

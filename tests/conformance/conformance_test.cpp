@@ -162,7 +162,8 @@ std::string Describe(const Gap& gap) {
 TEST_P(Rs274Conformance, MovesMatchEndPointByEndPoint) {
   const Sample& sample = GetParam();
   std::string error;
-  const std::vector<ConformanceMove> reference = ReadCanonMoves(kFixtures + sample.name + ".canon", error);
+  const double origin[3] = {0.0, 0.0, 0.0};  // where rs274 starts
+  const std::vector<ConformanceMove> reference = ReadCanonMoves(kFixtures + sample.name + ".canon", origin, error);
   ASSERT_EQ(error, "");
   ASSERT_FALSE(reference.empty());
   const std::vector<ConformanceMove> ours = RunOurMoves(kFixtures + sample.name + ".ngc");

@@ -13,9 +13,9 @@
 // prints the removed volume of both and the counts; no node may be off, and
 // the volumes agree to 0.5 %.
 //
-// The run starts above the block (rs274 starts at the origin, which the
-// first move of every sample leaves straight away), and the samples' rapids
-// stay above the block: a rapid that touches the work ends the run.
+// The run starts above the block, and the reference with it (rs274 starts
+// at the origin); fixtures/cutting.ini lets a rapid that touches the work
+// cut on, as the rapids of 3dtest run through the block.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -43,6 +43,7 @@ const std::string kFixtures = std::string(VORNAK_SOURCE_DIR) + "/tests/conforman
 constexpr double kPitch = 0.1;
 constexpr double kOff = 0.01;
 constexpr double kRim = 0.001;
+constexpr double kStart[3] = {0.0, 0.0, 100.0};  // where the run starts, above the block
 
 struct Block {
   double x0, y0, z0, x1, y1, z1;
@@ -61,6 +62,7 @@ const CuttingCase kCases[] = {
     {"cds", 1, {false, 3.175}, {-5, -5, 30, 106.6, 106.6, 63.7794}},
     {"cds", 2, {true, 3.175}, {-5, -5, 30, 106.6, 106.6, 63.7794}},
     {"arcspiral", 3, {false, 1.5875}, {-55, -55, -10, 55, 55, 0}},
+    {"3dtest", 2, {true, 3.175}, {-5, -5, -10, 55, 55, 30}},
 };
 
 std::string ReadText(const fs::path& path) {
@@ -78,9 +80,8 @@ ReferenceGrid Reference(const std::vector<ConformanceMove>& moves, const SweptTo
                      kPitch,
                      {}};
   grid.heights.assign(static_cast<size_t>(grid.nx) * grid.ny, block.z1);
-  const double start[3] = {0.0, 0.0, 100.0};  // where the run starts, above the block
   std::string error;
-  SweepTool(moves, start, shape, grid, error);
+  SweepTool(moves, kStart, shape, grid, error);
   EXPECT_EQ(error, "");
   for (double& h : grid.heights) h = std::max(h, block.z0);
   return grid;
@@ -99,15 +100,17 @@ class CuttingConformance : public WorkFixture, public ::testing::WithParamInterf
     WorkFixture::TearDown();
   }
 
-  // Machines the case unattended without display into machined.dmf.
+  // Machines the case unattended without display into machined.dmf: the
+  // block, the pitches and the start point on the command line.
   void Machine(const CuttingCase& c, bool fast) const {
     const Block& b = c.block;
-    char box[200];
-    std::snprintf(box, sizeof box, "(%g,%g,%g,%g,%g,%g)", b.x1, b.y1, b.z1, b.x0, b.y0, b.z0);
+    char options[300];
+    std::snprintf(options, sizeof options, "-D '(%g,%g,%g,%g,%g,%g)' -P'(%g,%g)' -S'(%g,%g,%g)'", b.x1, b.y1, b.z1,
+                  b.x0, b.y0, b.z0, kPitch, kPitch, kStart[0], kStart[1], kStart[2]);
     const std::string command =
         "cd '" + folder_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + kProgram + "' " +
         (fast ? "-X6f" : "-X6") + " -T '" + kFixtures + "cutting.ttl'," + std::to_string(c.tool) + " -C '" + kFixtures +
-        "rs274.ctl' -D '" + box + "' -P'(0.1,0.1)' -S'(0,0,100)' '" + kFixtures + c.program +
+        "rs274.ctl' -I '" + kFixtures + "cutting.ini' " + options + " '" + kFixtures + c.program +
         ".ngc' -O machined.dmf >out.txt 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(folder_ / "out.txt");
   }
@@ -120,7 +123,7 @@ void PrintTo(const CuttingCase& c, std::ostream* out) { *out << c.program << " T
 TEST_P(CuttingConformance, MachinedWorkIsTheToolSweptAlongTheMoves) {
   const CuttingCase& c = GetParam();
   std::string error;
-  const std::vector<ConformanceMove> moves = ReadCanonMoves(kFixtures + c.program + ".canon", error);
+  const std::vector<ConformanceMove> moves = ReadCanonMoves(kFixtures + c.program + ".canon", kStart, error);
   ASSERT_EQ(error, "");
   const ReferenceGrid exact = Reference(moves, c.shape, c.block);
   const ReferenceGrid wider = Reference(moves, {c.shape.ball, c.shape.radius + kRim}, c.block);

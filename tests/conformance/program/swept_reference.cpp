@@ -9,13 +9,20 @@ constexpr double kTurn = 2.0 * M_PI;
 
 double Square(double v) { return v * v; }
 
-// An arc in the XY plane: theta(tau) = start + direction * sweep * tau from
-// the X axis toward Y for tau in [0, 1]; Z moves with tau.
+// An arc: theta(tau) = start + direction * sweep * tau for tau in [0, 1],
+// measured from plane axis a1 toward a2 (XY: X toward Y; ZX: Z toward X;
+// YZ: Y toward Z); the normal axis moves with tau.
 struct Arc {
-  double centre[2];
+  int a1, a2, normal;
+  double centre[3];
   double radius, startAngle, sweep, direction;
   double start[3], end[3];
-  double Z(double tau) const { return start[2] + (end[2] - start[2]) * tau; }
+  double At(int axis, double tau) const {  // the tip's coordinate on an axis
+    const double angle = startAngle + direction * sweep * tau;
+    if (axis == a1) return centre[a1] + radius * std::cos(angle);
+    if (axis == a2) return centre[a2] + radius * std::sin(angle);
+    return start[axis] + (end[axis] - start[axis]) * tau;
+  }
 };
 
 // The tau intervals in [0, 1] where the arc's angle lies within w of gamma.
@@ -74,7 +81,8 @@ double LineLowest(const SweptTool& tool, const double s[3], const double e[3], d
   return t >= 0 && t <= 1 ? std::min(lowest, z) : lowest;
 }
 
-// An arc in the XY plane.
+// An arc in the XY plane: the angles within reach are one angular interval
+// about the node's direction from the centre.
 double PlaneArcLowest(const SweptTool& tool, const Arc& arc, double x, double y, std::string& error) {
   const double R = tool.radius, r = arc.radius;
   const double d = std::hypot(x - arc.centre[0], y - arc.centre[1]);
@@ -85,7 +93,7 @@ double PlaneArcLowest(const SweptTool& tool, const Arc& arc, double x, double y,
     if (kappa >= 1) return INFINITY;
     double lowest = INFINITY;
     for (const auto& [a, b] : TauIntervals(arc, phi, std::acos(std::max(kappa, -1.0))))
-      lowest = std::min({lowest, arc.Z(a), arc.Z(b)});
+      lowest = std::min({lowest, arc.At(2, a), arc.At(2, b)});
     return lowest;
   }
   if (arc.start[2] != arc.end[2]) {
@@ -97,14 +105,75 @@ double PlaneArcLowest(const SweptTool& tool, const Arc& arc, double x, double y,
   return rho < R ? arc.start[2] + R - std::sqrt(R * R - rho * rho) : INFINITY;
 }
 
+// The lowest of f over [a, b]: its ends and the best of 16 samples refined
+// by golden-section search between its neighbours.
+template <typename F>
+double LowestOver(double a, double b, F f) {
+  constexpr int kSamples = 16;
+  double best = std::min(f(a), f(b)), bestTau = a;
+  for (int i = 1; i < kSamples; ++i) {
+    const double tau = a + (b - a) * i / kSamples, value = f(tau);
+    if (value < best) {
+      best = value;
+      bestTau = tau;
+    }
+  }
+  double lo = std::max(a, bestTau - (b - a) / kSamples), hi = std::min(b, bestTau + (b - a) / kSamples);
+  const double g = 0.6180339887498949;
+  while (hi - lo > 1e-13) {
+    const double p = hi - g * (hi - lo), q = lo + g * (hi - lo);
+    if (f(p) < f(q))
+      hi = q;
+    else
+      lo = p;
+  }
+  return std::min(best, f((lo + hi) / 2));
+}
+
+// A ball on an arc in the ZX or YZ plane at one level of its normal axis:
+// the angles within reach are where the plane's horizontal coordinate lies
+// within the reach left beside the plane, two angular intervals.
+double UprightArcLowest(const SweptTool& tool, const Arc& arc, double x, double y, std::string& error) {
+  if (!tool.ball || arc.start[arc.normal] != arc.end[arc.normal]) {
+    error = "only a ball on a ZX or YZ arc at one level is swept here";
+    return INFINITY;
+  }
+  const double R = tool.radius, node[2] = {x, y};
+  const int h = arc.a1 == 2 ? arc.a2 : arc.a1;  // the plane's horizontal axis
+  const double q2 = R * R - Square(node[arc.normal] - arc.start[arc.normal]);
+  if (q2 <= 0) return INFINITY;
+  const double u = node[h] - arc.centre[h], q = std::sqrt(q2);
+  const double lo = (u - q) / arc.radius, hi = (u + q) / arc.radius;
+  if (lo >= 1 || hi <= -1) return INFINITY;
+  // cos (on a1) or sin (on a2) of the angle within (lo, hi).
+  const double far = std::acos(std::max(lo, -1.0)), near = std::acos(std::min(hi, 1.0));
+  const double gamma = (far + near) / 2, w = (far - near) / 2, shift = h == arc.a1 ? 0.0 : M_PI / 2;
+  auto profile = [&](double tau) {
+    const double rho2 = Square(x - arc.At(0, tau)) + Square(y - arc.At(1, tau));
+    return rho2 < R * R ? arc.At(2, tau) + R - std::sqrt(R * R - rho2) : INFINITY;
+  };
+  double lowest = INFINITY;
+  for (double g : {shift + gamma, shift - gamma}) {
+    for (const auto& [a, b] : TauIntervals(arc, g, w)) lowest = std::min(lowest, LowestOver(a, b, profile));
+  }
+  return lowest;
+}
+
+// The plane of a canon arc is the one whose normal has no centre.
 Arc MakeArc(const ConformanceMove& move, const double start[3]) {
-  Arc arc{{move.centre[0], move.centre[1]}, 0.0, 0.0, move.sweep, move.motion == 3 ? 1.0 : -1.0, {}, {}};
+  Arc arc{};
+  arc.normal = std::isnan(move.centre[0]) ? 0 : std::isnan(move.centre[1]) ? 1 : 2;
+  arc.a1 = arc.normal == 2 ? 0 : arc.normal == 1 ? 2 : 1;
+  arc.a2 = arc.normal == 2 ? 1 : arc.normal == 1 ? 0 : 2;
   for (int k = 0; k < 3; ++k) {
+    arc.centre[k] = move.centre[k];
     arc.start[k] = start[k];
     arc.end[k] = move.end[k];
   }
-  arc.radius = std::hypot(start[0] - arc.centre[0], start[1] - arc.centre[1]);
-  arc.startAngle = std::atan2(start[1] - arc.centre[1], start[0] - arc.centre[0]);
+  arc.radius = std::hypot(start[arc.a1] - arc.centre[arc.a1], start[arc.a2] - arc.centre[arc.a2]);
+  arc.startAngle = std::atan2(start[arc.a2] - arc.centre[arc.a2], start[arc.a1] - arc.centre[arc.a1]);
+  arc.sweep = move.sweep;
+  arc.direction = move.motion == 3 ? 1.0 : -1.0;
   return arc;
 }
 
@@ -130,10 +199,12 @@ void MoveBox(const ConformanceMove& move, const double start[3], double lo[2], d
   for (int quarter = 0; quarter < 4; ++quarter) {
     const double angle = quarter * M_PI / 2;
     if (TauIntervals(arc, angle, 1e-12).empty()) continue;
-    const double p[2] = {arc.centre[0] + arc.radius * std::cos(angle), arc.centre[1] + arc.radius * std::sin(angle)};
     for (int k = 0; k < 2; ++k) {
-      lo[k] = std::min(lo[k], p[k]);
-      hi[k] = std::max(hi[k], p[k]);
+      double v = start[k];
+      if (k == arc.a1) v = arc.centre[k] + arc.radius * std::cos(angle);
+      if (k == arc.a2) v = arc.centre[k] + arc.radius * std::sin(angle);
+      lo[k] = std::min(lo[k], v);
+      hi[k] = std::max(hi[k], v);
     }
   }
 }
@@ -148,17 +219,15 @@ void SweepTool(const std::vector<ConformanceMove>& moves, const double start[3],
     int range[4];
     MoveBox(move, at, lo, hi);
     NodeRange(grid, lo, hi, tool.radius, range);
-    if (move.motion >= 2 && !std::isnan(move.centre[2])) {
-      error = "only arcs in the XY plane are swept here";
-      return;
-    }
     const Arc arc = move.motion >= 2 ? MakeArc(move, at) : Arc{};
+    auto lowestAt = [&](double x, double y) {
+      if (move.motion < 2) return LineLowest(tool, at, move.end, x, y);
+      return arc.normal == 2 ? PlaneArcLowest(tool, arc, x, y, error) : UprightArcLowest(tool, arc, x, y, error);
+    };
     for (int j = range[2]; j <= range[3]; ++j) {
       for (int i = range[0]; i <= range[1]; ++i) {
         const double x = grid.x0 + i * grid.pitch, y = grid.y0 + j * grid.pitch;
-        const double lowest =
-            move.motion < 2 ? LineLowest(tool, at, move.end, x, y) : PlaneArcLowest(tool, arc, x, y, error);
-        grid.At(i, j) = std::min(grid.At(i, j), lowest);
+        grid.At(i, j) = std::min(grid.At(i, j), lowestAt(x, y));
       }
     }
     if (!error.empty()) return;

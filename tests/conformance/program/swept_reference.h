@@ -2,9 +2,11 @@
 // worked out here apart from the cutting kernel: per grid node the lowest
 // point of the cylinder (flat end mill) or sphere (ball end mill) over every
 // position of every move. Lines are solved in closed form (the interval of a
-// line within reach; the lowest point of a capsule) and arcs in the XY plane
-// by their angular interval within reach (a ball only on a level arc, by its
-// nearest point).
+// line within reach; the lowest point of a capsule); arcs in the XY plane by
+// their angular interval within reach (a ball only on a level arc, by its
+// nearest point); arcs in the ZX and YZ planes at one level of the plane's
+// normal (a ball only) by their angular intervals within reach, searched for
+// the lowest point.
 #pragma once
 
 #include <string>
