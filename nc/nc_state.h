@@ -266,7 +266,8 @@ extern NcState g_nc;
 // machine zero; remembered in resetOrigin), tool slot 0 emptied unless the
 // NC file defined it, DECIMAL POINT, the start-code state, the run's G73 and
 // G83 d values from the controller table, and every position
-// at the control point. H and D numbers, the arc centre mode, the scaling and
+// at the control point (a start point on the machine, g_toolPositionOnMachine,
+// first expressed in that work system). H and D numbers, the arc centre mode, the scaling and
 // rotation centres and factors and the cycle values are kept.
 void ResetNcInterpreter();
 
