@@ -38,7 +38,7 @@ void ResetModesAndCounters() {
   g_nc.rotationState = 0;
   g_nc.motionMode = 0;
   g_nc.dwellBlock = g_nc.axisWordInBlock = 0;
-  g_nc.g10Block = g_nc.g52Block = g_nc.g53Block = g_nc.g39Block = g_nc.g92Seen = 0;
+  g_nc.g10Block = g_nc.g52Block = g_nc.g53Block = g_nc.g39Block = g_nc.g68Block = g_nc.g92Seen = 0;
   g_nc.radiusCompState = 0;
   g_nc.tNumber = 0;
   g_nc.hSelectsWorkSystem = 0;

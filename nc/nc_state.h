@@ -217,6 +217,7 @@ struct NcState {
   int32_t g52Block = 0;
   int32_t g53Block = 0;
   int32_t g39Block = 0;
+  int32_t g68Block = 0;             // the block set up a rotation: its axis words only placed the centre
   int32_t hSelectsWorkSystem = 0;
   int32_t g92Seen = 0;
 

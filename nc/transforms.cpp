@@ -100,6 +100,8 @@ void EndRotation() {
 
 void TransformEndPoint() {
   for (int32_t axis = 0; axis < 3; ++axis) g_nc.prevMachinePos[axis] = g_nc.machinePos[axis];
+  // The rotation starts with the next move: the machine stays where it is.
+  if (g_nc.g68Block != 0) return;
   if (g_nc.rotationState == 3) {
     EndRotation();
     return;

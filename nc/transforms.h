@@ -7,8 +7,9 @@
 // Transforms the end of the current move into g_machinePos (the position
 // before it into g_prevMachinePos), and for an arc its centre and start
 // direction; a mirrored arc in one plane axis is served reversed once. A
-// pending G69 ends the rotation: the end keeps the machine position in the
-// rotation plane, the third axis is transformed as usual.
+// G68 block leaves the machine position as it is (its axis words are the
+// centre). A pending G69 ends the rotation: the end keeps the machine
+// position in the rotation plane, the third axis is transformed as usual.
 void TransformEndPoint();
 
 // Rotates (G68) and mirrors (G51.1) point in place; no length offset, no
