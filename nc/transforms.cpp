@@ -124,6 +124,19 @@ void TransformEndPoint() {
   }
 }
 
+bool FollowTransformedMove(double toolPosition[3]) {
+  bool goes = false;
+  if (g_nc.motionMode == 0 || g_nc.motionMode == 1) {
+    for (int32_t axis = 0; axis < 3; ++axis) goes |= g_nc.machinePos[axis] != g_nc.prevMachinePos[axis];
+  } else {
+    goes = !(IsArc() && g_nc.arcLength == 0.0);
+  }
+  if (goes) {
+    for (int32_t axis = 0; axis < 3; ++axis) toolPosition[axis] = g_nc.machinePos[axis];
+  }
+  return goes;
+}
+
 void TransformPoint(double point[3]) {
   if (g_nc.rotationState == 2) Rotate(point);
   if (g_nc.mirrorOn != 0) Mirror(point);
