@@ -531,7 +531,16 @@ TEST_F(ConfigIniDefaults, ShippedFileReadsAsNoFile) {
   g_cpuCount = 6;
   ReadIni(shipped);
   ASSERT_EQ(std::string(g_iniPath), InFolder("vornak.ini"));
-  EXPECT_EQ(DumpWithoutIniPath(), noFile);
+  // The one intended difference: the shipped move pitch follows the work pitch.
+  std::string expected = noFile;
+  auto replace = [&expected](const std::string& from, const std::string& to) {
+    size_t at = expected.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    expected.replace(at, from.size(), to);
+  };
+  replace("g_autoMovePitch = 0\n", "g_autoMovePitch = 1\n");
+  replace("g_movePitchFactor = 0\n", "g_movePitchFactor = 1\n");
+  EXPECT_EQ(DumpWithoutIniPath(), expected);
   EXPECT_NE(noFile.find("g_multiThread = 6\n"), std::string::npos);
   EXPECT_NE(noFile.find("g_penColors[0] = (127,127,255)\n"), std::string::npos);
   EXPECT_NE(noFile.find("g_execSelfOption = /X2 sample.nc\n"), std::string::npos);
