@@ -150,8 +150,10 @@ class StartPointTest : public WorkLoadTest {
     g_keepBackupLayers = 0;
     WorkLoadTest::TearDown();
   }
-  // The command line's box as the new work.
+  // The command line's box as the new work, at pitch 1.
   void LoadBlock() {
+    g_autoWorkPitch = 0;
+    g_workPitchSetting = 1.0;
     g_workFromCommandLine = 1;
     g_workPath[0] = '\0';
     g_workBoxMin[0] = g_workBoxMin[1] = 0.0, g_workBoxMin[2] = -280.0;
