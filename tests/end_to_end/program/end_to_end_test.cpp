@@ -142,10 +142,13 @@ class EndToEnd : public WorkFixture {
   void TearDown() override {
     fs::remove_all(folder_);
     fs::remove(Output());
+    fs::remove(Program());
     WorkFixture::TearDown();
   }
 
   fs::path Output() const { return folder_.string() + ".out"; }
+  // An NC program the test writes, beside the folder so that the folder holds only the outputs.
+  fs::path Program() const { return folder_.string() + ".nc"; }
 
   // Runs the program in the empty folder with no display reachable (the Qt
   // offscreen platform only when asked for); its console output goes beside
@@ -235,7 +238,7 @@ TEST_F(EndToEnd, SamplesAreMachinedAsTheirPaths) {
 // position) starts at the top in G54 too: no alarm, and the only cut is the
 // program's slot 2 deep, in both runs.
 TEST_F(EndToEnd, FirstMoveFromTheBoxTopStartsOnTheTop) {
-  const fs::path nc = folder_.string() + ".nc";
+  const fs::path nc = Program();
   std::ofstream(nc, std::ios::binary) << "%\nO0004 (T12 FLAT 8: A SLOT AT Y40, 2 DEEP)\nG90 G17 G40 G80 G54\n"
                                          "T12 M06\nS3000 M03\nG00 X50. Y40.\nG00 Z5.\nG01 Z-2. F100.\n"
                                          "G01 X70. F600.\nG00 Z50.\nM05\nM30\n%\n";
@@ -252,7 +255,6 @@ TEST_F(EndToEnd, FirstMoveFromTheBoxTopStartsOnTheTop) {
     for (uint64_t i = 0; i < g_workCellCount; ++i) lowest = std::min(lowest, g_workHeights[i]);
     EXPECT_EQ(lowest, kG54Z - 2.0);
   }
-  fs::remove(nc);
 }
 
 // -O with ".stl" writes the machined work as an STL text file: a closed
