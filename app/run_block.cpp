@@ -30,6 +30,7 @@
 #include "cutting/neighbour_seams.h"
 #include "cutting/run_control.h"
 #include "cutting/tool_assembly.h"
+#include "nc/move_range.h"
 #include "nc/next_motion.h"
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
@@ -162,6 +163,7 @@ AfterRequest HandleRequestedMove(platform::WindowHandle window) {
   }
   if (g_nc.lengthCancelState == 2) g_nc.lengthCancelState = 0;
   TransformEndPoint();
+  CheckMoveRange();
   if (g_progressBar != 0 && g_activeReadPlugin < 0) UpdateProgress(0);
   for (int32_t a = 0; a < 3; ++a) g_moveDelta[a] = g_nc.machinePos[a] - g_nc.prevMachinePos[a];
   WriteBlockWords();
@@ -254,12 +256,6 @@ void RunBlockLoop(platform::WindowHandle window) {
 }
 
 void ShowRunDrawing() { platform::FlushFrontSurface(g_mainWindow, g_clientRect); }
-
-void CopyLineWithoutFeed(char* out, size_t size) {
-  std::snprintf(out, size, "%s", g_lineBuffer);
-  const size_t length = std::strlen(out);
-  if (length > 0 && out[length - 1] == '\n') out[length - 1] = '\0';
-}
 
 void RequestNextMove(platform::WindowHandle) {
   NextNcMotion();

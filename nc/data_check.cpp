@@ -16,6 +16,7 @@
 #include "cutting/tool_assembly.h"
 #include "nc/alarm_list.h"
 #include "nc/machining_time.h"
+#include "nc/move_range.h"
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
 #include "nc/nc_tool_data.h"
@@ -252,6 +253,7 @@ bool CheckNextMotion(bool progress) {
   if (TakeOutKeptLengthOffset() == 1) return true;
   if (g_nc.lengthCancelState == 2) g_nc.lengthCancelState = 0;
   TransformEndPoint();
+  CheckMoveRange();
   if (g_nc.motionMode == MOTION_NURBS) TransformNurbsPoints();
   if (progress) UpdateProgress(0);
   FollowTransformedMove(g_toolPosition);
