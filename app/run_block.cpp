@@ -128,19 +128,16 @@ bool ReaderHasStartPoint() {
          g_readPlugins[g_activeReadPlugin].startPoint != nullptr;
 }
 
-// Moves of no length are passed over; sets g_rapidMoveHasZ. False: not carried out.
-bool MoveHasLength() {
-  const double* d = g_moveDelta;
-  if (IsLine()) {
-    if (d[0] == 0.0 && d[1] == 0.0 && d[2] == 0.0) {
-      DrawToolAtMachinePosition();
-      return false;
-    }
-    g_rapidMoveHasZ = d[0] == 0.0 && d[1] == 0.0 ? 1 : 0;
-    return true;
+// Moves of no length are passed over; the tool position follows the others.
+// Sets g_rapidMoveHasZ. False: not carried out.
+bool FollowMoveWithLength() {
+  if (!FollowTransformedMove(g_toolPosition)) {
+    if (IsLine()) DrawToolAtMachinePosition();
+    return false;
   }
-  g_rapidMoveHasZ = 0;
-  return !(IsArc() && g_nc.arcLength == 0.0);
+  const double* d = g_moveDelta;
+  g_rapidMoveHasZ = IsLine() && d[0] == 0.0 && d[1] == 0.0 ? 1 : 0;
+  return true;
 }
 
 enum class AfterRequest { CarryOut, PassOver, Return };
@@ -170,8 +167,7 @@ AfterRequest HandleRequestedMove(platform::WindowHandle window) {
   if (g_progressBar != 0 && g_activeReadPlugin < 0) UpdateProgress(0);
   for (int32_t a = 0; a < 3; ++a) g_moveDelta[a] = g_nc.machinePos[a] - g_nc.prevMachinePos[a];
   WriteBlockWords();
-  if (!MoveHasLength()) return AfterRequest::PassOver;
-  for (int32_t a = 0; a < 3; ++a) g_toolPosition[a] = g_nc.machinePos[a];
+  if (!FollowMoveWithLength()) return AfterRequest::PassOver;
   if (g_nc.ncError > 0) {
     g_runEndedByAlarm = 1;
     EndRun(window);

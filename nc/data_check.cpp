@@ -256,7 +256,7 @@ bool CheckNextMotion(bool progress) {
   CheckMoveRange();
   if (g_nc.motionMode == MOTION_NURBS) TransformNurbsPoints();
   if (progress) UpdateProgress(0);
-  for (int32_t k = 0; k < 3; ++k) g_toolPosition[k] = g_nc.machinePos[k];
+  FollowTransformedMove(g_toolPosition);
   if (g_nc.ncError > 0) return false;
   CheckMove();
   return true;

@@ -221,6 +221,7 @@ struct NcState {
   int32_t g52Block = 0;
   int32_t g53Block = 0;
   int32_t g39Block = 0;
+  int32_t g68Block = 0;             // the block set up a rotation: its axis words only placed the centre
   int32_t hSelectsWorkSystem = 0;
   int32_t g92Seen = 0;
 
@@ -270,7 +271,8 @@ extern NcState g_nc;
 // machine zero; remembered in resetOrigin), tool slot 0 emptied unless the
 // NC file defined it, DECIMAL POINT, the start-code state, the run's G73 and
 // G83 d values from the controller table, and every position
-// at the control point. H and D numbers, the arc centre mode, the scaling and
+// at the control point (a start point on the machine, g_toolPositionOnMachine,
+// first expressed in that work system). H and D numbers, the arc centre mode, the scaling and
 // rotation centres and factors and the cycle values are kept.
 void ResetNcInterpreter();
 

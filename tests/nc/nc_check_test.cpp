@@ -47,6 +47,17 @@ TEST_F(NcCheck, RapidOnlyProgramLeavesCuttingExtentsUntouched) {
   EXPECT_EQ(g_nc.ncDataCheckRunning, 0);
 }
 
+// The G68 block moves nothing: one rapid of 10, then the feed from (10, 0)
+// to the rotated (-10, 10).
+TEST_F(NcCheck, RotationBlockAddsNoLength) {
+  ASSERT_TRUE(Check("", "G00 X10 Y0 Z0\nG68 X0 Y0 R90.\nG01 X10 Y10 F100\n"));
+  EXPECT_EQ(g_nc.ncError, 0);
+  EXPECT_NEAR(g_rapidPathLength, 10.0, 1e-9);
+  EXPECT_NEAR(g_feedPathLength, std::sqrt(500.0), 1e-9);
+  ExpectPoint(g_pathMin, -10, 0, 0);
+  ExpectPoint(g_pathMax, 10, 10, 0);
+}
+
 TEST_F(NcCheck, StatisticsOfLinesDwellAndArc) {
   ASSERT_TRUE(Check("",
                     "S2000 M03\n"

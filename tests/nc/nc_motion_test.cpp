@@ -76,6 +76,18 @@ TEST_F(NcRapid, AsyncBendsWhereEachAxisArrives) {
   ExpectMoves(Run("G00MODE = LINE\n", "G00 X10 Y4\n"), {{0, 10, 4, 0}});
 }
 
+// A block that only moves the origin is modelled from where the tool is, so
+// it bends nowhere; the next rapid bends on the machine from there.
+TEST_F(NcRapid, OriginBlockMakesNoRapidOfItsOwn) {
+  const std::vector<Move> moves = Run("G00MODE = ASYNC\n", "G00 X10 Y10\nG52 X6 Y2\nG00 X0 Y0\n");
+  ExpectMoves(moves, {{0, 10, 10, 0}, {0, 4, 8, 0}, {0, 0, 4, 0}, {0, 0, 0, 0}});
+  const double machine[4][2] = {{10, 10}, {10, 10}, {6, 6}, {6, 2}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(moves[i].machine[0], machine[i][0], 1e-9) << i;
+    EXPECT_NEAR(moves[i].machine[1], machine[i][1], 1e-9) << i;
+  }
+}
+
 TEST_F(NcRapid, PathLineInToolTipDisplayIsStraightUnderAnyMode) {
   for (const char* mode : {"ASYNC", "ASYNC2", "UNKNOWN"}) {
     SCOPED_TRACE(mode);
