@@ -71,6 +71,7 @@ inline void ResetViewSettings() {
   g_running = 0;
   g_discolorBandCount = 0;
   g_displayStep = 1;
+  g_backBufferFlatBlock = 0;
   g_view = ViewState{};
 }
 
