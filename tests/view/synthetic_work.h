@@ -72,6 +72,7 @@ inline void ResetViewSettings() {
   g_discolorBandCount = 0;
   g_displayStep = 1;
   g_backBufferFlatBlock = 0;
+  g_eyeDistance = 300.0;
   g_view = ViewState{};
 }
 
