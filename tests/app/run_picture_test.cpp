@@ -14,9 +14,19 @@ class RunPicture : public CommandTest {
  protected:
   void SetUp() override {
     CommandTest::SetUp();
+    savedPitches_[0] = g_workPitchSetting;
+    savedPitches_[1] = g_movePitch;
+    savedToolDisplay_ = g_toolDisplay;
     g_languageEnglish = 1;
     for (const char* name : {"block.dmf", "pocket.nc"})
       std::filesystem::copy_file(std::string(VORNAK_SOURCE_DIR) + "/data/samples/" + name, Path(name));
+  }
+  // The sample's pitch becomes the pitch setting, which later tests read.
+  void TearDown() override {
+    CommandTest::TearDown();
+    g_workPitchSetting = savedPitches_[0];
+    g_movePitch = savedPitches_[1];
+    g_toolDisplay = savedToolDisplay_;
   }
   // Work > Load, NC data > Select, then Machining > Real machining to its end.
   void MachineTheSample() {
@@ -35,6 +45,8 @@ class RunPicture : public CommandTest {
     ASSERT_EQ(g_workState, 2u);
     EXPECT_TRUE(Boxes().empty());
   }
+  double savedPitches_[2] = {};
+  int32_t savedToolDisplay_ = 0;
 };
 
 TEST_F(RunPicture, SteppedRunOfTheSampleLeavesTheFullRepaintsPicture) {
