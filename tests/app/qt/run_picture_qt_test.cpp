@@ -17,6 +17,7 @@
 #include "app/main_window.h"
 #include "app/run_state.h"
 #include "app/startup.h"
+#include "config/settings.h"
 #include "platform/files.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_internal.h"
@@ -44,6 +45,8 @@ class RunPictureQt : public ::testing::Test {
       std::filesystem::copy_file(data + "samples/" + name, folder_ + "/" + name);
     saved_ = platform::CurrentFolder();
     platform::SetCurrentFolder(folder_);
+    savedPitches_[0] = g_workPitchSetting;
+    savedPitches_[1] = g_movePitch;
     ASSERT_EQ(StartProgram(0, nullptr, InstallQt), StartResult::Started);
     Serve();
   }
@@ -54,6 +57,11 @@ class RunPictureQt : public ::testing::Test {
     platform::qt::Uninstall();
     platform::SetCurrentFolder(saved_);
     std::filesystem::remove_all(folder_);
+    // The selection and the sample's pitch outlive the program; later tests read them.
+    g_ncSelected = 0;
+    g_ncPath[0] = '\0';
+    g_workPitchSetting = savedPitches_[0];
+    g_movePitch = savedPitches_[1];
   }
 
   // Lets Qt deliver its events and dispatches what the layer has ready, up
@@ -99,6 +107,7 @@ class RunPictureQt : public ::testing::Test {
   }
 
   std::string folder_, saved_;
+  double savedPitches_[2] = {};
 };
 
 TEST_F(RunPictureQt, SteppedRunOfTheSampleLeavesTheFullRepaintsPicture) {
