@@ -102,9 +102,7 @@ TEST_F(Unattended, ExitStatusErrorLineLogAndOutput) {
     EXPECT_EQ(Run("-X6" + c.arguments), c.status) << Console();
     ExpectErrorLine(c.error);
     EXPECT_EQ(LogLines(), c.log);
-    const std::string machined = ReadText(folder_ / "machined.dmf");
-    if (c.written) EXPECT_NE(machined, kOld);
-    else EXPECT_EQ(machined, kOld);
+    EXPECT_EQ(ReadText(folder_ / "machined.dmf") != kOld, c.written) << "machined.dmf replaced";
   }
 }
 
