@@ -94,7 +94,7 @@ int64_t PlainStamp(const double tip[3], int64_t* visited) {
     for (int32_t ix = x0; ix <= x1; ++ix) {
       const double dx = tip[0] - g_work.coords[ix];
       const double r2 = dx * dx + dy * dy;
-      if (r2 > g_toolCutRadiusSq) continue;
+      if (!InsideZone(r2, g_toolCutRadiusSq)) continue;
       float& h = g_work.heights[static_cast<size_t>(iy) * g_work.nx + ix];
       const float e = GetToolSurfaceZFromR2(tip[2], cornerZ, r2);
       if (e < h) {

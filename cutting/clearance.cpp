@@ -58,22 +58,6 @@ double FootprintHalfSize() {
   return g_toolShankRadius;
 }
 
-// Z of the attachment's bottom above (dx, dy) for a tip at z; false when the
-// node lies outside its squares.
-bool AttachmentSurfaceZ(float z, double dx, double dy, float& e) {
-  const double ax = std::fabs(dx);
-  const double ay = std::fabs(dy);
-  if (ax > g_attachmentOuterHalfWidth || ay > g_attachmentOuterHalfWidth) return false;
-  const int32_t steps = std::clamp(g_currentAttachment.steps, 0, MAX_ATTACHMENT_LAYERS);
-  for (int32_t k = 1; k <= steps; ++k) {
-    if (g_attachmentHalfWidths[k] >= ax && g_attachmentHalfWidths[k] >= ay) {
-      e = static_cast<float>(z + g_attachmentLayerHeights[k]);
-      return true;
-    }
-  }
-  return false;
-}
-
 // One half row scanned outward from the point.
 struct HalfRowScan {
   float& z;       // the running result, raised as cells demand
@@ -87,15 +71,19 @@ bool ClearCell(HalfRowScan& scan, double dx, float h) {
   if (scan.carried >= h) return true;
   const double r = std::sqrt(dx * dx + scan.dy * scan.dy) - g_toolEnvelopeMargin;
   const double r2 = r <= 0.0 ? 0.0 : r * r;
+  const bool inOuter = InsideZone(r2, g_toolOuterRadiusSq);
   if (g_arborCheck == 0) {
-    if (r2 > g_toolCutRadiusSq) return false;
-  } else if (r2 > g_toolOuterRadiusSq && !g_attachmentCheck) {
+    if (!InsideZone(r2, g_toolCutRadiusSq)) return false;
+  } else if (!inOuter && !g_attachmentCheck) {
     return false;
   }
   float e = 0.0f;
-  if (g_arborCheck == 0 || r2 <= g_toolOuterRadiusSq) {
+  double layer = 0.0;
+  if (g_arborCheck == 0 || inOuter) {
     e = GetToolSurfaceZFromR2(scan.z, scan.z + g_toolCornerCentreZ, r2);
-  } else if (!AttachmentSurfaceZ(scan.z, dx, scan.dy, e)) {
+  } else if (AttachmentLayerHeight(dx, scan.dy, &layer)) {
+    e = static_cast<float>(scan.z + layer);
+  } else {
     return true;
   }
   if (h > e) scan.z += h - e;

@@ -122,30 +122,18 @@ float MeasureHolder(BandResults& r, double r2, float e, float h) {
   return static_cast<float>(atZero + r.neededLu);
 }
 
-// The lowest attachment layer over the node (both offsets inside its square),
-// as a height above the tip; false when the node lies outside every square.
-bool AttachmentHeight(double dx, double dy, double* height) {
-  const double ax = std::fabs(dx), ay = std::fabs(dy);
-  if (ax > g_attachmentOuterHalfWidth || ay > g_attachmentOuterHalfWidth) return false;
-  for (int32_t k = 1; k <= g_currentAttachment.steps; ++k) {
-    if (ax <= g_attachmentHalfWidths[k] && ay <= g_attachmentHalfWidths[k]) {
-      *height = g_attachmentLayerHeights[k];
-      return true;
-    }
-  }
-  return false;
-}
-
-// Step 6: the envelope at the node and whether the node is to be cut. *e is
-// the envelope, *prevE what the half-row keeps.
-NodeVerdict EvaluateNode(BandResults& r, double r2, double dx, double dy, float h, float* e, float* prevE) {
+// Step 6: the envelope at the node (in that zone of the assembly) and
+// whether the node is to be cut. *e is the envelope, *prevE what the
+// half-row keeps.
+NodeVerdict EvaluateNode(BandResults& r, AssemblyZone zone, double r2, double dx, double dy, float h, float* e,
+                         float* prevE) {
   const CutStamp& s = g_cutStamp;
-  if (r2 <= g_toolCutRadiusSq) {
+  if (zone == ZONE_CUTTING) {
     *e = GetToolSurfaceZFromR2(s.tip[2], s.cornerCentreZ, r2);
     *prevE = *e;
     return NODE_CUT;
   }
-  if (r2 <= g_toolShankRadiusSq) {
+  if (zone == ZONE_SHANK) {
     *e = GetToolSurfaceZFromR2(s.tip[2], s.cornerCentreZ, r2);
     *prevE = *e;
     if (g_arborCheck == 0) return NODE_SKIP;
@@ -155,11 +143,11 @@ NodeVerdict EvaluateNode(BandResults& r, double r2, double dx, double dy, float 
     }
     return NODE_CUT;
   }
-  if (g_currentArbor.loaded && r2 <= g_toolOuterRadiusSq) {
+  if (zone == ZONE_ARBOR) {
     *e = GetToolSurfaceZFromR2(s.tip[2], s.cornerCentreZ, r2);
   } else {
     double height = 0.0;
-    if (!g_attachmentCheck || !AttachmentHeight(dx, dy, &height)) return NODE_SKIP;
+    if (!g_attachmentCheck || !AttachmentLayerHeight(dx, dy, &height)) return NODE_SKIP;
     *e = static_cast<float>(s.tip[2] + height);
   }
   *prevE = *e;
@@ -180,7 +168,7 @@ NodeVerdict EvaluateNode(BandResults& r, double r2, double dx, double dy, float 
 bool InOutputNeckRing(const BandResults& r, double r2) {
   return g_arborCheck == 1 &&
          (g_currentToolLength.kind == TOOL_LENGTH_LENGTH2 || g_currentToolLength.kind == TOOL_LENGTH_LENGTH3) &&
-         r.neededLt != -1.0 && r2 > g_toolCutRadiusSq && r2 <= g_toolShankRadiusSq;
+         r.neededLt != -1.0 && AssemblyZoneAt(r2) == ZONE_SHANK;
 }
 
 // The direction code of a cut node at offset (dx, dy) from the tip.
@@ -195,7 +183,8 @@ int32_t NodeDirection(double dx, double dy) {
 
 // Steps 8 and 9 for a node that is cut: marks, checks, volume, the new
 // height and its projection.
-void CutNode(const HalfRow& row, int32_t ix, int64_t index, double r2, double dx, float h, float e) {
+void CutNode(const HalfRow& row, int32_t ix, int64_t index, AssemblyZone zone, double r2, double dx, float h,
+             float e) {
   WorkerBand& band = *row.band;
   BandResults& r = band.results;
   const CutKernelGrid& grid = g_cutKernelGrid;
@@ -218,7 +207,7 @@ void CutNode(const HalfRow& row, int32_t ix, int64_t index, double r2, double dx
   if (row.iy == band.firstRow && !band.firstRowCutStamp.empty()) band.firstRowCutStamp[ix] = g_cutStampSerial;
 
   if (g_checkRadiusOffsetPenki && g_nc.radiusOffsetInterference) MarkBandPaint3x3(band, index, ix, row.iy);
-  if (r2 <= g_toolCutRadiusSq) {
+  if (zone == ZONE_CUTTING) {
     if (!g_currentMoveRapid) {
       if (g_toolChipRadiusSq > 0.0 && g_chipCheckMode != 0) {
         if (g_chipCheckMode == 1) {
@@ -240,14 +229,12 @@ void CutNode(const HalfRow& row, int32_t ix, int64_t index, double r2, double dx
   } else if (g_arborCheck == 2) {
     grid.attributes[index] |= PENKI_MARK;
   } else if (g_arborCheck >= 3) {
-    if (r2 > g_toolShankRadiusSq) {
-      if (r2 > g_toolOuterRadiusSq) {
-        r.attachment = 1;
-      } else {
-        r.arbor = 1;
-      }
-    } else {
+    if (zone == ZONE_SHANK) {
       r.taper = 1;
+    } else if (zone == ZONE_ARBOR) {
+      r.arbor = 1;
+    } else {
+      r.attachment = 1;
     }
     ReportAtNode(band, index, ix, row.iy, r2, e);
   }
@@ -282,9 +269,9 @@ bool ClearanceTest(const HalfRow& row, double r2, double dx, float h, float prev
                                                  : std::sqrt(dx * dx + row.dy2);
   const double grown = distance - g_toolEnvelopeMargin;
   const double grown2 = grown > 0.0 ? grown * grown : 0.0;
-  const bool reachesOuter = r2 <= g_toolOuterRadiusSq || g_attachmentCheck;
+  const bool reachesOuter = InsideZone(r2, g_toolOuterRadiusSq) || g_attachmentCheck;
   const bool aboveOrRing = h > prevE || InOutputNeckRing(r, r2);
-  if (grown2 > g_toolCutRadiusSq) {
+  if (!InsideZone(grown2, g_toolCutRadiusSq)) {
     if (!aboveOrRing) return false;
     *stop = !reachesOuter;
     return reachesOuter;
@@ -309,6 +296,9 @@ void CutHalfRow(const HalfRow& row, int32_t from, int32_t to, int32_t step) {
   const CutStamp& s = g_cutStamp;
   BandResults& r = row.band->results;
   float prevE = static_cast<float>(s.tip[2]);
+  // The outer zone's rim, once for the half-row: a node not below it lies
+  // outside every zone of tool, holder and arbor.
+  const double outerRimSq = ZoneRimSq(g_toolOuterRadiusSq);
   for (int32_t ix = from; step > 0 ? ix <= to : ix >= to; ix += step) {
     const int64_t index = row.rowIndex + ix;
     const float h = grid.heights[index];
@@ -324,12 +314,13 @@ void CutHalfRow(const HalfRow& row, int32_t from, int32_t to, int32_t step) {
       // Beyond the outer bound without attachments nothing further out can
       // be cut: the half-row ends whether or not the node passes the quick
       // rejection.
-      if (r2 > g_toolOuterRadiusSq && !g_attachmentCheck) return;
+      if (!(r2 < outerRimSq) && !g_attachmentCheck) return;
       if (h <= prevE && !InOutputNeckRing(r, r2)) continue;
     }
     float e = 0.0f;
-    if (EvaluateNode(r, r2, dx, row.dy, h, &e, &prevE) == NODE_SKIP || e >= h) continue;
-    CutNode(row, ix, index, r2, dx, h, e);
+    const AssemblyZone zone = AssemblyZoneAt(r2);
+    if (EvaluateNode(r, zone, r2, dx, row.dy, h, &e, &prevE) == NODE_SKIP || e >= h) continue;
+    CutNode(row, ix, index, zone, r2, dx, h, e);
   }
 }
 

@@ -106,15 +106,16 @@ void CutFastNodeSimple(const FastSweep& sw, int32_t ix, int32_t iy, int64_t inde
 
 void CutFastNode(const FastSweep& sw, int32_t ix, int32_t iy, int64_t index, float h, float z, double d2) {
   CutFastNodeSimple(sw, ix, iy, index, h, z);
-  if (d2 <= g_toolCutRadiusSq) return;
+  const AssemblyZone zone = AssemblyZoneAt(d2);
+  if (zone == ZONE_CUTTING) return;
   if (g_arborCheck < 3) {
     sw.attributes[index] |= PENKI_MARK;
     return;
   }
   MarkPaint3x3(index, ix, iy);
-  if (d2 <= g_toolShankRadiusSq) {
+  if (zone == ZONE_SHANK) {
     g_taperInterfered = 1;
-  } else if (d2 <= g_toolOuterRadiusSq) {
+  } else if (zone == ZONE_ARBOR) {
     g_arborInterfered = 1;
   }
   g_paintMarkState = 2;
@@ -143,6 +144,7 @@ int32_t SweepAxisLine(const FastSweep& sw, int32_t along) {
   for (int32_t j = acrossRange.first; j <= acrossRange.last; ++j) {
     const double offset = a - j * sw.pitch;
     const double offsetSq = offset * offset;
+    if (!InsideZone(offsetSq, sw.radiusSq)) continue;
     const float bandZ = GetToolSurfaceZ(sw.start[2], sw.cornerCentreZ, std::fabs(offset), offsetSq);
     float preReject = bandZ;
     bool contact = false;
@@ -156,7 +158,7 @@ int32_t SweepAxisLine(const FastSweep& sw, int32_t along) {
       float z = bandZ;
       if (down ? p < e : p > e) {
         d2 = (p - e) * (p - e) + offsetSq;
-        if (d2 > sw.radiusSq) {
+        if (!InsideZone(d2, sw.radiusSq)) {
           if (contact) break;
           continue;
         }
@@ -205,12 +207,12 @@ int32_t SweepSlantLine(const FastSweep& sw) {
       float z = 0.0f;
       if (t <= 1.0) {
         const double side = std::fabs((S[0] - x) * dy - (S[1] - y) * dx) / length;
-        outside = side > R;
         d2 = side * side;
+        outside = !InsideZone(d2, sw.radiusSq);
         if (!outside) z = GetToolSurfaceZ(E[2], sw.cornerCentreZ, side, d2);
       } else {
         d2 = (x - E[0]) * (x - E[0]) + (y - E[1]) * (y - E[1]);
-        outside = t > farT || d2 > sw.radiusSq;
+        outside = t > farT || !InsideZone(d2, sw.radiusSq);
         if (!outside) z = GetToolSurfaceZFromR2(E[2], sw.cornerCentreZ, d2);
       }
       if (outside) {
@@ -234,13 +236,19 @@ struct BallSection {
   double su, eu, sigma, delta;
   double tangentZ, slope;  // the tangent's height at su + delta, its dz/du
   double endCentreZ, cSq;  // the end circle's centre height and radius²
+  double dvSq;             // the line's squared distance from the move's plane
 };
 
-float BallSectionZ(const BallSection& b, double u) {
+// The section's height at u, false on or beyond the rim of the end ball.
+bool BallSectionZ(const BallSection& b, double u, float* z) {
   if (b.sigma * (u - (b.eu + b.delta)) >= 0.0) {
-    return static_cast<float>(b.endCentreZ - std::sqrt(std::max(b.cSq - (u - b.eu) * (u - b.eu), 0.0)));
+    const double du2 = (u - b.eu) * (u - b.eu);
+    if (!InsideZone(du2 + b.dvSq, g_toolCutRadiusSq)) return false;
+    *z = static_cast<float>(b.endCentreZ - std::sqrt(std::max(b.cSq - du2, 0.0)));
+    return true;
   }
-  return static_cast<float>(b.tangentZ + (u - (b.su + b.delta)) * b.slope);
+  *z = static_cast<float>(b.tangentZ + (u - (b.su + b.delta)) * b.slope);
+  return true;
 }
 
 // Scans the nodes first..last (step +1 or -1) of one line, clamped to the
@@ -262,7 +270,8 @@ void ScanBallSection(const FastSweep& sw, const BallSection& b, int32_t first, i
     const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
     const float h = sw.heights[index];
     if (h <= preReject) continue;
-    const float z = BallSectionZ(b, k * sw.pitch);
+    float z = 0.0f;
+    if (!BallSectionZ(b, k * sw.pitch, &z)) continue;
     preReject = z;
     if (z < h) CutFastNodeSimple(sw, ix, iy, index, h, z);
   }
@@ -291,10 +300,11 @@ int32_t SweepBallAxisLine(const FastSweep& sw, int32_t along) {
   const int32_t iE = TruncIndex(eu / p), lastIndex = sw.last[along];
   for (int32_t j = lines.first; j <= lines.last; ++j) {
     const double dv = sv - j * p;
-    const double w = std::sqrt(std::max(Rb * Rb - dv * dv, 0.0));
+    if (!InsideZone(dv * dv, g_toolCutRadiusSq)) continue;  // a line on the rim is only grazed
+    const double w = std::sqrt(Rb * Rb - dv * dv);
     const double a = w / std::sqrt(k * k + 1.0);
     BallSection b{along, j, su, eu, sigma, descending ? -sigma * a : sigma * a, cs - a * k, 0.0, ce,
-                  g_toolCornerRadiusSq - dv * dv};
+                  g_toolCornerRadiusSq - dv * dv, dv * dv};
     if (eu != su) b.slope = dz / (eu - su);  // a pure Z move never reaches the tangent
     if (descending) {
       const float preReject = static_cast<float>(ce - w);
@@ -322,7 +332,7 @@ struct BallLine {
 enum BallSurface { BALL_SKIP, BALL_OUTSIDE, BALL_CYLINDER, BALL_END };
 
 // The end ball beyond the end, or outside when the node is out of its reach.
-BallSurface EndBallOrOutside(const BallLine& m, double d2) { return d2 > m.rbSq ? BALL_OUTSIDE : BALL_END; }
+BallSurface EndBallOrOutside(const BallLine& m, double d2) { return InsideZone(d2, m.rbSq) ? BALL_END : BALL_OUTSIDE; }
 
 // The cylinder, except behind the start where the start ball bounds the cut.
 BallSurface CylinderUnlessStart(const BallLine& m, double t, double s2) {
@@ -331,33 +341,35 @@ BallSurface CylinderUnlessStart(const BallLine& m, double t, double s2) {
 }
 
 BallSurface ClassifyDescending(const BallLine& m, double t, double s, double d2) {
-  const double s2 = s * s, Rb = g_toolCutRadius;
+  const double s2 = s * s;
+  const bool beside = !InsideZone(s2, m.rbSq);  // on or beyond the rim of the swept cylinder
   if (t < -m.tau) return BALL_SKIP;
-  if (t < 1.0 - m.tau) return s > Rb ? BALL_OUTSIDE : CylinderUnlessStart(m, t, s2);
-  if (t >= 1.0) return t <= m.farT && d2 <= m.rbSq ? BALL_END : BALL_OUTSIDE;
-  if (s > Rb) return BALL_OUTSIDE;
+  if (t < 1.0 - m.tau) return beside ? BALL_OUTSIDE : CylinderUnlessStart(m, t, s2);
+  if (t >= 1.0) return t <= m.farT ? EndBallOrOutside(m, d2) : BALL_OUTSIDE;
+  if (beside) return BALL_OUTSIDE;
   const double q = (t - 1.0) / m.tau;
   if (s2 <= (1.0 - q * q) * m.rbSq) return EndBallOrOutside(m, d2);
   return CylinderUnlessStart(m, t, s2);
 }
 
 BallSurface ClassifyRising(const BallLine& m, double t, double s, double d2) {
-  const double s2 = s * s, Rb = g_toolCutRadius;
+  const double s2 = s * s;
+  const bool beside = !InsideZone(s2, m.rbSq);  // on or beyond the rim of the swept cylinder
   const double q = (t - 1.0) / m.tau;
   const bool beyondEndTangent = s2 >= (1.0 - q * q) * m.rbSq;
   if (t <= 0.0) return BALL_SKIP;
   if (t <= m.tau) {
-    if (s > Rb) return BALL_OUTSIDE;
+    if (beside) return BALL_OUTSIDE;
     if (s2 <= (1.0 - (t / m.tau) * (t / m.tau)) * m.rbSq) return BALL_SKIP;
     if (t <= 1.0) return BALL_CYLINDER;
     return beyondEndTangent ? EndBallOrOutside(m, d2) : BALL_CYLINDER;
   }
   if (t < 1.0 + m.tau) {
-    if (s > Rb) return BALL_OUTSIDE;
+    if (beside) return BALL_OUTSIDE;
     if (t < 1.0) return BALL_CYLINDER;
     return beyondEndTangent ? EndBallOrOutside(m, d2) : BALL_CYLINDER;
   }
-  return t < m.farT && d2 <= m.rbSq ? BALL_END : BALL_OUTSIDE;
+  return t < m.farT ? EndBallOrOutside(m, d2) : BALL_OUTSIDE;
 }
 
 // A sloped ball line in any other direction: the swept cylinder between the
@@ -445,7 +457,7 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
     // A node on the centre is at the radius from every point of the circle:
     // it lies in the sweep whatever the angles.
     const double e = d > 0.0 ? std::fabs(d - arc.radius) : arc.radius;
-    if (e > sw.radius) {
+    if (!InsideZone(e * e, sw.radiusSq)) {
       if (contact) break;
       continue;
     }
@@ -470,7 +482,7 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
     // reach the end cap farther on. Only e > R (which grows along every
     // scan) ends it.
     const double endSq = (x - E[0]) * (x - E[0]) + (dy + arc.centre[1] - E[1]) * (dy + arc.centre[1] - E[1]);
-    if (endSq > sw.radiusSq) continue;
+    if (!InsideZone(endSq, sw.radiusSq)) continue;
     const float z = GetToolSurfaceZFromR2(E[2], sw.cornerCentreZ, endSq);
     contact = true;
     if (step < 0 ? x < E[0] : x > E[0]) preReject = z;
@@ -602,6 +614,13 @@ double BallArcZ(const BallArc& arc, double u, double w, double b1, double b2) {
   return arc.z2 - std::sqrt(std::max(wSq - (u - arc.uMax) * (u - arc.uMax), 0.0));
 }
 
+// Whether u lies beyond the arc's u range and on or beyond the rim of the end
+// ball there, in the line dvSq (squared) from the arc's plane.
+bool BeyondEndBalls(const BallArc& arc, double u, double dvSq) {
+  const double du = u < arc.uMin ? arc.uMin - u : u > arc.uMax ? u - arc.uMax : 0.0;
+  return !InsideZone(du * du + dvSq, g_toolCutRadiusSq);
+}
+
 // One line of nodes across the arc's plane at distance dv from it.
 void SweepBallArcLine(const FastSweep& sw, const BallArc& arc, int32_t line, const IndexRange& range, double dv) {
   const double w = std::sqrt(std::max(g_toolCutRadiusSq - dv * dv, 0.0));
@@ -613,7 +632,7 @@ void SweepBallArcLine(const FastSweep& sw, const BallArc& arc, int32_t line, con
   bool contact = false;
   for (int32_t k = range.first; k <= range.last; ++k) {
     const double u = k * sw.pitch;
-    if (u < arc.uMin - w || !(u < arc.uMax + w)) {
+    if (BeyondEndBalls(arc, u, dv * dv)) {
       if (contact) break;
       continue;
     }
@@ -661,7 +680,7 @@ int32_t SweepBallArc(const FastSweep& sw) {
   arc.centreZ = centre[2] + g_toolCornerCentreZ;
   for (int32_t line = ranges[arc.v].first; line <= ranges[arc.v].last; ++line) {
     const double dv = std::fabs(line * sw.pitch - sw.start[arc.v]);
-    if (dv > Rb) continue;
+    if (!InsideZone(dv * dv, g_toolCutRadiusSq)) continue;
     if (arc.orientation == 0.0) return -1;
     SweepBallArcLine(sw, arc, line, ranges[arc.u], dv);
   }

@@ -317,7 +317,7 @@ double ArborSurfaceZ(double z0, double r2, Radius radius) {
   const int32_t n = ArborRows();
   const int32_t last = g_currentArbor.type == ARBOR_TYPE_ARBOR3 ? n + 1 : n;
   int32_t i = 1;
-  while (i < last && r2 > g_arborLayerRadiusSq[i]) ++i;
+  while (i < last && !InsideZone(r2, g_arborLayerRadiusSq[i])) ++i;
   switch (g_currentArbor.type) {
     case ARBOR_TYPE_ARBOR2:
       return z0 + h[i] + (h[i + 1] - h[i]) * (radius(r2) - l[i - 1]) / (l[i] - l[i - 1]);
@@ -331,7 +331,7 @@ double ArborSurfaceZ(double z0, double r2, Radius radius) {
 
 template <typename Radius>
 double SurfaceZ(double z0, double zc, double r2, Radius radius) {
-  if (r2 <= g_toolTipRadiusSq) {
+  if (InsideZone(r2, g_toolTipRadiusSq)) {
     if (g_toolTipSlope == 0.0) return z0;
     if (g_toolTipSlope == -1.0) {
       if (r2 < g_toolOvalASq) return z0 + g_toolOvalB * (1.0 - std::sqrt(1.0 - r2 / g_toolOvalASq));
@@ -339,7 +339,7 @@ double SurfaceZ(double z0, double zc, double r2, Radius radius) {
     }
     return z0 + g_toolTipSlope * radius(r2);
   }
-  if (r2 <= g_toolCornerOuterRadiusSq) {
+  if (InsideZone(r2, g_toolCornerOuterRadiusSq)) {
     const double rc = g_toolCornerRadius;
     const double rho = g_toolCornerCentreRadius;
     if (rho == 0.0) return r2 < g_toolCornerRadiusSq ? zc - std::sqrt(g_toolCornerRadiusSq - r2) : zc;
@@ -348,17 +348,22 @@ double SurfaceZ(double z0, double zc, double r2, Radius radius) {
     const double u = rc - off;
     return u < rc ? zc - rc + std::sqrt(g_toolCornerRadiusSq - u * u) : zc - rc;
   }
-  if (r2 <= g_toolCutRadiusSq) return z0 + g_toolFluteOffset + g_toolFluteSlope * radius(r2);
-  if (r2 <= g_toolShankRadiusSq) {
-    const float* v = g_currentToolLength.values;
-    if (g_currentToolLength.kind == TOOL_LENGTH_LENGTH3) {
-      if (r2 > g_toolNeckRadiusSq) return z0 + v[1] + v[2] + (radius(r2) - g_toolNeckRadius) * g_toolNeckSlope;
-      return z0 + v[1] + (radius(r2) - g_toolCutRadius) * g_toolTaperSlope;
+  switch (AssemblyZoneAt(r2)) {
+    case ZONE_CUTTING:
+      return z0 + g_toolFluteOffset + g_toolFluteSlope * radius(r2);
+    case ZONE_SHANK: {
+      const float* v = g_currentToolLength.values;
+      if (g_currentToolLength.kind == TOOL_LENGTH_LENGTH3) {
+        if (r2 > g_toolNeckRadiusSq) return z0 + v[1] + v[2] + (radius(r2) - g_toolNeckRadius) * g_toolNeckSlope;
+        return z0 + v[1] + (radius(r2) - g_toolCutRadius) * g_toolTaperSlope;
+      }
+      return z0 + v[1] + (radius(r2) - g_toolCutRadius) * g_toolNeckSlope;
     }
-    return z0 + v[1] + (radius(r2) - g_toolCutRadius) * g_toolNeckSlope;
+    case ZONE_ARBOR:
+      return ArborSurfaceZ(z0, r2, radius);
+    default:
+      return z0 + g_toolFluteOffset + g_toolFluteSlope * radius(r2);
   }
-  if (g_currentArbor.loaded && r2 <= g_toolOuterRadiusSq) return ArborSurfaceZ(z0, r2, radius);
-  return z0 + g_toolFluteOffset + g_toolFluteSlope * radius(r2);
 }
 
 }  // namespace
@@ -431,6 +436,20 @@ void SetCurrentTool(int32_t tool, int32_t refreshDisplay, double pitch) {
     BuildToolProfile();
   }
   if (tool > 0) g_ncToolLengthDefined = 0;
+}
+
+bool AttachmentLayerHeight(double dx, double dy, double* height) {
+  const double dx2 = dx * dx, dy2 = dy * dy;
+  const double outerSq = g_attachmentOuterHalfWidth * g_attachmentOuterHalfWidth;
+  if (!InsideZone(dx2, outerSq) || !InsideZone(dy2, outerSq)) return false;
+  for (int32_t k = 1; k <= AttachmentSteps(); ++k) {
+    const double halfSq = g_attachmentHalfWidths[k] * g_attachmentHalfWidths[k];
+    if (InsideZone(dx2, halfSq) && InsideZone(dy2, halfSq)) {
+      *height = g_attachmentLayerHeights[k];
+      return true;
+    }
+  }
+  return false;
 }
 
 float GetToolSurfaceZ(double tipZ, double cornerCentreZ, double r, double r2) {

@@ -93,6 +93,38 @@ extern double g_radiusToolBottomRadiusSq;  // RADIUS: the recessed centre's radi
 extern float g_toolFirstOptFeed;      // feeds of the optimised NC output
 extern float g_toolAirCutFeed;
 
+// ---- Zones ----------------------------------------------------------------
+
+// Squared distances within this fraction of a zone's squared radius count as
+// on its rim: the rounding of decimal grid and tool coordinates lies far
+// below it, so it cannot decide on which side of the rim a node falls.
+inline constexpr double ZONE_RIM_TOLERANCE = 1e-10;
+
+// The squared distance from the axis below which a node lies inside a zone
+// of squared radius zoneSq.
+inline double ZoneRimSq(double zoneSq) { return zoneSq * (1.0 - ZONE_RIM_TOLERANCE); }
+
+// Whether a node at squared distance r2 from the tool axis lies inside a
+// zone of squared radius zoneSq. A node on the rim is only grazed by the
+// zone's side and stays outside: the one test every kernel, sweep and query
+// uses for every zone of the assembly.
+inline bool InsideZone(double r2, double zoneSq) { return r2 < ZoneRimSq(zoneSq); }
+
+// The part of the assembly above a node, by its squared distance from the
+// axis: the cutting part, the shank or neck, an arbor level (only with an
+// arbor loaded), or none of them (attachment squares, or nothing).
+enum AssemblyZone { ZONE_CUTTING, ZONE_SHANK, ZONE_ARBOR, ZONE_BEYOND };
+inline AssemblyZone AssemblyZoneAt(double r2) {
+  if (InsideZone(r2, g_toolCutRadiusSq)) return ZONE_CUTTING;
+  if (InsideZone(r2, g_toolShankRadiusSq)) return ZONE_SHANK;
+  if (g_currentArbor.loaded && InsideZone(r2, g_toolOuterRadiusSq)) return ZONE_ARBOR;
+  return ZONE_BEYOND;
+}
+
+// The lowest attachment layer whose square holds the node at offset (dx, dy)
+// from the axis, as a height above the tip; false when no square holds it.
+bool AttachmentLayerHeight(double dx, double dy, double* height);
+
 // ---- Operations -----------------------------------------------------------
 
 // Makes tool (a magazine number) current and rebuilds the assembly. pitch > 0

@@ -30,6 +30,7 @@ constexpr uint32_t JOB_ENDED = 2;  // the test ended the background job
 std::vector<Received> g_received;
 int32_t g_workFound = 1;      // what the load command finds
 bool g_workLoads = true;      // whether the work it finds loads
+bool g_workRefused = false;   // whether it refuses the file
 int32_t g_ncErrorFound = 0;   // what the NC data check finds
 bool g_loadEndsProgram = false;
 bool g_runStopsShort = false;  // the run does not carry out its program
@@ -43,6 +44,7 @@ intptr_t LoadWork(platform::WindowHandle window, uint32_t id, uintptr_t wparam, 
   Record(window, id, wparam, lparam);
   g_workCheckFile = g_workFound;
   g_workState = g_workFound != 0 && g_workLoads ? 1 : 0;
+  std::snprintf(g_workLoadRefusal, sizeof g_workLoadRefusal, "%s", g_workRefused ? "w.dmf - refused" : "");
   if (g_loadEndsProgram) platform::DestroyWindow(window);
   return 0;
 }
@@ -85,6 +87,7 @@ class Unattended : public StartedProgramTest {
     g_received.clear();
     g_workFound = 1;
     g_workLoads = true;
+    g_workRefused = false;
     g_ncErrorFound = 0;
     g_loadEndsProgram = false;
     g_runStopsShort = false;
@@ -203,6 +206,31 @@ TEST_F(Unattended, AMissingWorkAtLevelThreeGoesOnAndStaysOpen) {
                               {CMD_SAVE_WORK, 1}}));
   EXPECT_FALSE(ProgramEnded());
 }
+
+struct RefusalCase {
+  std::vector<std::string> line;
+  bool ends;
+};
+
+class UnattendedRefusals : public Unattended, public ::testing::WithParamInterface<RefusalCase> {};
+
+// A refused work file: nothing is selected, run or saved on the work that is
+// left; from level 5 and for the work operations the program ends, below it
+// stays open for the user.
+TEST_P(UnattendedRefusals, StopTheRunBeforeItSaves) {
+  g_workRefused = true;
+  RunUnattended(GetParam().line);
+  EXPECT_EQ(g_received, (List{{CMD_LOAD_WORK, 0}}));
+  EXPECT_EQ(ProgramEnded(), GetParam().ends);
+  if (GetParam().ends) EXPECT_EQ(ExitStatus(), EXIT_STATUS_FAILED);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, UnattendedRefusals,
+    ::testing::Values(RefusalCase{{"-X6", "-D", "w.dmf", "p.nc", "-O", "o.dmf"}, true},
+                      RefusalCase{{"-X3", "-D", "w.dmf", "p.nc", "-O", "o.dmf"}, false},
+                      RefusalCase{{"-XR2", "-D", "w.dmf", "-O", "o.dmf"}, true}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.line[0].substr(1); });
 
 TEST_F(Unattended, AnNcErrorAtLevelFiveEndsAfterTheSelection) {
   g_ncErrorFound = NC_ERROR_ZERO_FEED;

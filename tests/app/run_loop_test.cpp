@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 
 #include "app/tool_check_open.h"
@@ -69,7 +70,8 @@ TEST_F(RunTest, RunLoopModeThreeCutsThePocket) {
   EXPECT_NEAR(HeightAt(30, 20), 15.0, 0.5);
   EXPECT_NEAR(HeightAt(2, 2), 20.0, 1e-6);
   EXPECT_NEAR(HeightAt(20, 20), 20.0, 1e-6);  // the island in the middle stays
-  const double ring = (32.0 * 32.0 - 8.0 * 8.0) * 5.0;
+  // The ring 4..36 around the island 16..24, its outer corners rounded by the tool.
+  const double ring = (32.0 * 32.0 - 8.0 * 8.0 - (4.0 - std::numbers::pi) * 36.0) * 5.0;
   EXPECT_NEAR(RemovedVolume(), ring, ring * 0.08);
 }
 

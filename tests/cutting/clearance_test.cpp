@@ -80,8 +80,9 @@ bool NodeRange(double low, double high, int32_t count, int32_t& first, int32_t& 
   return true;
 }
 
-// The largest of the start height and, over every cell in reach, its height
-// less the assembly's rise at its radial distance reduced by the margin.
+// The largest of the start height and, over every cell in reach (closer to
+// the axis than the zone's rim), its height less the assembly's rise at its
+// radial distance reduced by the margin.
 double BruteLowestClearZ(double x, double y, double start) {
   const double rf = Footprint();
   int32_t x0, x1, y0, y1;
@@ -95,14 +96,14 @@ double BruteLowestClearZ(double x, double y, double start) {
       const double r2 = r <= 0 ? 0 : r * r;
       double rise = 0.0;
       if (g_arborCheck == 0) {
-        if (r2 > g_toolCutRadiusSq) continue;
+        if (!(r2 < g_toolCutRadiusSq)) continue;
         rise = GetToolSurfaceZFromR2(0.0, g_toolCornerCentreZ, r2);
-      } else if (r2 <= g_toolOuterRadiusSq) {
+      } else if (r2 < g_toolOuterRadiusSq) {
         rise = GetToolSurfaceZFromR2(0.0, g_toolCornerCentreZ, r2);
       } else if (g_attachmentCheck) {
         int32_t k = 1;
         while (k <= g_currentAttachment.steps &&
-               (g_attachmentHalfWidths[k] < std::fabs(dx) || g_attachmentHalfWidths[k] < std::fabs(dy)))
+               (g_attachmentHalfWidths[k] <= std::fabs(dx) || g_attachmentHalfWidths[k] <= std::fabs(dy)))
           ++k;
         if (k > g_currentAttachment.steps) continue;
         rise = g_attachmentLayerHeights[k];
@@ -177,6 +178,25 @@ TEST_F(ClearanceLowest, BallOverOneTallNode) {
   // A start height above everything stays.
   const double high[3] = {13.0, 10.0, 42.0};
   EXPECT_FLOAT_EQ(ComputeLowestClearZ(high), 42.0f);
+}
+
+// A tall node exactly on the cutting part's rim (the shank no wider) is
+// only grazed and does not hold the tool up, whatever ARBOR CHECK counts; a
+// node just inside does.
+TEST_F(ClearanceLowest, NodeOnTheRimDoesNotHoldTheToolUp) {
+  for (int32_t check : {0, 3}) {
+    MakeGrid(30, 30, 1.0, 0.0f);
+    At(16, 10) = 10.0f;
+    g_arborCheck = check;
+    DefineTool(1, TOOL_KIND_FLAT, {12, 0, 0, 0, 0, 0, 0, 20});
+    SetLength(1, TOOL_LENGTH_LENGTH, {30});
+    SetCurrentTool(1, 0, 1.0);
+    ASSERT_EQ(g_toolShankRadius, 6.0);
+    const double point[3] = {10.0, 10.0, -5.0};
+    EXPECT_EQ(ComputeLowestClearZ(point), 0.0f) << check;
+    At(15, 10) = 10.0f;
+    EXPECT_EQ(ComputeLowestClearZ(point), 10.0f) << check;
+  }
 }
 
 TEST_F(ClearanceLowest, FootprintOffTheGridGivesTheStartHeight) {

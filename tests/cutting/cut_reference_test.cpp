@@ -52,7 +52,7 @@ void RefCutSegment(RefGrid& grid, const RefTool& tool, const double a[3], const 
       double t = length2 > 0.0 ? ((x - a[0]) * sx + (y - a[1]) * sy) / length2 : 0.0;
       t = std::clamp(t, 0.0, 1.0);
       const double r = std::hypot(x - (a[0] + t * sx), y - (a[1] + t * sy));
-      if (r > tool.radius) continue;
+      if (!(r < tool.radius * (1.0 - 1e-9))) continue;  // the rim is only grazed
       const double z = b[2] + RefProfile(tool, r);
       float& h = grid.heights[static_cast<size_t>(iy) * grid.nx + ix];
       if (z < h) h = static_cast<float>(z);
@@ -198,7 +198,7 @@ TEST_F(CutReferenceTest, SlotSectionMeetsTheClosedForms) {
     for (int32_t iy = 0; iy < g_workNy; ++iy) {
       const double y = iy * 0.05 - 6.0;
       double expected = 90.0;
-      if (std::fabs(y) <= 2.0) expected = std::min(90.0, z0 + RefProfile(tool, std::fabs(y)));
+      if (std::fabs(y) < 2.0) expected = std::min(90.0, z0 + RefProfile(tool, std::fabs(y)));
       EXPECT_NEAR(heights[At(column, iy)], expected, 1e-5) << kind << " y " << y;
     }
   }

@@ -10,8 +10,9 @@ namespace {
 class CutStampTest : public CutTest {};
 
 
-// A flat tool plunged 5 deep: exact heights, the volume weighted by border
-// and corner nodes, and a second identical stamp cuts nothing.
+// A flat tool plunged 5 deep: exact heights (nodes exactly R away are only
+// grazed), the volume weighted by border and corner nodes, and a second
+// identical stamp cuts nothing.
 TEST_F(CutStampTest, FlatPlungeHeightsAndVolume) {
   MakeWork(21, 21, 1.0, 5.0f);
   UseTool(TOOL_KIND_FLAT, {4.0f});
@@ -26,7 +27,7 @@ TEST_F(CutStampTest, FlatPlungeHeightsAndVolume) {
     for (int32_t iy = 0; iy < 21; ++iy)
       for (int32_t ix = 0; ix < 21; ++ix) {
         const double r2 = (ix - c.x) * (ix - c.x) + (iy - c.y) * (iy - c.y);
-        const bool inside = r2 <= 4.0;
+        const bool inside = r2 < 4.0;
         EXPECT_EQ(heights[At(ix, iy)], inside ? 0.0f : 5.0f) << ix << "," << iy;
         if (!inside) continue;
         double w = 5.0;
@@ -42,10 +43,10 @@ TEST_F(CutStampTest, FlatPlungeHeightsAndVolume) {
     EXPECT_EQ(g_cutVolume, 0.0);
     EXPECT_EQ(g_cutDirection, CUT_DIRECTION_NONE);
   }
-  // Interior: 13 nodes within r = 2, 5 mm each.
+  // Interior: 9 nodes closer than r = 2, 5 mm each.
   MakeWork(21, 21, 1.0, 5.0f);
   StampAt(10.0, 10.0, 0.0);
-  EXPECT_DOUBLE_EQ(g_cutVolume, 13 * 5.0);
+  EXPECT_DOUBLE_EQ(g_cutVolume, 9 * 5.0);
 }
 
 TEST_F(CutStampTest, FootprintCellBoxTable) {
@@ -212,7 +213,9 @@ TEST_F(CutStampTest, DirectionAndAttributes) {
   EXPECT_EQ(attributes[At(0, 0)], 0xBF);
 }
 
-// ARBOR CHECK with an arbor of radius 5 reaching 1 mm into the work.
+// ARBOR CHECK with an arbor of radius 5 reaching 1 mm into the work. The
+// node exactly R from the axis lies under the arbor, the node exactly 5 away
+// on the arbor's rim.
 TEST_F(CutStampTest, ArborCheckMatrix) {
   struct Case {
     int32_t arborCheck;
@@ -234,19 +237,20 @@ TEST_F(CutStampTest, ArborCheckMatrix) {
     SetCurrentTool(1, 0, 1.0);
     StampAt(10.0, 10.0, -6.0);
     EXPECT_EQ(heights[At(10, 10)], -6.0f) << c.arborCheck;
-    EXPECT_EQ(heights[At(12, 10)], -6.0f) << c.arborCheck;
+    EXPECT_EQ(heights[At(11, 10)], -6.0f) << c.arborCheck;
+    EXPECT_EQ(heights[At(12, 10)], c.ringHeight) << c.arborCheck;   // r = 2
     EXPECT_EQ(heights[At(14, 10)], c.ringHeight) << c.arborCheck;   // r = 4
-    EXPECT_EQ(heights[At(15, 10)], c.ringHeight) << c.arborCheck;   // r = 5
-    EXPECT_EQ(heights[At(16, 10)], 5.0f) << c.arborCheck;
+    EXPECT_EQ(heights[At(15, 10)], 5.0f) << c.arborCheck;           // r = 5
     EXPECT_EQ(g_arborInterfered, c.flag) << c.arborCheck;
     EXPECT_EQ(g_taperInterfered | g_attachmentInterfered, 0u);
-    EXPECT_EQ(attributes[At(15, 10)] & PENKI_MARK, c.arborCheck >= 2 ? 1 : 0) << c.arborCheck;
-    EXPECT_EQ(attributes[At(16, 10)] & PENKI_MARK, c.paintAround) << c.arborCheck;
+    EXPECT_EQ(attributes[At(14, 10)] & PENKI_MARK, c.arborCheck >= 2 ? 1 : 0) << c.arborCheck;
+    EXPECT_EQ(attributes[At(15, 10)] & PENKI_MARK, c.paintAround) << c.arborCheck;
+    EXPECT_EQ(attributes[At(16, 10)] & PENKI_MARK, 0) << c.arborCheck;
     EXPECT_EQ(attributes[At(10, 10)] & PENKI_MARK, 0) << c.arborCheck;
     EXPECT_EQ(g_paintMarkState, c.paintAround ? 2 : 0);
     EXPECT_DOUBLE_EQ(g_checkNeededLength, c.needed) << c.arborCheck;
     if (c.flag) {
-      EXPECT_DOUBLE_EQ(g_contactMaxRadius, 5.0);
+      EXPECT_DOUBLE_EQ(g_contactMaxRadius, std::sqrt(20.0));  // the farthest node under the arbor
     }
   }
 }
@@ -282,12 +286,12 @@ TEST_F(CutStampTest, RapidPaintsAndRecordsContact) {
       bool near = false;
       for (int32_t ny = iy - 1; ny <= iy + 1; ++ny)
         for (int32_t nx = ix - 1; nx <= ix + 1; ++nx)
-          near |= (nx - 10) * (nx - 10) + (ny - 10) * (ny - 10) <= 4;
+          near |= (nx - 10) * (nx - 10) + (ny - 10) * (ny - 10) < 4;
       EXPECT_EQ(attributes[At(ix, iy)] & PENKI_MARK, near ? 1 : 0) << ix << "," << iy;
     }
   EXPECT_EQ(g_paintMarkState, 2);
   EXPECT_DOUBLE_EQ(g_contactMinRadius, 0.0);
-  EXPECT_DOUBLE_EQ(g_contactMaxRadius, 2.0);
+  EXPECT_DOUBLE_EQ(g_contactMaxRadius, std::sqrt(2.0));
   EXPECT_EQ(g_contactToolNo, 1);
   EXPECT_EQ(g_contactPosition[2], 4.0);
 }
@@ -397,7 +401,7 @@ TEST_F(CutStampTest, MinimisedWritesHeightsOnly) {
   // Shown: every cut node projected; the rectangle holds old and new places.
   g_minimized = 0;
   StampAt(10.0, 10.0, 2.0);
-  EXPECT_EQ(ProjectedNodes(screen), 13);
+  EXPECT_EQ(ProjectedNodes(screen), 9);
   EXPECT_EQ(g_watchedCellCut, 1u);
   EXPECT_EQ(g_dirtyMaxX, UNPROJECTED);
   EXPECT_LE(g_dirtyMinX, screen[At(10, 10)]);

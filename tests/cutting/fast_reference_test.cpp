@@ -106,7 +106,8 @@ ProfileSample SampleProfile(const RefTool& tool, const RefMove& m, double x, dou
   double p[3];
   PointAt(m, t, p);
   const double d2 = (x - p[0]) * (x - p[0]) + (y - p[1]) * (y - p[1]);
-  if (d2 > tool.radius * tool.radius) return {INFINITY, d2};
+  // A node on the rim is only grazed.
+  if (!(d2 < tool.radius * tool.radius * (1.0 - 1e-9))) return {INFINITY, d2};
   return {p[2] + RefProfile(tool, std::sqrt(d2)), d2};
 }
 
@@ -314,7 +315,7 @@ class FastReferenceTest : public CutTest {
         Locate(m, ix * g_workPitch, iy * g_workPitch, &along, &distance);
         if (std::fabs(along) <= g_workPitch) continue;
         double expected = TOP;
-        if (along > 0.0 && distance <= tool.radius) {
+        if (along > 0.0 && distance < tool.radius) {
           expected = std::min<double>(TOP, m.from[2] + RefProfile(tool, distance));
         }
         if (std::fabs(heights[At(ix, iy)] - expected) > TOLERANCE && bad++ < 5) {
@@ -395,7 +396,7 @@ TEST_F(FastReferenceTest, RandomXYArcsMatchTheReference) {
             distance = std::hypot(ix * g_workPitch - to[0], iy * g_workPitch - to[1]);
           }
           double expected = TOP;
-          if (distance <= tool.radius) expected = std::min<double>(TOP, z + RefProfile(tool, distance));
+          if (distance < tool.radius) expected = std::min<double>(TOP, z + RefProfile(tool, distance));
           if (std::fabs(heights[At(ix, iy)] - expected) > TOLERANCE && bad++ < 5) {
             ADD_FAILURE() << "kind " << kind << " trial " << trial << " node " << ix << "," << iy << " "
                           << heights[At(ix, iy)] << " expected " << expected;

@@ -108,14 +108,16 @@ TEST_F(FastSweepBallTest, SlopedLineWithFlatToolIsStepped) {
 }
 
 // The G18 half circle of radius 10 over the top with a ball R 3: the circle
-// of radius 7 between the breakpoints, both end balls in full.
+// of radius 7 between the breakpoints, both end balls in full up to their
+// rims, which are only grazed.
 TEST_F(FastSweepBallTest, G18HalfCircle) {
   EXPECT_EQ(VerticalArc(1, 3, 20, 10, -12, 10, 10, -12, 30, -12, PI), 0);
   EXPECT_NEAR(H(20, 10), -2.0, 1e-5);
   EXPECT_NEAR(H(25, 10), -9.0 + std::sqrt(24.0), 1e-5);
   EXPECT_NEAR(H(11, 10), -9.0 - std::sqrt(8.0), 1e-5);
-  EXPECT_NEAR(H(7, 10), -9.0, 1e-5);
-  EXPECT_EQ(H(6.5, 10), 0.0f);
+  EXPECT_NEAR(H(7.5, 10), -9.0 - std::sqrt(2.75), 1e-5);
+  EXPECT_EQ(H(7, 10), 0.0f);   // the rims of both end balls
+  EXPECT_EQ(H(33, 10), 0.0f);
   EXPECT_NEAR(H(20, 12), -9.0 + 10.0 - std::sqrt(5.0), 1e-5);
   EXPECT_EQ(H(20, 13.5), 0.0f);
   EXPECT_EQ(g_workState, 2u);

@@ -60,7 +60,8 @@ class FastSweepTest : public CutTest {
 constexpr double HALF_PI = 1.5707963267948966;
 
 // A flat D4 (R 2) at depth -1 on a work at 0, pitch 1: the band, the start
-// row cut, nothing behind the start, the end cap by distance to E.
+// row cut, nothing behind the start, the end cap by distance to E; the rims
+// of band and end cap (exactly R away) are only grazed.
 TEST_F(FastSweepTest, AxisLinesBandAndCaps) {
   struct Case {
     const char* what;
@@ -69,10 +70,10 @@ TEST_F(FastSweepTest, AxisLinesBandAndCaps) {
     int32_t kept[4][2];  // nodes left at 0
   };
   const Case cases[] = {
-      {"+X", 5, 10, 20, 10, {{5, 10}, {20, 12}, {22, 10}, {13, 8}}, {{4, 10}, {23, 10}, {21, 12}, {13, 13}}},
-      {"-X", 20, 10, 5, 10, {{20, 10}, {5, 8}, {3, 10}, {13, 12}}, {{21, 10}, {2, 10}, {4, 12}, {13, 7}}},
-      {"+Y", 10, 5, 10, 15, {{10, 5}, {12, 15}, {10, 17}, {8, 10}}, {{10, 4}, {10, 18}, {12, 16}, {13, 10}}},
-      {"-Y", 10, 15, 10, 5, {{10, 15}, {8, 5}, {10, 3}, {12, 10}}, {{10, 16}, {10, 2}, {8, 4}, {7, 10}}},
+      {"+X", 5, 10, 20, 10, {{5, 10}, {20, 11}, {21, 10}, {13, 9}}, {{4, 10}, {22, 10}, {20, 12}, {13, 8}}},
+      {"-X", 20, 10, 5, 10, {{20, 10}, {5, 9}, {4, 10}, {13, 11}}, {{21, 10}, {3, 10}, {5, 12}, {13, 8}}},
+      {"+Y", 10, 5, 10, 15, {{10, 5}, {11, 15}, {10, 16}, {9, 10}}, {{10, 4}, {10, 17}, {12, 15}, {8, 10}}},
+      {"-Y", 10, 15, 10, 5, {{10, 15}, {9, 5}, {10, 4}, {11, 10}}, {{10, 16}, {10, 3}, {8, 5}, {12, 10}}},
   };
   for (const Case& c : cases) {
     MakeWork(31, 21, 1.0, 0.0f);
@@ -153,8 +154,8 @@ TEST_F(FastSweepTest, RapidPaintAndAboveTop) {
   g_currentMoveRapid = 1;
   Sweep(5, 10, -1, 20, 10, -1);
   EXPECT_EQ(attributes[At(10, 10)], g_penCode | PENKI_MARK);
-  EXPECT_EQ(attributes[At(10, 13)] & PENKI_MARK, PENKI_MARK);
-  EXPECT_EQ(attributes[At(10, 14)], 0);
+  EXPECT_EQ(attributes[At(10, 12)] & PENKI_MARK, PENKI_MARK);
+  EXPECT_EQ(attributes[At(10, 13)], 0);
   g_currentMoveRapid = 0;
   MakeWork(31, 21, 1.0, 0.0f);
   Sweep(5, 10, 0.5, 20, 10, 0.5);
@@ -165,6 +166,8 @@ TEST_F(FastSweepTest, RapidPaintAndAboveTop) {
 // A flat D4 with LENGTH 10 and an arbor of radius 5 whose bottom (tip + 10)
 // lies 1 below the work top: ARBOR CHECK 0 and 1 sweep R 2; 2 sweeps the
 // arbor's radius and only paints; 3 and 4 also flag the arbor and paint 3x3.
+// The row exactly R beside the line lies under the arbor, the row exactly 5
+// beside it on the arbor's rim.
 TEST_F(FastSweepTest, ArborCheckMatrix) {
   for (int32_t check = 0; check <= 4; ++check) {
     MakeWork(21, 21, 1.0, 5.0f);
@@ -178,17 +181,19 @@ TEST_F(FastSweepTest, ArborCheckMatrix) {
     Sweep(5, 10, -6, 15, 10, -6);
     const float ring = check >= 2 ? 4.0f : 5.0f;
     EXPECT_EQ(heights[At(10, 10)], -6.0f) << check;
-    EXPECT_EQ(heights[At(10, 12)], -6.0f) << check;
+    EXPECT_EQ(heights[At(10, 11)], -6.0f) << check;
+    EXPECT_EQ(heights[At(10, 12)], ring) << check;
     EXPECT_EQ(heights[At(10, 14)], ring) << check;
-    EXPECT_EQ(heights[At(10, 15)], ring) << check;
-    EXPECT_EQ(heights[At(10, 16)], 5.0f) << check;
+    EXPECT_EQ(heights[At(10, 15)], 5.0f) << check;
     EXPECT_EQ(g_arborInterfered, check >= 3 ? 1u : 0u) << check;
     EXPECT_EQ(g_taperInterfered, 0u) << check;
-    EXPECT_EQ(attributes[At(10, 15)] & PENKI_MARK, check >= 2 ? 1 : 0) << check;
-    EXPECT_EQ(attributes[At(10, 16)] & PENKI_MARK, check >= 3 ? 1 : 0) << check;
+    EXPECT_EQ(attributes[At(10, 14)] & PENKI_MARK, check >= 2 ? 1 : 0) << check;
+    EXPECT_EQ(attributes[At(10, 15)] & PENKI_MARK, check >= 3 ? 1 : 0) << check;
+    EXPECT_EQ(attributes[At(10, 16)] & PENKI_MARK, 0) << check;
     EXPECT_EQ(attributes[At(10, 10)] & PENKI_MARK, 0) << check;
     EXPECT_EQ(g_paintMarkState, check >= 3 ? 2 : 0) << check;
-    EXPECT_DOUBLE_EQ(g_contactMaxRadius, check >= 3 ? 5.0 : 0.0) << check;
+    // The farthest arbor node: 4 beyond the end and 2 beside the line.
+    EXPECT_DOUBLE_EQ(g_contactMaxRadius, check >= 3 ? std::sqrt(20.0) : 0.0) << check;
   }
 }
 
@@ -203,22 +208,25 @@ TEST_F(FastSweepTest, RadiusAndKegakiToolsAreStepped) {
 }
 
 // A G03 quarter of radius 20 about (30, 30) from angle 0 with a flat R 5:
-// the ring 15..25 within the quarter, the end cap by distance to the end,
-// nothing before the start angle; a rapid arc is not painted.
+// the ring 15..25 within the quarter (its rims only grazed), the end cap by
+// distance to the end, nothing before the start angle; a rapid arc is not
+// painted.
 TEST_F(FastSweepTest, QuarterArcRingAndCaps) {
   MakeWork(61, 61, 1.0, 0.0f);
   UseTool(TOOL_KIND_FLAT, {10.0f});
   g_currentMoveRapid = 1;
   EXPECT_EQ(Arc(3, 30, 30, 20, 0.0, HALF_PI, -1.0), 0);
-  const int32_t cut[][2] = {{45, 30}, {55, 30}, {44, 44}, {30, 45}, {30, 55}, {29, 50}, {26, 50}};
-  const int32_t kept[][2] = {{44, 30}, {56, 30}, {40, 40}, {50, 29}, {53, 27}, {25, 47}, {10, 30}, {30, 10}};
+  const int32_t cut[][2] = {{46, 30}, {54, 30}, {44, 44}, {30, 46}, {30, 54}, {29, 50}, {26, 50}};
+  const int32_t kept[][2] = {{45, 30}, {55, 30}, {30, 45}, {25, 50}, {40, 40},
+                             {50, 29}, {53, 27}, {25, 47}, {10, 30}, {30, 10}};
   for (const auto& n : cut) EXPECT_EQ(heights[At(n[0], n[1])], -1.0f) << n[0] << "," << n[1];
   for (const auto& n : kept) EXPECT_EQ(heights[At(n[0], n[1])], 0.0f) << n[0] << "," << n[1];
   EXPECT_EQ(attributes[At(44, 44)], g_penCode);
   EXPECT_EQ(g_workState, 2u);
 }
 
-// A full circle cuts the whole ring and nothing else.
+// A full circle cuts the whole ring and nothing else; nodes on its rims
+// (exactly R from the circle) are only grazed.
 TEST_F(FastSweepTest, FullCircleCutsTheRing) {
   MakeWork(61, 61, 1.0, 0.0f);
   UseTool(TOOL_KIND_FLAT, {10.0f});
@@ -226,7 +234,6 @@ TEST_F(FastSweepTest, FullCircleCutsTheRing) {
   for (int32_t iy = 0; iy < 61; ++iy)
     for (int32_t ix = 0; ix < 61; ++ix) {
       const double e = std::fabs(std::hypot(ix - 30.0, iy - 30.0) - 20.0);
-      if (std::fabs(e - 5.0) < 1e-9) continue;
       ASSERT_EQ(heights[At(ix, iy)], e < 5.0 ? -1.0f : 0.0f) << ix << "," << iy;
     }
 }

@@ -464,7 +464,9 @@ TEST_F(ToolAssemblyProperty, EnvelopeNeverDecreasesOutwards) {
       const float neck = static_cast<float>(fluteTop + u(0, 20));
       SetLength(1, lengthKind, {0, neck, u(0, 30), u(5, 85), u(5, 85), static_cast<float>(2 * cut + u(-4, 40))});
       SetCurrentTool(1, 0, pitch);
-      g_toolLengths[1].values[0] = static_cast<float>(Rise(g_toolShankRadius) + u(0, 30));
+      // The holder's top: its envelope just inside the rim (the rim itself is
+      // beyond every zone).
+      g_toolLengths[1].values[0] = static_cast<float>(Rise(g_toolShankRadius * (1.0 - 1e-9)) + u(0, 30));
       const int32_t type = pick(4) - 1;
       if (type >= 0) {
         const int32_t rows = 1 + pick(10);
@@ -484,7 +486,7 @@ TEST_F(ToolAssemblyProperty, EnvelopeNeverDecreasesOutwards) {
     ASSERT_TRUE(std::isfinite(outer));
     double previous = Rise(0.0);
     ASSERT_TRUE(std::isfinite(previous)) << "trial " << trial;
-    for (int k = 1; k <= 2000; ++k) {
+    for (int k = 1; k < 2000; ++k) {  // up to the outer rim, which lies beyond every zone
       const double r = outer * k / 2000.0;
       const double z = Rise(r);
       ASSERT_GE(z, previous - 1e-4 * (1.0 + std::fabs(previous)))

@@ -5,10 +5,13 @@
 //
 // The expected cut is worked out here from the NC text by hand: the cutter's
 // centre moves along the listed lines and arcs, the flat end mill of the
-// program removes everything within its radius down to its tip. The bundled
+// program removes everything closer than its radius down to its tip (a node
+// exactly on its rim is only grazed). The bundled
 // controller table puts the G54 zero at machine (0, 0, -250) (the top of the
 // block), and the tip lies the tool's SHIFT below the programmed point.
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -97,12 +100,12 @@ Sample Contour() {
 }
 
 // The machine height of the tip over point (x, y) of the machine XY plane after
-// the whole path: the lowest tip of the segments that reach it within
-// reachLimit, or top when none does.
+// the whole path: the lowest tip of the segments closer to it than
+// reachLimit, or top when none is.
 double CutHeight(const Sample& sample, double x, double y, double reachLimit, double top) {
   double height = top;
   for (const Segment& s : sample.path)
-    if (Distance(s, x, y) <= reachLimit) height = std::min(height, kG54Z + s.z - sample.toolShift);
+    if (Distance(s, x, y) < reachLimit) height = std::min(height, kG54Z + s.z - sample.toolShift);
   return height;
 }
 
@@ -206,6 +209,52 @@ TEST_F(EndToEnd, StlOutputIsAnStlTextFile) {
   EXPECT_EQ(high, kG54Z);
   EXPECT_GT(onFloor, 0);
   EXPECT_EQ(last, "endsolid");
+}
+
+// A work file no work can have, named on the command line of a stepped run:
+// the log and standard error name the file and the reason, the run goes no
+// further (exit status 2), and the output file the run would have written is
+// left as it was.
+TEST_F(EndToEnd, RefusedWorkFileIsLoggedAndNothingIsSaved) {
+  const std::string block = ReadText(kSamples + "block.dmf");
+  ASSERT_EQ(block.size(), 172u);
+  auto patched = [&block](size_t offset, auto value) {
+    std::string bytes = block;
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+    return bytes;
+  };
+  std::string huge = patched(112, int32_t{2000000000});
+  std::memcpy(huge.data() + 116, huge.data() + 112, 4);
+  // A binary STL claiming ten million triangles in 500 bytes.
+  std::string cut(80, ' ');
+  const uint32_t claimed = 10000000;
+  cut.append(reinterpret_cast<const char*>(&claimed), 4).append(500 - 84, '\x01');
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"huge.dmf", huge, "Memory over! Try again!"},
+      {"inf origin.dmf", patched(16 + 8 * 9, std::numeric_limits<double>::infinity()),
+       "The DMF transform holds a value that is not a finite number."},
+      {"nan height.dmf", patched(156, std::numeric_limits<float>::quiet_NaN()),
+       "A DMF height or the bottom Z is not a finite number."},
+      {"cut.stl", cut, "The file holds fewer triangles than its STL head declares."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& name : FolderNames()) fs::remove(folder_ / name);
+    std::ofstream(folder_ / c.name, std::ios::binary) << c.bytes;
+    std::ofstream(folder_ / "machined.dmf", std::ios::binary) << "kept";
+    const std::string work = (folder_ / c.name).string();
+    EXPECT_EQ(Run("-X6 -D '" + work + "' '" + kSamples + "pocket.nc' -O machined.dmf"), 2) << Console();
+    Lines names = {c.name, "machined.dmf", "vornak.log"};
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(FolderNames(), names) << Console();
+    EXPECT_EQ(ReadText(folder_ / "machined.dmf"), "kept");
+    EXPECT_EQ(LogLines(), Lines{work + " - " + c.reason});
+    EXPECT_EQ(ReadText(Errors()), "vornak: " + work + " - " + c.reason + "\n");
+  }
 }
 
 }  // namespace
