@@ -222,7 +222,9 @@ TEST_P(UnattendedRefusals, StopTheRunBeforeItSaves) {
   RunUnattended(GetParam().line);
   EXPECT_EQ(g_received, (List{{CMD_LOAD_WORK, 0}}));
   EXPECT_EQ(ProgramEnded(), GetParam().ends);
-  if (GetParam().ends) EXPECT_EQ(ExitStatus(), EXIT_STATUS_FAILED);
+  if (GetParam().ends) {
+    EXPECT_EQ(ExitStatus(), EXIT_STATUS_FAILED);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
