@@ -366,7 +366,9 @@ void ReadOutputOption(Cursor& c) {
 }
 
 void ReadStartPointOption(Cursor& c) {
-  if (ReadNumberList(c, g_toolPosition, 3)) g_startPointFromCommandLine = 1;
+  if (!ReadNumberList(c, g_toolPosition, 3)) return;
+  g_startPointFromCommandLine = 1;
+  g_toolPositionOnMachine = 0;
 }
 
 void ReadPitchOption(Cursor& c) {

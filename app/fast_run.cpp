@@ -8,6 +8,7 @@
 #include "app/run_slices.h"
 #include "app/run_state.h"
 #include "app/run_step.h"
+#include "app/step_skip.h"
 #include "config/controller_settings.h"
 #include "config/cursors_pens.h"
 #include "config/settings.h"
@@ -60,11 +61,13 @@ void RedrawMoveRegion() {
 PassFlow FastStepFrom(platform::WindowHandle window, int32_t first) {
   const int32_t n = g_stepPlan.count;
   const bool sliceInside = g_sliceEnabled != 0 && n > 2;
+  const StepSkip skip = PlanStepSkip();
   for (int32_t k = first; k <= n; ++k) {
     if (k < n) {
       if (StopCellPauses(window, RESUME_STEP_LOOP, k)) return PassFlow::Return;
       if (sliceInside && SliceEnds(window, RESUME_STEP_LOOP, k)) return PassFlow::Return;
     }
+    k = SkipStepsOutOfReach(skip, k, n);
     StepToolPosition(k, n);
     SetCutPosition();
     if (g_keepAliveEnabled != 0) platform::KeepAlive();

@@ -32,6 +32,7 @@
 #include "cutting/neighbour_seams.h"
 #include "cutting/run_control.h"
 #include "cutting/tool_assembly.h"
+#include "nc/move_range.h"
 #include "nc/next_motion.h"
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
@@ -129,19 +130,16 @@ bool ReaderHasStartPoint() {
          g_readPlugins[g_activeReadPlugin].startPoint != nullptr;
 }
 
-// Moves of no length are passed over; sets g_rapidMoveHasZ. False: not carried out.
-bool MoveHasLength() {
-  const double* d = g_moveDelta;
-  if (IsLine()) {
-    if (d[0] == 0.0 && d[1] == 0.0 && d[2] == 0.0) {
-      DrawToolAtMachinePosition();
-      return false;
-    }
-    g_rapidMoveHasZ = d[0] == 0.0 && d[1] == 0.0 ? 1 : 0;
-    return true;
+// Moves of no length are passed over; the tool position follows the others.
+// Sets g_rapidMoveHasZ. False: not carried out.
+bool FollowMoveWithLength() {
+  if (!FollowTransformedMove(g_toolPosition)) {
+    if (IsLine()) DrawToolAtMachinePosition();
+    return false;
   }
-  g_rapidMoveHasZ = 0;
-  return !(IsArc() && g_nc.arcLength == 0.0);
+  const double* d = g_moveDelta;
+  g_rapidMoveHasZ = IsLine() && d[0] == 0.0 && d[1] == 0.0 ? 1 : 0;
+  return true;
 }
 
 enum class AfterRequest { CarryOut, PassOver, Return };
@@ -182,11 +180,11 @@ AfterRequest HandleRequestedMove(platform::WindowHandle window) {
   }
   if (g_nc.lengthCancelState == 2) g_nc.lengthCancelState = 0;
   TransformEndPoint();
+  CheckMoveRange();
   if (g_progressBar != 0 && g_activeReadPlugin < 0) UpdateProgress(0);
   for (int32_t a = 0; a < 3; ++a) g_moveDelta[a] = g_nc.machinePos[a] - g_nc.prevMachinePos[a];
   WriteBlockWords();
-  if (!MoveHasLength()) return AfterRequest::PassOver;
-  for (int32_t a = 0; a < 3; ++a) g_toolPosition[a] = g_nc.machinePos[a];
+  if (!FollowMoveWithLength()) return AfterRequest::PassOver;
   if (g_nc.ncError > 0) {
     g_runEndedByAlarm = 1;
     EndRun(window);
@@ -276,12 +274,6 @@ void RunBlockLoop(platform::WindowHandle window) {
 }
 
 void ShowRunDrawing() { platform::FlushFrontSurface(g_mainWindow, g_clientRect); }
-
-void CopyLineWithoutFeed(char* out, size_t size) {
-  std::snprintf(out, size, "%s", g_lineBuffer);
-  const size_t length = std::strlen(out);
-  if (length > 0 && out[length - 1] == '\n') out[length - 1] = '\0';
-}
 
 void RequestNextMove(platform::WindowHandle) {
   NextNcMotion();

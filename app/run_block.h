@@ -26,9 +26,6 @@ PassFlow ContinueMoveAfterSlice(platform::WindowHandle window);
 // drawn on the main window through the shared view DC.
 void ShowRunDrawing();
 
-// Copies g_lineBuffer without its line feed into out.
-void CopyLineWithoutFeed(char* out, size_t size);
-
 // The request: NextNcMotion, then in run modes 1 and 2 the line shown.
 void RequestNextMove(platform::WindowHandle window);
 

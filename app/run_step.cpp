@@ -11,6 +11,7 @@
 #include "app/run_slices.h"
 #include "app/run_state.h"
 #include "app/run_stops.h"
+#include "app/step_skip.h"
 #include "config/settings.h"
 #include "config/sounds.h"
 #include "config/tool_records.h"
@@ -100,9 +101,11 @@ void DisplayLineArcStep(int32_t k, int32_t n) {
 PassFlow StepFrom(platform::WindowHandle window, int32_t first) {
   const int32_t n = g_stepPlan.count;
   const ToolLimit* limit = MoveToolLimit();
+  const StepSkip skip = PlanStepSkip();
   for (int32_t k = first; k <= n; ++k) {
     if (StopCellPauses(window, RESUME_STEP_LOOP, k)) return PassFlow::Return;
     if (SliceEnds(window, RESUME_STEP_LOOP, k)) return PassFlow::Return;
+    k = SkipStepsOutOfReach(skip, k, n);
     StepToolPosition(k, n);
     SetCutPosition();
     CutAtStep(k);
@@ -152,28 +155,32 @@ bool InterferenceEndsRun(platform::WindowHandle window) {
   return true;
 }
 
-void StepToolPosition(int32_t k, int32_t n) {
-  for (int32_t a = 0; a < 3; ++a)
-    g_previousToolPosition[a] = k == 1 ? g_nc.prevMachinePos[a] : g_toolPosition[a];
+void StepPosition(int32_t k, int32_t n, double position[3]) {
   if (k == n) {
-    for (int32_t a = 0; a < 3; ++a) g_toolPosition[a] = g_nc.machinePos[a];
+    for (int32_t a = 0; a < 3; ++a) position[a] = g_nc.machinePos[a];
     return;
   }
   const double* p = g_nc.prevMachinePos;
   const int32_t a1 = g_nc.planeAxis1, a2 = g_nc.planeAxis2, normal = g_nc.planeNormalAxis;
   if (g_nc.motionMode <= 1) {
-    g_toolPosition[a1] = p[a1] + k * g_stepPlan.increment[a1];
-    g_toolPosition[a2] = p[a2] + k * g_stepPlan.increment[a2];
+    position[a1] = p[a1] + k * g_stepPlan.increment[a1];
+    position[a2] = p[a2] + k * g_stepPlan.increment[a2];
   } else {
     const double theta = k * g_stepPlan.angleStep;
     const double t = static_cast<double>(k) / n;
     const double r = (1.0 - t) * g_nc.arcStartRadius + t * g_nc.arcEndRadius;
     const double u1 = g_nc.arcStartDirection[a1], u2 = g_nc.arcStartDirection[a2];
     const double c = std::cos(theta), s = std::sin(theta);
-    g_toolPosition[a1] = g_moveArcCentre[a1] + r * (u1 * c - u2 * s);
-    g_toolPosition[a2] = g_moveArcCentre[a2] + r * (u2 * c + u1 * s);
+    position[a1] = g_moveArcCentre[a1] + r * (u1 * c - u2 * s);
+    position[a2] = g_moveArcCentre[a2] + r * (u2 * c + u1 * s);
   }
-  g_toolPosition[normal] = p[normal] + k * g_stepPlan.increment[normal];
+  position[normal] = p[normal] + k * g_stepPlan.increment[normal];
+}
+
+void StepToolPosition(int32_t k, int32_t n) {
+  for (int32_t a = 0; a < 3; ++a)
+    g_previousToolPosition[a] = k == 1 ? g_nc.prevMachinePos[a] : g_toolPosition[a];
+  StepPosition(k, n, g_toolPosition);
 }
 
 void SetCutPosition() {

@@ -15,7 +15,11 @@ PassFlow ContinueSteps(platform::WindowHandle window);
 // The NURBS spans from g_resumeStep.
 PassFlow RunNurbsSpans(platform::WindowHandle window);
 
-// The control point of step k of n of the current line or arc move.
+// The control point of step k of n of the current line or arc move into
+// position (the move's end at step n).
+void StepPosition(int32_t k, int32_t n, double position[3]);
+// Steps the tool to step k of n: g_toolPosition there, the position it had
+// (the move's start at step 1) as g_previousToolPosition.
 void StepToolPosition(int32_t k, int32_t n);
 // g_cutPosition from g_toolPosition.
 void SetCutPosition();

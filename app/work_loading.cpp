@@ -162,8 +162,7 @@ PluginLoad LoadThroughPlugin(int32_t slot) {
     if (g_workHeights[i] != top || g_workAttributes[i] != 0) g_workState = 2;
   g_workGridMax[2] = g_workBoxMax[2] = top;
   InitializeWorkAndView();
-  if (startMode == 2) std::copy_n(startPoint, 3, g_toolPosition);
-  else PlaceToolOnNewWork(startMode == 1 ? 1 : 0, startPoint);
+  PlaceToolOnNewWork(startMode == 1 || startMode == 2 ? startMode : 0, startPoint);
   ClearWorkCoordinateOrigin();
   return PluginLoad::Loaded;
 }
@@ -364,13 +363,22 @@ void PlaceToolOnNewWork(int32_t mode, const double point[3]) {
   const double top = g_workGridMax[2];
   switch (mode) {
     case 1:
+      // The work's top is a machine height: the tool is compared with it
+      // where it stands on the machine.
+      if (g_toolPositionOnMachine == 0)
+        for (int32_t a = 0; a < 3; ++a) g_toolPosition[a] += g_nc.workCoordinateOrigin[a];
       if (g_toolPosition[2] < top) g_toolPosition[2] = top;
+      g_toolPositionOnMachine = 1;
       break;
-    case 2: std::copy_n(point, 3, g_toolPosition); break;
+    case 2:
+      std::copy_n(point, 3, g_toolPosition);
+      g_toolPositionOnMachine = 0;
+      break;
     default:
       g_toolPosition[0] = g_workOrigin[0];
       g_toolPosition[1] = g_workOrigin[1];
       g_toolPosition[2] = top;
+      g_toolPositionOnMachine = 1;
       break;
   }
 }

@@ -160,6 +160,7 @@ bool DefineBlock(platform::WindowHandle window) {
   platform::WriteProfileString(g_iniPath, "Define", "NEW CONTROL POINT", ControlPointWord(g_initialControlPointMode));
   std::fill_n(g_nc.workCoordinateOrigin, 3, 0.0);
   std::copy_n(g_toolPosition, 3, g_workBackup.toolPosition);
+  g_workBackup.toolPositionOnMachine = g_toolPositionOnMachine;
   g_workPath[0] = '\0';
   ShowNewWork(window, true);
   return true;

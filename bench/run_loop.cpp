@@ -3,7 +3,10 @@
 // show result) and FAST, through the real run handlers, NC interpretation and
 // kernel. Beside them the same stamps of the stepped run done by the kernel
 // alone, from which the share of the run's time spent outside the kernel
-// calls is printed.
+// calls is printed. A second program moves 900 m beside the block at cutting
+// depth and back across it: its run is timed beside the kernel stamping the
+// 1.8 million steps of those moves one by one, the cost the run leaves out
+// for steps out of the tool's reach.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -38,7 +41,10 @@ constexpr int32_t kLines = 20000;
 constexpr double kCutZ = 19.0;   // the tool's control point: 1.5 deep with its shift
 std::string g_folder;
 std::vector<double> g_points;    // the program's positions, X and Y
-double g_seconds[3] = {};        // stepped run, FAST run, kernel alone
+double g_seconds[5] = {};        // stepped run, FAST run, kernel alone, air-move run, its stamps alone
+constexpr double kAirStart = -1000.0;
+constexpr double kAirLength = 900000.0;  // beside the block, and back
+constexpr double kAirSteps = 2.0 * kAirLength;
 double g_cutHeight[2] = {};      // a height on the path after the stepped and the FAST run
 
 bool InstallHeadless() {
@@ -66,6 +72,14 @@ void WriteProgram() {
   std::fclose(file);
 }
 
+// Out beside the block at cutting depth, back across it, and one short cut.
+void WriteAirProgram() {
+  FILE* file = std::fopen("air.nc", "wb");
+  std::fprintf(file, "%%\nG90 G00 Z40.\nX%.1f Y250.\nG01 Z19. F2000.\nX%.1f\nX100.\nY260.\nG00 Z40.\nM30\n%%\n",
+               kAirStart, kAirStart - kAirLength);
+  std::fclose(file);
+}
+
 void StartHeadlessProgram() {
   char pattern[] = "/tmp/vornak-bench-run-XXXXXX";
   g_folder = mkdtemp(pattern);
@@ -76,9 +90,11 @@ void StartHeadlessProgram() {
   StartProgram(0, nullptr, InstallHeadless);
   platform::headless::RunUntilIdle();
   WriteProgram();
-  std::snprintf(g_ncPath, sizeof g_ncPath, "%s/run.nc", g_folder.c_str());
+  WriteAirProgram();
   g_ncSelected = 1;
 }
+
+void SelectProgram(const char* name) { std::snprintf(g_ncPath, sizeof g_ncPath, "%s/%s", g_folder.c_str(), name); }
 
 void FreshBlock() {
   for (auto& row : g_workOffsets) row[0] = row[1] = row[2] = 0.0f;
@@ -98,8 +114,9 @@ void FreshBlock() {
   g_soundOn = 0;
 }
 
-double TimeRun(uint32_t id) {
+double TimeRun(uint32_t id, const char* program) {
   FreshBlock();
+  SelectProgram(program);
   g_batchStep = 5;  // alarms to the log: the whole run in one call
   const auto start = std::chrono::steady_clock::now();
   platform::PostMessage(g_mainWindow, platform::MsgCommand, id, 0);
@@ -132,10 +149,29 @@ double TimeKernelAlone() {
   return std::chrono::duration<double>(end - start).count();
 }
 
+// The air program's out-of-reach steps stamped one by one by the kernel.
+double TimeAirStampsAlone() {
+  FreshBlock();
+  g_runMode = 3;
+  g_toolPosition[1] = g_previousToolPosition[1] = 250.0;
+  g_toolPosition[2] = g_previousToolPosition[2] = kCutZ;
+  const auto start = std::chrono::steady_clock::now();
+  for (double step = 1.0; step <= kAirSteps; step += 1.0) {
+    g_previousToolPosition[0] = g_toolPosition[0];
+    g_toolPosition[0] = kAirStart - (step <= kAirLength ? step : 2.0 * kAirLength - step);
+    const double dx = g_toolPosition[0] - g_previousToolPosition[0];
+    CutAtToolPosition(g_workHeights, g_workAttributes, g_workLineNumbers, g_workNx, g_workNy, g_workLastIx,
+                      g_workLastIy, g_workPitch, g_workPitchSquared, 3, 0, dx, 0.0, 0.0);
+  }
+  const auto end = std::chrono::steady_clock::now();
+  g_runMode = 0;
+  return std::chrono::duration<double>(end - start).count();
+}
+
 // run: 0 stepped, 1 FAST.
 void BM_Run(benchmark::State& state, uint32_t id, int32_t run) {
   for (auto _ : state) {
-    g_seconds[run] = TimeRun(id);
+    g_seconds[run] = TimeRun(id, "run.nc");
     g_cutHeight[run] = g_workHeights[5 * g_workNx + 100];
     state.SetIterationTime(g_seconds[run]);
   }
@@ -150,6 +186,22 @@ void BM_KernelAlone(benchmark::State& state) {
   state.counters["stamps_per_s"] = kLines / g_seconds[2];
 }
 
+// The air program, stepped.
+void BM_AirMoveRun(benchmark::State& state) {
+  for (auto _ : state) {
+    g_seconds[3] = TimeRun(CMD_MACHINE_AND_SHOW, "air.nc");
+    state.SetIterationTime(g_seconds[3]);
+  }
+}
+
+void BM_AirStampsAlone(benchmark::State& state) {
+  for (auto _ : state) {
+    g_seconds[4] = TimeAirStampsAlone();
+    state.SetIterationTime(g_seconds[4]);
+  }
+  state.counters["stamps_per_s"] = kAirSteps / g_seconds[4];
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_Run, Stepped, CMD_MACHINE_AND_SHOW, 0)
@@ -161,6 +213,8 @@ BENCHMARK_CAPTURE(BM_Run, Fast, CMD_FAST_MACHINE_AND_SHOW, 1)
     ->UseManualTime()
     ->Iterations(3);
 BENCHMARK(BM_KernelAlone)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_AirMoveRun)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_AirStampsAlone)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 int main(int argc, char** argv) {
   StartHeadlessProgram();
@@ -176,6 +230,10 @@ int main(int argc, char** argv) {
       std::printf("stepped run: %.1f%% of its time outside the kernel calls\n",
                   100.0 * (1.0 - g_seconds[2] / g_seconds[0]));
   }
+  if (g_seconds[3] > 0.0 && g_seconds[4] > 0.0)
+    std::printf("run with a %.0f m move through the air and back: %.1f ms; its %.1f million steps out of reach "
+                "stamped one by one: %.1f ms\n",
+                kAirLength / 1000.0, 1000.0 * g_seconds[3], kAirSteps / 1.0e6, 1000.0 * g_seconds[4]);
   if (platform::IsWindow(g_mainWindow)) platform::DestroyWindow(g_mainWindow);
   platform::headless::RunUntilIdle();
   ShutDownProgram();

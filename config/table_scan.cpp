@@ -1,14 +1,38 @@
 #include "config/table_scan.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/text.h"
 
-char g_lineBuffer[256];
+namespace {
+
+char g_initialLineBuffer[LINE_BUFFER_MIN_BYTES];
+
+// The grown buffer, once a line needed more than the initial one.
+std::vector<char>& GrownLineBuffer() {
+  static std::vector<char> buffer;
+  return buffer;
+}
+
+}  // namespace
+
+char* g_lineBuffer = g_initialLineBuffer;
+
+void ReserveLineBuffer(size_t bytes) {
+  std::vector<char>& grown = GrownLineBuffer();
+  const size_t held = grown.empty() ? LINE_BUFFER_MIN_BYTES : grown.size();
+  if (bytes <= held) return;
+  std::vector<char> larger(std::max(bytes, 2 * held));
+  std::memcpy(larger.data(), g_lineBuffer, held);
+  grown.swap(larger);
+  g_lineBuffer = grown.data();
+}
 
 namespace {
 

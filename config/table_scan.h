@@ -19,8 +19,14 @@ inline constexpr char KEY_START_CHARS[] =
 // The most bytes a table line holds (the line feed included).
 inline constexpr int32_t TABLE_LINE_BYTES = 255;
 
-// The shared line buffer of the table readers and the NC reader.
-extern char g_lineBuffer[256];
+// The shared line buffer of the table readers and the NC reader. It always
+// holds at least LINE_BUFFER_MIN_BYTES bytes, enough for a table line and its
+// terminator; the NC reader grows it to hold a whole NC line.
+inline constexpr size_t LINE_BUFFER_MIN_BYTES = 256;
+extern char* g_lineBuffer;
+// Makes g_lineBuffer hold at least bytes bytes, keeping its text. The buffer
+// may move: no pointer into it outlives a call.
+void ReserveLineBuffer(size_t bytes);
 
 // True when text starts with key, compared over the key's full length
 // without regard to case.

@@ -124,6 +124,12 @@ void StartTextLines(TextLineSource& source, FILE* file) {
   source.readBuffer.resize(READ_CHUNK);
 }
 
+size_t PendingTextLineBytes(TextLineSource& source) {
+  if (source.file == nullptr) return 0;
+  if (source.linePos >= source.line.size() && !LoadNextLine(source)) return 0;
+  return source.line.size() - source.linePos;
+}
+
 int32_t ReadTextLine(TextLineSource& source, char* out, int32_t maxBytes) {
   out[0] = '\0';
   if (source.file == nullptr || maxBytes <= 0) return 0;

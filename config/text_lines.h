@@ -1,6 +1,7 @@
 // Reading a text file line by line for the table readers and the NC reader.
 // CR before LF is dropped; a line keeps its LF; a line longer than the
-// caller's limit comes out in pieces cut on character boundaries. The file's
+// caller's limit comes out in pieces cut on character boundaries (a caller
+// can ask how long the rest of the line is and take it whole). The file's
 // encoding is decided once, by the first line that is not plain ASCII: valid
 // UTF-8 makes the file UTF-8, anything else makes it code page 932, converted
 // to UTF-8 from then on.
@@ -33,3 +34,8 @@ void StartTextLines(TextLineSource& source, FILE* file);
 // included), into out (maxBytes + 1 bytes, NUL-terminated). Returns the number
 // of bytes it took from the file, 0 at the end of the file (out then empty).
 int32_t ReadTextLine(TextLineSource& source, char* out, int32_t maxBytes);
+
+// The bytes the rest of the current line holds (the LF included), loading
+// the next line when the current one has been read; 0 at the end of the
+// file. Reading that many bytes takes the rest of the line whole.
+size_t PendingTextLineBytes(TextLineSource& source);

@@ -82,14 +82,15 @@ void ReportStartCodeMissing(platform::WindowHandle owner, int32_t toLog, const c
                std::string(Choose(NC_START_CODE_BOX_BEFORE)) + eor + Choose(NC_START_CODE_BOX_AFTER));
 }
 
-// Kind 106: an offset arc reversed; the box names the line.
-void ReportReversedArc(platform::WindowHandle owner, int32_t toLog, const char* ncPath) {
+// Kinds 106 and 108: the box names the line, the log line has it in front.
+void ReportLineError(platform::WindowHandle owner, int32_t toLog, const char* ncPath, int32_t error,
+                     const NcErrorTexts& plain) {
   if (toLog != 0) {
-    WriteLogAlarm(ncPath, Choose(NC_OVER_OFFSET_PLAIN));
+    WriteLogAlarm(ncPath, Choose(plain));
     return;
   }
   char caption[256];
-  snprintf(caption, sizeof caption, Choose(NC_ERROR_TEXTS[NC_ERROR_OVER_OFFSET]), g_nc.ncLineNumber);
+  snprintf(caption, sizeof caption, Choose(NC_ERROR_TEXTS[error]), g_nc.ncLineNumber);
   ShowAlarmBox(owner, ncPath, caption);
 }
 
@@ -110,7 +111,7 @@ void ReportFormatted(platform::WindowHandle owner, int32_t toLog, const char* nc
   ReportAlarmText(owner, toLog, ncPath, english, japanese);
 }
 
-// Kinds 101 to 106.
+// Kinds 101 to 106 and 108.
 void ReportNcError(platform::WindowHandle owner, int32_t toLog, const char* ncPath, int32_t error) {
   switch (error) {
     case NC_ERROR_ARC_RADII:
@@ -125,7 +126,10 @@ void ReportNcError(platform::WindowHandle owner, int32_t toLog, const char* ncPa
       ReportFormatted(owner, toLog, ncPath, ALARM_NC_ERROR_BASE + error);
       break;
     case NC_ERROR_OVER_OFFSET:
-      ReportReversedArc(owner, toLog, ncPath);
+      ReportLineError(owner, toLog, ncPath, error, NC_OVER_OFFSET_PLAIN);
+      break;
+    case NC_ERROR_MOVE_RANGE:
+      ReportLineError(owner, toLog, ncPath, error, NC_MOVE_RANGE_PLAIN);
       break;
     default:
       break;
@@ -155,7 +159,7 @@ void ReportAlarm(platform::WindowHandle owner, int32_t toLog, const char* ncPath
     ReportAlarmText(owner, toLog, ncPath, CUT_ALARM_TEXTS[kind].english, CUT_ALARM_TEXTS[kind].japanese);
   } else if (kind == ALARM_OVER_OFFSET) {
     ReportFormatted(owner, toLog, ncPath, kind);
-  } else if (kind > ALARM_NC_ERROR_BASE && kind < ALARM_OVER_OFFSET) {
+  } else if ((kind > ALARM_NC_ERROR_BASE && kind < ALARM_OVER_OFFSET) || kind == ALARM_MOVE_RANGE) {
     ReportNcError(owner, toLog, ncPath, kind - ALARM_NC_ERROR_BASE);
   }
 }

@@ -9,7 +9,8 @@
 
 #include "platform/window.h"
 
-// The alarms of a run. 101..106 are the NC data errors (100 + NcErrorCode).
+// The alarms of a run. 101..106 and 108 are the NC data errors (100 +
+// NcErrorCode).
 // Any other value, 0 included, reports nothing.
 enum AlarmKind : int32_t {
   ALARM_NONE = 0,
@@ -21,8 +22,9 @@ enum AlarmKind : int32_t {
   ALARM_RAPID_FEED = 6,       // a cutting feed at or above the rapid feedrate
   ALARM_OVERLOAD = 7,         // a tool limit of the cut direction was exceeded
   ALARM_ATTACHMENT = 8,       // the attachment touched the work
-  ALARM_NC_ERROR_BASE = 100,  // + NcErrorCode 1..6
+  ALARM_NC_ERROR_BASE = 100,  // + NcErrorCode 1..6, 8
   ALARM_OVER_OFFSET = 107,
+  ALARM_MOVE_RANGE = 108,
 };
 
 // The scratch buffer the alarm texts are composed in.

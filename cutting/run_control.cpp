@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "app/command_line.h"
 #include "app/commands.h"
@@ -30,6 +31,7 @@
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
+#include "platform/text.h"
 #include "platform/sound.h"
 #include "platform/status_bar.h"
 #include "view/info_panel.h"
@@ -88,9 +90,7 @@ void DrawPanelButton(platform::WindowHandle window, const platform::Rect& rect, 
 // The NC line at which the run stands, without the line feed that ends it.
 void TakeCurrentLine() {
   g_currentNcLineNo = g_nc.ncLineNumber;
-  snprintf(g_currentNcText, sizeof g_currentNcText, "%s", g_lineBuffer);
-  const size_t length = strlen(g_currentNcText);
-  if (length > 0 && g_currentNcText[length - 1] == '\n') g_currentNcText[length - 1] = '\0';
+  CopyLineWithoutFeed(g_currentNcText, sizeof g_currentNcText);
 }
 
 // The whole work as cut so far, shown at the next paint.
@@ -208,6 +208,15 @@ void ShowRunResult(platform::WindowHandle window) {
 }
 
 }  // namespace
+
+void CopyLineWithoutFeed(char* out, size_t size) {
+  if (size == 0) return;
+  std::string_view line(g_lineBuffer);
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  line = platform::CutUtf8(line, size - 1);
+  std::memcpy(out, line.data(), line.size());
+  out[line.size()] = '\0';
+}
 
 void RepaintToolDisplayWindow(int32_t repaintNow) {
   if (g_toolDialogShown == 0) return;

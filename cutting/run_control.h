@@ -8,6 +8,7 @@
 // 1, and paused while g_running is 1 and g_runInterrupted 0.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/window.h"
@@ -22,6 +23,10 @@ constexpr uint32_t PAUSE_BLINK_PERIOD_MS = 500;
 // feed, shown by the information panel and used for the editor jump.
 extern int32_t g_currentNcLineNo;
 extern char g_currentNcText[256];
+
+// Copies the line in g_lineBuffer without its line feed into out (size
+// bytes, terminator included), cut on a character boundary when it is longer.
+void CopyLineWithoutFeed(char* out, size_t size);
 // The tool position at which a run ended by an alarm or by the user.
 extern double g_stopToolPosition[3];
 

@@ -62,7 +62,7 @@ void StartTextBlock() {
   // pauses for the block in which the tool touched.
   g_interferenceState = 0;
   g_nc.radiusOffsetInterference = 0;
-  g_nc.dwellBlock = g_nc.axisWordInBlock = g_nc.g53Block = g_nc.g52Block = g_nc.g39Block = 0;
+  g_nc.dwellBlock = g_nc.axisWordInBlock = g_nc.g53Block = g_nc.g52Block = g_nc.g39Block = g_nc.g68Block = 0;
 }
 
 bool EndDiffersFromStart() {
@@ -73,7 +73,10 @@ bool EndDiffersFromStart() {
 }
 
 void FinishTextBlock() {
-  if (g_nc.rotationState == 1) SetUpRotation();
+  if (g_nc.rotationState == 1) {
+    g_nc.g68Block = 1;
+    SetUpRotation();
+  }
   bool ijkInBlock = g_nc.ijkGiven == 1;
   if (IsHeidenhain() && ijkInBlock) TakeHeidenhainArcCentre();
   if (g_nc.motionMode == 2 || g_nc.motionMode == 3) {

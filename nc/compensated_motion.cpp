@@ -74,13 +74,13 @@ bool IsFrameBlock() {
   return true;
 }
 
-// Every frame block but G52 has been re-expressed in the new frame as it was
-// read (its end and the machine position); under compensation it is taken
+// Every frame block has been re-expressed in the new frame as it was read
+// (its start, end and the machine position); under compensation it is taken
 // back into the frame before it until its frame switch.
 void TakeFrameBlockIntoOldFrame() {
-  if (g_nc.g52Block != 0) return;
   for (int32_t axis = 0; axis < 3; ++axis) {
     const double shift = g_nc.originBeforeG52[axis] - g_nc.originAfterG52[axis];
+    g_nc.moveStart[axis] -= shift;
     g_nc.moveEnd[axis] -= shift;
     g_nc.machinePos[axis] -= shift;
   }

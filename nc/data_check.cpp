@@ -16,6 +16,7 @@
 #include "cutting/tool_assembly.h"
 #include "nc/alarm_list.h"
 #include "nc/machining_time.h"
+#include "nc/move_range.h"
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
 #include "nc/nc_tool_data.h"
@@ -252,9 +253,10 @@ bool CheckNextMotion(bool progress) {
   if (TakeOutKeptLengthOffset() == 1) return true;
   if (g_nc.lengthCancelState == 2) g_nc.lengthCancelState = 0;
   TransformEndPoint();
+  CheckMoveRange();
   if (g_nc.motionMode == MOTION_NURBS) TransformNurbsPoints();
   if (progress) UpdateProgress(0);
-  for (int32_t k = 0; k < 3; ++k) g_toolPosition[k] = g_nc.machinePos[k];
+  FollowTransformedMove(g_toolPosition);
   if (g_nc.ncError > 0) return false;
   CheckMove();
   return true;

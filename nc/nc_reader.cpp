@@ -20,46 +20,23 @@
 
 namespace {
 
-// The longest line the buffer takes: 255 characters, the line feed included.
-constexpr int32_t LINE_WITH_FEED_BYTES = NC_LINE_BYTES + 1;
-
 char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // ---- REPLACE ----------------------------------------------------------------
 
-// A line being built with at most LINE_WITH_FEED_BYTES characters stored,
-// remembering how long the whole text would have been and its last character.
-struct CappedLine {
-  char text[LINE_WITH_FEED_BYTES + 1];
-  int32_t length = 0;
-  int64_t total = 0;
-  char last = 0;
-};
-
-void Append(CappedLine& out, const char* text, int32_t count) {
-  if (count <= 0) return;
-  int32_t take = count < LINE_WITH_FEED_BYTES - out.length ? count : LINE_WITH_FEED_BYTES - out.length;
-  std::memcpy(out.text + out.length, text, static_cast<size_t>(take));
-  out.length += take;
-  out.total += count;
-  out.last = text[count - 1];
-}
-
-// Cuts a line that would not fit to NC_LINE_BYTES characters on a UTF-8
-// character boundary, keeping its line feed, and terminates it.
-void FinishCappedLine(CappedLine& out) {
-  bool endsInFeed = out.last == '\n';
-  bool fits = out.total <= NC_LINE_BYTES || (endsInFeed && out.total == LINE_WITH_FEED_BYTES);
-  if (!fits) {
-    int32_t keep = NC_LINE_BYTES;
-    while (keep > 0 && (static_cast<unsigned char>(out.text[keep]) & 0xC0) == 0x80) --keep;
-    out.length = keep;
-    if (endsInFeed) out.text[out.length++] = '\n';
+// The characters that start a rule: positions with any other character are
+// passed over at once.
+struct RuleStarts {
+  bool starts[256] = {};
+  RuleStarts() {
+    for (int32_t rule = 0; rule < g_replaceRuleCount && rule < MAX_REPLACE_RULES; ++rule) {
+      if (g_replaceFrom[rule] != nullptr && g_replaceFromLength[rule] > 0)
+        starts[static_cast<unsigned char>(FoldCase(g_replaceFrom[rule][0]))] = true;
+    }
   }
-  out.text[out.length] = '\0';
-}
+};
 
 // The first rule (table order) whose "from" text stands at pos, ignoring
 // case, within the first n characters; -1 when none.
@@ -75,11 +52,40 @@ int32_t MatchingReplaceRule(const char* line, int32_t pos, int32_t n) {
   return -1;
 }
 
+// Calls visit(position, rule) for each match on the n characters of line,
+// left to right, never overlapping.
+template <typename Visit>
+void ForEachReplaceMatch(const RuleStarts& rules, const char* line, int32_t n, Visit visit) {
+  for (int32_t pos = 0; pos < n;) {
+    int32_t rule = rules.starts[static_cast<unsigned char>(FoldCase(line[pos]))] ? MatchingReplaceRule(line, pos, n) : -1;
+    if (rule < 0) {
+      ++pos;
+      continue;
+    }
+    visit(pos, rule);
+    pos += g_replaceFromLength[rule];
+  }
+}
+
+int32_t ReplacementLength(int32_t rule) { return g_replaceTo[rule] != nullptr ? g_replaceToLength[rule] : 0; }
+
 // ---- Line end, counting, end of data ---------------------------------------
 
 void EndOfNcData() {
   g_nc.incrementalMode = 0;
   g_nc.ncEndState = g_nc.subMoveCount > 0 ? 1 : 2;
+}
+
+// Reads the next line of the NC file whole into g_lineBuffer, with room for
+// the line feed the line end may get. Returns the bytes taken from the file,
+// 0 at its end. Only a line beyond the i32 range would come in pieces.
+int32_t ReadWholeNcLine() {
+  size_t pending = PendingTextLineBytes(g_nc.ncFileLines);
+  if (pending == 0) return 0;
+  constexpr size_t MOST = INT32_MAX - 2;
+  if (pending > MOST) pending = MOST;
+  ReserveLineBuffer(pending + 2);
+  return ReadTextLine(g_nc.ncFileLines, g_lineBuffer, static_cast<int32_t>(pending));
 }
 
 // CR LF (the CR second-last) becomes LF; a line without a line feed gets one.
@@ -89,7 +95,6 @@ void NormaliseLineEnd() {
     g_lineBuffer[n - 2] = '\n';
     g_lineBuffer[n - 1] = '\0';
   } else if (n == 0 || g_lineBuffer[n - 1] != '\n') {
-    if (n > NC_LINE_BYTES) n = NC_LINE_BYTES;  // the feed always fits the buffer
     g_lineBuffer[n] = '\n';
     g_lineBuffer[n + 1] = '\0';
   }
@@ -103,7 +108,7 @@ void TakeLine(int32_t bytesTaken) {
   if (g_runMode >= 1 && g_editorShowsNc != 0) StepEditorLine(g_editorKind, g_nc.ncLineNumber);
   g_nc.ncLineLength = static_cast<int32_t>(std::strlen(g_lineBuffer));
   if (g_progressBar != 0) AddProgress(bytesTaken);
-  if (g_replaceRuleCount > 0) ApplyReplaceTable(g_nc.ncLineLength, g_lineBuffer);
+  if (g_replaceRuleCount > 0) ApplyReplaceTable(g_nc.ncLineLength);
 }
 
 int32_t ReadPluginBlock() {
@@ -190,7 +195,7 @@ int32_t ReadNextNcBlock() {
   }
   if (g_nc.activeReadPlugin >= 0) return ReadPluginBlock();
   for (;;) {
-    int32_t taken = ReadTextLine(g_nc.ncFileLines, g_lineBuffer, NC_LINE_BYTES);
+    int32_t taken = ReadWholeNcLine();
     if (taken == 0) {
       EndOfNcData();
       return 0;
@@ -207,34 +212,37 @@ int32_t ReadNextNcBlock() {
   }
 }
 
-void ApplyReplaceTable(int32_t& lineLength, char* line) {
-  int32_t n = static_cast<int32_t>(std::strlen(line));
-  // Positions whose character starts no rule are passed over at once.
-  bool startsRule[256] = {};
-  for (int32_t rule = 0; rule < g_replaceRuleCount && rule < MAX_REPLACE_RULES; ++rule) {
-    if (g_replaceFrom[rule] != nullptr && g_replaceFromLength[rule] > 0)
-      startsRule[static_cast<unsigned char>(FoldCase(g_replaceFrom[rule][0]))] = true;
-  }
-  CappedLine out;
-  int32_t unchangedFrom = 0;
+void ApplyReplaceTable(int32_t& lineLength) {
+  const RuleStarts rules;
+  const int32_t n = static_cast<int32_t>(std::strlen(g_lineBuffer));
+  int64_t result = n;
   bool replaced = false;
-  for (int32_t pos = 0; pos < n;) {
-    int32_t rule = startsRule[static_cast<unsigned char>(FoldCase(line[pos]))] ? MatchingReplaceRule(line, pos, n) : -1;
-    if (rule < 0) {
-      ++pos;
-      continue;
-    }
-    Append(out, line + unchangedFrom, pos - unchangedFrom);
-    Append(out, g_replaceTo[rule], g_replaceTo[rule] != nullptr ? g_replaceToLength[rule] : 0);
-    pos += g_replaceFromLength[rule];
-    unchangedFrom = pos;
+  ForEachReplaceMatch(rules, g_lineBuffer, n, [&](int32_t, int32_t rule) {
+    result += ReplacementLength(rule) - g_replaceFromLength[rule];
     replaced = true;
-  }
+  });
   if (!replaced) return;
-  Append(out, line + unchangedFrom, n - unchangedFrom);
-  FinishCappedLine(out);
-  std::memcpy(line, out.text, static_cast<size_t>(out.length) + 1);
-  lineLength += out.length - n;
+  // The unchanged line moves behind the room of the result (with its line
+  // feed and terminator), and the result is built in front of it.
+  const size_t room = static_cast<size_t>(result) + 2;
+  ReserveLineBuffer(room + static_cast<size_t>(n) + 1);
+  char* unchanged = g_lineBuffer + room;
+  std::memmove(unchanged, g_lineBuffer, static_cast<size_t>(n) + 1);
+  size_t out = 0;
+  auto copy = [&](const char* text, int32_t count) {
+    if (count <= 0) return;  // an empty "to" text is held as a null pointer
+    std::memcpy(g_lineBuffer + out, text, static_cast<size_t>(count));
+    out += static_cast<size_t>(count);
+  };
+  int32_t unchangedFrom = 0;
+  ForEachReplaceMatch(rules, unchanged, n, [&](int32_t pos, int32_t rule) {
+    copy(unchanged + unchangedFrom, pos - unchangedFrom);
+    copy(g_replaceTo[rule], ReplacementLength(rule));
+    unchangedFrom = pos + g_replaceFromLength[rule];
+  });
+  copy(unchanged + unchangedFrom, n - unchangedFrom);
+  g_lineBuffer[out] = '\0';
+  lineLength += static_cast<int32_t>(result - n);
 }
 
 int32_t CheckNcLineCharacters(const char* line, int32_t& column) {

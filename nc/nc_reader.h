@@ -3,9 +3,9 @@
 // in the record fields of g_nc. A text line is counted, followed in the
 // editor, added to the progress, rewritten by the REPLACE rules, checked
 // under CODE CHECK, dropped when an optional-skip switch says so, and ends in
-// exactly one line feed. A line longer than NC_LINE_BYTES comes in pieces of
-// at most that many bytes, each counted as a line. No write leaves
-// g_lineBuffer or the reader's scratch buffers.
+// exactly one line feed. A line of any length is read whole (g_lineBuffer
+// grows to hold it), so every word is read as written and the line number
+// always counts the file's lines.
 #pragma once
 
 #include <cstdint>
@@ -22,12 +22,12 @@ void CloseNcFile();
 // is handed out again without reading.
 int32_t ReadNextNcBlock();
 
-// Applies the REPLACE rules to line in place: matches are found on the
-// unchanged line from left to right, the first rule in table order at a
+// Applies the REPLACE rules to the line in g_lineBuffer: matches are found on
+// the unchanged line from left to right, the first rule in table order at a
 // position, compared without regard to case, never overlapping. lineLength
-// changes by the change of the line's length. A result that would not fit is
-// cut so that the line with its line feed holds at most 255 characters.
-void ApplyReplaceTable(int32_t& lineLength, char* line);
+// changes by the change of the line's length; the buffer grows as the line
+// does, keeping room for a line feed.
+void ApplyReplaceTable(int32_t& lineLength);
 
 // CODE CHECK of line: up to two trailing CR/LF are not examined, inside a
 // comment only ")" is; a character outside CHECK CHAR (digits always pass)

@@ -38,7 +38,7 @@ void ResetModesAndCounters() {
   g_nc.rotationState = 0;
   g_nc.motionMode = 0;
   g_nc.dwellBlock = g_nc.axisWordInBlock = 0;
-  g_nc.g10Block = g_nc.g52Block = g_nc.g53Block = g_nc.g39Block = g_nc.g92Seen = 0;
+  g_nc.g10Block = g_nc.g52Block = g_nc.g53Block = g_nc.g39Block = g_nc.g68Block = g_nc.g92Seen = 0;
   g_nc.radiusCompState = 0;
   g_nc.tNumber = 0;
   g_nc.hSelectsWorkSystem = 0;
@@ -83,6 +83,14 @@ void ForgetProgramTool() {
   if (g_ncFileToolLengthFound == 0) g_ncToolLengthDefined = 0;
 }
 
+// A start point placed on a new work is a machine position; the run's
+// positions are program coordinates of the work system it starts in.
+void ExpressStartPointInWorkSystem() {
+  if (g_toolPositionOnMachine == 0) return;
+  for (int32_t axis = 0; axis < 3; ++axis) g_toolPosition[axis] -= g_nc.workCoordinateOrigin[axis];
+  g_toolPositionOnMachine = 0;
+}
+
 }  // namespace
 
 void ResetNcInterpreter() {
@@ -101,6 +109,7 @@ void ResetNcInterpreter() {
   g_nc.ncStarted = (g_eorChar == ' ' || g_eorChar == '\0' || g_nc.activeReadPlugin >= 0) ? 1 : 0;
   g_interferenceState = 0;
   g_nc.radiusOffsetInterference = 0;
+  ExpressStartPointInWorkSystem();
   CopyPoint(g_toolPosition, g_nc.programStartPoint);
   CopyPoint(g_toolPosition, g_nc.machinePos);
   CopyPoint(g_toolPosition, g_nc.moveEnd);

@@ -29,16 +29,18 @@ enum NcErrorCode : int32_t {
   NC_ERROR_INVALID_CHARACTER = 4,  // a character outside CHECK CHAR
   NC_ERROR_DOUBLE_POINT = 5,       // a second decimal point in a word
   NC_ERROR_OVER_OFFSET = 6,        // an offset arc reversed
+  // 7 is no NC error: alarm 107 is a simulator plug-in's over-offset answer.
+  NC_ERROR_MOVE_RANGE = 8,         // a move not finite or beyond MOVE_RANGE_MM (nc/move_range.h)
 };
 
 // The message of each code, Japanese and English, as printf formats: 3 takes
 // the start code (%s), 4 the column and the character (%d, %c), 5 the column,
-// 6 the line (%d).
+// 6 and 8 the line (%d).
 struct NcErrorTexts {
   const char* japanese;
   const char* english;
 };
-inline constexpr NcErrorTexts NC_ERROR_TEXTS[7] = {
+inline constexpr NcErrorTexts NC_ERROR_TEXTS[9] = {
     {"", ""},
     {"G02/G03 IJK Error - 始点の半径と終点の半径が大きく異なる", "G02/G03 IJK Error - Invalid IJK Value."},
     {"送り速度が0です!", "Zero Feedrate!"},
@@ -46,16 +48,18 @@ inline constexpr NcErrorTexts NC_ERROR_TEXTS[7] = {
     {"%d文字目\"%c\" - 不正文字検出!", "%d\"%c\" - Invalid Character!"},
     {"%d文字目 - 小数点重複!", "%dth - Double decimal points!"},
     {"過剰オフセット - 円弧が反転!(%d行目)", "Over Offset - Reverse Arc!(%dLine)"},
+    {"", ""},
+    {"移動量が範囲外です!(%d行目)", "Move Out of Range!(%dLine)"},
 };
 // Error 3 in its message box: the text before and after the start code.
 inline constexpr NcErrorTexts NC_START_CODE_BOX_BEFORE = {"開始コード(", "Start Code("};
 inline constexpr NcErrorTexts NC_START_CODE_BOX_AFTER = {")が見つかりません!", ") is not Fonud !"};
-// Error 6 without a line number.
+// Errors 6 and 8 without a line number.
 inline constexpr NcErrorTexts NC_OVER_OFFSET_PLAIN = {"過剰オフセット - 円弧が反転!", "Over Offset - Reverse Arc!"};
+inline constexpr NcErrorTexts NC_MOVE_RANGE_PLAIN = {"移動量が範囲外です!", "Move Out of Range!"};
 
 // ---- Sizes ------------------------------------------------------------------
 
-inline constexpr int32_t NC_LINE_BYTES = 254;            // a line read, without the appended line feed
 inline constexpr int32_t PLUGIN_LINE_TEXT_BYTES = 256;   // a reader record's line text, NUL included
 inline constexpr int32_t RAPID_SUB_MOVE_CAPACITY = 10;
 inline constexpr int32_t TOOL_AXIS_MOVE_CAPACITY = 10;
@@ -217,6 +221,7 @@ struct NcState {
   int32_t g52Block = 0;
   int32_t g53Block = 0;
   int32_t g39Block = 0;
+  int32_t g68Block = 0;             // the block set up a rotation: its axis words only placed the centre
   int32_t hSelectsWorkSystem = 0;
   int32_t g92Seen = 0;
 
@@ -266,7 +271,8 @@ extern NcState g_nc;
 // machine zero; remembered in resetOrigin), tool slot 0 emptied unless the
 // NC file defined it, DECIMAL POINT, the start-code state, the run's G73 and
 // G83 d values from the controller table, and every position
-// at the control point. H and D numbers, the arc centre mode, the scaling and
+// at the control point (a start point on the machine, g_toolPositionOnMachine,
+// first expressed in that work system). H and D numbers, the arc centre mode, the scaling and
 // rotation centres and factors and the cycle values are kept.
 void ResetNcInterpreter();
 

@@ -100,6 +100,8 @@ void EndRotation() {
 
 void TransformEndPoint() {
   for (int32_t axis = 0; axis < 3; ++axis) g_nc.prevMachinePos[axis] = g_nc.machinePos[axis];
+  // The rotation starts with the next move: the machine stays where it is.
+  if (g_nc.g68Block != 0) return;
   if (g_nc.rotationState == 3) {
     EndRotation();
     return;
@@ -120,6 +122,19 @@ void TransformEndPoint() {
     Mirror(g_nc.machinePos);
     if (IsArc()) MirrorArc();
   }
+}
+
+bool FollowTransformedMove(double toolPosition[3]) {
+  bool goes = false;
+  if (g_nc.motionMode == 0 || g_nc.motionMode == 1) {
+    for (int32_t axis = 0; axis < 3; ++axis) goes |= g_nc.machinePos[axis] != g_nc.prevMachinePos[axis];
+  } else {
+    goes = !(IsArc() && g_nc.arcLength == 0.0);
+  }
+  if (goes) {
+    for (int32_t axis = 0; axis < 3; ++axis) toolPosition[axis] = g_nc.machinePos[axis];
+  }
+  return goes;
 }
 
 void TransformPoint(double point[3]) {

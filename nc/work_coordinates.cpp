@@ -19,15 +19,22 @@ double RowOrigin(int32_t row, int32_t axis) {
          g_localOffsets[row][axis];
 }
 
-// Moves the origin to newOrigin, the current position staying on the machine.
+// Moves the origin on axis to newOrigin, the current position staying on the
+// machine: the block's start and end, the base of incremental words and the
+// machine position are expressed in the new system, so that the next move
+// starts from where the tool is.
+void MoveOriginAxisKeepingPosition(int32_t axis, double newOrigin) {
+  const double d = g_nc.workCoordinateOrigin[axis] - newOrigin;
+  g_nc.moveStart[axis] += d;
+  g_nc.moveEnd[axis] += d;
+  g_nc.programmedPos[axis] += d;
+  g_toolPosition[axis] = g_nc.moveEnd[axis];
+  g_nc.machinePos[axis] += d;
+  g_nc.workCoordinateOrigin[axis] = newOrigin;
+}
+
 void MoveOriginKeepingPosition(const double newOrigin[3]) {
-  for (int32_t axis = 0; axis < 3; ++axis) {
-    double d = g_nc.workCoordinateOrigin[axis] - newOrigin[axis];
-    g_nc.moveEnd[axis] += d;
-    g_toolPosition[axis] = g_nc.moveEnd[axis];
-    g_nc.machinePos[axis] += d;
-    g_nc.workCoordinateOrigin[axis] = newOrigin[axis];
-  }
+  for (int32_t axis = 0; axis < 3; ++axis) MoveOriginAxisKeepingPosition(axis, newOrigin[axis]);
 }
 
 // G54: "P" right after its value text gives row 6 + n; ".1" directly before
@@ -107,9 +114,9 @@ void FinishG52() {
   int32_t row = g_nc.workSystem;
   for (int32_t axis = 0; axis < 3; ++axis) {
     g_nc.originBeforeG52[axis] = g_nc.workCoordinateOrigin[axis];
-    g_nc.workCoordinateOrigin[axis] = RowOrigin(row, axis);
-    g_nc.originAfterG52[axis] = g_nc.workCoordinateOrigin[axis];
+    g_nc.originAfterG52[axis] = RowOrigin(row, axis);
   }
+  MoveOriginKeepingPosition(g_nc.originAfterG52);
 }
 
 }  // namespace
@@ -153,7 +160,7 @@ void WriteWorkOffsetRow(int32_t axis, double value) {
   int32_t active = g_nc.workSystem;
   if (row != active && row != 0) return;
   // Under G53 (row 0 active) the origin stays at machine zero.
-  g_nc.workCoordinateOrigin[axis] = active == 0 ? 0.0 : RowOrigin(active, axis);
+  MoveOriginAxisKeepingPosition(axis, active == 0 ? 0.0 : RowOrigin(active, axis));
 }
 
 void ReadG10OffsetWord(int32_t index, const char* line) {

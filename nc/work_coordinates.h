@@ -22,8 +22,10 @@ enum CoordinateCodeFlow : int32_t {
 int32_t ApplyCoordinateGCode(int32_t& index, const char* line);
 
 // Changes the system to row (0..200): the current position keeps its place
-// on the machine and is expressed in the new system (g_moveEnd,
-// g_toolPosition and g_machinePos shift by old origin - O(row)).
+// on the machine and is expressed in the new system (g_moveStart, g_moveEnd,
+// g_programmedPos, g_toolPosition and g_machinePos shift by old origin -
+// O(row)). Every change of the origin (G52, G10 L2 on the active or the
+// common row) re-expresses the position so.
 void ChangeWorkSystem(int32_t row);
 
 // The OSP work system h selected by an H word after G15 or G16: the origin is
@@ -35,7 +37,7 @@ void SetLocalOffset(int32_t axis, double value);
 
 // A G10 L2 or L20 axis word: the row of the block's P number (+ 6 for L20),
 // added in G91. The origin follows on that axis only when the row is the
-// active one or the common row 0.
+// active one or the common row 0; the position then stays on the machine.
 void WriteWorkOffsetRow(int32_t axis, double value);
 
 // The R word of a G10 block: the offset memories of the G10MODE and L at the

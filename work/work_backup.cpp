@@ -44,6 +44,7 @@ void SaveWorkBackup() {
   g_workBackup.workState = g_workState;
   std::copy_n(g_nc.workCoordinateOrigin, 3, g_workBackup.workCoordinateOrigin);
   std::copy_n(g_toolPosition, 3, g_workBackup.toolPosition);
+  g_workBackup.toolPositionOnMachine = g_toolPositionOnMachine;
   // The attribute buffer in use follows the height buffer in use.
   const bool currentIsA = g_workHeights == g_workHeightsA;
   std::copy_n(g_workHeights, g_workCellCount, currentIsA ? g_workHeightsB : g_workHeightsA);
@@ -74,6 +75,7 @@ void SwapWorkBackup() {
   std::swap(g_workState, g_workBackup.workState);
   SwapArray(g_nc.workCoordinateOrigin, g_workBackup.workCoordinateOrigin);
   SwapArray(g_toolPosition, g_workBackup.toolPosition);
+  std::swap(g_toolPositionOnMachine, g_workBackup.toolPositionOnMachine);
   UpdateDerivedWorkGeometry();
   g_workBottomZ = g_workOrigin[2];
 

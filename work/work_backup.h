@@ -16,6 +16,7 @@ struct WorkBackup {
   uint32_t workState = 0;                // g_workState
   double workCoordinateOrigin[3] = {};   // g_nc.workCoordinateOrigin
   double toolPosition[3] = {};           // g_toolPosition
+  int32_t toolPositionOnMachine = 0;     // g_toolPositionOnMachine
 };
 
 extern WorkBackup g_workBackup;

@@ -62,6 +62,7 @@ class CommandTest : public StartedProgramTest {
     g_commandSeamCalls = CommandSeamCalls{};
     g_defineWorkDialog = nullptr;
     std::fill_n(g_toolPosition, 3, 0.0);
+    g_toolPositionOnMachine = 0;
   }
 
   // Plug-in slots filled by hand for the dialog lists (no module behind them).

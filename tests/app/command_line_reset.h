@@ -37,6 +37,7 @@ inline void ResetCommandLineState() {
   g_swingSin = 0.0;
   g_swingCos = 1.0;
   for (double* v : {g_moveShift, g_moveTarget, g_swingCentre, g_toolPosition, g_workBoxMin}) v[0] = v[1] = v[2] = 0.0;
+  g_toolPositionOnMachine = 0;
   g_workBoxMax[0] = g_workBoxMax[1] = 100.0;
   g_workBoxMax[2] = 30.0;
   std::strcpy(g_iniFileName, "vornak.ini");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <regex>
 #include <sstream>
 
@@ -107,6 +108,42 @@ TEST_F(RunTest, RunBlockMoveTable) {
   EXPECT_EQ(RemovedVolume(), 0.0);
   EXPECT_TRUE(AlarmCaptions().empty());
   g_ignoreG00 = 0;
+}
+
+// ---- Moves out of range
+
+// A move that is not finite or leaves the range of 10^6 mm, and a work whose
+// origin is not a number, end every kind of run at that move with the NC
+// error naming its line.
+TEST_F(RunTest, RunBlockMoveOutOfRangeEndsTheRunAtItsLine) {
+  const std::string tenTo400 = "1" + std::string(400, '0');
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    std::string program;
+    double workOriginX;
+    const char* alarm;
+  } cases[] = {
+      {"%\nG90 G00 Z40.\nX10. Y10.\nG01 Z15.5 F500.\nX" + tenTo400 + "\nM30\n%\n", 0.0, "Move Out of Range!(5Line)"},
+      {"%\nG90 G00 Z40.\nX10. Y10.\nG01 Z15.5 F500.\nG91 X900000.\nX900000.\nM30\n%\n", 0.0,
+       "Move Out of Range!(6Line)"},
+      {"%\nG90 G00 Z40.\nX10. Y10.\nM30\n%\n", nan, "Move Out of Range!(2Line)"},
+      {"%\nG90 G00 Z40.\nX10. Y10.\nM30\n%\n", inf, "Move Out of Range!(2Line)"},
+  };
+  for (uint32_t command : {CMD_MACHINE_AND_SHOW, CMD_REAL_MACHINING, CMD_FAST_MACHINE_AND_SHOW}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(command) + " " + c.alarm + " " + std::to_string(c.workOriginX));
+      ASSERT_EQ(DefineBlockWork(), 1);
+      Mount(2);
+      g_workOrigin[0] = c.workOriginX;
+      platform::headless::ClearRecords();
+      WriteProgram(c.program);
+      RunCommandToEnd(command);
+      EXPECT_EQ(g_runMode, 0);
+      EXPECT_EQ(g_nc.ncError, NC_ERROR_MOVE_RANGE);
+      EXPECT_EQ(LastAlarm(), c.alarm);
+    }
+  }
 }
 
 // ---- Tool limits

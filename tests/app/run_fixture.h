@@ -93,6 +93,7 @@ class RunTest : public StartedProgramTest {
     if (g_running != 0) return;
     g_toolPosition[0] = g_toolPosition[1] = 0.0;
     g_toolPosition[2] = 50.0;
+    g_toolPositionOnMachine = 0;
   }
   static void Post(uint32_t id) {
     PlaceToolAbove();

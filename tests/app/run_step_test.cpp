@@ -185,6 +185,51 @@ struct DisplayCase {
   int flushes;
 };
 
+// Long moves at cutting depth far beside the work, through it and past it
+// (lines, diagonals, an arc over the work), and a rapid from far away into
+// the work: the runs that jump over the steps out of the tool's reach (run
+// mode 3, a hidden view, FAST without drawing) leave the same heights and
+// alarms as the runs that draw, and so carry out, every step.
+TEST_F(RunTest, RunStepStepsOutOfReachLeaveTheSameResults) {
+  const char* const programs[] = {
+      "%\nG90 G00 Z40.\nX-5000. Y20.\nG01 Z15.5 F500.\nX5000. Y25.\nY-4980.\nX-4980.\n"
+      "G02 X5020. Y-4980. I5000. J0.\nG01 X-10. Y-10. Z15.\nX50. Y50.\nG00 Z40.\nM30\n%\n",
+      "%\nG90 G00 Z40.\nX-5000. Y20.\nZ15.5\nX20.\nM30\n%\n",
+  };
+  struct Run {
+    uint32_t command;
+    int32_t noDisplay;
+  };
+  const Run drawn[] = {{CMD_REAL_MACHINING, 0}, {CMD_FAST_SKIP_MACHINING, 0}};
+  const Run jumping[] = {{CMD_MACHINE_AND_SHOW, 0}, {CMD_REAL_MACHINING, 1}, {CMD_FAST_MACHINE_AND_SHOW, 0}};
+  g_interferenceCheck = 1;
+  for (const char* program : programs) {
+    WriteProgram(program);
+    auto run = [&](const Run& r) {
+      ASSERT_EQ(DefineBlockWork(), 1);
+      Mount(2);
+      platform::headless::ClearRecords();
+      g_noDisplay = r.noDisplay;
+      RunCommandToEnd(r.command);
+      g_noDisplay = 0;
+      ASSERT_EQ(g_runMode, 0);
+    };
+    for (const Run& d : drawn) {
+      run(d);
+      const std::vector<float> heights(g_workHeights, g_workHeights + g_workCellCount);
+      const std::vector<std::string> alarms = AlarmCaptions();
+      EXPECT_GT(RemovedVolume(), 0.0);
+      for (const Run& j : jumping) {
+        if ((j.command == CMD_FAST_MACHINE_AND_SHOW) != (d.command == CMD_FAST_SKIP_MACHINING)) continue;
+        SCOPED_TRACE(std::to_string(j.command) + " " + std::to_string(j.noDisplay) + " " + program);
+        run(j);
+        EXPECT_EQ(std::vector<float>(g_workHeights, g_workHeights + g_workCellCount), heights);
+        EXPECT_EQ(AlarmCaptions(), alarms);
+      }
+    }
+  }
+}
+
 TEST_F(RunTest, RunStepDisplayFollowsTheRunMode) {
   const char* const cut = "%\nG90 G00 Z40.\nX10. Y20.\nZ25.\nG01 Z15.5 F500.\nX30.\nG00 Z25.\nM30\n%\n";
   const char* const rapid = "%\nG90 G00 Z40.\nX-10. Y20.\nG01 Z15.5 F500.\nG00 X30.\nM30\n%\n";

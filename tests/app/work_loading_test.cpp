@@ -3,11 +3,17 @@
 // and files that cannot be used.
 #include "app/work_loading.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "app/command_line.h"
+#include "app/run_state.h"
+#include "config/controller_settings.h"
+#include "config/settings.h"
 #include "tests/app/command_fixture.h"
 #include "work/dmf_file.h"
+#include "work/work_backup.h"
 
 namespace {
 
@@ -129,6 +135,87 @@ TEST_F(WorkLoadTest, CommandLineWorkBoxBecomesANeverCutBlock) {
   EXPECT_EQ(g_workHeights[0], 0.0f);
   EXPECT_DOUBLE_EQ(g_toolPosition[0], -5.0);
   EXPECT_TRUE(platform::headless::FileDialogRequests().empty());
+}
+
+// The start point of a new block 100 x 80 between machine Z -280 and -250,
+// where the FANUC G54 zero lies at machine (10, 20, -250): BOX-TOP and
+// CURRENT place the tool on the machine, and the run's reset takes that
+// place into G54; a specified point and -S are program coordinates already.
+class StartPointTest : public WorkLoadTest {
+ protected:
+  void TearDown() override {
+    std::fill_n(g_workOffsets[1], 3, 0.0f);
+    g_controllerProduct = PRODUCT_FANUC;
+    std::fill_n(g_nc.workCoordinateOrigin, 3, 0.0);
+    g_newControlPointD = 0;
+    g_keepBackupLayers = 0;
+    WorkLoadTest::TearDown();
+  }
+  // The command line's box as the new work, at pitch 1.
+  void LoadBlock() {
+    g_autoWorkPitch = 0;
+    g_workPitchSetting = 1.0;
+    g_workFromCommandLine = 1;
+    g_workPath[0] = '\0';
+    g_workBoxMin[0] = g_workBoxMin[1] = 0.0, g_workBoxMin[2] = -280.0;
+    g_workBoxMax[0] = 100.0, g_workBoxMax[1] = 80.0, g_workBoxMax[2] = -250.0;
+    ASSERT_EQ(Command(CMD_LOAD_WORK), 0);
+  }
+};
+
+TEST_F(StartPointTest, BoxTopAndCurrentAreMachinePositionsAtTheRunsReset) {
+  struct Case {
+    const char* name;
+    int32_t product;
+    int32_t mode;              // NEW CONTROL POINTD
+    const char* commandLine;   // a -S option, or nullptr
+    double before[3];          // the tool position before the load ...
+    double beforeOrigin[3];    // ... in the frame of this origin
+    double atReset[3];         // the run's start in program coordinates
+  } cases[] = {
+      {"box top", PRODUCT_FANUC, 0, nullptr, {70, 70, 70}, {}, {-10, -20, 0}},
+      {"current below the top", PRODUCT_FANUC, 1, nullptr, {30, 40, -300}, {}, {20, 20, 0}},
+      {"current after a G54 run", PRODUCT_FANUC, 1, nullptr, {30, 40, 50}, {10, 20, -250}, {30, 40, 50}},
+      {"specified", PRODUCT_FANUC, 2, nullptr, {70, 70, 70}, {}, {5, 6, 100}},
+      {"-S", PRODUCT_FANUC, 0, "-S(5,6,100)", {70, 70, 70}, {}, {5, 6, 100}},
+      {"box top, OSP at machine zero", PRODUCT_OSP, 0, nullptr, {70, 70, 70}, {}, {0, 0, -250}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_controllerProduct = c.product;
+    g_workOffsets[1][0] = 10.0f, g_workOffsets[1][1] = 20.0f, g_workOffsets[1][2] = -250.0f;
+    g_newControlPointD = c.mode;
+    g_specifiedPointD[0] = 5.0, g_specifiedPointD[1] = 6.0, g_specifiedPointD[2] = 100.0;
+    std::copy_n(c.before, 3, g_toolPosition);
+    std::copy_n(c.beforeOrigin, 3, g_nc.workCoordinateOrigin);
+    g_toolPositionOnMachine = 0;
+    if (c.commandLine != nullptr) ParseCommandLine(c.commandLine);
+    LoadBlock();
+    ResetNcInterpreter();
+    for (int32_t a = 0; a < 3; ++a) {
+      EXPECT_DOUBLE_EQ(g_toolPosition[a], c.atReset[a]) << a;
+      EXPECT_DOUBLE_EQ(g_nc.moveEnd[a], c.atReset[a]) << a;
+      EXPECT_DOUBLE_EQ(g_nc.programStartPoint[a], c.atReset[a]) << a;
+    }
+    // A second run goes on from the first one's positions: nothing is taken off again.
+    ResetNcInterpreter();
+    EXPECT_DOUBLE_EQ(g_toolPosition[2], c.atReset[2]);
+  }
+}
+
+// The C key brings back the work with the tool position as it was placed,
+// still a machine position for the next run.
+TEST_F(StartPointTest, BackupKeepsTheFrameOfTheToolPosition) {
+  g_workOffsets[1][2] = -250.0f;
+  g_keepBackupLayers = 1;
+  LoadBlock();
+  ResetNcInterpreter();
+  ASSERT_DOUBLE_EQ(g_toolPosition[2], 0.0);
+  g_toolPosition[2] = -3.0;  // where a run left the tool
+  SwapWorkBackup();
+  EXPECT_DOUBLE_EQ(g_toolPosition[2], -250.0);
+  ResetNcInterpreter();
+  EXPECT_DOUBLE_EQ(g_toolPosition[2], 0.0);
 }
 
 // Files whose structure no work can have: one box with the path and the

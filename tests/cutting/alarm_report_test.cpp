@@ -76,6 +76,10 @@ TEST_F(AlarmReportTexts, EveryKindInBothLanguagesAndForms) {
       {106, 0, LOG, "(120) - 過剰オフセット - 円弧が反転!"},
       {107, 1, BOX, "Over Offset - Alarm(120Line)"},
       {107, 0, LOG, "(120) - 過剰オフセット - アラーム(120行目)"},
+      {108, 1, BOX, "Move Out of Range!(120Line)"},
+      {108, 1, LOG, "(120) - Move Out of Range!"},
+      {108, 0, BOX, "移動量が範囲外です!(120行目)"},
+      {108, 0, LOG, "(120) - 移動量が範囲外です!"},
   };
   for (const AlarmCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.kind) + (c.english ? " en" : " ja") + (c.form == BOX ? " box" : " log"));
@@ -130,7 +134,7 @@ TEST_F(AlarmReportTexts, OverloadWordingByCutDirection) {
 
 TEST_F(AlarmReport, KindsWithoutMessageReportNothing) {
   BeginRunLogEntry();
-  for (int32_t kind : {0, 9, 100, 108, -3}) {
+  for (int32_t kind : {0, 9, 100, 109, -3}) {
     ReportAlarm(window_, 0, g_ncPath, kind);
     ReportAlarm(window_, 1, g_ncPath, kind);
   }

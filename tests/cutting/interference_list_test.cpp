@@ -101,7 +101,7 @@ TEST_F(InterferenceList, RecordsOfARunWithAResumeBetween) {
   g_taperInterfered = 1;
   g_nc.motionMode = 1;
   g_nc.ncLineNumber = 130;
-  snprintf(g_lineBuffer, sizeof g_lineBuffer, "%s", "G01X5.0%\n");
+  snprintf(g_lineBuffer, LINE_BUFFER_MIN_BYTES, "%s", "G01X5.0%\n");
   ASSERT_EQ(ClassifyInterference(), 0);
   WriteInterferenceRecord();
   g_soundOn = 0;

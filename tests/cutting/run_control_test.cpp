@@ -1,6 +1,9 @@
 // Pause, resume, abort and finish of a run: the run states they leave, the
 // commands posted, the tool position, the alarm reported and the sounds, the
 // outputs closed, and the lock-step bytes.
+#include <cstring>
+#include <string>
+
 #include "config/plugins.h"
 #include "tests/cutting/run_fixture.h"
 
@@ -62,12 +65,18 @@ TEST_F(RunControl, PauseThenResumePostsTheRunCommandOfTheMode) {
 }
 
 TEST_F(RunControl, PausedTextDropsOnlyALineFeed) {
-  snprintf(g_lineBuffer, sizeof g_lineBuffer, "%s", "M30");
+  snprintf(g_lineBuffer, LINE_BUFFER_MIN_BYTES, "%s", "M30");
   Pause(window_);
   EXPECT_STREQ(g_currentNcText, "M30");
-  snprintf(g_lineBuffer, sizeof g_lineBuffer, "%s", "\n");
+  snprintf(g_lineBuffer, LINE_BUFFER_MIN_BYTES, "%s", "\n");
   Pause(window_);
   EXPECT_STREQ(g_currentNcText, "");
+  // A line longer than the text holds is cut before a character it cannot hold whole.
+  const std::string line = "G01(" + std::string(250, 'C') + "\xE3\x81\x82)X1\n";
+  ReserveLineBuffer(line.size() + 1);
+  std::memcpy(g_lineBuffer, line.c_str(), line.size() + 1);
+  Pause(window_);
+  EXPECT_EQ(std::string(g_currentNcText), line.substr(0, 254));
 }
 
 TEST_F(RunControl, PauseWhileIdleShowsThePausedDisplayOnly) {

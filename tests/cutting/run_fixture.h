@@ -143,7 +143,7 @@ class RunTest : public ::testing::Test {
     g_nc.ncLineNumber = 120;
     g_nc.motionMode = 1;
     g_nc.feed = 1000.0;
-    snprintf(g_lineBuffer, sizeof g_lineBuffer, "%s", "G00Z-5.0\n");
+    snprintf(g_lineBuffer, LINE_BUFFER_MIN_BYTES, "%s", "G00Z-5.0\n");
     g_runMode = 1;
     g_running = 1;
     g_runInterrupted = 1;

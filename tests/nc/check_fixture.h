@@ -13,6 +13,7 @@
 #include "config/machine_table.h"
 #include "config/settings.h"
 #include "config/tool_records.h"
+#include "cutting/tool_assembly.h"
 #include "nc/alarm_list.h"
 #include "nc/data_check.h"
 #include "nc/machining_time.h"
@@ -29,6 +30,7 @@ class CheckFixture : public NcFixture {
     g_maxMagazine = 20;
     AllocateToolArrays();
     g_activeToolNo = g_selectedToolNo = 0;
+    g_currentToolShift = 0.0f;  // a tool mounted by an earlier check keeps its shift
     g_workPitch = 0.0;
     g_atcType = ATC_TYPE_DIRECT;
     g_toolChangeTime = 7.0f;

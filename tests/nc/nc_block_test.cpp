@@ -46,7 +46,7 @@ TEST_F(NcBlock, AxisWordsFollowTheLastGWordReadSoFar) {
   Block("G52 X10");
   EXPECT_EQ(g_localOffsets[row][0], 10.0);
   EXPECT_EQ(g_nc.g52Block, 1);
-  ExpectEnd(0.0, 0.0, 0.0);
+  ExpectEnd(-10.0, 0.0, 0.0);  // no move: the tool stays, expressed in the shifted system
   g_localOffsets[row][0] = 0.0;
   Block("G52 G00 X10");
   EXPECT_EQ(g_localOffsets[row][0], 0.0);
@@ -278,17 +278,17 @@ TEST_F(NcBlock, PluginRecords) {
 TEST_F(NcBlock, G10AxisWordsWriteTheWorkRow) {
   Start();
   Block("G55");
-  Block("G10 L2 P2 X50");  // the active row: the origin follows
+  Block("G10 L2 P2 X50");  // the active row: the origin follows, the tool stays
   EXPECT_EQ(g_workOffsets[2][0], 50.0f);
   EXPECT_EQ(g_nc.workCoordinateOrigin[0], 50.0);
-  ExpectEnd(0.0, 0.0, 0.0);
+  ExpectEnd(-50.0, 0.0, 0.0);
   EXPECT_EQ(g_nc.g10L, 0);  // cleared at the end of the block
   Block("G10 L20 P3 Y1");
   EXPECT_EQ(g_workOffsets[9][1], 1.0f);
   Block("G10 L2 P5000 Z7");  // no such row: nothing is written
   Block("G10 L2 P-1 Z7");
   for (const float(&row)[3] : g_workOffsets) EXPECT_NE(row[2], 7.0f);
-  ExpectEnd(0.0, 0.0, 0.0);
+  ExpectEnd(-50.0, 0.0, 0.0);
 }
 
 TEST_F(NcBlock, EachBlockStartsWithoutARecordedInterference) {

@@ -47,6 +47,17 @@ TEST_F(NcCheck, RapidOnlyProgramLeavesCuttingExtentsUntouched) {
   EXPECT_EQ(g_nc.ncDataCheckRunning, 0);
 }
 
+// The G68 block moves nothing: one rapid of 10, then the feed from (10, 0)
+// to the rotated (-10, 10).
+TEST_F(NcCheck, RotationBlockAddsNoLength) {
+  ASSERT_TRUE(Check("", "G00 X10 Y0 Z0\nG68 X0 Y0 R90.\nG01 X10 Y10 F100\n"));
+  EXPECT_EQ(g_nc.ncError, 0);
+  EXPECT_NEAR(g_rapidPathLength, 10.0, 1e-9);
+  EXPECT_NEAR(g_feedPathLength, std::sqrt(500.0), 1e-9);
+  ExpectPoint(g_pathMin, -10, 0, 0);
+  ExpectPoint(g_pathMax, 10, 10, 0);
+}
+
 TEST_F(NcCheck, StatisticsOfLinesDwellAndArc) {
   ASSERT_TRUE(Check("",
                     "S2000 M03\n"
@@ -171,6 +182,31 @@ TEST_F(NcCheck, MissingStartCodeIsError3) {
   EXPECT_EQ(g_nc.ncError, NC_ERROR_NO_START_CODE);
   EXPECT_EQ(g_rapidPathLength, 0.0);
   EXPECT_EQ(g_nc.ncLineNumber, 2);
+}
+
+// A move that is not finite or leaves the range of 10^6 mm ends the check
+// with NC error 8 at its line; the moves before it are counted.
+TEST_F(NcCheck, MoveOutOfRangeIsError8AtItsLine) {
+  const std::string tenTo400 = "1" + std::string(400, '0');
+  struct Case {
+    std::string program;
+    int32_t error;
+    int32_t line;
+  } cases[] = {
+      {"G01X10F100\nG01X" + tenTo400 + "\nG01X20\n", NC_ERROR_MOVE_RANGE, 2},
+      {"G01X10F100\nG01X" + tenTo400 + "." + tenTo400 + "\n", NC_ERROR_MOVE_RANGE, 2},
+      {"G91G01X600000F100\nX600000\n", NC_ERROR_MOVE_RANGE, 2},   // the end leaves the range
+      {"G01X-900000F100\nX900000\n", NC_ERROR_MOVE_RANGE, 2},     // the length does
+      {"G17G02X0Y0I2000000F100\n", NC_ERROR_MOVE_RANGE, 1},        // an arc's length does
+      {"G01X-500000F100\nX500000\nG02X500000Y0I-1000F100\n", 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program.substr(0, 40));
+    ASSERT_TRUE(Check("", c.program));
+    EXPECT_EQ(g_nc.ncError, c.error);
+    EXPECT_EQ(g_nc.ncLineNumber, c.line);
+  }
+  EXPECT_NEAR(g_feedPathLength, 1.5e6 + 2000.0 * PI, 1e-3);
 }
 
 TEST_F(NcCheck, MissingFileReadsNothing) {

@@ -223,22 +223,26 @@ TEST_F(NcComp, ProgramEndingUnderCompensationServesItsLastBlock) {
               {{1, 0, -10, 0}, {1, -5, 0, 0}});
 }
 
-TEST_F(NcComp, FrameSwitchOfAG52BlockKeepsTheMachinePosition) {
-  const std::vector<Move> moves =
-      RunComp("", "G17 G90 G01 X0 Y-10 F100\nG41 D1 X0 Y0\nX10 Y0\nG52 X5 Y0\nX5 Y10\nG40 X0 Y20\n");
-  ASSERT_GE(moves.size(), 6u);
-  // The block before G52 ends at (10, 5) on the machine; the machine stays
-  // there across the switch, and the next element runs at X 5 + 5 - 5.
-  EXPECT_NEAR(moves[2].machine[0], 10.0, 1e-4);
-  EXPECT_NEAR(moves[2].machine[1], 5.0, 1e-4);
-  for (size_t i = 3; i < 5; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_NEAR(moves[i].machine[0], 10.0, 1e-4);
-    EXPECT_NEAR(moves[i].machine[1], 5.0, 1e-4);
+// G52 X5 and G10 L2 P1 X5 (G54 at machine zero) move the origin alike.
+TEST_F(NcComp, FrameSwitchOfAnOriginBlockKeepsTheMachinePosition) {
+  for (const char* frame : {"G52 X5 Y0", "G10 L2 P1 X5"}) {
+    SCOPED_TRACE(frame);
+    const std::vector<Move> moves = RunComp(
+        "", std::string("G17 G90 G01 X0 Y-10 F100\nG41 D1 X0 Y0\nX10 Y0\n") + frame + "\nX5 Y10\nG40 X0 Y20\n");
+    ASSERT_GE(moves.size(), 6u);
+    // The block before G52 ends at (10, 5) on the machine; the machine stays
+    // there across the switch, and the next element runs at X 5 + 5 - 5.
+    EXPECT_NEAR(moves[2].machine[0], 10.0, 1e-4);
+    EXPECT_NEAR(moves[2].machine[1], 5.0, 1e-4);
+    for (size_t i = 3; i < 5; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_NEAR(moves[i].machine[0], 10.0, 1e-4);
+      EXPECT_NEAR(moves[i].machine[1], 5.0, 1e-4);
+    }
+    EXPECT_NEAR(moves.back().machine[0], 5.0, 1e-4);
+    EXPECT_NEAR(moves.back().machine[1], 20.0, 1e-4);
+    EXPECT_NEAR(g_nc.workCoordinateOrigin[0], 5.0, 1e-9);
   }
-  EXPECT_NEAR(moves.back().machine[0], 5.0, 1e-4);
-  EXPECT_NEAR(moves.back().machine[1], 20.0, 1e-4);
-  EXPECT_NEAR(g_nc.workCoordinateOrigin[0], 5.0, 1e-9);
 }
 
 TEST_F(NcComp, G53RetractAndAnotherWorkSystemKeepTheMachinePath) {

@@ -33,7 +33,7 @@ class NcFixture : public ::testing::Test {
     g_progressBar = 0;
     g_ncFileToolFound = g_ncFileToolLengthFound = g_ncToolLengthDefined = 0;
     for (double& v : g_toolPosition) v = 0.0;
-    std::memset(g_lineBuffer, 0, sizeof g_lineBuffer);
+    std::memset(g_lineBuffer, 0, LINE_BUFFER_MIN_BYTES);
   }
 
   void TearDown() override {
@@ -66,7 +66,7 @@ class NcFixture : public ::testing::Test {
   }
 
   static void SetLine(const std::string& text) {
-    ASSERT_LT(text.size(), sizeof g_lineBuffer);
+    ReserveLineBuffer(text.size() + 2);
     std::memcpy(g_lineBuffer, text.c_str(), text.size() + 1);
   }
 

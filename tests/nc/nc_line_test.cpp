@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -63,17 +64,14 @@ TEST_F(NcLine, FixtureUnderSwitchThreeAndCheck) {
   EXPECT_EQ(NextBlock(), "G01X1.\n");
   EXPECT_EQ(NextBlock(), "/G01X0.\n");
   EXPECT_EQ(g_nc.ncLineNumber, 4);
-  std::string first = NextBlock();
-  EXPECT_EQ(first, LONG_LINE.substr(0, 254) + "\n");
-  EXPECT_EQ(std::strlen(g_lineBuffer), 255u);
-  EXPECT_EQ(g_nc.ncLineLength, 254);
-  EXPECT_EQ(NextBlock(), LONG_LINE.substr(254) + "\n");
-  EXPECT_EQ(g_nc.ncLineNumber, 6);
+  EXPECT_EQ(NextBlock(), LONG_LINE + "\n");
+  EXPECT_EQ(g_nc.ncLineLength, 301);
+  EXPECT_EQ(g_nc.ncLineNumber, 5);
   EXPECT_EQ(NextBlock(), "<error>");
   EXPECT_EQ(g_nc.ncError, NC_ERROR_INVALID_CHARACTER);
   EXPECT_EQ(g_nc.ncErrorColumn, 9);
   EXPECT_EQ(g_nc.invalidCharacter, '$');
-  EXPECT_EQ(g_nc.ncLineNumber, 7);
+  EXPECT_EQ(g_nc.ncLineNumber, 6);
   EXPECT_STREQ(g_lineBuffer, "/3G01X3.$\n");
 }
 
@@ -92,15 +90,14 @@ TEST_F(NcLine, FixtureUnderSwitchZero) {
   for (std::string block = NextBlock(); block != "<end>" && blocks.size() < 20; block = NextBlock())
     blocks.push_back(block);
   const std::vector<std::string> expected = {
-      "%\n", "G01X1.\n", "/3G01X3.\n", LONG_LINE.substr(0, 254) + "\n", LONG_LINE.substr(254) + "\n",
-      "/3G01X3.$\n", "M30\n", "%\n"};
+      "%\n", "G01X1.\n", "/3G01X3.\n", LONG_LINE + "\n", "/3G01X3.$\n", "M30\n", "%\n"};
   EXPECT_EQ(blocks, expected);
-  EXPECT_EQ(g_nc.ncLineNumber, 9);
-  EXPECT_EQ(g_nc.ncExecLineNumber, 9);
+  EXPECT_EQ(g_nc.ncLineNumber, 8);
+  EXPECT_EQ(g_nc.ncExecLineNumber, 8);
   EXPECT_EQ(g_nc.ncEndState, 2);
-  EXPECT_EQ(g_ncSeamCalls.stepEditorLine, 9);
+  EXPECT_EQ(g_ncSeamCalls.stepEditorLine, 8);
   EXPECT_EQ(g_ncSeamCalls.lastEditorKind, 2);
-  EXPECT_EQ(g_ncSeamCalls.lastEditorLine, 9);
+  EXPECT_EQ(g_ncSeamCalls.lastEditorLine, 8);
   EXPECT_EQ(GetProgress(), bytes.size());
 }
 
@@ -178,28 +175,30 @@ TEST_F(NcLine, LineEnds) {
 }
 
 // Garbage bytes, NULs, overlong lines and a REPLACE rule that grows every
-// line: every block fits the buffer and ends in one line feed.
-TEST_F(NcLine, GarbageInputStaysInsideTheBuffer) {
+// line: every block ends in one line feed, and the line count is the file's.
+TEST_F(NcLine, GarbageInputKeepsLinesAndTheirCount) {
   std::string table;
   for (int c = 0; c < 30; ++c) table += "REPLACE \"" + std::string(1, char('A' + c % 26)) + "\" \"" + std::string(120, 'Q') + "\"\n";
   ReadCtl(table + "CODE CHECK = YES\n");
   std::mt19937 random(12);
   std::string bytes;
   for (int i = 0; i < 20000; ++i) bytes += static_cast<char>(random() % 256);
-  bytes += std::string(1000, 'A');
+  bytes += "\n" + std::string(1000, 'A');
   OpenProgram(bytes);
   int32_t blocks = 0;
   for (;;) {
     int32_t read = ReadNextNcBlock();
     if (read == 0 && g_nc.ncError == 0) break;
     size_t length = std::strlen(g_lineBuffer);
-    ASSERT_LE(length, 255u);
     ASSERT_GE(length, 1u);
     ASSERT_EQ(g_lineBuffer[length - 1], '\n');
     g_nc.ncError = 0;  // a double point stops a run, the data go on
     ASSERT_LT(++blocks, 100000);
   }
-  EXPECT_GT(blocks, 50);
+  // One block per line of the file: 48 line feeds among the random bytes, the one added, the last line.
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 49);
+  EXPECT_EQ(blocks, 50);
+  EXPECT_EQ(g_nc.ncLineNumber, 50);
   EXPECT_EQ(g_nc.ncEndState, 2);
 }
 
@@ -224,32 +223,26 @@ TEST_F(NcLine, ReplaceRules) {
     ReadCtl(c.ctl);
     SetLine(c.line);
     int32_t length = static_cast<int32_t>(std::strlen(c.line));
-    ApplyReplaceTable(length, g_lineBuffer);
+    ApplyReplaceTable(length);
     EXPECT_STREQ(g_lineBuffer, c.result) << c.ctl;
     EXPECT_EQ(length, static_cast<int32_t>(std::strlen(c.result))) << c.ctl;
   }
 }
 
-TEST_F(NcLine, GrowingReplaceStaysInsideTheBuffer) {
-  ReadCtl("REPLACE \"A\" \"" + std::string(200, 'B') + "\"\n");
-  SetLine("AAAA\n");
-  int32_t length = 5;
-  ApplyReplaceTable(length, g_lineBuffer);
-  EXPECT_EQ(std::string(g_lineBuffer), std::string(254, 'B') + "\n");
-  EXPECT_EQ(length, 255);
-
-  // A line without a line feed keeps room for the one the reader appends.
-  OpenProgram("AA");
-  EXPECT_EQ(NextBlock(), std::string(254, 'B') + "\n");
-  EXPECT_EQ(g_nc.ncLineLength, 254);
-
-  // A cut never splits a UTF-8 character.
+// A rule that makes the line longer than any fixed buffer keeps all of it:
+// the result, its length and the line feed the reader appends.
+TEST_F(NcLine, GrowingReplaceKeepsTheWholeLine) {
   ReadCtl("REPLACE \"A\" \"" + std::string(200, 'B') + "\"\nREPLACE \"C\" \"\xE3\x81\x82\"\n");
-  SetLine("A" + std::string(53, 'X') + "C\n");
-  length = 56;
-  ApplyReplaceTable(length, g_lineBuffer);
-  EXPECT_EQ(std::string(g_lineBuffer), std::string(200, 'B') + std::string(53, 'X') + "\n");
-  EXPECT_EQ(length, 254);
+  SetLine("AAAA" + std::string(53, 'X') + "C\n");
+  int32_t length = 59;
+  ApplyReplaceTable(length);
+  const std::string grown = std::string(800, 'B') + std::string(53, 'X') + "\xE3\x81\x82\n";
+  EXPECT_EQ(std::string(g_lineBuffer), grown);
+  EXPECT_EQ(length, static_cast<int32_t>(grown.size()));
+
+  OpenProgram("AAAA");
+  EXPECT_EQ(NextBlock(), std::string(800, 'B') + "\n");
+  EXPECT_EQ(g_nc.ncLineLength, 800);
 }
 
 // ---- Stop test and start code --------------------------------------------

@@ -52,6 +52,20 @@ TEST_F(NcMotion, StartCodeOpensAndASecondEndsTheProgram) {
   ExpectMoves(moves, {{1, 1, 0, 0}});
 }
 
+// A line longer than 255 bytes is one block: the word that crosses its
+// 255th byte is read as written, and the lines after it keep their numbers,
+// also the line an NC error names.
+TEST_F(NcMotion, LongLineIsOneBlockAndLaterLinesKeepTheirNumbers) {
+  const std::string head = "G01(" + std::string(248, 'C') + ")";  // 253 bytes: X is byte 254
+  auto moves = Run("CODE CHECK = YES\n", head + "X12345.678Y2F100\nG01Y5\nG01X1.5.2\n");
+  ExpectMoves(moves, {{1, 12345.678, 2, 0}, {1, 12345.678, 5, 0}});
+  EXPECT_EQ(moves[0].line, 1);
+  EXPECT_EQ(moves[1].line, 2);
+  EXPECT_EQ(g_nc.ncError, NC_ERROR_DOUBLE_POINT);
+  EXPECT_EQ(g_nc.ncLineNumber, 3);
+  EXPECT_EQ(g_nc.ncErrorColumn, 8);
+}
+
 TEST_F(NcRapid, AsyncBendsWhereEachAxisArrives) {
   auto moves = Run("G00MODE = ASYNC\n", "G00 X10 Y4\n");
   ExpectMoves(moves, {{0, 4, 4, 0}, {0, 10, 4, 0}});
@@ -60,6 +74,18 @@ TEST_F(NcRapid, AsyncBendsWhereEachAxisArrives) {
   ExpectMoves(Run("G00MODE = ASYNC\n", "G00 X10 Y4 Z7\n"), {{0, 4, 4, 4}, {0, 7, 4, 7}, {0, 10, 4, 7}});
   ExpectMoves(Run("G00MODE = ASYNC\n", "G00 X10 Y10\n"), {{0, 10, 10, 0}});
   ExpectMoves(Run("G00MODE = LINE\n", "G00 X10 Y4\n"), {{0, 10, 4, 0}});
+}
+
+// A block that only moves the origin is modelled from where the tool is, so
+// it bends nowhere; the next rapid bends on the machine from there.
+TEST_F(NcRapid, OriginBlockMakesNoRapidOfItsOwn) {
+  const std::vector<Move> moves = Run("G00MODE = ASYNC\n", "G00 X10 Y10\nG52 X6 Y2\nG00 X0 Y0\n");
+  ExpectMoves(moves, {{0, 10, 10, 0}, {0, 4, 8, 0}, {0, 0, 4, 0}, {0, 0, 0, 0}});
+  const double machine[4][2] = {{10, 10}, {10, 10}, {6, 6}, {6, 2}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(moves[i].machine[0], machine[i][0], 1e-9) << i;
+    EXPECT_NEAR(moves[i].machine[1], machine[i][1], 1e-9) << i;
+  }
 }
 
 TEST_F(NcRapid, PathLineInToolTipDisplayIsStraightUnderAnyMode) {

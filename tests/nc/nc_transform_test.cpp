@@ -58,6 +58,23 @@ TEST_F(NcTransform, RotationAboutTheCentre) {
   ExpectMachine(0.0, 0.0, 0.0);
 }
 
+// The axis words of a G68 block place the centre: the machine does not
+// move until the next block, which runs from where the tool is to its
+// rotated end. A G69 block keeps the plane position as well.
+TEST_F(NcTransform, RotationBlocksLeaveTheMachineWhereItIs) {
+  Start();
+  Move("G01 X10 Y0 F100");
+  Move("G68 X0 Y0 R90.");
+  ExpectMachine(10.0, 0.0, 0.0);
+  Move("G01 X10 Y10");
+  EXPECT_NEAR(g_nc.prevMachinePos[0], 10.0, 1e-9);
+  ExpectMachine(-10.0, 10.0, 0.0);
+  Move("G68 X10 Y10 R90.");  // a new centre: still no move
+  ExpectMachine(-10.0, 10.0, 0.0);
+  Move("G69");
+  ExpectMachine(-10.0, 10.0, 0.0);
+}
+
 TEST_F(NcTransform, ScaledRotationCentre) {
   Start("UNIT(SCALE) = 1/1000\n");
   Block("G51 X0 Y0 P2000");

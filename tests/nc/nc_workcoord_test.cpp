@@ -213,10 +213,33 @@ TEST_F(NcWorkCoord, G52SetsTheLocalOffsetAndTheOrigin) {
   EXPECT_DOUBLE_EQ(g_nc.originBeforeG52[0], 100.0);
   EXPECT_DOUBLE_EQ(g_nc.workCoordinateOrigin[0], 105.0);
   EXPECT_DOUBLE_EQ(g_nc.originAfterG52[0], 105.0);
-  ExpectEnd(0.0, 0.0, 0.0);  // positions are not re-expressed
+  ExpectEnd(-5.0, 0.0, 0.0);  // the tool stays on the machine
   Start("PRODUCT = OSP\n");
   Block("G52 X5");
   ExpectEnd(5.0, 0.0, 0.0);
+}
+
+// A change of the active origin by G52 or by G10 L2 on the active row or
+// the common row keeps the tool on the machine: the change moves nothing,
+// and the next move, absolute or incremental, runs from where the tool is.
+TEST_F(NcWorkCoord, OriginChangesKeepTheMachinePosition) {
+  struct Case {
+    const char* change;
+    double origin;  // the new origin's X
+  } cases[] = {{"G52 X5.", 105.0}, {"G10 L2 P1 X130.", 130.0}, {"G10 L2 P0 X-20.", 80.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    StartRows();
+    EXPECT_DOUBLE_EQ(MachineX("G54 G01 X10. F100"), 110.0);
+    EXPECT_DOUBLE_EQ(MachineX(c.change), 110.0);
+    EXPECT_DOUBLE_EQ(g_nc.workCoordinateOrigin[0], c.origin);
+    EXPECT_DOUBLE_EQ(g_nc.moveEnd[0], 110.0 - c.origin);
+    EXPECT_DOUBLE_EQ(g_toolPosition[0], 110.0 - c.origin);
+    EXPECT_DOUBLE_EQ(g_nc.moveStart[0], 110.0 - c.origin);
+    EXPECT_DOUBLE_EQ(MachineX("G91 X1."), 111.0);
+    EXPECT_DOUBLE_EQ(g_nc.prevMachinePos[0] + g_nc.workCoordinateOrigin[0], 110.0);
+    EXPECT_DOUBLE_EQ(MachineX("G90 X10."), c.origin + 10.0);
+  }
 }
 
 TEST_F(NcWorkCoord, OspHSelectsTheRowAlone) {

@@ -178,6 +178,30 @@ TEST_F(EndToEnd, SamplesAreMachinedAsTheirPaths) {
   }
 }
 
+// A program whose first move runs in XY from the start point the load gave
+// the tool (the shipped BOX-TOP: the block's corner on its top, a machine
+// position) starts at the top in G54 too: no alarm, and the only cut is the
+// program's slot 2 deep, in both runs.
+TEST_F(EndToEnd, FirstMoveFromTheBoxTopStartsOnTheTop) {
+  const fs::path nc = Inputs() / "slot.nc";
+  std::ofstream(nc, std::ios::binary) << "%\nO0004 (T12 FLAT 8: A SLOT AT Y40, 2 DEEP)\nG90 G17 G40 G80 G54\n"
+                                         "T12 M06\nS3000 M03\nG00 X50. Y40.\nG00 Z5.\nG01 Z-2. F100.\n"
+                                         "G01 X70. F600.\nG00 Z50.\nM05\nM30\n%\n";
+  const Sample slot{nc.string(), 4.0, 0.0, {Line(50, 40, 70, 40, -2)}};
+  for (const char* step : {"-X6", "-X6f"}) {
+    SCOPED_TRACE(step);
+    for (const std::string& name : FolderNames()) fs::remove(folder_ / name);
+    ASSERT_EQ(Run(std::string(step) + " -D '" + kSamples + "block.dmf' '" + nc.string() + "' -O machined.dmf"), 0)
+        << Console();
+    EXPECT_EQ(FolderNames(), (Lines{"machined.dmf", "vornak.log"}));
+    EXPECT_EQ(LogLines(), Lines{nc.string()});
+    ExpectMachinedAsThePath(slot, "machined.dmf", 0.02);
+    float lowest = 0.0f;
+    for (uint64_t i = 0; i < g_workCellCount; ++i) lowest = std::min(lowest, g_workHeights[i]);
+    EXPECT_EQ(lowest, kG54Z - 2.0);
+  }
+}
+
 // -O with ".stl" writes the machined work as an STL text file: a closed
 // solid from the block's bottom to its top with the pocket's floor between.
 TEST_F(EndToEnd, StlOutputIsAnStlTextFile) {

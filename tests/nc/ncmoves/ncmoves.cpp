@@ -95,6 +95,7 @@ void RunMoves() {
     if (TakeOutKeptLengthOffset() == 1) continue;
     if (g_nc.lengthCancelState == 2) g_nc.lengthCancelState = 0;
     TransformEndPoint();
+    FollowTransformedMove(g_toolPosition);
     PrintMove();
   }
 }

@@ -1,0 +1,29 @@
+#include "nc/move_range.h"
+
+#include <cmath>
+
+#include "config/geometry.h"
+#include "nc/nc_state.h"
+#include "work/work_grid.h"
+
+namespace {
+
+// False for a value beyond the bound, an infinity or NaN.
+bool InRange(double value) { return std::abs(value) <= MOVE_RANGE_MM; }
+
+bool PointInRange(const double point[3]) {
+  return InRange(point[0]) && InRange(point[1]) && InRange(point[2]);
+}
+
+bool IsArc() { return g_nc.motionMode == 2 || g_nc.motionMode == 3; }
+
+}  // namespace
+
+void CheckMoveRange() {
+  if (g_nc.ncError != 0) return;
+  const bool inRange = PointInRange(g_nc.prevMachinePos) && PointInRange(g_nc.machinePos) &&
+                       PointInRange(g_nc.workCoordinateOrigin) &&
+                       InRange(DistanceVector3(g_nc.prevMachinePos, g_nc.machinePos)) &&
+                       (!IsArc() || InRange(g_nc.arcLength)) && PointInRange(g_workOrigin);
+  if (!inRange) g_nc.ncError = NC_ERROR_MOVE_RANGE;
+}
