@@ -193,6 +193,7 @@ void DrawToolAtEnd(platform::WindowHandle window, bool full) {
   }
   DrawOrientationTripod(dc);
   ReleaseViewDC(window);
+  platform::FlushFrontSurface(window, g_viewRect);
 }
 
 // Run mode 3: the whole result, with the tool where it last touched the work.

@@ -72,4 +72,5 @@ void RenderFlatBlock() {
     DrawFace(dc, {Node(0, 0), Node(0, ly), Bottom(false, true), Bottom(false, false)}, -1.0f, 0.0f);
   }
   platform::SelectClipRegion(dc, nullptr);
+  g_backBufferFlatBlock = 1;
 }

@@ -70,6 +70,34 @@ bool QuadOutside(const Point c[4], const platform::Rect& r) {
          all([&](Point p) { return p.y < r.top; }) || all([&](Point p) { return p.y > r.bottom; });
 }
 
+// The quad's screen box: every pixel of its polygons lies inside it.
+platform::Rect QuadBox(const Point c[4]) {
+  return {std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+          std::max({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].y, c[1].y, c[2].y, c[3].y})};
+}
+
+// The area to repaint: the dirty rectangle grown by one cell, widened to the
+// box of every quad that meets the dirty rectangle, clipped to the view. A
+// quad at a changed node reaches as far as its other corners, which can lie
+// more than one cell away on the screen (at another height, or one pixel
+// further by the truncated screen points); its picture before and after the
+// cut lies in its box together with the old points of the changed nodes,
+// which the dirty rectangle holds.
+platform::Rect RepaintArea() {
+  const platform::Rect& view = g_viewRect;
+  const int32_t g = std::max(TruncateToScreen32(g_view.scale * g_workPitch), 1);
+  const platform::Rect dirty = {g_dirtyMinX, g_dirtyMinY, g_dirtyMaxX, g_dirtyMaxY};
+  platform::Rect area = {ClampToInt32(int64_t{dirty.left} - g), ClampToInt32(int64_t{dirty.top} - g),
+                         ClampToInt32(int64_t{dirty.right} + g), ClampToInt32(int64_t{dirty.bottom} + g)};
+  ForEachVisibleQuad([&](const QuadVisit& q) {
+    Point c[4];
+    QuadCorners(q, c);
+    if (!QuadOutside(c, dirty)) area = platform::UnionRect(area, QuadBox(c));
+  });
+  return {std::max(area.left, view.left), std::max(area.top, view.top), std::min(area.right, view.right),
+          std::min(area.bottom, view.bottom)};
+}
+
 Point NodeScreenPoint(int32_t ix, int32_t iy) {
   const int64_t n = static_cast<int64_t>(iy) * g_workNx + ix;
   return {g_workScreenXY[n], g_workScreenXY[g_workCellCount + n]};
@@ -105,27 +133,25 @@ void DrawRegionWalls(platform::DeviceContext* dc, bool columnsOuter) {
   if (rowFace) DrawSideWall(dc, g_workSidePointsX, v.outlineCountX, 0.0f, rowNormal);
 }
 
-void CopyOrDefer(platform::DeviceContext* target, int32_t defer) {
+// Copies the repainted area, and the dirty rectangle grown by the cell size
+// in whole pixels, to the shared view DC (defer 0) or adds both to the
+// pending copy of the tool refresh (the grown dirty rectangle unclipped).
+void CopyOrDefer(platform::DeviceContext* target, int32_t defer, const platform::Rect& repainted) {
   const platform::Rect& view = g_viewRect;
   if (target == g_paintStruct.dc || DirtyRectangleEmpty()) return;
   if (g_dirtyMaxX <= view.left || g_dirtyMaxY <= 0 || g_dirtyMinX >= view.right ||
       g_dirtyMinY >= view.bottom)
     return;
   const int32_t m = TruncateToScreen32(g_view.scale * g_workPitch + 0.5);
-  const int32_t left = ClampToInt32(int64_t{g_dirtyMinX} - m);
-  const int32_t top = ClampToInt32(int64_t{g_dirtyMinY} - m);
-  const int32_t right = ClampToInt32(int64_t{g_dirtyMaxX} + m);
-  const int32_t bottom = ClampToInt32(int64_t{g_dirtyMaxY} + m);
+  const platform::Rect grown = {ClampToInt32(int64_t{g_dirtyMinX} - m), ClampToInt32(int64_t{g_dirtyMinY} - m),
+                                ClampToInt32(int64_t{g_dirtyMaxX} + m), ClampToInt32(int64_t{g_dirtyMaxY} + m)};
   if (defer != 0) {
-    platform::Rect& p = g_pendingBlitRect;
-    p.left = std::min(p.left, left);
-    p.top = std::min(p.top, top);
-    p.right = std::max(p.right, right);
-    p.bottom = std::max(p.bottom, bottom);
+    g_pendingBlitRect = platform::UnionRect(g_pendingBlitRect, platform::UnionRect(grown, repainted));
     return;
   }
-  const platform::Rect copy = {std::max(view.left, left), std::max(view.top, top),
-                               std::min(view.right, right), std::min(view.bottom, bottom)};
+  const platform::Rect both = platform::UnionRect(grown, repainted);
+  const platform::Rect copy = {std::max(view.left, both.left), std::max(view.top, both.top),
+                               std::min(view.right, both.right), std::min(view.bottom, both.bottom)};
   if (platform::RectIsEmpty(copy) || g_paintStruct.dc == nullptr) return;
   platform::CopyPixels(g_paintStruct.dc, copy.left, copy.top, copy.right - copy.left,
                        copy.bottom - copy.top, target, copy.left, copy.top);
@@ -136,13 +162,9 @@ void CopyOrDefer(platform::DeviceContext* target, int32_t defer) {
 void RedrawWorkRegion(platform::DeviceContext* target, int32_t defer) {
   if (g_noDisplay || DirtyRectangleEmpty() || target == nullptr) return;
   if (g_workScreenXY == nullptr || g_workSidePointsX == nullptr) return;
-  const platform::Rect& view = g_viewRect;
-  const int32_t g = std::max(TruncateToScreen32(g_view.scale * g_workPitch), 1);
-  const platform::Rect grown = {
-      std::max(ClampToInt32(int64_t{g_dirtyMinX} - g), view.left),
-      std::max(ClampToInt32(int64_t{g_dirtyMinY} - g), view.top),
-      std::min(ClampToInt32(int64_t{g_dirtyMaxX} + g), view.right),
-      std::min(ClampToInt32(int64_t{g_dirtyMaxY} + g), view.bottom)};
+  // Over the flat picture of the uniform block the whole view is drawn shaded.
+  const bool wholeView = target == g_backBufferDc && g_backBufferFlatBlock != 0;
+  const platform::Rect grown = wholeView ? g_viewRect : RepaintArea();
   platform::Region* region = platform::CreateRectRegion(grown.left, grown.top, grown.right, grown.bottom);
   platform::SelectClipRegion(target, region);
   platform::FillRect(target, grown, g_backgroundBrush);
@@ -157,5 +179,6 @@ void RedrawWorkRegion(platform::DeviceContext* target, int32_t defer) {
   DrawRegionWalls(target, columnsOuter);
   platform::SelectClipRegion(target, nullptr);
   platform::DeleteRegion(region);
-  CopyOrDefer(target, defer);
+  if (wholeView) g_backBufferFlatBlock = 0;
+  CopyOrDefer(target, defer, grown);
 }

@@ -29,6 +29,7 @@ int32_t g_infoPanelRedraw = 0;
 int32_t g_panPending = 0;
 int32_t g_zoomOutPending = 0;
 int32_t g_firstPaintDone = 0;
+int32_t g_backBufferFlatBlock = 0;
 int32_t g_renderedDisplayStep = 1;
 int32_t g_renderedMeshMode = 0;
 int32_t g_polyCounts[101];
@@ -163,6 +164,7 @@ void DrawFrontWalls(platform::DeviceContext* dc, int32_t lastIx, int32_t lastIy)
 
 bool BeginBackBufferRender(platform::DeviceContext* dc) {
   if (g_noDisplay || dc == nullptr) return false;
+  g_backBufferFlatBlock = 0;
   platform::Surface* surface = platform::SurfaceOf(dc);
   platform::SelectClipRegion(dc, nullptr);
   platform::FillRect(dc, {0, 0, platform::SurfaceWidth(surface), platform::SurfaceHeight(surface)},

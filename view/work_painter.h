@@ -22,6 +22,12 @@ extern int32_t g_panPending;       // cleared by every render
 extern int32_t g_zoomOutPending;   // cleared by every render
 extern int32_t g_firstPaintDone;   // set by the program's first paint
 
+// 1 while the back buffer holds the flat picture of the uniform block
+// (RenderFlatBlock), whose outline differs from the shaded render's by the
+// truncated node points; the first region redraw after it renders the whole
+// view shaded.
+extern int32_t g_backBufferFlatBlock;
+
 // The display step and mesh mode of the last full render.
 extern int32_t g_renderedDisplayStep;
 extern int32_t g_renderedMeshMode;

@@ -1,4 +1,4 @@
-// Dialogs built from templates, message boxes, the file and colour choosers.
+// Dialogs built from templates, the file and colour choosers.
 // Controls show the layer's state: a click or an edit is reported, and the
 // control is then set again from what the layer decided (a check box the
 // layer toggled, a radio group it cleared, a tab it refused to leave).
@@ -9,7 +9,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -227,11 +226,6 @@ void SyncWidget(QWidget* widget, const ControlState& state) {
   if (state.focused && !widget->hasFocus()) widget->setFocus(Qt::OtherFocusReason);
 }
 
-QWidget* OwnerTop(WindowHandle owner) {
-  NativeWindow* w = FindNative(owner);
-  return w ? w->top : nullptr;
-}
-
 // Runs a dialog of Qt's own without its nested loop: shown, then the layer
 // is served until it is done. The dialog may die with its owner meanwhile.
 bool RunQtDialog(QDialog* dialog) {
@@ -270,6 +264,11 @@ QString CaseFreePattern(const std::string& pattern) {
 
 }  // namespace
 
+QWidget* OwnerTop(WindowHandle owner) {
+  NativeWindow* w = FindNative(owner);
+  return w ? w->top : nullptr;
+}
+
 void BuildControls(NativeWindow& w, const DialogTemplate& layout) {
   std::vector<QWidget*> backdrops;
   for (const ControlTemplate& c : layout.controls) {
@@ -296,32 +295,6 @@ void SyncControl(NativeWindow& w, int id) {
 
 void SyncAllControls(NativeWindow& w) {
   for (const ControlState& state : GetControlStates(w.handle)) SyncControl(w, state.id);
-}
-
-int RunMessageBox(const MessageBoxRequest& request) {
-  auto* box = new QMessageBox(OwnerTop(request.owner));
-  QPointer<QMessageBox> guard(box);
-  box->setWindowTitle(ToQt(request.caption));
-  box->setText(ToQt(request.text));
-  box->setIcon((request.flags & BoxIconQuestion)      ? QMessageBox::Question
-               : (request.flags & BoxIconInformation) ? QMessageBox::Information
-                                                      : QMessageBox::NoIcon);
-  if (request.flags & BoxYesNo) {
-    box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box->setDefaultButton((request.flags & BoxDefaultSecond) ? QMessageBox::No : QMessageBox::Yes);
-  } else {
-    box->setStandardButtons(QMessageBox::Ok);
-  }
-  if (request.flags & BoxTopMost) box->setWindowFlag(Qt::WindowStaysOnTopHint);
-  int answer = 0;
-  QObject::connect(box, &QMessageBox::buttonClicked, box, [&answer, box](QAbstractButton* button) {
-    QMessageBox::StandardButton which = box->standardButton(button);
-    answer = which == QMessageBox::Yes ? AnswerYes : which == QMessageBox::No ? AnswerNo : AnswerOk;
-  });
-  box->show();
-  ServeUntil([&] { return answer != 0 || !guard; });
-  delete guard.data();
-  return answer != 0 ? answer : DefaultBoxAnswer(request.flags);
 }
 
 FileDialogResult RunFileDialog(const FileDialogRequest& request) {

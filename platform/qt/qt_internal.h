@@ -89,14 +89,23 @@ uint32_t RunPopupMenu(MenuHandle menu, WindowHandle owner, Point screen);
 
 // ---------------------------------------------------------------- dialogs (qt_dialogs.cpp)
 
+// The top-level widget of the owner window (nullptr when none).
+QWidget* OwnerTop(WindowHandle owner);
 // Builds the template's controls on the dialog's client widget.
 void BuildControls(NativeWindow& w, const DialogTemplate& layout);
 // Shows a control's state from the layer.
 void SyncControl(NativeWindow& w, int id);
 void SyncAllControls(NativeWindow& w);
-int RunMessageBox(const MessageBoxRequest& request);
 FileDialogResult RunFileDialog(const FileDialogRequest& request);
 bool RunColourDialog(WindowHandle owner, Color* colour, std::array<Color, 16>* customColours);
+
+// ---------------------------------------------------------------- message boxes (qt_message_box.cpp)
+
+// Shows the box modally and returns the answer. The box is as wide as its
+// caption needs in a title bar, where the screen allows, and its body
+// repeats the caption above the text, wrapped, so that a caption cut off by
+// the title bar is still read whole.
+int RunMessageBox(const MessageBoxRequest& request);
 
 // ---------------------------------------------------------------- printing (qt_print.cpp)
 

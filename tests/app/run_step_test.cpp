@@ -173,7 +173,8 @@ TEST_F(RunTest, RunStepNurbsSpansSkipEmptySpansAndEndOnTheCurve) {
 }
 
 // What the run shows on the window while it cuts, counted as the flushes of
-// window drawing (region redraws; path and tool display off), and the final
+// window drawing (region redraws; path and tool display off, plus the one
+// flush of the tool and tripod drawn at the run's end), and the final
 // render of the run's end. The plunge at Z15.5 takes 10 steps, the last 6
 // of them in the material (tip 0.5 below Z); the line X10 -> X30 20 steps,
 // all cutting. The rapid line runs into the block and ends the run with an
@@ -234,11 +235,11 @@ TEST_F(RunTest, RunStepDisplayFollowsTheRunMode) {
   const char* const cut = "%\nG90 G00 Z40.\nX10. Y20.\nZ25.\nG01 Z15.5 F500.\nX30.\nG00 Z25.\nM30\n%\n";
   const char* const rapid = "%\nG90 G00 Z40.\nX-10. Y20.\nG01 Z15.5 F500.\nG00 X30.\nM30\n%\n";
   const DisplayCase cases[] = {
-      {CMD_REAL_MACHINING, cut, 26},        {CMD_SKIP_MACHINING, cut, 2},
-      {CMD_MACHINE_AND_SHOW, cut, 0},       {CMD_FAST_SKIP_MACHINING, cut, 2},
-      {CMD_FAST_MACHINE_AND_SHOW, cut, 0},  {CMD_REAL_MACHINING, rapid, 1},
-      {CMD_SKIP_MACHINING, rapid, 2},       {CMD_MACHINE_AND_SHOW, rapid, 0},
-      {CMD_FAST_SKIP_MACHINING, rapid, 1},  {CMD_FAST_MACHINE_AND_SHOW, rapid, 0},
+      {CMD_REAL_MACHINING, cut, 27},        {CMD_SKIP_MACHINING, cut, 3},
+      {CMD_MACHINE_AND_SHOW, cut, 1},       {CMD_FAST_SKIP_MACHINING, cut, 3},
+      {CMD_FAST_MACHINE_AND_SHOW, cut, 1},  {CMD_REAL_MACHINING, rapid, 2},
+      {CMD_SKIP_MACHINING, rapid, 3},       {CMD_MACHINE_AND_SHOW, rapid, 1},
+      {CMD_FAST_SKIP_MACHINING, rapid, 2},  {CMD_FAST_MACHINE_AND_SHOW, rapid, 1},
   };
   g_toolDisplay = 0;
   g_showPathWhileCutting = 0;

@@ -38,7 +38,10 @@ class RegionRedraw : public ViewFixture {
   platform::DeviceContext* window_ = nullptr;
 };
 
-TEST_F(RegionRedraw, AfterACutEqualsAFreshRenderInsideTheGrownRectangle) {
+// The redrawn picture is the fresh render of the cut grid everywhere: the
+// quads at the stamp's rim reach from the floor up to the untouched surface,
+// further than one cell beyond the changed nodes.
+TEST_F(RegionRedraw, AfterACutEqualsAFreshRender) {
   constexpr int32_t nx = 40, ny = 30;
   ASSERT_TRUE(MakeSyntheticWork(nx, ny, 1.0, [](int32_t ix, int32_t iy) {
     const double u = (ix - 20.0) / 40.0, v = (iy - 15.0) / 30.0;
@@ -59,25 +62,40 @@ TEST_F(RegionRedraw, AfterACutEqualsAFreshRenderInsideTheGrownRectangle) {
   RenderSyntheticWork();
   const std::vector<uint32_t> fresh = Pixels();
 
-  const int32_t g = std::max(static_cast<int32_t>(g_view.scale * g_workPitch), 1);
-  const int32_t left = std::max(g_dirtyMinX - g, 0), right = std::min(g_dirtyMaxX + g, kWidth);
-  const int32_t top = std::max(g_dirtyMinY - g, 0), bottom = std::min(g_dirtyMaxY + g, kHeight);
   int changed = 0;
-  for (int32_t y = top; y < bottom; ++y)
-    for (int32_t x = left; x < right; ++x) {
+  for (int32_t y = 0; y < kHeight; ++y)
+    for (int32_t x = 0; x < kWidth; ++x) {
       const size_t i = static_cast<size_t>(y) * kWidth + x;
       ASSERT_EQ(redrawn[i], fresh[i]) << x << ", " << y;
       changed += redrawn[i] != before[i];
     }
   EXPECT_GT(changed, 50);
-  // Outside the grown rectangle the back buffer was left alone.
-  for (int32_t y = 0; y < kHeight; ++y) {
-    for (int32_t x = 0; x < kWidth; ++x) {
-      if (x >= left && x < right && y >= top && y < bottom) continue;
-      const size_t i = static_cast<size_t>(y) * kWidth + x;
-      ASSERT_EQ(redrawn[i], before[i]) << x << ", " << y;
-    }
+}
+
+// A tool sweeping a pocket through a flat block, one stamp per step with a
+// redraw after each: the quads at the pocket's wall, half cut by one step and
+// finished by the next, leave no trace of their earlier shape.
+TEST_F(RegionRedraw, ASweepOfStepsLeavesAFreshRender) {
+  ASSERT_TRUE(MakeSyntheticWork(40, 30, 1.0, [](int32_t, int32_t) { return 10.0; }));
+  FitSyntheticView(315.0f, 45.0f);
+  SetDisplayStep(0);
+  ProjectWorkGrid();
+  RenderSyntheticWork();
+  for (double x = 8.0; x <= 32.0; x += 0.5) {
+    CutSyntheticStamp(x, 12.0, 5.0, 5.0f);
+    RedrawWorkRegion(g_backBufferDc, 1);
   }
+  for (double x = 32.0; x >= 8.0; x -= 0.5) {
+    CutSyntheticStamp(x, 18.0, 5.0, 5.0f);
+    RedrawWorkRegion(g_backBufferDc, 1);
+  }
+  const std::vector<uint32_t> redrawn = Pixels();
+  ProjectWorkGrid();
+  RenderSyntheticWork();
+  const std::vector<uint32_t> fresh = Pixels();
+  int differing = 0;
+  for (size_t i = 0; i < fresh.size(); ++i) differing += redrawn[i] != fresh[i];
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(RegionRedraw, AnEmptyRectangleDrawsAndCopiesNothing) {

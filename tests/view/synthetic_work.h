@@ -71,6 +71,8 @@ inline void ResetViewSettings() {
   g_running = 0;
   g_discolorBandCount = 0;
   g_displayStep = 1;
+  g_backBufferFlatBlock = 0;
+  g_eyeDistance = 300.0;
   g_view = ViewState{};
 }
 

@@ -87,7 +87,8 @@ ReferenceGrid Reference(const std::vector<ConformanceMove>& moves, const SweptTo
   return grid;
 }
 
-class CuttingConformance : public WorkFixture, public ::testing::WithParamInterface<CuttingCase> {
+// Runs the program unattended without display in a folder of its own.
+class ProgramRun : public WorkFixture {
  protected:
   void SetUp() override {
     WorkFixture::SetUp();
@@ -100,22 +101,32 @@ class CuttingConformance : public WorkFixture, public ::testing::WithParamInterf
     WorkFixture::TearDown();
   }
 
-  // Machines the case unattended without display into machined.dmf: the
-  // block, the pitches and the start point on the command line.
+  // The exit status of the program run with these arguments in the folder;
+  // its console output goes to out.txt there.
+  int Run(const std::string& arguments) const {
+    const std::string command = "cd '" + folder_.string() +
+                                "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + kProgram + "' " +
+                                arguments + " >out.txt 2>&1";
+    return std::system(command.c_str());
+  }
+
+  fs::path folder_;
+};
+
+class CuttingConformance : public ProgramRun, public ::testing::WithParamInterface<CuttingCase> {
+ protected:
+  // Machines the case into machined.dmf: the block, the pitches and the
+  // start point on the command line.
   void Machine(const CuttingCase& c, bool fast) const {
     const Block& b = c.block;
     char options[300];
     std::snprintf(options, sizeof options, "-D '(%g,%g,%g,%g,%g,%g)' -P'(%g,%g)' -S'(%g,%g,%g)'", b.x1, b.y1, b.z1,
                   b.x0, b.y0, b.z0, kPitch, kPitch, kStart[0], kStart[1], kStart[2]);
-    const std::string command =
-        "cd '" + folder_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + kProgram + "' " +
-        (fast ? "-X6f" : "-X6") + " -T '" + kFixtures + "cutting.ttl'," + std::to_string(c.tool) + " -C '" + kFixtures +
-        "rs274.ctl' -I '" + kFixtures + "cutting.ini' " + options + " '" + kFixtures + c.program +
-        ".ngc' -O machined.dmf >out.txt 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(folder_ / "out.txt");
+    const std::string arguments = std::string(fast ? "-X6f" : "-X6") + " -T '" + kFixtures + "cutting.ttl'," +
+                                  std::to_string(c.tool) + " -C '" + kFixtures + "rs274.ctl' -I '" + kFixtures +
+                                  "cutting.ini' " + options + " '" + kFixtures + c.program + ".ngc' -O machined.dmf";
+    ASSERT_EQ(Run(arguments), 0) << ReadText(folder_ / "out.txt");
   }
-
-  fs::path folder_;
 };
 
 void PrintTo(const CuttingCase& c, std::ostream* out) { *out << c.program << " T" << c.tool; }
@@ -174,5 +185,45 @@ std::string CaseName(const ::testing::TestParamInfo<CuttingCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, CuttingConformance, ::testing::ValuesIn(kCases), CaseName);
+
+// 3dtest with the bundled settings and tables, on a block whose top lies at
+// the program zero of G54 (machine Z -250), and no start point given: the
+// tool starts at the block's top in the program's own frame, so the program,
+// which never goes below its zero, runs to its end without an alarm, and the
+// stepped run at a fine move pitch and the FAST run leave the same work.
+TEST_F(ProgramRun, ThreeDTestOnAWorkOffsetsZeroRunsCleanStartingAtTheTop) {
+  // The bundled controller table wants the program between "%" lines.
+  const fs::path program = folder_ / "3dtest.nc";
+  std::ofstream(program, std::ios::binary) << "%\n" << ReadText(kFixtures + "3dtest.ngc") << "%\n";
+  const std::string bin = fs::path(kProgram).parent_path().string() + "/";
+  const std::string common = " -I '" + bin + "vornak.ini' -T '" + bin + "atc.ttl' -C '" + bin + "hanuc.ctl' -M '" + bin +
+                             "oguma.mtl' -D '(60,60,-250,-5,-5,-280)' -P'(0.1,0.01)' '" + program.string() + "' -O ";
+  ASSERT_EQ(Run("-X6" + common + "stepped.dmf"), 0) << ReadText(folder_ / "out.txt");
+  ASSERT_EQ(Run("-X6f" + common + "fast.dmf"), 0) << ReadText(folder_ / "out.txt");
+  // Two run lines, each ending in the program's name: no alarm, no NC error.
+  std::istringstream log(ReadText(folder_ / "vornak.log"));
+  int runs = 0;
+  for (std::string line; std::getline(log, line); ++runs) {
+    EXPECT_TRUE(line.ends_with("\xEF\xBC\x9A" + program.string())) << line;
+  }
+  EXPECT_EQ(runs, 2);
+
+  std::vector<float> stepped;
+  for (const char* name : {"stepped.dmf", "fast.dmf"}) {
+    SCOPED_TRACE(name);
+    ResetWork();
+    ASSERT_EQ(LoadDmfWork((folder_ / name).string().c_str()), DmfLoadResult::Loaded);
+    ASSERT_NEAR(g_workGridMax[2], -250.0, 1e-4);
+    const size_t nodes = static_cast<size_t>(g_workNx) * g_workNy;
+    if (stepped.empty()) {
+      stepped.assign(g_workHeights, g_workHeights + nodes);
+      continue;
+    }
+    ASSERT_EQ(nodes, stepped.size());
+    size_t differing = 0;
+    for (size_t n = 0; n < nodes; ++n) differing += std::fabs(g_workHeights[n] - stepped[n]) > 1e-3;
+    EXPECT_EQ(differing, 0u);
+  }
+}
 
 }  // namespace

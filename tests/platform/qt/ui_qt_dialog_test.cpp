@@ -214,7 +214,7 @@ TEST_F(PlatformUiQtDialog, YesNoBoxIsAQuestionAnsweredByTheButtonClicked) {
     });
     int got = MessageBox(owner_, "上書きしますか? Overwrite?", "VORNAK", BoxYesNo | BoxIconQuestion | BoxTopMost);
     EXPECT_EQ(got, answer);
-    EXPECT_EQ(text, "上書きしますか? Overwrite?");
+    EXPECT_EQ(text, "VORNAK\n\n上書きしますか? Overwrite?");  // the caption, then the text
     EXPECT_EQ(icon, QMessageBox::Question);
     EXPECT_TRUE(topMost);
   }
