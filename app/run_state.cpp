@@ -13,6 +13,7 @@ int32_t g_runEndedByAlarm = 0;
 int32_t g_alarmToLog = 0;
 int32_t g_hideRapidPath = 0;
 int32_t g_overloadAlarm = 0;
+int32_t g_runStoppedShort = 0;
 int32_t g_overloadCutDirection = 0;
 int32_t g_runAlarmState = 0;
 int32_t g_waitingForGo = 0;

@@ -22,6 +22,9 @@ extern int32_t g_g92HeaderPending; // the optimising run has not yet written its
 extern int32_t g_sliceEnabled;     // this run is divided into time slices
 extern int32_t g_resumeRequested;  // the continuation comes from ResumeRun
 extern int32_t g_runEndedByAlarm;  // the run ends for an NC error or a partner's stop
+// The last run did not carry out its program: it could not start (a table or
+// the NC input could not be read) or stopped at a tool not in the tool table.
+extern int32_t g_runStoppedShort;
 extern int32_t g_alarmToLog;       // alarms go to the log, not to message boxes
 extern int32_t g_hideRapidPath;    // Shift was held at the start: the path leaves out rapid moves
 extern int32_t g_overloadAlarm;    // a LIMIT or LIMITS value was exceeded in this run

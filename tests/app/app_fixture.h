@@ -16,7 +16,9 @@
 #include "app/run_state.h"
 #include "app/startup.h"
 #include "app/title_status.h"
+#include "config/exit_status.h"
 #include "config/language.h"
+#include "config/log.h"
 #include "config/settings.h"
 #include "config/table_watcher.h"
 #include "platform/files.h"
@@ -69,6 +71,9 @@ class AppFolderTest : public ::testing::Test {
     g_movePanelsOnMove = 1;
     g_progress.titleText.clear();
     g_progress.statusText.clear();
+    // A log a run left open (no unattended thread closed it), and the exit status.
+    CloseLogFile();
+    ResetExitStatus();
     g_mainWindow = platform::kNoWindow;
     g_commandMenuWindow = platform::kNoWindow;
     g_toolDisplayWindow = platform::kNoWindow;
