@@ -8,7 +8,7 @@
 #include "config/cursors_pens.h"
 #include "config/settings.h"
 #include "config/tool_records.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "view/projection.h"
 #include "view/view_state.h"
 #include "view/work_painter.h"

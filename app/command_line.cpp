@@ -20,16 +20,9 @@
 #include "work/work_grid.h"
 
 int32_t g_iniFromCommandLine = 0;
-int32_t g_workFromCommandLine = 0;
-int32_t g_startPointFromCommandLine = 0;
-int32_t g_ttlFromCommandLine = 0;
-int32_t g_ctlFromCommandLine = 0;
-int32_t g_mtlFromCommandLine = 0;
-int32_t g_windowRectFromCommandLine = 0;
 int32_t g_ncFromCommandLine = 0;
 int32_t g_ncNameNotOpened = 0;
 char g_ncNameNotOpenedText[256] = "";
-int32_t g_commandLineTool = 0;
 
 double g_swingAngle = 0.0;
 int32_t g_reversePressOnLoad = 0;
@@ -45,7 +38,6 @@ int32_t g_batchReportStep = 0;
 int32_t g_batchNoPrompt = 0;
 int32_t g_batchFastRun = 0;
 int32_t g_batchSimPlugin = 0;
-int32_t g_batchOffsetMode = 0;
 int32_t g_batchMergePriority = 0;
 int32_t g_batchMoveMode = 0;
 int32_t g_batchRotateMode = 0;
@@ -61,7 +53,6 @@ int32_t g_differenceWithPen = 0;
 int32_t g_differencePenNo = 1;
 int32_t g_differenceClearOld = 1;
 double g_differenceEmphasisWidth = 0.0;
-int32_t g_noDisplay = 0;
 
 namespace {
 

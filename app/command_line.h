@@ -6,9 +6,9 @@
 //
 // Set here but declared with their owners: g_iniFileName, g_ttlPath,
 // g_ctlPath, g_mtlPath, g_basicModelPath, g_movePitch (config/settings.h),
-// g_workPath, g_ncPath, g_toolPosition (app/run_state.h), g_workBoxMin/Max,
-// g_workPitch and its setting (work/work_grid.h), g_idealProcessor
-// (config/system_info.h), g_offsetValue (config/settings.h), the window
+// g_workPath, g_ncPath (app/run_state.h), g_toolPosition (config/run_state.h),
+// g_workBoxMin/Max, g_workPitch and its setting (config/work_box.h),
+// g_idealProcessor (config/system_info.h), g_offsetValue (config/settings.h), the window
 // rectangle g_savedWindow* (config/settings.h), g_commandLineFontHeight
 // (app/main_window.h), g_minimized (app/title_status.h), and the tilted
 // load's swing values (app/work_loading.h) and g_exportPath (app/work_saving.h).
@@ -18,18 +18,14 @@
 #include <string>
 #include <string_view>
 
-// ---- What came from the command line
+#include "config/command_line_flags.h"
+
+// ---- What came from the command line (the flags the settings reader reads:
+// config/command_line_flags.h)
 extern int32_t g_iniFromCommandLine;         // a settings file was named (in g_iniFileName)
-extern int32_t g_workFromCommandLine;        // a work file or work box was named
-extern int32_t g_startPointFromCommandLine;  // a start point was given
-extern int32_t g_ttlFromCommandLine;         // a tool table was named (in g_ttlPath)
-extern int32_t g_ctlFromCommandLine;         // a controller table was named (g_ctlPath)
-extern int32_t g_mtlFromCommandLine;         // a machine table was named (g_mtlPath)
-extern int32_t g_windowRectFromCommandLine;  // a window rectangle was given
 extern int32_t g_ncFromCommandLine;          // an NC program that opens was named (g_ncPath)
 extern int32_t g_ncNameNotOpened;            // the last name tried as the NC program opened as no file
 extern char g_ncNameNotOpenedText[256];     // that name as typed (its first word when unquoted)
-extern int32_t g_commandLineTool;            // the initial tool given with the tool table (0 none)
 
 // ---- Loading the work tilted, reversed or pressed
 extern double g_swingAngle;                 // degrees; its sine and cosine go to g_swingSin/Cos
@@ -50,8 +46,7 @@ extern int32_t g_batchReportStep;   // report step 0, 1, 5 or 6
 extern int32_t g_batchNoPrompt;     // run without questions
 extern int32_t g_batchFastRun;      // use the FAST run
 extern int32_t g_batchSimPlugin;    // use simulator plug-in 1-3 (0 none)
-// The single work operation (0 none).
-extern int32_t g_batchOffsetMode;       // 11, 12 Z; 1, 2, 3 N; 21, 22, 23 H
+// The single work operation (0 none; the offset mode: config/command_line_flags.h).
 extern int32_t g_batchMergePriority;    // +1 high, -1 low
 extern int32_t g_batchMoveMode;         // 1 shift by g_moveShift, 2 minimum corner to g_moveTarget
 extern int32_t g_batchRotateMode;       // 1 90°, 2 180°, 3 -90°, 4 X mirror, 5 Y mirror
@@ -68,8 +63,6 @@ extern int32_t g_differenceWithPen;        // 1 paint with g_differencePenNo, 0 
 extern int32_t g_differencePenNo;          // 1-15
 extern int32_t g_differenceClearOld;       // 1 earlier marks of the same colour are not kept
 extern double g_differenceEmphasisWidth;   // mm
-// Run without display: the window stays minimised and nothing is painted.
-extern int32_t g_noDisplay;
 // An unattended run is to be carried out: start-up creates the batch thread.
 // (Declared with the thread in app/main_window.h: g_batchThreadWaiting.)
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "config/plugin_command_ids.h"
 #include "platform/window.h"
 
 // ---- NC data menu
@@ -26,7 +27,6 @@ constexpr uint32_t CMD_MOVE_WORK = 32827;
 constexpr uint32_t CMD_OFFSET_WORK = 32788;
 constexpr uint32_t CMD_XYZ_CUT = 32817;
 constexpr uint32_t CMD_THIN_WORK = 32898;
-constexpr uint32_t CMD_WORK_PLUGIN_BASE = 32911;  // + slot, inserted into the Work menu
 constexpr uint32_t CMD_PAINT_ALL = 32789;
 constexpr uint32_t CMD_REMOVE_PAINT = 32790;
 constexpr uint32_t CMD_REMOVE_PEN_COLORS = 32820;
@@ -46,7 +46,6 @@ constexpr uint32_t CMD_COMMAND_POINT_PATH = 32778;
 constexpr uint32_t CMD_FAST_RUN_BASE = 32879;  // + run mode 2, 3; 32879 itself optimises drawing
 constexpr uint32_t CMD_FAST_SKIP_MACHINING = 32881;
 constexpr uint32_t CMD_FAST_MACHINE_AND_SHOW = 32882;
-constexpr uint32_t CMD_SIM_PLUGIN_BASE = 32901;  // + slot, inserted into the Machining menu
 constexpr uint32_t CMD_OPTIONAL_BLOCK_SKIP = 32852;
 constexpr uint32_t CMD_STOP_OPTION_BASE = 32853;  // + stop option 0..4
 constexpr uint32_t CMD_INTERFERENCE_CHECKS = 32894;
@@ -56,7 +55,6 @@ constexpr uint32_t CMD_H_CODE = 32842;
 constexpr uint32_t CMD_WORK_COORDINATES = 32884;
 constexpr uint32_t CMD_MACHINE_AND_OPTIMIZE = 32831;
 // ---- Setting files menu
-constexpr uint32_t CMD_TOGGLE_NC_COMMENT_PLUGIN = 32931;  // inserted when the NC-comment plug-in is loaded
 constexpr uint32_t CMD_TOOL_FILE = 32781;
 constexpr uint32_t CMD_CONTROLLER_FILE = 32782;
 constexpr uint32_t CMD_MACHINE_FILE = 32783;

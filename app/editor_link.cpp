@@ -1,4 +1,3 @@
 #include "app/editor_link.h"
 
-int32_t g_editorKind = 0;
 int32_t g_editorShowsNc = 0;

@@ -19,7 +19,7 @@
 #include "cutting/interference_list.h"
 #include "cutting/neighbour_seams.h"
 #include "cutting/run_control.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "nc/nc_state.h"
 #include "platform/clock.h"
 #include "view/overlays.h"

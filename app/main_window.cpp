@@ -32,12 +32,10 @@
 #include "view/work_painter.h"
 #include "work/work_grid.h"
 
-platform::WindowHandle g_mainWindow = platform::kNoWindow;
 platform::WindowHandle g_toolDisplayWindow = platform::kNoWindow;
 int32_t g_toolPanelPaintMode = 0;
 platform::WindowHandle g_commandMenuWindow = platform::kNoWindow;
 
-int32_t g_mouseMode = 11;
 int32_t g_drawPathButtonDown = 0;
 int32_t g_drawPath2ButtonDown = 0;
 
@@ -47,12 +45,6 @@ int32_t g_viewWidth = 0;
 int32_t g_viewHeight = 0;
 int32_t g_viewSizeBeforeMinimise[2] = {0, 0};
 int32_t g_statusBarHeight = 0;
-
-platform::DeviceContext* g_backBufferDc = nullptr;
-platform::Surface* g_backBufferBitmap = nullptr;
-platform::Region* g_viewClipRgn = nullptr;
-platform::Font* g_infoFont = nullptr;
-platform::Brush* g_controllerColorBrush = nullptr;
 
 int32_t g_resizeRedrawPending = 0;
 uint32_t g_lastResizeTick = 0;

@@ -8,10 +8,7 @@
 #include "platform/canvas.h"
 #include "platform/threads.h"
 #include "platform/window.h"
-
-// The main window: owner of message boxes and of the shell calls that open
-// files. No window until it has been created.
-extern platform::WindowHandle g_mainWindow;
+#include "config/main_window_objects.h"
 
 // The modeless tool display window (no window until it has been created),
 // and its paint mode: 1 asks its next paint to redraw the tool in use.
@@ -20,9 +17,7 @@ extern int32_t g_toolPanelPaintMode;
 // The modeless command menu window (always created with a display).
 extern platform::WindowHandle g_commandMenuWindow;
 
-// The view's mouse mode (6 brush, 7 spatula, 11 rotate, ...), and the drag
-// flags: the left button held in the brush's and in the spatula's mode.
-extern int32_t g_mouseMode;
+// The drag flags: the left button held in the brush's and in the spatula's mode.
 extern int32_t g_drawPathButtonDown;
 extern int32_t g_drawPath2ButtonDown;
 
@@ -36,15 +31,6 @@ extern int32_t g_viewWidth;
 extern int32_t g_viewHeight;
 extern int32_t g_viewSizeBeforeMinimise[2];
 extern int32_t g_statusBarHeight;
-
-// The main window's drawing objects: the back buffer (as large as the
-// desktop), the view clip region, the information panel's font and the brush
-// of the controller name's background. Deleted by DeleteGdiResources.
-extern platform::DeviceContext* g_backBufferDc;
-extern platform::Surface* g_backBufferBitmap;
-extern platform::Region* g_viewClipRgn;
-extern platform::Font* g_infoFont;
-extern platform::Brush* g_controllerColorBrush;
 
 // The delayed full redraw after a resize (timer 6, every 50 ms, acting once
 // more than 350 ms have passed since the last resize).

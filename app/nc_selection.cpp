@@ -27,7 +27,7 @@
 #include "nc/cutting_report.h"
 #include "nc/data_check.h"
 #include "nc/nc_state.h"
-#include "nc/nc_tool_data.h"
+#include "config/nc_tool_data.h"
 #include "platform/files.h"
 #include "platform/menu.h"
 #include "platform/message_box.h"

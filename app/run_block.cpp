@@ -31,7 +31,7 @@
 #include "cutting/interference_list.h"
 #include "cutting/neighbour_seams.h"
 #include "cutting/run_control.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "nc/move_range.h"
 #include "nc/next_motion.h"
 #include "nc/nc_reader.h"

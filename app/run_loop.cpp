@@ -23,7 +23,7 @@
 #include "cutting/cut_worker_pool.h"
 #include "cutting/neighbour_seams.h"
 #include "cutting/run_control.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "cutting/tool_check_report.h"
 #include "nc/neighbour_seams.h"
 #include "nc/nc_reader.h"

@@ -4,8 +4,6 @@ std::atomic<int32_t> g_runMode{0};
 int32_t g_running = 0;
 int32_t g_runInterrupted = 0;
 int32_t g_stopAtNextBlock = 0;
-int32_t g_fastMode = 0;
-int32_t g_optimizeOutput = 0;
 int32_t g_g92HeaderPending = 0;
 int32_t g_sliceEnabled = 1;
 int32_t g_resumeRequested = 0;
@@ -26,7 +24,6 @@ int32_t g_resumeLoop = 0;
 int32_t g_resumeStep = 1;
 int32_t g_runTimerBusy = 0;
 
-double g_toolPosition[3] = {0.0, 0.0, 0.0};
 int32_t g_toolPositionOnMachine = 0;
 double g_previousToolPosition[3] = {0.0, 0.0, 0.0};
 double g_cutPosition[3] = {0.0, 0.0, 0.0};
@@ -37,8 +34,6 @@ double g_cutAmount = 0.0;
 double g_cutTorque = 0.0;
 StepPlan g_stepPlan;
 int32_t g_syncDisplayCounter = 0;
-
-int32_t g_selectedToolNo = 1;
 
 int32_t g_ncSelected = 0;
 char g_ncPath[256] = "";

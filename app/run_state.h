@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "config/run_state.h"
+
 // ---- Run modes and the run's main flags ------------------------------------
 
 // 0 idle, 1 real machining, 2 skip machining, 3 machine and show result,
@@ -16,8 +18,6 @@ extern std::atomic<int32_t> g_runMode;
 extern int32_t g_running;          // a run is suspended, or a block read ahead waits in g_lineBuffer
 extern int32_t g_runInterrupted;   // the run yielded its time slice (0 while g_running: paused)
 extern int32_t g_stopAtNextBlock;  // pause before the next block (one-shot)
-extern int32_t g_fastMode;         // 1 in a FAST run (whole moves swept at once)
-extern int32_t g_optimizeOutput;   // 1 while the run writes optimised NC
 extern int32_t g_g92HeaderPending; // the optimising run has not yet written its G92 header
 extern int32_t g_sliceEnabled;     // this run is divided into time slices
 extern int32_t g_resumeRequested;  // the continuation comes from ResumeRun
@@ -50,7 +50,6 @@ extern int32_t g_runTimerBusy;      // a run timer message is being handled
 
 // ---- The move being carried out --------------------------------------------
 
-extern double g_toolPosition[3];          // the control point of the current step
 // 1 while g_toolPosition is a machine position: the start point that BOX-TOP
 // or CURRENT placed on a new work. The next interpreter reset expresses it
 // in the work system the run starts in and clears this; 0 while it is in
@@ -75,9 +74,6 @@ extern StepPlan g_stepPlan;
 
 // Moves since the shared work was last shown whole ("SYNC DISPLAY").
 extern int32_t g_syncDisplayCounter;
-
-// The tools: selected by T (the next to be mounted).
-extern int32_t g_selectedToolNo;
 
 // ---- The selected program and the work -------------------------------------
 

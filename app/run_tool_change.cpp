@@ -10,7 +10,7 @@
 #include "config/sounds.h"
 #include "config/tool_records.h"
 #include "cutting/neighbour_seams.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "cutting/tool_check_report.h"
 #include "nc/nc_state.h"
 #include "platform/sound.h"

@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "app/resources/menu_tree.h"
 #include "app/run_state.h"
+#include "app/shell_hooks.h"
 #include "config/controller_settings.h"
 #include "config/controller_table.h"
 #include "config/cursors_pens.h"
@@ -63,6 +64,7 @@ void TraceStartupStep(const char* step) {
 }
 
 StartResult StartProgram(int argc, char** argv, InstallBackend installBackend) {
+  InstallShellHooks();
   TraceStartupStep("LoadPluginModules");
   LoadPluginModules();
   // The desktop delivers wheel messages itself: no old driver to talk to.

@@ -9,7 +9,7 @@
 #include "config/settings.h"
 #include "config/tool_records.h"
 #include "cutting/grid_frame.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "nc/nc_state.h"
 #include "work/work_grid.h"
 

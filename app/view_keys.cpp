@@ -13,7 +13,7 @@
 #include "config/tool_records.h"
 #include "cutting/cut_results.h"
 #include "cutting/run_control.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "view/overlays.h"
 #include "view/projection.h"
 #include "view/tool_outline.h"

@@ -24,7 +24,7 @@
 #include "config/table_paths.h"
 #include "config/tool_records.h"
 #include "cutting/cut_results.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "nc/nc_state.h"
 #include "platform/canvas.h"
 #include "platform/files.h"

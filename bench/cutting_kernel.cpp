@@ -36,7 +36,7 @@
 #include "cutting/cut_worker_pool.h"
 #include "cutting/fast_sweep.h"
 #include "cutting/neighbour_seams.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "nc/nc_state.h"
 #include "view/view_state.h"
 #include "work/work_grid.h"

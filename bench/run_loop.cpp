@@ -28,7 +28,7 @@
 #include "config/settings.h"
 #include "config/tool_records.h"
 #include "cutting/cut_kernel.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "nc/nc_state.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "config/axis_mapping.h"
+#include "config/config_hooks.h"
 #include "config/controller_lists.h"
 #include "config/controller_memory.h"
 #include "config/controller_settings.h"
@@ -13,7 +14,6 @@
 #include "config/table_scan.h"
 #include "config/table_write_time.h"
 #include "config/text_lines.h"
-#include "nc/nc_state.h"
 
 namespace {
 
@@ -155,7 +155,7 @@ bool ReadOnlyG40(const char* line, int32_t index) {
 bool ReadInitialPlane(const char* line, int32_t index) {
   static const WordCode WORDS[] = {{"XY", 17}, {"G17", 17}, {"ZX", 18}, {"G18", 18}, {"YZ", 19}, {"G19", 19}};
   g_initialPlane = MatchWord(WordValue(line, index), WORDS, g_initialPlane);
-  g_nc.planeCode = g_initialPlane;
+  CallHook(g_configHooks.setNcPlane, g_initialPlane);
   return true;
 }
 
@@ -458,7 +458,8 @@ void ResetControllerSettings() {
   g_decimalPoint = 0;
   g_controllerProduct = PRODUCT_FANUC;
   g_onlyG40 = 1;
-  g_initialPlane = g_nc.planeCode = 17;
+  g_initialPlane = 17;
+  CallHook(g_configHooks.setNcPlane, g_initialPlane);
   g_returnLevel = 1;
   g_checkF0 = 0;
   g_codeCheck = 0;
@@ -472,14 +473,12 @@ void ResetControllerSettings() {
   for (int32_t axis = 0; axis < 3; ++axis) {
     g_scaleEffect[axis] = 1;
     g_scale[axis] = 1.0;
-    g_nc.rotationCentre[axis] = 0.0;
-    g_nc.scalingCentre[axis] = 0.0;
   }
   g_eorChar = ' ';
 
   ResetAxisLetters();
   g_rotationAngle = 0.0;
-  g_nc.radiusOffsetInterference = 0;
+  CallHook(g_configHooks.resetNcControllerState);
 }
 
 // What follows every read, also one that found no file: the panel labels,
@@ -487,7 +486,7 @@ void ResetControllerSettings() {
 void FinishControllerRead() {
   BuildAxisLabels();
   ComputeAxisPlaneCodes();
-  SelectPlaneAxes();
+  CallHook(g_configHooks.selectPlaneAxes);
 }
 
 }  // namespace

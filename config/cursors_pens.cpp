@@ -3,13 +3,14 @@
 
 #include <initializer_list>
 
-#include "app/resources/cursors.h"
-#include "app/main_window.h"
-#include "view/view_state.h"
+#include "config/cursor_pictures.h"
+#include "config/main_window_objects.h"
 #include "config/palette.h"
 #include "config/settings.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "platform/window.h"
+
+uint32_t g_viewSpinning = 0;
 
 int g_arrowCursor = platform::CursorArrow;
 int g_waitCursor = platform::CursorWait;

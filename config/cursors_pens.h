@@ -72,3 +72,6 @@ void RestoreModeCursor();
 // the background brush, the palette, the path pens, every pen above and the
 // panel font, leaving each variable null. Null entries are skipped.
 void DeleteGdiResources();
+
+// 1 while the view keeps spinning after a fast drag.
+extern uint32_t g_viewSpinning;

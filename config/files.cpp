@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/main_window.h"
 #include "config/language.h"
+#include "config/main_window_objects.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/text.h"

@@ -12,7 +12,7 @@
 #include "config/table_write_time.h"
 #include "config/text_lines.h"
 #include "config/tool_records.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 
 char g_machineName[256];
 int32_t g_atcType = ATC_TYPE_DIRECT;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "config/language.h"
+#include "config/plugin_command_ids.h"
 #include "platform/files.h"
 #include "platform/text.h"
 

@@ -15,10 +15,10 @@
 #include <cstdint>
 #include <string>
 
+#include "config/plugin_command_ids.h"
 #include "platform/menu.h"
 #include "platform/modules.h"
 #include "platform/window.h"
-#include "app/commands.h"
 
 // ---------------------------------------------------------------- entry types
 // Integers are i32, coordinates f64, grid heights and tool dimensions f32,

@@ -236,3 +236,14 @@ extern uint8_t g_syncMode;          // "SYNC MODE": 0 none, 1 SYNC (lock step), 
 extern char g_syncMappingName[36];  // "SHARE NAME": name of the synchronisation mapping
 extern uint8_t g_syncTotal;         // "SYNC TOTAL": instances in the lock step
 extern uint8_t g_syncNo;            // "SYNC NO" - 1: this instance's index
+
+// The editor's kind: 1 Hidemaru or Maruo, 2 TeraPad, 3 K2Editor,
+// 99 the editor plug-in, 0 other.
+extern int32_t g_editorKind;
+
+// The right edge of each of the ten parts (client x); the first two are fixed
+// at start-up, the others are set on resize.
+extern int32_t g_statusBarParts[10];
+
+// What the panel's NC row shows: 0 nothing selected.
+extern int32_t g_ncInfoMode;

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <string>
 
-#include "app/command_line.h"
-#include "app/run_state.h"
+#include "config/command_line_flags.h"
 #include "config/ini_values.h"
+#include "config/run_state.h"
 #include "config/settings.h"
 #include "config/settings_sections.h"
 #include "config/system_info.h"
 #include "config/tool_records.h"
-#include "work/work_grid.h"
+#include "config/work_box.h"
 
 double g_lightVector[3];
 double g_lightAzimuth;

@@ -3,11 +3,12 @@
 // editor link starts them with an argument list.
 #include <string>
 
-#include "app/editor_link.h"
 #include "config/ini_values.h"
 #include "config/plugins.h"
 #include "config/settings.h"
 #include "config/settings_sections.h"
+
+int32_t g_editorKind = 0;
 
 char g_execProgram[256];
 char g_execOption[256];

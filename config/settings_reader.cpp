@@ -4,14 +4,16 @@
 #include <cstring>
 #include <string>
 
-#include "app/status_bar.h"
+#include "config/config_hooks.h"
+#include "config/files.h"
 #include "config/settings.h"
 #include "config/settings_sections.h"
 #include "config/system_info.h"
-#include "config/files.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "view/info_panel.h"
+
+int32_t g_statusBarParts[10] = {};
+int32_t g_ncInfoMode = 0;
 
 char g_currentDir[256];
 char g_iniFileName[256] = "vornak.ini";
@@ -88,7 +90,7 @@ void ReadIniSettings() {
   g_closeEnd = 0;
   g_selectOpen = 0;
   g_ncInfoMode = 0;
-  SetInfoPanelLayout();
+  CallHook(g_configHooks.layoutInfoPanel);
   g_statusBarParts[0] = 140;
   g_statusBarParts[1] = 190;
 

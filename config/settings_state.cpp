@@ -2,7 +2,7 @@
 // instances, and the settings a run without display overrides.
 #include <string>
 
-#include "app/command_line.h"
+#include "config/command_line_flags.h"
 #include "config/ini_values.h"
 #include "config/settings.h"
 #include "config/settings_sections.h"

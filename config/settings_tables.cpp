@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/command_line.h"
+#include "config/command_line_flags.h"
 #include "config/ini_values.h"
 #include "config/settings.h"
 #include "config/settings_sections.h"
 #include "config/table_paths.h"
-#include "work/work_grid.h"
+#include "config/work_box.h"
 
 char g_targetTtlDir[256];
 char g_targetCtlDir[256];

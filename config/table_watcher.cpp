@@ -2,15 +2,14 @@
 
 #include <string>
 
-#include "app/main_window.h"
-#include "app/run_state.h"
-#include "app/title_status.h"
 #include "config/arbor_table.h"
+#include "config/config_hooks.h"
 #include "config/controller_settings.h"
 #include "config/controller_table.h"
 #include "config/language.h"
 #include "config/log.h"
 #include "config/machine_table.h"
+#include "config/main_window_objects.h"
 #include "config/neighbour_seams.h"
 #include "config/plugins.h"
 #include "config/settings.h"
@@ -18,14 +17,11 @@
 #include "config/table_write_time.h"
 #include "config/tool_records.h"
 #include "config/tool_table.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
+#include "config/work_box.h"
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
-#include "view/overlays.h"
-#include "view/tool_outline.h"
-#include "view/work_painter.h"
-#include "work/work_grid.h"
 
 int32_t g_tableWatchState = 0;
 
@@ -69,25 +65,15 @@ void ReportMissingOnce(platform::WindowHandle window, int32_t& status, const Wat
   status = 0;
 }
 
-void UpdateTitle(platform::WindowHandle window) {
-  UpdateWindowTitle(window);
-}
+void UpdateTitle(platform::WindowHandle window) { CallHook(g_configHooks.updateTitle, window); }
 
-void RepaintToolDisplay() {
-  if (!platform::IsWindow(g_toolDisplayWindow)) return;
-  g_toolPanelPaintMode = 1;
-  platform::InvalidateRect(g_toolDisplayWindow, nullptr, false);
-  platform::UpdateWindow(g_toolDisplayWindow);
-}
+void RepaintToolDisplay() { CallHook(g_configHooks.repaintToolDisplay); }
 
 // The tool at its position and the orientation tripod, when a work exists
 // and the tool is displayed.
 void RedrawToolInView(platform::WindowHandle window) {
   if (g_workGridAllocated == 0 || g_toolDisplay == 0) return;
-  platform::DeviceContext* dc = AcquireViewDC(window);
-  RefreshToolArea(dc, g_backBufferDc, g_toolPosition);
-  DrawOrientationTripod(dc);
-  ReleaseViewDC(window);
+  CallHook(g_configHooks.redrawToolInView, window);
 }
 
 void RemakeControllerBrush() {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "config/config_hooks.h"
 #include "config/settings.h"
-#include "cutting/cut_worker_pool.h"
 
 platform::WorkerThread* g_threadHandles = nullptr;
 int32_t* g_threadStates = nullptr;
@@ -21,11 +21,11 @@ void AllocateThreadBuffers() {
     return;
   }
   g_threadBufferCount = count;
-  AllocateCutWorkers();
+  CallHook(g_configHooks.allocateCutWorkers);
 }
 
 void FreeThreadBuffers() {
-  FreeCutWorkers();
+  CallHook(g_configHooks.freeCutWorkers);
   delete[] g_threadHandles;
   delete[] g_threadStates;
   g_threadHandles = nullptr;

@@ -7,23 +7,24 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/command_line.h"
-#include "app/run_state.h"
 #include "config/arbor_table.h"
+#include "config/command_line_flags.h"
+#include "config/config_hooks.h"
 #include "config/files.h"
+#include "config/nc_tool_data.h"
 #include "config/numeric.h"
+#include "config/run_state.h"
 #include "config/settings.h"
 #include "config/table_scan.h"
 #include "config/table_write_time.h"
 #include "config/text_lines.h"
+#include "config/tool_assembly.h"
 #include "config/tool_records.h"
 #include "config/tool_table_keys.h"
-#include "cutting/cut_results.h"
-#include "cutting/tool_assembly.h"
-#include "nc/nc_tool_data.h"
-#include "view/tool_display.h"
-#include "view/tool_outline.h"
-#include "work/work_grid.h"
+#include "config/work_box.h"
+
+int32_t g_contactToolNo = -1;
+int32_t g_toolPanelVariant = 0;
 
 int32_t g_ttlStatus = 0;
 int64_t g_ttlWriteTime = 0;
@@ -202,7 +203,7 @@ void ReadToolTable() {
   ReadToolLines(source);
   DropLengthsAndArbors();
   std::fclose(file);
-  if (g_noDisplay == 0) AllocateToolProfileBuffers();
+  if (g_noDisplay == 0) CallHook(g_configHooks.allocateToolProfile);
   ApplyToolBasePoint();
   if (g_commandLineTool > 0 && IsMagazineNumber(g_commandLineTool)) {
     g_selectedToolNo = g_activeToolNo = g_commandLineTool;

@@ -15,3 +15,9 @@ extern int64_t g_ttlWriteTime;  // its last-write time when read (ns since 1970)
 // cannot be opened leaves the slots cleared and the tool in use unchanged
 // (g_ttlStatus -1).
 void ReadToolTable();
+
+// The tool of the last recorded contact or overload; -1 or below: none.
+extern int32_t g_contactToolNo;
+
+// How much of the tool the side views show: 0, 1 or 2.
+extern int32_t g_toolPanelVariant;

@@ -8,7 +8,7 @@
 #include "config/numeric.h"
 #include "config/settings.h"
 #include "cutting/grid_frame.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "nc/nc_state.h"
 #include "config/tool_records.h"
 #include "work/work_grid.h"

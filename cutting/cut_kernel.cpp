@@ -12,7 +12,7 @@
 #include "cutting/cut_worker_pool.h"
 #include "cutting/grid_frame.h"
 #include "cutting/neighbour_seams.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "nc/nc_state.h"
 #include "view/projection.h"
 #include "view/view_state.h"

@@ -21,7 +21,6 @@ int32_t g_dirtyMinX = DIRTY_MIN_RESET, g_dirtyMaxX = DIRTY_MAX_RESET;
 int32_t g_dirtyMinY = DIRTY_MIN_RESET, g_dirtyMaxY = DIRTY_MAX_RESET;
 
 double g_contactPosition[3] = {0.0, 0.0, 0.0};
-int32_t g_contactToolNo = -1;
 uint32_t g_watchedCellCut = 0;
 int32_t g_watchedCellLine = 0;
 int32_t g_paintMarkState = 0;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "config/tool_table.h"
+
 // Summary of the directions of the nodes one call cut; the same codes
 // (without NONE) classify every cut node.
 enum CutDirection : int32_t {
@@ -47,8 +49,6 @@ extern int32_t g_dirtyMinX, g_dirtyMaxX, g_dirtyMinY, g_dirtyMaxY;
 // ---- Never reset per call -------------------------------------------------
 
 extern double g_contactPosition[3];  // g_toolPosition when a contact was last recorded
-// The tool of the last recorded contact or overload; -1 or below: none.
-extern int32_t g_contactToolNo;
 // The watched (stop) cell was cut by a new NC line, and that line. The run
 // controls clear the flag.
 extern uint32_t g_watchedCellCut;

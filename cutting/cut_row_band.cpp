@@ -11,7 +11,7 @@
 #include "cutting/cut_results.h"
 #include "cutting/cut_worker_pool.h"
 #include "cutting/neighbour_seams.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "nc/nc_state.h"
 #include "view/view_state.h"
 #include "work/work_grid.h"

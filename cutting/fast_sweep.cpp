@@ -13,7 +13,7 @@
 #include "cutting/cut_results.h"
 #include "cutting/grid_frame.h"
 #include "cutting/neighbour_seams.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "nc/nc_state.h"
 #include "view/view_state.h"
 #include "work/work_grid.h"

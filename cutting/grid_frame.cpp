@@ -1,7 +1,7 @@
 #include "cutting/grid_frame.h"
 
 #include "config/axis_mapping.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "nc/nc_state.h"
 #include "work/work_grid.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "work/work_grid.h"
 
 double WidestStampRadius() {

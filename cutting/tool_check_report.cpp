@@ -10,8 +10,8 @@
 #include "config/tool_records.h"
 #include "cutting/cut_results.h"
 #include "cutting/neighbour_seams.h"
-#include "cutting/tool_assembly.h"
-#include "nc/nc_tool_data.h"
+#include "config/tool_assembly.h"
+#include "config/nc_tool_data.h"
 #include "platform/process.h"
 
 FILE* g_toolCheckFile = nullptr;

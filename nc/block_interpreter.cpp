@@ -11,7 +11,7 @@
 #include "nc/arcs.h"
 #include "nc/g_codes.h"
 #include "nc/nc_state.h"
-#include "nc/nc_tool_data.h"
+#include "config/nc_tool_data.h"
 #include "nc/neighbour_seams.h"
 #include "nc/offsets.h"
 #include "nc/work_coordinates.h"

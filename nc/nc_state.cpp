@@ -9,7 +9,7 @@
 #include "config/tool_records.h"
 #include "cutting/cut_results.h"
 #include "cutting/interference_list.h"
-#include "nc/nc_tool_data.h"
+#include "config/nc_tool_data.h"
 
 NcState g_nc;
 
@@ -114,6 +114,16 @@ void ResetNcInterpreter() {
   CopyPoint(g_toolPosition, g_nc.machinePos);
   CopyPoint(g_toolPosition, g_nc.moveEnd);
   CopyPoint(g_toolPosition, g_nc.programmedPos);
+}
+
+void TakeControllerPlane(int32_t planeCode) { g_nc.planeCode = planeCode; }
+
+void ResetControllerNcState() {
+  for (int32_t axis = 0; axis < 3; ++axis) {
+    g_nc.rotationCentre[axis] = 0.0;
+    g_nc.scalingCentre[axis] = 0.0;
+  }
+  g_nc.radiusOffsetInterference = 0;
 }
 
 void SelectPlaneAxes() {

@@ -280,3 +280,8 @@ void ResetNcInterpreter();
 // code counts by its size) into the machine plane of the axis mapping: the
 // signed planeCode and the plane axes.
 void SelectPlaneAxes();
+// The controller table's initial plane becomes the current plane.
+void TakeControllerPlane(int32_t planeCode);
+// The controller table's defaults: no rotation or scaling centre, no radius
+// offset interference.
+void ResetControllerNcState();

@@ -5,7 +5,7 @@
 
 #include "config/controller_settings.h"
 #include "config/tool_records.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "nc/nc_state.h"
 #include "nc/word_values.h"
 #include "nc/work_coordinates.h"

@@ -25,7 +25,6 @@ platform::Rect g_panelRowLabelCells[12];
 platform::Rect g_panelRowValueCells[12];
 platform::Rect g_workInfoRows[7];
 platform::Rect g_workInfoCells[7];
-int32_t g_ncInfoMode = 0;
 
 namespace {
 

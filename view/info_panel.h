@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/geometry.h"
+#include "config/settings.h"
 
 extern platform::Rect g_infoPanelRect;       // bottom set on resize
 extern platform::Rect g_infoPanelFillRect;   // bottom set on resize
@@ -31,9 +32,6 @@ extern platform::Rect g_panelRowLabelCells[12];  // row 0 is a heading across th
 extern platform::Rect g_panelRowValueCells[12];  // rows 1..11 (1..4 the picked points)
 extern platform::Rect g_workInfoRows[7];
 extern platform::Rect g_workInfoCells[7];
-
-// What the panel's NC row shows: 0 nothing selected.
-extern int32_t g_ncInfoMode;
 
 // Sets the fixed coordinates of every rectangle above.
 void SetInfoPanelLayout();

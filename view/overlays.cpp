@@ -10,7 +10,7 @@
 #include "config/cursors_pens.h"
 #include "app/main_window.h"
 #include "config/settings.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "nc/nc_state.h"
 #include "view/info_panel.h"
 #include "view/projection.h"

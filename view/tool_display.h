@@ -3,5 +3,5 @@
 
 #include <cstdint>
 
-// How much of the tool the side views show: 0, 1 or 2.
-extern int32_t g_toolPanelVariant;
+#include "config/tool_table.h"
+

@@ -8,7 +8,7 @@
 #include "config/cursors_pens.h"
 #include "app/main_window.h"
 #include "config/tool_records.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "nc/nc_state.h"
 #include "view/projection.h"
 #include "view/region_redraw.h"

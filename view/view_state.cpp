@@ -34,8 +34,6 @@ int64_t g_stopCell = 1;
 float g_stopCellZ = 0.0f;
 int32_t g_watchCellExactZ = 0;
 
-uint32_t g_viewSpinning = 0;
-
 int32_t g_mouseCellX = -1;
 int32_t g_mouseCellY = 0;
 platform::Point g_prevMousePos;

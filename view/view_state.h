@@ -15,6 +15,7 @@
 
 #include "platform/canvas.h"
 #include "platform/window.h"
+#include "config/cursors_pens.h"
 
 // Back-to-front traversal of one axis of the displayed quads.
 struct DrawOrderAxis {
@@ -111,9 +112,6 @@ extern int32_t g_discolorBandCount;
 extern int64_t g_stopCell;
 extern float g_stopCellZ;
 extern int32_t g_watchCellExactZ;
-
-// 1 while the view keeps spinning after a fast drag.
-extern uint32_t g_viewSpinning;
 
 // The mouse over the view: the node under it (x -1 when none), the cursor
 // before the last look-up, and the world point under it on the view plane

@@ -9,7 +9,7 @@
 #include "config/files.h"
 #include "config/settings.h"
 #include "work/checked_write.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "config/tool_records.h"
 #include "work/work_grid.h"
 #include "work/work_memory.h"

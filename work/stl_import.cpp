@@ -7,7 +7,7 @@
 #include "app/progress.h"
 #include "config/files.h"
 #include "config/settings.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "platform/text.h"
 #include "app/file_dialogs.h"
 #include "config/tool_records.h"

@@ -7,11 +7,6 @@
 #include "cutting/cut_results.h"
 #include "view/view_state.h"
 
-double g_workPitch = 0.0;
-double g_workPitchSetting = 1.0;
-double g_workBoxMin[3] = {0.0, 0.0, 0.0};
-double g_workBoxMax[3] = {100.0, 100.0, 30.0};
-
 double g_workPitchSquared = 0.0;
 int32_t g_workNx = 0;
 int32_t g_workNy = 0;
@@ -38,7 +33,6 @@ platform::Point* g_workSidePointsX = nullptr;
 platform::Point* g_workSidePointsY = nullptr;
 platform::Point* g_polyPoints = nullptr;
 
-uint32_t g_workGridAllocated = 0;
 int32_t g_workGridCapacityNx = 0;
 int32_t g_workGridCapacityNy = 0;
 platform::SharedMemory g_topMapping;

@@ -5,7 +5,7 @@
 #include "config/settings.h"
 #include "cutting/cut_results.h"
 #include "work/dmf_file.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "config/tool_records.h"
 #include "work/work_backup.h"
 #include "work/work_grid.h"

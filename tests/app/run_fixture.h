@@ -24,7 +24,7 @@
 #include "cutting/neighbour_seams.h"
 #include "cutting/run_control.h"
 #include "cutting/tool_check_report.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
 #include "work/work_grid.h"

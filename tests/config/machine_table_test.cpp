@@ -7,7 +7,7 @@
 #include "config/machine_table.h"
 #include "config/plugins.h"
 #include "config/settings.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "config/tool_records.h"
 #include "tests/config/absurd_numbers.h"
 #include "tests/platform/temp_folder.h"

@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-#include "app/resources/cursors.h"
+#include "config/cursor_pictures.h"
 #include "config/cursors_pens.h"
 #include "app/main_window.h"
 #include "view/view_state.h"
 #include "config/palette.h"
 #include "config/plugins.h"
 #include "config/settings.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "platform/canvas.h"
 #include "platform/headless/headless.h"
 

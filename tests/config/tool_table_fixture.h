@@ -15,7 +15,7 @@
 #include "config/settings.h"
 #include "config/tool_records.h"
 #include "config/tool_table.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "tests/platform/temp_folder.h"
 #include "work/work_grid.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/run_state.h"
 #include "cutting/cut_results.h"
-#include "nc/nc_tool_data.h"
+#include "config/nc_tool_data.h"
 #include "tests/config/absurd_numbers.h"
 #include "tests/config/current_folder.h"
 #include "tests/config/tool_table_fixture.h"

@@ -23,7 +23,7 @@
 #include "config/table_watcher.h"
 #include "config/tool_records.h"
 #include "config/tool_table.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"

@@ -6,7 +6,7 @@
 
 #include "config/tool_records.h"
 #include "cut_fixture.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "work/work_grid.h"
 
 #include <cmath>

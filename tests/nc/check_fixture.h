@@ -13,7 +13,7 @@
 #include "config/machine_table.h"
 #include "config/settings.h"
 #include "config/tool_records.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "nc/alarm_list.h"
 #include "nc/data_check.h"
 #include "nc/machining_time.h"

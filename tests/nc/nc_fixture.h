@@ -17,7 +17,7 @@
 #include "config/table_scan.h"
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
-#include "nc/nc_tool_data.h"
+#include "config/nc_tool_data.h"
 #include "nc/neighbour_seams.h"
 #include "tests/platform/temp_folder.h"
 

@@ -5,7 +5,7 @@
 #include "config/axis_mapping.h"
 #include "config/controller_settings.h"
 #include "config/tool_records.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "nc/transforms.h"
 #include "tests/nc/block_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/run_state.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "nc/nc_state.h"
 #include "tests/view/overlay_pens.h"
 #include "tests/view/view_fixture.h"

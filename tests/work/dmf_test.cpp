@@ -9,7 +9,7 @@
 
 #include "../platform/temp_folder.h"
 #include "config/tool_records.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "work/work_load.h"
 #include "platform/system_info.h"
 #include "work_fixture.h"

@@ -5,7 +5,7 @@
 #include "app/main_window.h"
 #include "config/cursors_pens.h"
 #include "config/tool_records.h"
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 #include "platform/canvas.h"
 #include "stl_fixture.h"
 #include "view/view_state.h"

@@ -1,4 +1,4 @@
-#include "nc/nc_tool_data.h"
+#include "config/nc_tool_data.h"
 
 int32_t g_ncFileToolFound = 0;
 int32_t g_ncFileToolLengthFound = 0;

@@ -1,17 +1,18 @@
-#include "cutting/tool_assembly.h"
+#include "config/tool_assembly.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/run_state.h"
+#include "config/cell_attributes.h"
+#include "config/config_hooks.h"
 #include "config/cursors_pens.h"
 #include "config/machine_table.h"
+#include "config/nc_tool_data.h"
 #include "config/numeric.h"
+#include "config/run_state.h"
 #include "config/settings.h"
-#include "nc/nc_tool_data.h"
+#include "config/work_box.h"
 #include "platform/canvas.h"
-#include "view/tool_outline.h"
-#include "work/work_grid.h"
 
 ToolDefinition g_currentTool;
 int32_t g_currentToolKind = 0;
@@ -433,7 +434,7 @@ void SetCurrentTool(int32_t tool, int32_t refreshDisplay, double pitch) {
   TakeOptimizeFeeds();
   if (g_toolDisplay && refreshDisplay) {
     RefreshToolTopPen();
-    BuildToolProfile();
+    CallHook(g_configHooks.buildToolProfile);
   }
   if (tool > 0) g_ncToolLengthDefined = 0;
 }

@@ -1,7 +1,7 @@
 // The cursor pictures. Arrows with a letter plate mark the mouse modes and
 // tools; the spinning view has turning arrows, picking a crosshair, the
 // light a sun.
-#include "app/resources/cursors.h"
+#include "config/cursor_pictures.h"
 
 #include <cstring>
 

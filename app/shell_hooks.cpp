@@ -1,0 +1,47 @@
+#include "app/shell_hooks.h"
+
+#include "app/main_window.h"
+#include "app/title_status.h"
+#include "config/config_hooks.h"
+#include "config/run_state.h"
+#include "cutting/cut_worker_pool.h"
+#include "nc/nc_state.h"
+#include "view/info_panel.h"
+#include "view/overlays.h"
+#include "view/tool_outline.h"
+#include "view/work_painter.h"
+
+namespace {
+
+void RepaintToolDisplay() {
+  if (!platform::IsWindow(g_toolDisplayWindow)) return;
+  g_toolPanelPaintMode = 1;
+  platform::InvalidateRect(g_toolDisplayWindow, nullptr, false);
+  platform::UpdateWindow(g_toolDisplayWindow);
+}
+
+// The tool at its position and the orientation tripod.
+void RedrawToolInView(platform::WindowHandle window) {
+  platform::DeviceContext* dc = AcquireViewDC(window);
+  RefreshToolArea(dc, g_backBufferDc, g_toolPosition);
+  DrawOrientationTripod(dc);
+  ReleaseViewDC(window);
+}
+
+}  // namespace
+
+void InstallShellHooks() {
+  g_configHooks = {
+      .updateTitle = UpdateWindowTitle,
+      .repaintToolDisplay = RepaintToolDisplay,
+      .redrawToolInView = RedrawToolInView,
+      .layoutInfoPanel = SetInfoPanelLayout,
+      .allocateToolProfile = AllocateToolProfileBuffers,
+      .buildToolProfile = BuildToolProfile,
+      .allocateCutWorkers = AllocateCutWorkers,
+      .freeCutWorkers = FreeCutWorkers,
+      .setNcPlane = TakeControllerPlane,
+      .resetNcControllerState = ResetControllerNcState,
+      .selectPlaneAxes = SelectPlaneAxes,
+  };
+}

@@ -1,0 +1,3 @@
+#include "config/config_hooks.h"
+
+ConfigHooks g_configHooks;
