@@ -53,18 +53,13 @@ class AppFolderTest : public ::testing::Test {
 
   static void ResetShellState() {
     g_startupTrace = nullptr;
+    ResetRunState();
     ResetCommandLineState();
     g_languageEnglish = 0;
     g_retentionMenuLocked = 0;
     g_tableWatchState = 0;
     g_minimized = 0;
     g_workState = 0;
-    g_runMode = 0;
-    g_running = 0;
-    g_runInterrupted = 0;
-    g_waitingForGo = 0;
-    g_waitingForPartner = 0;
-    g_backgroundJob = 0;
     g_movePanelsOnResize = 1;
     g_movePanelsOnMove = 1;
     g_progress.titleText.clear();

@@ -31,6 +31,7 @@ inline void ResetCommandLineState() {
   g_differenceSide = 1;
   g_differencePenNo = 1;
   g_differenceClearOld = 1;
+  g_workPitch = g_movePitch = 0.0;
   g_differenceMargin = g_differenceEmphasisWidth = g_swingAngle = 0.0;
   g_swingSin = 0.0;
   g_swingCos = 1.0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "config/arbor_table.h"
 #include "config/controller_settings.h"
@@ -56,6 +57,7 @@ class ConfigWatcher : public uitest::HeadlessUi {
     ASSERT_LT(folder.size(), sizeof g_currentDir);
     std::strcpy(g_currentDir, folder.c_str());
     g_languageEnglish = 1;
+    g_noDisplay = 0;
     g_soundOn = 0;
     g_workGridAllocated = 0;
     g_toolDisplay = 1;

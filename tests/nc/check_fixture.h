@@ -13,6 +13,7 @@
 #include "config/machine_table.h"
 #include "config/settings.h"
 #include "config/tool_records.h"
+#include "cutting/tool_assembly.h"
 #include "nc/alarm_list.h"
 #include "nc/data_check.h"
 #include "nc/machining_time.h"
@@ -28,6 +29,7 @@ class CheckFixture : public NcFixture {
     platform::headless::Install();
     g_maxMagazine = 20;
     AllocateToolArrays();
+    ResetCurrentTool();
     g_activeToolNo = g_selectedToolNo = 0;
     g_workPitch = 0.0;
     g_atcType = ATC_TYPE_DIRECT;
@@ -41,7 +43,7 @@ class CheckFixture : public NcFixture {
     g_dataCheckMode = DATA_CHECK_STATISTICS;
     g_languageEnglish = 1;
     g_noDisplay = 0;
-    ResetMachiningTotals();
+    ResetDataCheckResults();
   }
 
   void TearDown() override {

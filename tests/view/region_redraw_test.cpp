@@ -14,7 +14,6 @@ class RegionRedraw : public ViewFixture {
     platform::DeleteDeviceContext(window_);
     platform::DeleteSurface(windowSurface_);
     g_paintStruct.dc = nullptr;
-    g_pendingBlitRect = {999999, 999999, -999999, -999999};
     ViewFixture::TearDown();
   }
   // A stand-in for the window as the shared view DC.
