@@ -90,7 +90,7 @@ class StartedProgramTest : public AppFolderTest {
   // Starts the program with these arguments after the program name and
   // serves what is ready.
   void Start(const std::vector<std::string>& arguments = {}) {
-    StartUnserved(arguments);
+    ASSERT_NO_FATAL_FAILURE(StartUnserved(arguments));
     platform::headless::RunUntilIdle();
   }
   // Starts the program; nothing is served yet (a batch thread's first

@@ -47,7 +47,7 @@ TEST_F(WorkLoadTest, KindFollowsThePathEnd) {
 TEST_F(WorkLoadTest, PluginRefusalOrNegativePitchLeavesTheWork) {
   LoadModule("mock_load_work", "vkload");
   WriteText("part.vkload", "x");
-  Block(4.0, 4.0, 0.0, 10.0);
+  ASSERT_NO_FATAL_FAILURE(Block(4.0, 4.0, 0.0, 10.0));
   const WorkImage before = Work();
   setenv("VKTEST_LOAD_ANSWER", "0", 1);
   LoadChosen("part.vkload");
@@ -91,7 +91,7 @@ TEST_F(WorkLoadTest, PluginPitchZeroLetsTheSystemChoose) {
 }
 
 TEST_F(WorkLoadTest, DmfRoundTripFollowsBasicModelAndStlFilterRaisesCells) {
-  Block(5.0, 3.0, -10.0, 0.0);
+  ASSERT_NO_FATAL_FAILURE(Block(5.0, 3.0, -10.0, 0.0));
   g_workHeights[2] = -12.0f;
   g_workState = 2;
   std::snprintf(g_exportPath, sizeof g_exportPath, "%s", Path("low.dmf").c_str());
@@ -129,7 +129,7 @@ TEST_F(WorkLoadTest, CommandLineWorkBoxBecomesANeverCutBlock) {
 }
 
 TEST_F(WorkLoadTest, UnusableFilesLeaveTheWorkWithOneReport) {
-  Block(4.0, 4.0, 0.0, 10.0);
+  ASSERT_NO_FATAL_FAILURE(Block(4.0, 4.0, 0.0, 10.0));
   const WorkImage before = Work();
   WriteText("short.dmf", "VORNAK          ");
   WriteText("empty.stl", "solid nothing\nendsolid nothing\n");

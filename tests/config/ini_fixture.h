@@ -56,7 +56,7 @@ class IniTest : public ::testing::Test {
 
   // Writes vornak.ini into the current folder and reads the settings.
   void ReadIni(const std::string& text) {
-    WriteFile("vornak.ini", text);
+    ASSERT_NO_FATAL_FAILURE(WriteFile("vornak.ini", text));
     ReadIniSettings();
   }
 

@@ -67,6 +67,7 @@ class CheckFixture : public NcFixture {
   // the machine zero (where the shell puts the tool back after a check).
   bool Check(const std::string& ctl, const std::string& program) {
     ReadCtl("DECIMAL POINT = NORMAL\n" + ctl);
+    if (HasFatalFailure()) return false;
     for (double& v : g_toolPosition) v = 0.0;
     SetNcPath(Folder().Write("check.nc", program));
     return CheckNcData(platform::kNoWindow);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -24,7 +25,7 @@
 class NcFixture : public ::testing::Test {
  public:
   void SetUp() override {
-    ReadCtl("");
+    ASSERT_NO_FATAL_FAILURE(ReadCtl(""));
     g_nc = NcState{};
     g_ncSeamCalls = NcSeamCalls{};
     g_runMode = g_running = g_stopAtNextBlock = 0;
@@ -39,7 +40,7 @@ class NcFixture : public ::testing::Test {
   void TearDown() override {
     CloseNcFile();
     g_readPlugins[0].path = nullptr;
-    ReadCtl("");
+    ASSERT_NO_FATAL_FAILURE(ReadCtl(""));
     FreeControllerReplaceRules();
   }
 
@@ -65,9 +66,12 @@ class NcFixture : public ::testing::Test {
     return g_nc.ncError != 0 ? "<error>" : "<end>";
   }
 
+  // A text too long for the line buffer fails the test and is cut to it.
   static void SetLine(const std::string& text) {
-    ASSERT_LT(text.size(), sizeof g_lineBuffer);
-    std::memcpy(g_lineBuffer, text.c_str(), text.size() + 1);
+    EXPECT_LT(text.size(), sizeof g_lineBuffer);
+    const size_t size = std::min(text.size(), sizeof g_lineBuffer - 1);
+    std::memcpy(g_lineBuffer, text.c_str(), size);
+    g_lineBuffer[size] = '\0';
   }
 
   const TempFolder& Folder() const { return folder_; }
