@@ -44,8 +44,7 @@ struct Calls {
 Calls g_calls;
 
 // The tool box before any redraw: a redraw of the tool records a real one.
-constexpr platform::Rect NO_TOOL_BOX = {999999, 999999, -999999, -999999};
-bool ToolRedrawn() { return g_pendingBlitRect != NO_TOOL_BOX; }
+bool ToolRedrawn() { return g_pendingBlitRect != NO_PENDING_BLIT; }
 
 class ConfigWatcher : public uitest::HeadlessUi {
  protected:
@@ -90,7 +89,7 @@ class ConfigWatcher : public uitest::HeadlessUi {
     g_toolPanelPaintMode = 0;
     g_tableWatchState = 1;
     g_calls = {};
-    g_pendingBlitRect = NO_TOOL_BOX;
+    g_pendingBlitRect = NO_PENDING_BLIT;
   }
 
   void TearDown() override {

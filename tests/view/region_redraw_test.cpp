@@ -91,7 +91,7 @@ TEST_F(RegionRedraw, AnEmptyRectangleDrawsAndCopiesNothing) {
   RedrawWorkRegion(g_backBufferDc, 1);
   EXPECT_TRUE(platform::StopRecording(g_backBufferDc).empty());
   EXPECT_TRUE(platform::StopRecording(window_).empty());
-  EXPECT_EQ(g_pendingBlitRect, (platform::Rect{999999, 999999, -999999, -999999}));
+  EXPECT_EQ(g_pendingBlitRect, NO_PENDING_BLIT);
 }
 
 TEST_F(RegionRedraw, APartlyOutsideRectangleIsClippedAndTheDeferredOneIsNot) {
