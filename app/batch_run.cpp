@@ -57,9 +57,19 @@ void WaitWhileSet(const std::atomic<int32_t>& flag) {
   while (flag.load() != 0 && ProgramOpen()) platform::SleepThreadMs(BATCH_POLL_MS);
 }
 
+// Leaves the thread with the program open for the user. Without display
+// nobody could ever use or close it: the program ends instead.
+int32_t LeaveOpen() {
+  g_batchNoPrompt = 0;
+  if (g_noDisplay != 0) return EndProgram();
+  return 0;
+}
+
 // Loads the command-line work; false when the thread must stop: the program
 // has ended, or `requireFile` and the named work file was not found (then the
-// program is ended).
+// program is ended), or the file was refused (then nothing runs or is saved
+// on the work that is left: the program ends with `requireFile`, else it is
+// left open).
 bool LoadWork(bool requireFile, int32_t* result) {
   if (!Send(CMD_LOAD_WORK, 0)) {
     *result = 0;
@@ -67,6 +77,10 @@ bool LoadWork(bool requireFile, int32_t* result) {
   }
   if (requireFile && g_workPath[0] != '\0' && g_workCheckFile == 0) {
     *result = EndProgram();
+    return false;
+  }
+  if (g_workLoadRefusal[0] != '\0') {
+    *result = requireFile ? EndProgram() : LeaveOpen();
     return false;
   }
   return true;
@@ -162,14 +176,6 @@ uint32_t RunCommandOf(int32_t level) {
 
 bool IsLaterRunCommand(uint32_t id) {
   return id == CMD_MACHINE_AND_OPTIMIZE || (id >= CMD_SIM_PLUGIN_BASE && id < CMD_SIM_PLUGIN_BASE + 3);
-}
-
-// Leaves the thread with the program open for the user. Without display
-// nobody could ever use or close it: the program ends instead.
-int32_t LeaveOpen() {
-  g_batchNoPrompt = 0;
-  if (g_noDisplay != 0) return EndProgram();
-  return 0;
 }
 
 int32_t RunAndReportSteps() {

@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "app/menu_state.h"
 #include "app/run_state.h"
+#include "app/work_load_reasons.h"
 #include "config/cursors_pens.h"
 #include "config/files.h"
 #include "config/language.h"
@@ -39,6 +40,7 @@
 int32_t g_workFileType = 0;
 int32_t g_workCheckFile = 0;
 char g_imageFileName[256] = "";
+char g_workLoadRefusal[512] = "";
 int32_t g_swingAxis = 0;
 double g_swingCentre[3] = {0.0, 0.0, 0.0};
 double g_swingSin = 0.0;
@@ -50,6 +52,23 @@ constexpr uint32_t BOX_FLAGS = platform::BoxOk | platform::BoxTopMost;
 
 bool LogsMissingFiles() {
   return g_batchStep >= 5 || g_batchOffsetMode != 0 || g_batchPaintMode != 0 || g_batchPenRemoval != 0;
+}
+
+// A refused work file, kept for the unattended run: a line in the log when
+// the run logs its failures or nobody sees the window; else "Memory over!
+// Try again!" (caption "Work Size") or a box with the path and the reason.
+void ReportRefusedLoad(platform::WindowHandle window, const WorkLoadRefusal& refusal) {
+  std::snprintf(g_workLoadRefusal, sizeof g_workLoadRefusal, "%s - %s", g_workPath, refusal.reason);
+  if (LogsMissingFiles() || g_noDisplay != 0) {
+    LogPathMessage(g_workPath, refusal.reason);
+    return;
+  }
+  if (refusal.memory) {
+    ReportWorkSizeFailure(window);
+    return;
+  }
+  platform::MessageBox(window, std::string(g_workPath) + "\n" + refusal.reason,
+                       LanguageText("被切削材データを読み込めません", "The Work data cannot be read."), BOX_FLAGS);
 }
 
 // The work's geometry that a refused block must leave as it was.
@@ -150,10 +169,11 @@ PluginLoad LoadThroughPlugin(int32_t slot) {
 bool LoadWorkFile(platform::WindowHandle window, int32_t kind) {
   g_differenceDisplay = 0;
   if (kind == WORK_KIND_DMF) {
-    switch (LoadDmfWork(g_workPath)) {
-      case DmfLoadResult::Loaded: break;
-      case DmfLoadResult::NoMemory: ReportWorkSizeFailure(window); return false;
-      default: ReportWorkMissing(window, g_workPath); return false;
+    DmfFault fault = DmfFault::None;
+    const DmfLoadResult result = LoadDmfWork(g_workPath, &fault);
+    if (result != DmfLoadResult::Loaded) {
+      ReportRefusedLoad(window, DmfLoadRefusal(result, fault));
+      return false;
     }
     FollowWorkPitch();
     return true;
@@ -163,19 +183,17 @@ bool LoadWorkFile(platform::WindowHandle window, int32_t kind) {
       case PluginLoad::Loaded: break;
       case PluginLoad::Refused: return false;
       case PluginLoad::TooLarge:
-      case PluginLoad::NoMemory: ReportWorkSizeFailure(window); return false;
+      case PluginLoad::NoMemory: ReportRefusedLoad(window, MemoryRefusal()); return false;
     }
     if (g_stlFilter) FilterStlHoles();
     return true;
   }
   const StlKind stlKind = kind == WORK_KIND_DME ? STL_DME : DetectStlKind(g_workPath);
   g_workFileType = stlKind;
-  switch (LoadStlWork(window, stlKind, g_workPath)) {
-    case StlLoadResult::Loaded: return true;
-    case StlLoadResult::TooLarge:
-    case StlLoadResult::NoMemory: ReportWorkSizeFailure(window); return false;
-    default: ReportWorkMissing(window, g_workPath); return false;
-  }
+  const StlLoadResult result = LoadStlWork(window, stlKind, g_workPath);
+  if (result == StlLoadResult::Loaded) return true;
+  ReportRefusedLoad(window, StlLoadRefusal(result));
+  return false;
 }
 
 // The command line's work box as a block.
@@ -261,6 +279,7 @@ int32_t WorkKindOfPath(const char* path) {
 }
 
 intptr_t LoadWorkCommand(platform::WindowHandle window, uint32_t, uintptr_t, intptr_t) {
+  g_workLoadRefusal[0] = '\0';
   if (g_openForSwing != 0 || g_reversePressOnLoad != 0) {
     ReportLoadUnavailable(window);
     EndLoadCommand();

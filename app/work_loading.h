@@ -17,6 +17,10 @@ extern int32_t g_workCheckFile;
 // The name the Save Image command offers: the loaded work's file name
 // without its extension.
 extern char g_imageFileName[256];
+// The work file the last Load Work command refused: its path, " - " and the
+// reason (the text the log shows after the time); empty when that command
+// refused no file. The unattended run goes no further after a refusal.
+extern char g_workLoadRefusal[512];
 // The swing of a turned load: axis 0 X, 1 Y, 2 Z, the centre, the sine and
 // cosine of the angle (read by the STL reader).
 extern int32_t g_swingAxis;

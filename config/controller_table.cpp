@@ -8,6 +8,7 @@
 #include "config/controller_memory.h"
 #include "config/controller_settings.h"
 #include "config/files.h"
+#include "config/numeric.h"
 #include "config/settings.h"
 #include "config/table_scan.h"
 #include "config/table_write_time.h"
@@ -105,7 +106,7 @@ bool ReadNameColor(const char* line, int32_t index) {
   ParseFloatField(index, line, value);
   for (int32_t n = 0; n < 6; ++n) {
     if (n > 0) ParseNextCommaFloat(index, line, value);
-    *targets[n] = static_cast<int32_t>(value);
+    *targets[n] = TruncateToInt32(value);
   }
   return true;
 }

@@ -315,6 +315,6 @@ void ReadDefineViewSection() {
   if (g_thinCount < 2) g_thinCount = DEFAULT_THIN_COUNT;
   g_thinXEdgeAdd = IniWordMatches(Define("THIN X-EDGE", "ADD"), "ADD") ? 1 : 0;
   g_thinYEdgeAdd = IniWordMatches(Define("THIN Y-EDGE", "ADD"), "ADD") ? 1 : 0;
-  g_maxMagazine = std::max(DefineAtoi("MAX MAGAZINE", "200"), 0);
+  g_maxMagazine = std::clamp(DefineAtoi("MAX MAGAZINE", "200"), 0, MAX_MAGAZINE_LIMIT);
   AllocateToolArrays();
 }

@@ -97,6 +97,10 @@ struct AttachmentDefinition {
 inline constexpr int32_t MAX_ATTACHMENTS = 10;
 // The display strip of the tool window reads slots up to at least this number.
 inline constexpr int32_t MIN_HIGHEST_MAGAZINE = 11;
+// The most magazine slots kept (about 1 KB of records each): a larger
+// "MAX MAGAZINE" gives this many, so that a slip of the settings file does
+// not claim gigabytes at start-up.
+inline constexpr int32_t MAX_MAGAZINE_LIMIT = 99999;
 
 // ---- Per-magazine arrays (index 0..g_maxMagazine) -------------------------
 

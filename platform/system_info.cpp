@@ -16,6 +16,7 @@ namespace platform {
 namespace {
 
 std::atomic<int> g_processorCountForTests{0};
+std::atomic<double> g_availableMemoryKbForTests{-1.0};
 
 // The user part of the address space when no limit is set: 128 TiB on the
 // usual 64-bit systems (47 bits), 3 GiB on 32-bit ones.
@@ -118,8 +119,15 @@ MemoryStatusKb MemoryStatusFromText(std::string_view meminfo, std::string_view p
 }
 
 MemoryStatusKb GetMemoryStatusKb() {
-  return MemoryStatusFromText(ReadWholeFile("/proc/meminfo"), ReadWholeFile("/proc/self/status"),
-                              AddressSpaceLimitBytes());
+  MemoryStatusKb status = MemoryStatusFromText(ReadWholeFile("/proc/meminfo"),
+                                               ReadWholeFile("/proc/self/status"), AddressSpaceLimitBytes());
+  const double injected = g_availableMemoryKbForTests.load();
+  if (injected >= 0) status.availablePhysical = injected;
+  return status;
+}
+
+void SetAvailableMemoryKbForTests(double kb) {
+  g_availableMemoryKbForTests.store(kb >= 0 ? kb : -1.0);
 }
 
 std::string PrettyNameFromOsRelease(std::string_view osRelease) {

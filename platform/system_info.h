@@ -25,7 +25,14 @@ struct MemoryStatusKb {
   double availableAddressSpace = 0;  // that limit − VmSize, not below 0
 };
 
+// The figures of this machine now; the available physical memory is the one
+// set by SetAvailableMemoryKbForTests while that holds a figure.
 MemoryStatusKb GetMemoryStatusKb();
+
+// Replaces the available physical memory GetMemoryStatusKb reports, so that
+// tests can try what does not fit without using the memory; a negative
+// figure restores the system's.
+void SetAvailableMemoryKbForTests(double kb);
 
 // The figures from the texts of /proc/meminfo and /proc/self/status and the
 // process's address space limit in bytes. A figure the texts lack stays 0;

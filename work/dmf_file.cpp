@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -92,14 +93,41 @@ uint64_t StreamSize(FILE* stream) {
   return size > 0 ? static_cast<uint64_t>(size) : 0;
 }
 
+// A Z unit is 0 (f32 heights) or a unit that is an f32 other than 0.
+bool UsableZUnit(double unit) {
+  if (unit == 0.0) return true;
+  return std::isfinite(unit) && std::fabs(unit) <= FLT_MAX && static_cast<float>(unit) != 0.0f;
+}
+
+// The fields of a decoded head that no work can have.
+DmfFault HeadFieldFault(const DmfHead& head) {
+  if (head.nx < 2 || head.ny < 2) return DmfFault::NodeCount;
+  if (!std::isfinite(head.pitch) || !(head.pitch > 0.0)) return DmfFault::Pitch;
+  if (!UsableZUnit(head.zUnit)) return DmfFault::ZUnit;
+  if (!std::all_of(head.transform, head.transform + 12, [](double d) { return std::isfinite(d); }))
+    return DmfFault::Transform;
+  double origin[3];
+  HeadOrigin(head.transform, origin);
+  const double farX = origin[0] + (head.nx - 1) * head.pitch;
+  const double farY = origin[1] + (head.ny - 1) * head.pitch;
+  if (!std::isfinite(farX) || !std::isfinite(farY)) return DmfFault::Extent;
+  if ((head.uniform != 0 && head.uniform != 1) || head.layerCode < 0) return DmfFault::Flags;
+  return DmfFault::None;
+}
+
+uint64_t NodesInBody(const DmfHead& head) {
+  return head.uniform ? 1 : static_cast<uint64_t>(head.nx) * static_cast<uint64_t>(head.ny);
+}
+
 // Reads the 156 head bytes from the start of the stream, decodes and checks
-// them against the stream's size; the stream is left after the head.
-bool ReadHead(FILE* stream, DmfHead& head, char magic[16]) {
+// them against the stream's size; the stream is left after the head. The
+// head is set only when it is accepted.
+DmfFault ReadHead(FILE* stream, DmfHead& head, char magic[16]) {
   const uint64_t fileSize = StreamSize(stream);
   uint8_t bytes[DMF_HEAD_SIZE];
-  if (std::fseek(stream, 0, SEEK_SET) != 0 ||
+  if (fileSize < DMF_HEAD_SIZE + DMF_TRAILER_SIZE || std::fseek(stream, 0, SEEK_SET) != 0 ||
       std::fread(bytes, 1, sizeof bytes, stream) != sizeof bytes)
-    return false;
+    return DmfFault::HeadCut;
   DmfHead read;
   for (int i = 0; i < 12; ++i) read.transform[i] = GetF64(bytes + TRANSFORM_OFFSET + 8 * i);
   read.nx = GetI32(bytes + 112);
@@ -108,18 +136,12 @@ bool ReadHead(FILE* stream, DmfHead& head, char magic[16]) {
   read.zUnit = GetF64(bytes + 140);
   read.layerCode = GetI32(bytes + 148);
   read.uniform = GetI32(bytes + 152);
-  if (read.nx < 2 || read.ny < 2 || !std::isfinite(read.pitch) || !(read.pitch > 0.0) ||
-      !std::isfinite(read.zUnit) || (read.uniform != 0 && read.uniform != 1) || read.layerCode < 0)
-    return false;
-  const uint64_t perNode = BytesPerNode(read.layerCode);
-  const uint64_t cells = static_cast<uint64_t>(read.nx) * static_cast<uint64_t>(read.ny);
-  const uint64_t room = fileSize < DMF_HEAD_SIZE + DMF_TRAILER_SIZE
-                            ? 0 : fileSize - DMF_HEAD_SIZE - DMF_TRAILER_SIZE;
-  const uint64_t nodesInBody = read.uniform ? 1 : cells;
-  if (fileSize < DMF_HEAD_SIZE + DMF_TRAILER_SIZE || nodesInBody > room / perNode) return false;
+  if (const DmfFault fault = HeadFieldFault(read); fault != DmfFault::None) return fault;
+  const uint64_t room = fileSize - DMF_HEAD_SIZE - DMF_TRAILER_SIZE;
+  if (NodesInBody(read) > room / BytesPerNode(read.layerCode)) return DmfFault::BodyCut;
   head = read;
   if (magic != nullptr) std::memcpy(magic, bytes, 16);
-  return true;
+  return DmfFault::None;
 }
 
 // A height of the file: an f32, or an integer times the unit (an f32 product).
@@ -141,8 +163,15 @@ void TakeZUnit(double zUnit) {
   }
 }
 
-// Reads ny rows of nx heights into destination, converting integers.
-bool ReadHeightRows(int32_t nx, int32_t ny, float* destination, float& top) {
+// A height a work or a model can hold: a finite number; a model's no-data
+// value -inf is one too.
+bool UsableHeight(float height, bool allowNoData) {
+  return std::isfinite(height) || (allowNoData && height < 0.0f && std::isinf(height));
+}
+
+// Reads ny rows of nx heights into destination, converting integers; false
+// when the file ends early or a height is no usable height.
+bool ReadHeightRows(int32_t nx, int32_t ny, float* destination, float& top, bool allowNoData) {
   const bool integer = g_dmfIntegerHeights != 0;
   for (int32_t iy = 0; iy < ny; ++iy) {
     float* row = destination + static_cast<uint64_t>(iy) * static_cast<uint64_t>(nx);
@@ -151,10 +180,33 @@ bool ReadHeightRows(int32_t nx, int32_t ny, float* destination, float& top) {
       uint8_t raw[4];
       std::memcpy(raw, &row[ix], 4);
       row[ix] = DecodeHeight(raw, g_dmfZUnit, integer);
+      if (!UsableHeight(row[ix], allowNoData)) return false;
       top = std::max(top, row[ix]);
     }
   }
   return true;
+}
+
+// Reads the heights of the body (head already checked, stream after it) in
+// pieces and the bottom Z of the trailer: Height when one is not finite.
+DmfFault CheckBodyHeights(FILE* stream, const DmfHead& head) {
+  const bool integer = head.zUnit != 0.0;
+  const auto unit = integer ? static_cast<float>(head.zUnit) : 0.0f;
+  constexpr uint64_t PIECE = 16384;
+  uint8_t piece[4 * PIECE];
+  for (uint64_t left = NodesInBody(head); left > 0;) {
+    const uint64_t count = std::min(left, PIECE);
+    if (std::fread(piece, 4, count, stream) != count) return DmfFault::BodyCut;
+    for (uint64_t i = 0; i < count; ++i)
+      if (!UsableHeight(DecodeHeight(piece + 4 * i, unit, integer), false)) return DmfFault::Height;
+    left -= count;
+  }
+  const uint64_t layers = NodesInBody(head) * (BytesPerNode(head.layerCode) - 4);
+  uint8_t trailer[DMF_TRAILER_SIZE];
+  if (std::fseek(stream, static_cast<long>(layers), SEEK_CUR) != 0 ||
+      std::fread(trailer, 1, sizeof trailer, stream) != sizeof trailer)
+    return DmfFault::BodyCut;
+  return UsableHeight(DecodeHeight(trailer + 8, unit, integer), false) ? DmfFault::None : DmfFault::Height;
 }
 
 // ---- Writing -----------------------------------------------------------------
@@ -277,7 +329,7 @@ void CloseDmf() {
 int32_t ReadDmfHeader(double origin[3], int32_t* nx, int32_t* ny) {
   DmfHead head;
   char magic[16];
-  if (g_dmfFile == nullptr || !ReadHead(g_dmfFile, head, magic) ||
+  if (g_dmfFile == nullptr || ReadHead(g_dmfFile, head, magic) != DmfFault::None ||
       std::fseek(g_dmfFile, READER_OFFSET, SEEK_SET) != 0)
     return 0;
   std::memcpy(g_dmfMagic, magic, 16);
@@ -288,9 +340,16 @@ int32_t ReadDmfHeader(double origin[3], int32_t* nx, int32_t* ny) {
   return 1;
 }
 
+DmfFault CheckDmfWork() {
+  DmfHead head;
+  if (g_dmfFile == nullptr) return DmfFault::HeadCut;
+  const DmfFault fault = ReadHead(g_dmfFile, head, nullptr);
+  return fault != DmfFault::None ? fault : CheckBodyHeights(g_dmfFile, head);
+}
+
 int32_t ReadDmfGridIntoWork() {
   DmfHead head;
-  if (g_dmfFile == nullptr || !ReadHead(g_dmfFile, head, nullptr)) return 0;
+  if (g_dmfFile == nullptr || ReadHead(g_dmfFile, head, nullptr) != DmfFault::None) return 0;
   const uint64_t cells = static_cast<uint64_t>(head.nx) * static_cast<uint64_t>(head.ny);
   if (head.nx != g_workNx || head.ny != g_workNy || cells != g_workCellCount ||
       !WorkGridHolds(head.nx, head.ny))
@@ -316,11 +375,12 @@ int32_t ReadDmfGridIntoWork() {
     const size_t size = static_cast<size_t>(BytesPerNode(head.layerCode));
     if (!ReadBytes(node, 1, size)) return 0;
     top = DecodeHeight(node, g_dmfZUnit, integer);
+    if (!UsableHeight(top, false)) return 0;
     std::fill_n(g_workHeightsA, cells, top);
     std::fill_n(g_workAttributesA, cells, head.layerCode > 0 ? node[4] : 0);
     if (keepLines) std::fill_n(g_workLineNumbers, cells, head.layerCode > 1 ? GetI32(node + 5) : 0);
   } else {
-    if (!ReadHeightRows(g_workNx, g_workNy, g_workHeightsA, top)) return 0;
+    if (!ReadHeightRows(g_workNx, g_workNy, g_workHeightsA, top, false)) return 0;
     if (head.layerCode > 0) {
       if (!ReadBytes(g_workAttributesA, 1, cells)) return 0;
     } else {
@@ -339,7 +399,8 @@ int32_t ReadDmfGridIntoWork() {
 
   uint8_t trailer[DMF_TRAILER_SIZE];
   if (!ReadBytes(trailer, 1, sizeof trailer)) return 0;
-  const double bottom = DecodeHeight(trailer + 8, g_dmfZUnit, integer);
+  const float bottom = DecodeHeight(trailer + 8, g_dmfZUnit, integer);
+  if (!UsableHeight(bottom, false)) return 0;
   g_workGridMax[2] = top;
   g_workBottomZ = g_workOrigin[2] = g_workBoxMin[2] = bottom;
   g_workBoxMax[0] = g_workGridMax[0];
@@ -350,7 +411,7 @@ int32_t ReadDmfGridIntoWork() {
 
 int32_t ReadDmfGrid(int32_t nx, int32_t ny, double* pitch, float* destination) {
   DmfHead head;
-  if (g_dmfFile == nullptr || !ReadHead(g_dmfFile, head, nullptr) || head.nx != nx ||
+  if (g_dmfFile == nullptr || ReadHead(g_dmfFile, head, nullptr) != DmfFault::None || head.nx != nx ||
       head.ny != ny)
     return 0;
   *pitch = head.pitch;
@@ -360,17 +421,19 @@ int32_t ReadDmfGrid(int32_t nx, int32_t ny, double* pitch, float* destination) {
   if (head.uniform == 1) {
     uint8_t value[4];
     if (!ReadBytes(value, 1, 4)) return 0;
-    std::fill_n(destination, cells, DecodeHeight(value, g_dmfZUnit, g_dmfIntegerHeights != 0));
+    const float height = DecodeHeight(value, g_dmfZUnit, g_dmfIntegerHeights != 0);
+    if (!UsableHeight(height, true)) return 0;
+    std::fill_n(destination, cells, height);
     return 1;
   }
-  return ReadHeightRows(nx, ny, destination, top) ? 1 : 0;
+  return ReadHeightRows(nx, ny, destination, top, true) ? 1 : 0;
 }
 
 int32_t CheckDmfMatchesWork(const char* path) {
   FILE* stream = OpenFileStream(path, "rb");
   if (stream == nullptr) return 1;
   DmfHead head;
-  const bool readable = ReadHead(stream, head, nullptr);
+  const bool readable = ReadHead(stream, head, nullptr) == DmfFault::None;
   std::fclose(stream);
   if (!readable) return 1;
   double origin[3];

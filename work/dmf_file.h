@@ -41,25 +41,44 @@ int32_t WriteFloatsChecked(const float* buffer, size_t count, FILE* stream);
 // cannot be opened.
 FILE* OpenDmfForRead(const char* path);
 
+// Why a DMF file cannot be a work; None when it can.
+enum class DmfFault {
+  None,
+  HeadCut,    // shorter than a head and a trailer
+  NodeCount,  // nx or ny below 2
+  Pitch,      // the pitch is no finite number above 0
+  ZUnit,      // the Z unit is neither 0 nor a finite f32 other than 0
+  Transform,  // a value of the transform block is not a finite number
+  Extent,     // the grid's far corner (origin + (n - 1) * pitch) is not finite
+  Flags,      // the uniform flag is not 0 or 1, or the layer code is negative
+  BodyCut,    // shorter than the body and trailer the head declares
+  Height,     // a height or the bottom Z is not a finite number
+};
+
 // Reads and checks the whole head of g_dmfFile before anything is allocated
-// for it: nx, ny >= 2, the pitch finite and above 0, the Z unit finite, the
-// uniform flag 0 or 1, the layer code >= 0, and the file long enough for the
-// head, the declared body and the trailer. 1 with origin, nx and ny set and
-// the stream at offset 124 for the readers below; 0 (nothing changed) when
-// the head is refused or cannot be read.
+// for it: every field as DmfFault lists them (the magic is not checked), and
+// the file long enough for the head, the declared body and the trailer. 1
+// with origin, nx and ny set and the stream at offset 124 for the readers
+// below; 0 (nothing changed) when the head is refused or cannot be read.
 int32_t ReadDmfHeader(double origin[3], int32_t* nx, int32_t* ny);
+
+// Reads all of g_dmfFile to check it as a work before anything is allocated
+// or released for it: the head as ReadDmfHeader checks it, then every height
+// and the bottom Z. The stream is left anywhere.
+DmfFault CheckDmfWork();
 
 // Reads g_dmfFile into the work, whose geometry (nx, ny, cell count, last
 // indices, origin, box minimum) the caller has set from ReadDmfHeader before
 // AllocateWorkGrid. Sets the pitch, the state, the grid maximum and top Z,
 // the layers, the bottom and base Z and the box. 1 loaded; 0 when the head no
-// longer matches the work or the file ends early (the layers are then
-// partly overwritten).
+// longer matches the work, the file ends early or a height or the bottom Z
+// is not finite (the layers are then partly overwritten).
 int32_t ReadDmfGridIntoWork();
 
 // Reads the heights of g_dmfFile, whose head gave nx x ny, into destination
 // (nx * ny values) and the pitch into *pitch. 1 read; 0 when the head does
-// not give nx x ny or is refused, or the file ends early.
+// not give nx x ny or is refused, the file ends early or a height is NaN or
+// +inf (-inf, a model's no-data value, is read as it is).
 int32_t ReadDmfGrid(int32_t nx, int32_t ny, double* pitch, float* destination);
 
 // Closes g_dmfFile.

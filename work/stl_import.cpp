@@ -8,12 +8,12 @@
 #include "config/files.h"
 #include "config/settings.h"
 #include "cutting/tool_assembly.h"
-#include "platform/system_info.h"
 #include "platform/text.h"
 #include "app/file_dialogs.h"
 #include "config/tool_records.h"
 #include "work/stl_reader.h"
 #include "work/work_grid.h"
+#include "work/work_memory.h"
 
 namespace {
 
@@ -62,17 +62,6 @@ int64_t StlNodeCount(double extent, double pitch) {
   const double nodes = std::trunc(extent / pitch + 1.001);
   if (!std::isfinite(nodes) || nodes > static_cast<double>(INT32_MAX)) return -1;
   return std::max<int64_t>(static_cast<int64_t>(std::max(nodes, 0.0)), 2);
-}
-
-// True when the layers of an nx x ny work fit this machine's physical memory
-// (always when the memory cannot be read).
-bool GridFitsMemory(int64_t nx, int64_t ny) {
-  uint64_t bytesPerNode = 4 + 1 + 4;  // heights, attributes, screen positions
-  if (g_keepBackupLayers) bytesPerNode += 4 + 1;
-  if (g_keepLineNumberLayer) bytesPerNode += 4;
-  const double physical = platform::GetMemoryStatusKb().totalPhysical * 1024.0;
-  return physical <= 0.0 ||
-         static_cast<double>(nx) * static_cast<double>(ny) * static_cast<double>(bytesPerNode) <= physical;
 }
 
 // What the first pass found.
@@ -203,8 +192,10 @@ StlScanResult ScanStlBounds(platform::WindowHandle window, StlKind kind, const c
     AddStlProgress(step.bytes);
     KeepStlReadAlive();
   }
+  const bool cut = reader.remaining > 0;
   CloseStlReader(reader);
   EndStlProgress();
+  if (cut) return StlScanResult::FileCut;
   if (box.vertices == 0) return StlScanResult::NoVertices;
   if (!box.finite) return StlScanResult::BadCoordinates;
 
@@ -214,7 +205,7 @@ StlScanResult ScanStlBounds(platform::WindowHandle window, StlKind kind, const c
   ChooseWorkPitch();
   const int64_t nx = StlNodeCount(box.max[0] - box.min[0], g_workPitch);
   const int64_t ny = StlNodeCount(box.max[1] - box.min[1], g_workPitch);
-  if (nx < 0 || ny < 0 || !GridFitsMemory(nx, ny)) {
+  if (nx < 0 || ny < 0 || !WorkGridFitsMemory(nx, ny)) {
     RestorePitchSnapshot(before);
     return StlScanResult::TooLarge;
   }

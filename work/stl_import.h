@@ -30,7 +30,8 @@ enum class StlScanResult {
   NotOpened,       // the file cannot be opened
   NoVertices,      // the file holds no vertex (empty, no triangles, not STL)
   BadCoordinates,  // a coordinate is not a finite number
-  TooLarge,        // the grid does not fit the node counts or this machine's memory
+  TooLarge,        // the grid does not fit the node counts or the memory available
+  FileCut,         // a binary file ends before the triangles its head announces
 };
 
 // First pass: the box of every vertex (after the swing); then the pitch

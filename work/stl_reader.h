@@ -3,7 +3,8 @@
 // one line (or one 255-byte piece of a longer line). Vertices and normals come
 // out with the tilted load's swing applied. Nothing read from the file drives
 // a loop or an allocation: a binary triangle count only ends the reading
-// early, never extends it past the file's end.
+// early, never extends it past the file's end; what it announces beyond the
+// file's end stays in `remaining`.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "config/tool_records.h"
 #include "work/work_backup.h"
 #include "work/work_grid.h"
+#include "work/work_memory.h"
 
 int32_t DefineBlockWork() {
   ChooseWorkPitch();
@@ -38,13 +39,19 @@ int32_t DefineBlockWork() {
   return 1;
 }
 
-DmfLoadResult LoadDmfWork(const char* path) {
+DmfLoadResult LoadDmfWork(const char* path, DmfFault* fault) {
   if (OpenDmfForRead(path) == nullptr) return DmfLoadResult::NotOpened;
+  const DmfFault found = CheckDmfWork();
+  if (fault != nullptr) *fault = found;
   double origin[3];
   int32_t nx = 0, ny = 0;
-  if (!ReadDmfHeader(origin, &nx, &ny)) {
+  if (found != DmfFault::None || !ReadDmfHeader(origin, &nx, &ny)) {
     CloseDmf();
     return DmfLoadResult::Refused;
+  }
+  if (!WorkGridFitsMemory(nx, ny)) {
+    CloseDmf();
+    return DmfLoadResult::TooLarge;
   }
   FreeBasicModelBuffer();
   std::copy_n(origin, 3, g_workOrigin);
@@ -77,6 +84,7 @@ StlLoadResult LoadStlWork(platform::WindowHandle window, StlKind kind, const cha
     case StlScanResult::NoVertices: return StlLoadResult::NoVertices;
     case StlScanResult::BadCoordinates: return StlLoadResult::BadCoordinates;
     case StlScanResult::TooLarge: return StlLoadResult::TooLarge;
+    case StlScanResult::FileCut: return StlLoadResult::FileCut;
   }
   FreeBasicModelBuffer();
   if (!AllocateWorkGrid(1)) return StlLoadResult::NoMemory;

@@ -5,14 +5,16 @@
 
 #include <cstdint>
 
+#include "work/dmf_file.h"
 #include "work/stl_import.h"
 
 enum class DmfLoadResult {
   Loaded,      // the file is the work now (state 1, or 2 in share mode or for a grid)
   NotOpened,   // the file cannot be opened; the work is as it was
-  Refused,     // the head is not a DMF head this system can read; the work is as it was
+  Refused,     // the file is no DMF work this system can read (see DmfFault); the work is as it was
+  TooLarge,    // the grid needs more memory than is available; the work is as it was
   NoMemory,    // the grid could not be allocated; there is no work (state 0)
-  ReadFailed,  // the file ended early or changed while read; there is no work (state 0)
+  ReadFailed,  // the file changed while it was read; there is no work (state 0)
 };
 
 // Defines a block from g_workBoxMin/Max: the pitch chosen (ChooseWorkPitch),
@@ -22,17 +24,20 @@ enum class DmfLoadResult {
 // allocation failed (no work).
 int32_t DefineBlockWork();
 
-// Loads the DMF file at path as the work: the head checked before anything
-// is allocated, the layers read, the work completed (InitializeWorkAndView,
-// the clamp to the base Z with "STL FILTER") and marked allocated.
-DmfLoadResult LoadDmfWork(const char* path);
+// Loads the DMF file at path as the work: the whole file checked and the
+// grid's memory compared with the memory available before anything is
+// released or allocated, the layers read, the work completed
+// (InitializeWorkAndView, the clamp to the base Z with "STL FILTER") and
+// marked allocated. *fault (when given) says why a file was refused.
+DmfLoadResult LoadDmfWork(const char* path, DmfFault* fault = nullptr);
 
 enum class StlLoadResult {
   Loaded,          // the file is the work now (state 2)
   NotOpened,       // the file cannot be opened; the work is as it was
   NoVertices,      // the file holds no vertex; the work is as it was
   BadCoordinates,  // a coordinate is no finite number; the work is as it was
-  TooLarge,        // the grid would be too large; the work is as it was
+  TooLarge,        // the grid does not fit the node counts or the memory available; the work is as it was
+  FileCut,         // a binary file holds fewer triangles than its head says; the work is as it was
   NoMemory,        // the grid could not be allocated; there is no work (state 0)
   ReadFailed,      // the file could not be opened again for its second pass; no work
 };

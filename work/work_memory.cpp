@@ -6,6 +6,7 @@
 #include <string>
 
 #include "config/settings.h"
+#include "platform/system_info.h"
 #include "work/work_grid.h"
 #include "work/work_memory.h"
 
@@ -161,6 +162,24 @@ bool AllocateMissingBuffers() {
 }  // namespace
 
 uint64_t WorkLayerCells() { return s_layerCells; }
+
+bool WorkGridFitsMemory(int64_t nx, int64_t ny) {
+  if (nx < 0 || ny < 0) return false;
+  // Screen positions, heights and attributes, the backup pair, the line numbers.
+  double bytesPerNode = 4 + 4 + 1;
+  if (g_keepBackupLayers) bytesPerNode += 4 + 1;
+  if (g_keepLineNumberLayer) bytesPerNode += 4;
+  const double needed = static_cast<double>(nx) * static_cast<double>(ny) * bytesPerNode +
+                        8.0 * static_cast<double>(std::max(nx, ny));
+  const platform::MemoryStatusKb status = platform::GetMemoryStatusKb();
+  double availableKb = status.availablePhysical;
+  if (status.availableAddressSpace > 0 && (availableKb <= 0 || status.availableAddressSpace < availableKb))
+    availableKb = status.availableAddressSpace;
+  if (availableKb <= 0) return true;
+  const double released = static_cast<double>(s_layerCells) * bytesPerNode +
+                          4.0 * static_cast<double>(g_basicModelCapacity);
+  return needed <= availableKb * 1024.0 + released;
+}
 
 uint64_t WorkBackupBuffersGeneration() { return s_backupGeneration; }
 

@@ -14,6 +14,13 @@ uint64_t WorkLayerCells();
 // buffers as they are now, whatever the capacities say).
 bool WorkGridHolds(int32_t nx, int32_t ny);
 
+// True when the layers and tables of an nx x ny work fit the memory this
+// machine has available now (the smaller of the free physical memory and the
+// process's free address space), the current layers and the Basic Model
+// counted as free since a new work releases or reuses them. Loads ask this
+// before they release anything; true when the system gives no figure.
+bool WorkGridFitsMemory(int64_t nx, int64_t ny);
+
 // Counts the allocations of the B pair: a backup taken before the count
 // changed lies in buffers that no longer hold it.
 uint64_t WorkBackupBuffersGeneration();

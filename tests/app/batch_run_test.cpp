@@ -26,6 +26,7 @@ constexpr uint32_t JOB_ENDED = 2;  // the test ended the background job
 
 std::vector<Received> g_received;
 int32_t g_workFound = 1;      // what the load command finds
+bool g_workRefused = false;   // whether it refuses the file
 int32_t g_ncErrorFound = 0;   // what the NC data check finds
 bool g_loadEndsProgram = false;
 
@@ -37,6 +38,7 @@ intptr_t Record(platform::WindowHandle, uint32_t id, uintptr_t, intptr_t lparam)
 intptr_t LoadWork(platform::WindowHandle window, uint32_t id, uintptr_t wparam, intptr_t lparam) {
   Record(window, id, wparam, lparam);
   g_workCheckFile = g_workFound;
+  std::snprintf(g_workLoadRefusal, sizeof g_workLoadRefusal, "%s", g_workRefused ? "w.dmf - refused" : "");
   if (g_loadEndsProgram) platform::DestroyWindow(window);
   return 0;
 }
@@ -77,6 +79,7 @@ class Unattended : public StartedProgramTest {
     std::memcpy(savedHigh_, g_highCommandHandlers, sizeof savedHigh_);
     g_received.clear();
     g_workFound = 1;
+    g_workRefused = false;
     g_ncErrorFound = 0;
     g_loadEndsProgram = false;
     for (const char* name : {"p.nc", "w.dmf"}) {
@@ -192,6 +195,30 @@ TEST_F(Unattended, AMissingWorkAtLevelThreeGoesOnAndStaysOpen) {
                               {CMD_SAVE_WORK, 1}}));
   EXPECT_FALSE(ProgramEnded());
 }
+
+struct RefusalCase {
+  std::vector<std::string> line;
+  bool ends;
+};
+
+class UnattendedRefusals : public Unattended, public ::testing::WithParamInterface<RefusalCase> {};
+
+// A refused work file: nothing is selected, run or saved on the work that is
+// left; from level 5 and for the work operations the program ends, below it
+// stays open for the user.
+TEST_P(UnattendedRefusals, StopTheRunBeforeItSaves) {
+  g_workRefused = true;
+  RunUnattended(GetParam().line);
+  EXPECT_EQ(g_received, (List{{CMD_LOAD_WORK, 0}}));
+  EXPECT_EQ(ProgramEnded(), GetParam().ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, UnattendedRefusals,
+    ::testing::Values(RefusalCase{{"-X6", "-D", "w.dmf", "p.nc", "-O", "o.dmf"}, true},
+                      RefusalCase{{"-X3", "-D", "w.dmf", "p.nc", "-O", "o.dmf"}, false},
+                      RefusalCase{{"-XR2", "-D", "w.dmf", "-O", "o.dmf"}, true}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.line[0].substr(1); });
 
 TEST_F(Unattended, AnNcErrorAtLevelFiveEndsAfterTheSelection) {
   g_ncErrorFound = NC_ERROR_ZERO_FEED;

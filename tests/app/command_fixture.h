@@ -18,6 +18,7 @@
 #include "nc/data_check.h"
 #include "nc/nc_state.h"
 #include "platform/message_box.h"
+#include "platform/system_info.h"
 #include "tests/app/app_fixture.h"
 #include "work/work_grid.h"
 
@@ -51,6 +52,7 @@ class CommandTest : public StartedProgramTest {
     g_presetFileNamePending = 0;
     g_ncSelected = 0;
     g_ncPath[0] = g_workPath[0] = g_exportPath[0] = '\0';
+    platform::SetAvailableMemoryKbForTests(-1.0);
     g_activeReadPlugin = -1;
     g_pathFromDrop = g_ncFromCommandLine = g_workFromCommandLine = g_workFromDrop = 0;
     g_batchStep = g_batchReportStep = 0;

@@ -31,15 +31,17 @@ inline void ResetCommandLineState() {
   g_differenceSide = 1;
   g_differencePenNo = 1;
   g_differenceClearOld = 1;
-  g_workPitch = g_movePitch = 0.0;
   g_differenceMargin = g_differenceEmphasisWidth = g_swingAngle = 0.0;
+  // No pitch from the command line: the settings file gives them at start-up.
+  g_workPitch = g_movePitch = 0.0;
   g_swingSin = 0.0;
   g_swingCos = 1.0;
   for (double* v : {g_moveShift, g_moveTarget, g_swingCentre, g_toolPosition, g_workBoxMin}) v[0] = v[1] = v[2] = 0.0;
   g_workBoxMax[0] = g_workBoxMax[1] = 100.0;
   g_workBoxMax[2] = 30.0;
   std::strcpy(g_iniFileName, "vornak.ini");
-  for (char* path : {g_ttlPath, g_ctlPath, g_mtlPath, g_workPath, g_ncPath, g_exportPath, g_mergeModelPath})
+  for (char* path : {g_ttlPath, g_ctlPath, g_mtlPath, g_workPath, g_ncPath, g_exportPath, g_mergeModelPath,
+                     g_workLoadRefusal})
     path[0] = '\0';
   g_basicModelPath[0] = '\0';
   g_nc.ncError = 0;

@@ -28,6 +28,7 @@ class TitleStatusFixture : public AppFolderTest {
     std::strcpy(g_mtlPath, "/t/oguma.mtl");
     g_ncSelected = 0;
     g_ncPath[0] = g_workPath[0] = '\0';
+    g_basicModelTitle[0] = '\0';
     g_progressName[0] = '\0';
     g_syncMode = 0;
   }

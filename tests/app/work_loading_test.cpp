@@ -3,6 +3,9 @@
 // and files that cannot be used.
 #include "app/work_loading.h"
 
+#include <cmath>
+#include <cstring>
+
 #include "tests/app/command_fixture.h"
 #include "work/dmf_file.h"
 
@@ -128,24 +131,90 @@ TEST_F(WorkLoadTest, CommandLineWorkBoxBecomesANeverCutBlock) {
   EXPECT_TRUE(platform::headless::FileDialogRequests().empty());
 }
 
-TEST_F(WorkLoadTest, UnusableFilesLeaveTheWorkWithOneReport) {
-  ASSERT_NO_FATAL_FAILURE(Block(4.0, 4.0, 0.0, 10.0));
-  const WorkImage before = Work();
+// Files whose structure no work can have: one box with the path and the
+// reason, or in an unattended run one log line; the work stays as it was.
+TEST_F(WorkLoadTest, RefusedFilesLeaveTheWorkWithTheirReason) {
+  ASSERT_NO_FATAL_FAILURE(Block(4.0, 3.0, 0.0, 10.0));
+  g_workHeights[5] = 7.0f;
+  g_workState = 2;
+  ASSERT_EQ(WriteWorkDmf(Path("good.dmf").c_str()), 1u);
+  const std::string good = ReadText(Path("good.dmf"));
+  auto patched = [&good](size_t offset, auto value) {
+    std::string bytes = good;
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+    return bytes;
+  };
   WriteText("short.dmf", "VORNAK          ");
+  WriteText("inf origin.dmf", patched(16 + 8 * 9, static_cast<double>(INFINITY)));
+  WriteText("nan height.dmf", patched(156 + 4 * 5, NAN));
   WriteText("empty.stl", "solid nothing\nendsolid nothing\n");
-  for (const char* name : {"short.dmf", "empty.stl"}) {
+  // A binary STL whose head claims ten million triangles and holds one.
+  std::string cut(80, ' ');
+  const uint32_t claimed = 10000000;
+  cut.append(reinterpret_cast<const char*>(&claimed), 4);
+  const float triangle[12] = {0, 0, 1, 0, 0, 1, 4, 0, 1, 0, 4, 1};
+  cut.append(reinterpret_cast<const char*>(triangle), sizeof triangle).append(2, '\0');
+  WriteText("cut.stl", cut);
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"short.dmf", "The file is shorter than a DMF head."},
+      {"inf origin.dmf", "The DMF transform holds a value that is not a finite number."},
+      {"nan height.dmf", "A DMF height or the bottom Z is not a finite number."},
+      {"empty.stl", "The file holds no triangle."},
+      {"cut.stl", "The file holds fewer triangles than its STL head declares."},
+  };
+  const WorkImage before = Work();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     platform::headless::ClearRecords();
-    LoadChosen(name);
-    EXPECT_TRUE(Work() == before) << name;
-    ASSERT_EQ(Boxes().size(), 1u) << name;
-    EXPECT_EQ(Boxes()[0].caption, "The Work data does not exist.");
-    EXPECT_EQ(Boxes()[0].text, Path(name));
+    g_batchStep = 0;
+    LoadChosen(c.name);
+    EXPECT_TRUE(Work() == before);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].caption, "The Work data cannot be read.");
+    EXPECT_EQ(Boxes()[0].text, Path(c.name) + "\n" + c.reason);
+    EXPECT_EQ(std::string(g_workLoadRefusal), Path(c.name) + " - " + c.reason);
+
+    platform::headless::ClearRecords();
+    g_batchStep = 5;
+    LoadChosen(c.name);
+    EXPECT_TRUE(Work() == before);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_NE(Log().find(Path(c.name) + " - " + c.reason + "\n"), std::string::npos) << Log();
   }
+  // A load that is not refused forgets the refusal.
+  LoadChosen("good.dmf");
+  EXPECT_EQ(g_workLoadRefusal[0], '\0');
+}
+
+// A 172-byte uniform block that claims more nodes than the memory available
+// can hold: "Memory over! Try again!" before anything is released.
+TEST_F(WorkLoadTest, GridBeyondTheMemoryIsMemoryOverAndTheWorkStays) {
+  ASSERT_NO_FATAL_FAILURE(Block(4.0, 3.0, 0.0, 10.0));
+  ASSERT_EQ(WriteWorkDmf(Path("block.dmf").c_str()), 1u);
+  std::string block = ReadText(Path("block.dmf"));
+  ASSERT_EQ(block.size(), 172u);
+  const int32_t nodes = 60000;
+  std::memcpy(block.data() + 112, &nodes, 4);
+  std::memcpy(block.data() + 116, &nodes, 4);
+  WriteText("huge.dmf", block);
+  const WorkImage before = Work();
+  platform::SetAvailableMemoryKbForTests(4.0 * 1024 * 1024);
+  LoadChosen("huge.dmf");
+  EXPECT_TRUE(Work() == before);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].caption, "Work Size");
+  EXPECT_EQ(Boxes()[0].text, "Memory over! Try again!");
+
   platform::headless::ClearRecords();
-  g_batchStep = 5;
-  LoadChosen("empty.stl");
+  g_batchStep = 6;
+  LoadChosen("huge.dmf");
+  EXPECT_TRUE(Work() == before);
   EXPECT_TRUE(Boxes().empty());
-  EXPECT_NE(Log().find(Path("empty.stl") + " - The Work data does not exist.\n"), std::string::npos) << Log();
+  EXPECT_NE(Log().find(Path("huge.dmf") + " - Memory over! Try again!\n"), std::string::npos) << Log();
+  EXPECT_EQ(std::string(g_workLoadRefusal), Path("huge.dmf") + " - Memory over! Try again!");
 }
 
 TEST_F(WorkLoadTest, MissingCommandLineFileIsReported) {

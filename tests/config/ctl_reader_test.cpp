@@ -10,6 +10,7 @@
 #include "config/controller_table.h"
 #include "nc/nc_state.h"
 #include "platform/files.h"
+#include "tests/config/absurd_numbers.h"
 #include "tests/config/ctl_fixture.h"
 #include "tests/config/dump/controller_dump.h"
 
@@ -290,6 +291,27 @@ TEST_F(ConfigAxis, LettersAndLabels) {
   EXPECT_EQ(g_arcCentreLetterX, 'J');
   EXPECT_EQ(g_axisSignY, 1);
   EXPECT_EQ(g_arcCentreLetterY, 'J');
+}
+
+// Every numeric key of the table with numbers no field can hold: the colours
+// saturate at the i32 limits, numbers the reader cannot read are 0, and
+// nothing read is converted out of its type's range.
+TEST_F(ConfigCtl, AbsurdNumbersSaturateOrReadAsZero) {
+  const std::string table =
+      "NAME COLOR = @, @, @, @, @, @\nUNIT = @\nUNIT(DEG) = @\nUNIT(SCALE) = @\nR-TOLERANCE = @\n"
+      "SMOOTH ANGLE = @\nOPTIONAL BLOCK SKIP = @, @\nSTOP CHARACTER = M@, @\nWAIT M-CODE = @, waitfile, @\n"
+      "CYCLE(D) = @\nG73_D = @\nG83_D = @\nG73 CLEARANCE = @\nG83 CLEARANCE = @\nG@ CLEARANCE = @\n"
+      "SCALE(X) = @\nSCALE(Y) = @\nSCALE(Z) = @\nROTATION ANGLE = @\nINITIAL PLANE = @\n"
+      "MEMORY H01= @\nMEMORY H@= @\nMEMORY D02= (@,@)\nMEMORY D@= @\nMEMORY F@= @\nMEMORY G54= (@,@,@)\n"
+      "MEMORY G5@= (@,@,@)\nMEMORY WK@= (@,@,@)\nMEMORY WK1= (@,@,@)\nH@= @\nD@= @\nF@= @\nEOR = @\n";
+  for (const AbsurdNumber& number : ABSURD_NUMBERS) {
+    SCOPED_TRACE(number.text);
+    ResetKeptState();
+    ReadCtl(WithNumber(table, number.text));
+    for (int32_t component : {g_nameTextRed, g_nameTextGreen, g_nameTextBlue, g_nameBackRed, g_nameBackGreen,
+                              g_nameBackBlue})
+      EXPECT_EQ(component, number.floatToI32);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <functional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "app/status_bar.h"
 #include "config/log.h"
 #include "config/tool_records.h"
+#include "tests/config/absurd_numbers.h"
 #include "tests/config/dump/settings_dump.h"
 #include "tests/config/ini_fixture.h"
 #include "view/info_panel.h"
@@ -545,6 +548,32 @@ TEST_F(ConfigIniDefaults, ShippedFileReadsAsNoFile) {
   EXPECT_NE(noFile.find("g_multiThread = 6\n"), std::string::npos);
   EXPECT_NE(noFile.find("g_penColors[0] = (127,127,255)\n"), std::string::npos);
   EXPECT_NE(noFile.find("g_execSelfOption = /X2 sample.nc\n"), std::string::npos);
+}
+
+// The shipped settings file with every number of every value replaced by
+// numbers no setting can hold: every setting is read without a number
+// converted out of its type's range, and a huge MAX MAGAZINE keeps the most
+// slots this system keeps instead of claiming gigabytes.
+TEST_F(ConfigIniValues, AbsurdNumbersInEveryValueAreReadWithinTheirTypes) {
+  std::istringstream shipped(ReadFile(std::string(VORNAK_SOURCE_DIR) + "/data/vornak.ini"));
+  const std::regex number(R"(-?[0-9]*\.?[0-9]+)");
+  std::string table;
+  for (std::string line; std::getline(shipped, line);) {
+    const size_t equals = line.find('=');
+    if (equals != std::string::npos)
+      line = line.substr(0, equals + 1) + std::regex_replace(line.substr(equals + 1), number, "@");
+    table += line + "\n";
+  }
+  ASSERT_GT(std::count(table.begin(), table.end(), '@'), 100);
+  for (const AbsurdNumber& value : ABSURD_NUMBERS) {
+    SCOPED_TRACE(value.text);
+    ResetStartUpState();
+    ASSERT_NO_FATAL_FAILURE(ReadIni(WithNumber(table, value.text)));
+    const bool hugeInteger = std::string(value.text).find_first_not_of("0123456789") == std::string::npos;
+    EXPECT_EQ(g_maxMagazine == MAX_MAGAZINE_LIMIT, hugeInteger);
+    EXPECT_LE(g_maxMagazine, MAX_MAGAZINE_LIMIT);
+    EXPECT_NE(g_toolPen, nullptr);
+  }
 }
 
 }  // namespace

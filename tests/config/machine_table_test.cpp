@@ -9,6 +9,7 @@
 #include "config/settings.h"
 #include "cutting/tool_assembly.h"
 #include "config/tool_records.h"
+#include "tests/config/absurd_numbers.h"
 #include "tests/platform/temp_folder.h"
 
 namespace {
@@ -235,6 +236,23 @@ TEST_F(ConfigMtl, MissingFileResetsOnlyTheAtcTypeAndTForm) {
   ASSERT_NO_FATAL_FAILURE(SetMtlPath(Temp().Join("missing.mtl")));
   ReadMachineTable();
   EXPECT_EQ(g_atcType, ATC_TYPE_DIRECT);
+}
+
+// Every numeric key with numbers no field can hold: the attachment numbers
+// saturate, numbers the reader cannot read are 0 (and the initial attachment
+// outside the list none), and nothing read is converted out of its type's range.
+TEST_F(ConfigMtl, AbsurdNumbersSaturateOrReadAsZero) {
+  const std::string table =
+      "ATC TYPE = DIRECT T@,@\nTOOL CHANGE TIME = @\nRAPID(X) = @\nRAPID ACCELERATION(Y) = @\n"
+      "MAXIMUM FEEDRATE = @\nMAXIMUM FEEDRATE(Z) = @\nACCELERATION(X) = @\nMAXIMUM ACCELERATION(Z) = @\n"
+      "ATTACHMENT @\nATTACHMENT 1 SQUARE @, @, @, @, @, @, @, @, @, @\nINI ATTACHMENT @\n";
+  for (const AbsurdNumber& number : ABSURD_NUMBERS) {
+    SCOPED_TRACE(number.text);
+    PROGRAM_START.Restore();
+    ASSERT_NO_FATAL_FAILURE(ReadMtl(WithNumber(table, number.text)));
+    EXPECT_EQ(g_attachmentNumbers[1], number.floatToI32);
+    EXPECT_EQ(g_initialAttachment, 0);
+  }
 }
 
 }  // namespace

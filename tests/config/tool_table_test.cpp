@@ -7,6 +7,7 @@
 #include "app/run_state.h"
 #include "cutting/cut_results.h"
 #include "nc/nc_tool_data.h"
+#include "tests/config/absurd_numbers.h"
 #include "tests/config/current_folder.h"
 #include "tests/config/tool_table_fixture.h"
 #include "view/tool_display.h"
@@ -471,6 +472,33 @@ TEST_F(ConfigTtlReread, InitialToolOutsideTheMagazineIsIgnored) {
     EXPECT_EQ(g_activeToolNo, c.active);
     EXPECT_EQ(g_selectedToolNo, c.active);
     ExpectCurrentToolIs(c.active);
+  }
+}
+
+// Every key of the tool and arbor tables with numbers no field can hold, for
+// every tool kind, with the tool made current for the pitch: pens stay 0-15
+// and nothing read is converted out of its type's range.
+TEST_F(ConfigTtl, AbsurdNumbersInEveryKeyAreReadWithinTheirTypes) {
+  const std::string table =
+      "I 1\nATL absurd.atl\n"
+      "MAGAZINE 1 BALL @, @ \"B\" LENGTH @ PEN @\n  SHIFT @\n  LIMIT @%\n  OPT-F @, @, @, @, @\n"
+      "MAGAZINE 2 FLAT @, @\n  LENGTH2 @, @, @, @\n  LIMITS @, @%, @, @\n  LIMITP @\n  OPT-F V @, @, @\n"
+      "MAGAZINE 3 BULL @, @, @\n  LENGTH3 @, @, @, @, @, @\n  ARBOR @, @, @, @\n  LIMITSP @, @, @, @\n"
+      "MAGAZINE 4 TAPERBALL @, @, @ PEN @\nMAGAZINE 5 VERTICAL @, @, @\nMAGAZINE 6 OVAL @, @, @, @\n"
+      "MAGAZINE 7 OVALR @, @, @, @, @\nMAGAZINE 8 T-THROW @, @, @, @, @\nMAGAZINE 9 RADIUS @, @, @\n"
+      "MAGAZINE 10 KEGAKI @, @\nMAGAZINE 11 CUTTER @, @, @, @, @, @, @\n  ARBOR3 @, @, @, @, @, @, @\n"
+      "  ARBOR2 @, @, @\nMAGAZINE @ FLAT 1, 1\nI @\n";
+  for (const AbsurdNumber& number : ABSURD_NUMBERS) {
+    SCOPED_TRACE(number.text);
+    Write("absurd.atl", WithNumber("ARBOR @, @, @, @\nARBOR2 @, @, @\nARBOR3 @, @, @, @, @, @, @\n", number.text));
+    for (int32_t tool = 1; tool <= 11; ++tool) {
+      SCOPED_TRACE(tool);
+      ASSERT_NO_FATAL_FAILURE(ReadTtl(WithNumber(table, number.text) + "I " + std::to_string(tool) + "\n"));
+      for (int32_t slot = 1; slot <= 11; ++slot) {
+        EXPECT_GE(g_toolPen[slot], 0);
+        EXPECT_LE(g_toolPen[slot], 15);
+      }
+    }
   }
 }
 

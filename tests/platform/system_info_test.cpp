@@ -58,6 +58,15 @@ TEST(PlatformOsSystemInfo, MemoryFiguresFromSystemTexts) {
   EXPECT_GT(live.totalCommit, 0.0);
   EXPECT_GT(live.availableAddressSpace, 0.0);
   EXPECT_LT(live.availableAddressSpace, live.totalAddressSpace);
+
+  // A test's figure replaces the available memory only, until it is restored.
+  platform::SetAvailableMemoryKbForTests(1234.0);
+  EXPECT_EQ(platform::GetMemoryStatusKb().availablePhysical, 1234.0);
+  EXPECT_EQ(platform::GetMemoryStatusKb().totalPhysical, live.totalPhysical);
+  platform::SetAvailableMemoryKbForTests(0.0);
+  EXPECT_EQ(platform::GetMemoryStatusKb().availablePhysical, 0.0);
+  platform::SetAvailableMemoryKbForTests(-1.0);
+  EXPECT_GT(platform::GetMemoryStatusKb().availablePhysical, 1234.0);
 }
 
 TEST(PlatformOsSystemInfo, VersionNameFromOsRelease) {

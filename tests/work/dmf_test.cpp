@@ -11,6 +11,7 @@
 #include "config/tool_records.h"
 #include "cutting/tool_assembly.h"
 #include "work/work_load.h"
+#include "platform/system_info.h"
 #include "work_fixture.h"
 
 namespace {
@@ -41,6 +42,21 @@ void SetDataLevel(int level) {
 }
 
 double Wavy(int ix, int iy) { return 3.0 + std::sin(ix * 0.7) * 2.0 - iy * 0.125; }
+
+// The 172 bytes of a uniform block of nx x ny nodes at pitch 1 from (0, 0),
+// 5 mm high on a bottom at 0.
+std::string UniformDmf(int32_t nx, int32_t ny) {
+  std::string bytes = "VORNAK          ";
+  auto put = [&bytes](auto value) { bytes.append(reinterpret_cast<const char*>(&value), sizeof value); };
+  for (double d : {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0}) put(d);
+  for (int32_t i : {nx, ny, 2}) put(i);
+  for (double d : {1.0, 1.0, 0.0}) put(d);
+  for (int32_t i : {0, 1}) put(i);
+  put(5.0f);
+  for (int32_t i : {0, 1}) put(i);
+  put(0.0f);
+  return bytes;
+}
 
 // ---- Sizes and layer codes ------------------------------------------------------
 
@@ -211,63 +227,130 @@ TEST_F(DmfTest, SaveLoadSaveIsByteIdentical) {
 
 // ---- Refused heads ----------------------------------------------------------------
 
-TEST_F(DmfTest, BadHeadsAreRefusedAndTheWorkStays) {
-  MakeShapedWork(6, 4, Wavy);
-  g_saveLevel = 3;
-  ASSERT_EQ(WriteWorkDmf(Path("good.dmf").c_str()), 1u);
-  const std::string good = ReadBytes(Path("good.dmf"));
-  struct Case {
-    const char* name;
-    std::string bytes;
-  };
-  auto patched = [&](auto apply) {
-    std::string bytes = good;
-    apply(bytes);
-    return bytes;
-  };
-  const Case cases[] = {
-      {"empty", ""},
-      {"head cut", good.substr(0, 100)},
-      {"head only", good.substr(0, 156)},
-      {"trailer missing", good.substr(0, good.size() - 1)},
-      {"nx 1", patched([](std::string& b) { Patch<int32_t>(b, 112, 1); })},
-      {"ny 0", patched([](std::string& b) { Patch<int32_t>(b, 116, 0); })},
-      {"ny negative", patched([](std::string& b) { Patch<int32_t>(b, 116, -6); })},
-      {"nx larger than the file", patched([](std::string& b) { Patch<int32_t>(b, 112, 7); })},
-      {"oversized", patched([](std::string& b) {
-         Patch<int32_t>(b, 112, 2000000000);
-         Patch<int32_t>(b, 116, 2000000000);
-       })},
-      {"pitch 0", patched([](std::string& b) { Patch<double>(b, 132, 0.0); })},
-      {"pitch negative", patched([](std::string& b) { Patch<double>(b, 132, -1.0); })},
-      {"pitch NaN", patched([](std::string& b) { Patch<double>(b, 132, NAN); })},
-      {"pitch infinite", patched([](std::string& b) { Patch<double>(b, 132, INFINITY); })},
-      {"unit NaN", patched([](std::string& b) { Patch<double>(b, 140, NAN); })},
-      {"uniform 2", patched([](std::string& b) { Patch<int32_t>(b, 152, 2); })},
-      {"uniform -1", patched([](std::string& b) { Patch<int32_t>(b, 152, -1); })},
-      {"layer code -1", patched([](std::string& b) { Patch<int32_t>(b, 148, -1); })},
-  };
-  const std::vector<float> heights(g_workHeights, g_workHeights + g_workCellCount);
-  const float* layer = g_workHeights;
-  g_workAllocationHook = CountingAllocationHook;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string file = folder_.Write("bad.dmf", c.bytes);
-    EXPECT_EQ(LoadDmfWork(file.c_str()), DmfLoadResult::Refused);
+// The shaped work of MakeShapedWork(6, 4, Wavy) as it was made.
+class DmfRefusalTest : public DmfTest {
+ protected:
+  void SetUp() override {
+    DmfTest::SetUp();
+    MakeShapedWork(6, 4, Wavy);
+    heights_.assign(g_workHeights, g_workHeights + g_workCellCount);
+    layer_ = g_workHeights;
+  }
+  void ExpectWorkKept() const {
     EXPECT_EQ(g_workNx, 6);
     EXPECT_EQ(g_workNy, 4);
     EXPECT_EQ(g_workPitch, 1.0);
     EXPECT_EQ(g_workState, 2u);
     EXPECT_EQ(g_workOrigin[0], 10.0);
-    EXPECT_EQ(g_workHeights, layer);
-    EXPECT_EQ(std::vector<float>(g_workHeights, g_workHeights + g_workCellCount), heights);
-    EXPECT_EQ(CheckDmfMatchesWork(file.c_str()), 1);
+    EXPECT_EQ(g_workHeights, layer_);
+    EXPECT_EQ(std::vector<float>(g_workHeights, g_workHeights + g_workCellCount), heights_);
+  }
+  std::vector<float> heights_;
+  const float* layer_ = nullptr;
+};
+
+TEST_F(DmfRefusalTest, BadFilesAreRefusedWithTheirFaultAndTheWorkStays) {
+  g_saveLevel = 3;
+  ASSERT_EQ(WriteWorkDmf(Path("good.dmf").c_str()), 1u);
+  const std::string good = ReadBytes(Path("good.dmf"));
+  g_valueTypeInt = 1;
+  ASSERT_EQ(WriteWorkDmf(Path("integer.dmf").c_str()), 1u);
+  const std::string integer = ReadBytes(Path("integer.dmf"));
+  const size_t trailer = good.size() - 4;  // the bottom Z
+  struct Case {
+    const char* name;
+    std::string bytes;
+    DmfFault fault;
+  };
+  auto patched = [](std::string bytes, auto apply) {
+    apply(bytes);
+    return bytes;
+  };
+  const Case cases[] = {
+      {"empty", "", DmfFault::HeadCut},
+      {"head cut", good.substr(0, 100), DmfFault::HeadCut},
+      {"head only", good.substr(0, 156), DmfFault::HeadCut},
+      {"trailer missing", good.substr(0, good.size() - 1), DmfFault::BodyCut},
+      {"nx 1", patched(good, [](std::string& b) { Patch<int32_t>(b, 112, 1); }), DmfFault::NodeCount},
+      {"ny 0", patched(good, [](std::string& b) { Patch<int32_t>(b, 116, 0); }), DmfFault::NodeCount},
+      {"ny negative", patched(good, [](std::string& b) { Patch<int32_t>(b, 116, -6); }), DmfFault::NodeCount},
+      {"nx larger than the file", patched(good, [](std::string& b) { Patch<int32_t>(b, 112, 7); }),
+       DmfFault::BodyCut},
+      {"oversized", patched(good, [](std::string& b) {
+         Patch<int32_t>(b, 112, 2000000000);
+         Patch<int32_t>(b, 116, 2000000000);
+       }), DmfFault::BodyCut},
+      {"pitch 0", patched(good, [](std::string& b) { Patch<double>(b, 132, 0.0); }), DmfFault::Pitch},
+      {"pitch negative", patched(good, [](std::string& b) { Patch<double>(b, 132, -1.0); }), DmfFault::Pitch},
+      {"pitch NaN", patched(good, [](std::string& b) { Patch<double>(b, 132, NAN); }), DmfFault::Pitch},
+      {"pitch infinite", patched(good, [](std::string& b) { Patch<double>(b, 132, INFINITY); }), DmfFault::Pitch},
+      {"unit NaN", patched(good, [](std::string& b) { Patch<double>(b, 140, NAN); }), DmfFault::ZUnit},
+      {"unit beyond f32", patched(integer, [](std::string& b) { Patch<double>(b, 140, 1e300); }), DmfFault::ZUnit},
+      {"unit 0 in f32", patched(integer, [](std::string& b) { Patch<double>(b, 140, 1e-300); }), DmfFault::ZUnit},
+      {"origin X infinite", patched(good, [](std::string& b) { Patch<double>(b, 16 + 8 * 9, INFINITY); }),
+       DmfFault::Transform},
+      {"rotation NaN", patched(good, [](std::string& b) { Patch<double>(b, 16 + 8 * 4, NAN); }),
+       DmfFault::Transform},
+      {"d11 -inf", patched(good, [](std::string& b) { Patch<double>(b, 16 + 8 * 11, -INFINITY); }),
+       DmfFault::Transform},
+      {"far corner beyond the doubles", patched(good, [](std::string& b) {
+         Patch<double>(b, 16 + 8 * 9, 1.7e308);
+         Patch<double>(b, 132, 1e308);
+       }), DmfFault::Extent},
+      {"uniform 2", patched(good, [](std::string& b) { Patch<int32_t>(b, 152, 2); }), DmfFault::Flags},
+      {"uniform -1", patched(good, [](std::string& b) { Patch<int32_t>(b, 152, -1); }), DmfFault::Flags},
+      {"layer code -1", patched(good, [](std::string& b) { Patch<int32_t>(b, 148, -1); }), DmfFault::Flags},
+      {"height NaN", patched(good, [](std::string& b) { Patch<float>(b, 156 + 4 * 7, NAN); }), DmfFault::Height},
+      {"last height +inf", patched(good, [](std::string& b) { Patch<float>(b, 156 + 4 * 23, INFINITY); }),
+       DmfFault::Height},
+      {"height -inf", patched(good, [](std::string& b) { Patch<float>(b, 156, -INFINITY); }), DmfFault::Height},
+      {"bottom NaN", patched(good, [&](std::string& b) { Patch<float>(b, trailer, NAN); }), DmfFault::Height},
+      {"integer height beyond f32", patched(integer, [](std::string& b) {
+         Patch<double>(b, 140, 1e30);
+         Patch<int32_t>(b, 156, 2000000000);
+       }), DmfFault::Height},
+  };
+  g_workAllocationHook = CountingAllocationHook;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = folder_.Write("bad.dmf", c.bytes);
+    DmfFault fault = DmfFault::None;
+    EXPECT_EQ(LoadDmfWork(file.c_str(), &fault), DmfLoadResult::Refused);
+    EXPECT_EQ(fault, c.fault);
+    ExpectWorkKept();
+    if (c.fault != DmfFault::Height) {
+      EXPECT_EQ(CheckDmfMatchesWork(file.c_str()), 1);
+    }
   }
   EXPECT_EQ(g_allocationLog.Total(), 0);
   // The magic is not checked.
   EXPECT_EQ(LoadDmfWork(folder_.Write("magic.dmf", "XXXXXX" + good.substr(6)).c_str()),
             DmfLoadResult::Loaded);
   EXPECT_EQ(LoadDmfWork(Path("missing.dmf").c_str()), DmfLoadResult::NotOpened);
+}
+
+// A 172-byte uniform block may claim any grid: one that needs more than the
+// memory available is refused before the work is released.
+TEST_F(DmfRefusalTest, UniformFileClaimingAHugeGridLeavesTheWork) {
+  std::string block = UniformDmf(60000, 60000);
+  ASSERT_EQ(block.size(), 172u);
+  const std::string huge = folder_.Write("huge.dmf", block);
+  g_workAllocationHook = CountingAllocationHook;
+  platform::SetAvailableMemoryKbForTests(4.0 * 1024 * 1024);  // 60000 x 60000 nodes need about 60 GB
+  EXPECT_EQ(LoadDmfWork(huge.c_str()), DmfLoadResult::TooLarge);
+  ExpectWorkKept();
+  EXPECT_EQ(g_allocationLog.Total(), 0);
+  // 2000 x 2000 nodes (about 72 MB) fit 100 MB, not 64 MB.
+  Patch<int32_t>(block, 112, 2000);
+  Patch<int32_t>(block, 116, 2000);
+  const std::string large = folder_.Write("large.dmf", block);
+  platform::SetAvailableMemoryKbForTests(64.0 * 1024);
+  EXPECT_EQ(LoadDmfWork(large.c_str()), DmfLoadResult::TooLarge);
+  ExpectWorkKept();
+  platform::SetAvailableMemoryKbForTests(100.0 * 1024);
+  ASSERT_EQ(LoadDmfWork(large.c_str()), DmfLoadResult::Loaded);
+  EXPECT_EQ(g_workCellCount, 4000000u);
+  EXPECT_EQ(g_workState, 1u);
 }
 
 TEST_F(DmfTest, FileCutAfterTheHeadFailsTheLoad) {

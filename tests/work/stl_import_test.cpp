@@ -312,7 +312,12 @@ TEST_F(StlImportFailureTest, RefusedFilesLeaveTheWork) {
        StlLoadResult::NoVertices},
       {"head only.stl", BinaryStl({}), STL_BINARY_LE, StlLoadResult::NoVertices},
       {"cut head.stl", BinaryStl({}).substr(0, 60), STL_BINARY_LE, StlLoadResult::NoVertices},
-      {"count without records.stl", BinaryStl({}, false, "", 1000000000), STL_BINARY_LE, StlLoadResult::NoVertices},
+      {"count without records.stl", BinaryStl({}, false, "", 1000000000), STL_BINARY_LE, StlLoadResult::FileCut},
+      {"cut after ten records.stl", BinaryStl(std::vector<StlFacet>(10, UpFacet(0, 0, 0, 4, 0, 1, 0, 4, 1)), false,
+                                              "", 10000000), STL_BINARY_LE, StlLoadResult::FileCut},
+      {"cut record.stl", BinaryStl(Square(0, 0, 4, 2.0f), false, "", 3) + std::string(30, '\x7f'), STL_BINARY_LE,
+       StlLoadResult::FileCut},
+      {"cut dme.dme", BinaryStl(Square(0, 0, 4, 2.0f), false, "", 3), STL_DME, StlLoadResult::FileCut},
       {"nan.stl", BinaryStl({UpFacet(0, 0, 0, nan, 1, 1, 0, 1, 1)}), STL_BINARY_LE, StlLoadResult::BadCoordinates},
       {"infinite.stl", BinaryStl({UpFacet(0, 0, 0, 1, 1, inf, 0, 1, 1)}, true), STL_BINARY_BE,
        StlLoadResult::BadCoordinates},
@@ -333,20 +338,27 @@ TEST_F(StlImportFailureTest, RefusedFilesLeaveTheWork) {
   }
 }
 
-TEST_F(StlImportTest, BinaryCountLargerThanTheFileUsesTheTrianglesPresent) {
+TEST_F(StlImportTest, BinaryCountBelowTheRecordsUsesTheFirstOnes) {
   std::vector<StlFacet> facets = Square(0, 0, 4, 2.0f);
   facets.push_back(UpFacet(0, 0, 0, 10, 0, 0, 0, 10, 0));  // the floor, defining the box
-  std::string bytes = BinaryStl(facets, false, "", 1000);
-  bytes += std::string(30, '\x7f');  // a cut record after the three whole ones
-  const std::string path = Write("lying count.stl", bytes);
+  const std::string path = Write("short count.stl", BinaryStl({facets[2], facets[0]}, false, "", 1));
   ASSERT_EQ(Load(path, STL_BINARY_LE), StlLoadResult::Loaded);
   EXPECT_EQ(g_workNx, 11);
-  EXPECT_EQ(H(1, 1), 2.0f);
-  EXPECT_EQ(H(6, 6), 0.0f);
-  // The same records with a count of 1 use only the first.
-  const std::string shortCount = Write("short count.stl", BinaryStl({facets[2], facets[0]}, false, "", 1));
-  ASSERT_EQ(Load(shortCount, STL_BINARY_LE), StlLoadResult::Loaded);
   EXPECT_EQ(H(1, 1), 0.0f);
+  EXPECT_EQ(H(6, 6), 0.0f);
+}
+
+// A grid beyond the memory available now is refused before the work is
+// released, whatever the machine's total memory.
+TEST_F(StlImportFailureTest, GridBeyondTheAvailableMemoryLeavesTheWork) {
+  // 1001 x 1001 nodes of 18 bytes: about 18 MB with every layer kept.
+  const std::string path = Write("wide.stl", BinaryStl({UpFacet(0, 0, 0, 1000, 0, 1, 0, 1000, 1)}));
+  platform::SetAvailableMemoryKbForTests(16 * 1024);
+  EXPECT_EQ(LoadStlWork(platform::kNoWindow, STL_BINARY_LE, path.c_str()), StlLoadResult::TooLarge);
+  ExpectWorkUnchanged();
+  platform::SetAvailableMemoryKbForTests(20 * 1024);
+  EXPECT_EQ(LoadStlWork(platform::kNoWindow, STL_BINARY_LE, path.c_str()), StlLoadResult::Loaded);
+  EXPECT_EQ(g_workNx, 1001);
 }
 
 TEST_F(StlImportTest, ModelsStartAtNoDataOrAtTheBaseZ) {

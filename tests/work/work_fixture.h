@@ -19,6 +19,7 @@
 #include "cutting/cut_results.h"
 #include "nc/nc_state.h"
 #include "platform/shared_memory.h"
+#include "platform/system_info.h"
 #include "work/checked_write.h"
 #include "work/dmf_file.h"
 #include "view/view_state.h"
@@ -64,6 +65,7 @@ class WorkFixture : public testing::Test {
   static void ResetWork() {
     g_workAllocationHook = nullptr;
     g_checkedWriteHook = nullptr;
+    platform::SetAvailableMemoryKbForTests(-1.0);
     FreeWorkGrid();
     FreeBasicModelBuffer();
     CloseDmf();

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -272,6 +273,53 @@ TEST_F(EndToEnd, MissingWorkEndsTheRunAndIsLogged) {
   EXPECT_EQ(FolderNames(), (std::vector<std::string>{"vornak.log"}));
   const std::string log = ReadText(folder_ / "vornak.log");
   EXPECT_NE(log.find("\xEF\xBC\x9A" + missing + " - The Work data does not exist.\n"), std::string::npos) << log;
+}
+
+// A work file no work can have, named on the command line of a stepped run:
+// the log names the file and the reason, the run goes no further, and the
+// output file the run would have written is left as it was.
+TEST_F(EndToEnd, RefusedWorkFileIsLoggedAndNothingIsSaved) {
+  const std::string block = ReadText(kSamples + "block.dmf");
+  ASSERT_EQ(block.size(), 172u);
+  auto patched = [&block](size_t offset, auto value) {
+    std::string bytes = block;
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+    return bytes;
+  };
+  std::string huge = patched(112, int32_t{2000000000});
+  std::memcpy(huge.data() + 116, huge.data() + 112, 4);
+  // A binary STL claiming ten million triangles in 500 bytes.
+  std::string cut(80, ' ');
+  const uint32_t claimed = 10000000;
+  cut.append(reinterpret_cast<const char*>(&claimed), 4).append(500 - 84, '\x01');
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"huge.dmf", huge, "Memory over! Try again!"},
+      {"inf origin.dmf", patched(16 + 8 * 9, std::numeric_limits<double>::infinity()),
+       "The DMF transform holds a value that is not a finite number."},
+      {"nan height.dmf", patched(156, std::numeric_limits<float>::quiet_NaN()),
+       "A DMF height or the bottom Z is not a finite number."},
+      {"cut.stl", cut, "The file holds fewer triangles than its STL head declares."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& name : FolderNames()) fs::remove(folder_ / name);
+    std::ofstream(folder_ / c.name, std::ios::binary) << c.bytes;
+    std::ofstream(folder_ / "machined.dmf", std::ios::binary) << "kept";
+    const std::string work = (folder_ / c.name).string();
+    Run("-X6 -D '" + work + "' '" + kSamples + "pocket.nc' -O machined.dmf");
+    std::vector<std::string> names = {c.name, "machined.dmf", "vornak.log"};
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(FolderNames(), names) << ReadText(Output());
+    EXPECT_EQ(ReadText(folder_ / "machined.dmf"), "kept");
+    const std::string log = ReadText(folder_ / "vornak.log");
+    EXPECT_NE(log.find("\xEF\xBC\x9A" + work + " - " + c.reason + "\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Disk Over?"), std::string::npos) << log;
+    EXPECT_EQ(log.find("does not exist"), std::string::npos) << log;
+  }
 }
 
 // A run without display whose NC program does not open refuses to start
