@@ -111,7 +111,7 @@ class Unattended : public StartedProgramTest {
   // own, and serves the window until the thread has ended and nothing is
   // left to do. A run or a background job ends after a few polls of the test.
   void RunUnattended(const std::vector<std::string>& arguments, std::vector<uint32_t> withoutHandler = {}) {
-    StartUnserved(arguments);
+    ASSERT_NO_FATAL_FAILURE(StartUnserved(arguments));
     for (uint32_t id : {CMD_REPORT, CMD_SAVE_WORK, CMD_MERGE_WORK, CMD_MOVE_WORK, CMD_ROTATE_MIRROR_WORK,
                         CMD_PAINT_ALL, CMD_REMOVE_PAINT, CMD_REMOVE_PEN_COLORS, CMD_DIFFERENCE_PAINT})
       RegisterCommandHandler(id, Record);
