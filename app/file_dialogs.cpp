@@ -16,9 +16,7 @@ uint32_t g_ncFilterIndex = 0;
 std::string g_openCustomFilter;
 std::string g_saveCustomFilter;
 int32_t g_referenceFileType = 0;
-int32_t g_openForSwing = 0;
 int32_t g_basicModelDialog = 0;
-int32_t g_openForMerge = 0;
 char g_presetFileName[FILE_DIALOG_PATH_SIZE] = "";
 int32_t g_presetFileNamePending = 0;
 

@@ -15,6 +15,7 @@
 #include "platform/common_dialogs.h"
 #include "platform/modules.h"
 #include "platform/window.h"
+#include "work/stl_reader.h"
 
 // Open dialog kinds and save dialog kinds.
 constexpr int32_t OPEN_TTL = 0;
@@ -43,12 +44,10 @@ extern int32_t g_referenceFileType;
 
 // The hook's state: the four purposes of the work dialog that relabel its OK
 // button (set by the load, Basic Model and Merge commands around the
-// dialog), and a proposed save name written into the name field when the
-// dialog opens.
+// dialog; the swing and merge ones are the STL reader's, work/stl_reader.h),
+// and a proposed save name written into the name field when the dialog opens.
 // (The reverse/press request g_reversePressOnLoad is the command line's.)
-extern int32_t g_openForSwing;
 extern int32_t g_basicModelDialog;
-extern int32_t g_openForMerge;
 extern char g_presetFileName[FILE_DIALOG_PATH_SIZE];
 extern int32_t g_presetFileNamePending;
 

@@ -68,7 +68,6 @@ char g_defaultOutputName[64] = "";
 platform::Color g_customColors[16] = {};
 const char* const HOME_PAGE_ADDRESS = "";
 platform::WorkerThread* g_backgroundWorkers[MAX_BACKGROUND_WORKERS] = {};
-int32_t g_keepAliveEnabled = 0;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "platform/threads.h"
 #include "platform/window.h"
 #include "config/main_window_objects.h"
+#include "work/stl_reader.h"
 
 // The modeless tool display window (no window until it has been created),
 // and its paint mode: 1 asks its next paint to redraw the tool in use.
@@ -70,9 +71,6 @@ extern char g_defaultOutputName[64];
 extern platform::Color g_customColors[16];
 // The address CMD_HOME_PAGE opens (empty: the command does nothing).
 extern const char* const HOME_PAGE_ADDRESS;
-
-// Long loops call KeepAlive only while this is 1 (set when the window is made).
-extern int32_t g_keepAliveEnabled;
 
 // The offset and difference workers WM_DESTROY stops and joins.
 constexpr int32_t MAX_BACKGROUND_WORKERS = 64;

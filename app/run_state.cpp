@@ -27,7 +27,6 @@ int32_t g_resumeLoop = 0;
 int32_t g_resumeStep = 1;
 int32_t g_runTimerBusy = 0;
 
-int32_t g_toolPositionOnMachine = 0;
 double g_previousToolPosition[3] = {0.0, 0.0, 0.0};
 double g_cutPosition[3] = {0.0, 0.0, 0.0};
 double g_moveDelta[3] = {0.0, 0.0, 0.0};

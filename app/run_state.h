@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "config/run_state.h"
+#include "work/start_point.h"
 
 // ---- Run modes and the run's main flags ------------------------------------
 
@@ -50,11 +51,6 @@ extern int32_t g_runTimerBusy;      // a run timer message is being handled
 
 // ---- The move being carried out --------------------------------------------
 
-// 1 while g_toolPosition is a machine position: the start point that BOX-TOP
-// or CURRENT placed on a new work. The next interpreter reset expresses it
-// in the work system the run starts in and clears this; 0 while it is in
-// program coordinates (a run's positions, -S, a specified point).
-extern int32_t g_toolPositionOnMachine;
 extern double g_previousToolPosition[3];  // the control point before the current step
 extern double g_cutPosition[3];           // the step as the kernel takes it: X, Y less the grid origin
 extern double g_moveDelta[3];             // end minus start machine position

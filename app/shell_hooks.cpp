@@ -1,6 +1,7 @@
 #include "app/shell_hooks.h"
 
 #include "app/main_window.h"
+#include "app/progress.h"
 #include "app/title_status.h"
 #include "config/config_hooks.h"
 #include "config/run_state.h"
@@ -8,8 +9,10 @@
 #include "nc/nc_state.h"
 #include "view/info_panel.h"
 #include "view/overlays.h"
+#include "view/view_state.h"
 #include "view/tool_outline.h"
 #include "view/work_painter.h"
+#include "work/work_hooks.h"
 
 namespace {
 
@@ -43,5 +46,15 @@ void InstallShellHooks() {
       .setNcPlane = TakeControllerPlane,
       .resetNcControllerState = ResetControllerNcState,
       .selectPlaneAxes = SelectPlaneAxes,
+  };
+  g_workHooks = {
+      .startProgress = StartProgress,
+      .addProgress = AddProgress,
+      .updateProgress = UpdateProgress,
+      .endProgress = EndProgress,
+      .copyNcWorkOrigin = CopyNcWorkOrigin,
+      .swapNcWorkOrigin = SwapNcWorkOrigin,
+      .initializeViewForWork = InitializeViewForWork,
+      .followResizedWork = FollowResizedWork,
   };
 }

@@ -22,14 +22,15 @@
 #include "config/settings.h"
 #include "config/sounds.h"
 #include "config/table_paths.h"
+#include "config/tool_assembly.h"
 #include "config/tool_records.h"
 #include "cutting/cut_results.h"
-#include "config/tool_assembly.h"
 #include "nc/nc_state.h"
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "view/projection.h"
+#include "view/stl_wireframe.h"
 #include "view/view_seams.h"
 #include "view/view_state.h"
 #include "view/work_painter.h"
@@ -42,10 +43,6 @@ int32_t g_workFileType = 0;
 int32_t g_workCheckFile = 0;
 char g_imageFileName[256] = "";
 char g_workLoadRefusal[512] = "";
-int32_t g_swingAxis = 0;
-double g_swingCentre[3] = {0.0, 0.0, 0.0};
-double g_swingSin = 0.0;
-double g_swingCos = 1.0;
 
 namespace {
 

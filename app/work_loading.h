@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/window.h"
+#include "work/stl_reader.h"
 
 // The kind of the work file: 1 DMF, 2 STL text, 3 STL binary little-endian,
 // 4 STL binary big-endian, 6, 7, 8 load plug-in slot 0, 1, 2, 101 ".DME".
@@ -21,12 +22,6 @@ extern char g_imageFileName[256];
 // reason (the text the log shows after the time); empty when that command
 // refused no file. The unattended run goes no further after a refusal.
 extern char g_workLoadRefusal[512];
-// The swing of a turned load: axis 0 X, 1 Y, 2 Z, the centre, the sine and
-// cosine of the angle (read by the STL reader).
-extern int32_t g_swingAxis;
-extern double g_swingCentre[3];
-extern double g_swingSin;
-extern double g_swingCos;
 
 constexpr int32_t WORK_KIND_DMF = 1;
 constexpr int32_t WORK_KIND_PLUGIN = 6;  // + load plug-in slot

@@ -29,7 +29,6 @@
 #include "work/work_backup.h"
 #include "work/work_grid.h"
 
-char g_exportPath[256] = "";
 int32_t g_workSaveKind = 1;
 
 namespace {

@@ -6,9 +6,8 @@
 #include <cstdint>
 
 #include "platform/window.h"
+#include "work/export_path.h"
 
-// The output file of a save; an unattended run fills it from its options.
-extern char g_exportPath[256];
 // The save format: 1 DMF, 2 STL text, 3 STL binary Intel, 4 STL binary
 // Motorola, 5 VRML facets, 6 VRML grid points, 7..9 save plug-in slot 0..2.
 extern int32_t g_workSaveKind;

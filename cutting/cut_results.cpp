@@ -22,8 +22,6 @@ int32_t g_dirtyMinY = DIRTY_MIN_RESET, g_dirtyMaxY = DIRTY_MAX_RESET;
 
 double g_contactPosition[3] = {0.0, 0.0, 0.0};
 uint32_t g_watchedCellCut = 0;
-int32_t g_watchedCellLine = 0;
-int32_t g_paintMarkState = 0;
 
 double g_checkNeededLength = 0.0;
 double g_checkNeededLu = 0.0;

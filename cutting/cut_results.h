@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "config/tool_table.h"
+#include "work/work_grid.h"
 
 // Summary of the directions of the nodes one call cut; the same codes
 // (without NONE) classify every cut node.
@@ -52,8 +53,6 @@ extern double g_contactPosition[3];  // g_toolPosition when a contact was last r
 // The watched (stop) cell was cut by a new NC line, and that line. The run
 // controls clear the flag.
 extern uint32_t g_watchedCellCut;
-extern int32_t g_watchedCellLine;
-extern int32_t g_paintMarkState;  // 2 once the kernel painted marks
 
 // Needed lengths measured by the stamps; cleared at the start of every run
 // and after each tool's report line.

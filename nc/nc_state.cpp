@@ -1,6 +1,8 @@
 #include "nc/nc_state.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "app/run_state.h"
 #include "config/axis_mapping.h"
@@ -114,6 +116,12 @@ void ResetNcInterpreter() {
   CopyPoint(g_toolPosition, g_nc.machinePos);
   CopyPoint(g_toolPosition, g_nc.moveEnd);
   CopyPoint(g_toolPosition, g_nc.programmedPos);
+}
+
+void CopyNcWorkOrigin(double origin[3]) { std::copy_n(g_nc.workCoordinateOrigin, 3, origin); }
+
+void SwapNcWorkOrigin(double origin[3]) {
+  for (int32_t axis = 0; axis < 3; ++axis) std::swap(g_nc.workCoordinateOrigin[axis], origin[axis]);
 }
 
 void TakeControllerPlane(int32_t planeCode) { g_nc.planeCode = planeCode; }

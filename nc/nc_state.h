@@ -280,6 +280,10 @@ void ResetNcInterpreter();
 // code counts by its size) into the machine plane of the axis mapping: the
 // signed planeCode and the plane axes.
 void SelectPlaneAxes();
+// Copies the work coordinate origin into origin, or swaps it with origin
+// (the work backup keeps it).
+void CopyNcWorkOrigin(double origin[3]);
+void SwapNcWorkOrigin(double origin[3]);
 // The controller table's initial plane becomes the current plane.
 void TakeControllerPlane(int32_t planeCode);
 // The controller table's defaults: no rotation or scaling centre, no radius

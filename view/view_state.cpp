@@ -31,7 +31,6 @@ float g_discolorUpper[3] = {0.0f, 0.0f, 0.0f};
 int32_t g_discolorUserSet[3] = {0, 0, 0};
 int32_t g_discolorBandCount = 0;
 
-int64_t g_stopCell = 1;
 float g_stopCellZ = 0.0f;
 int32_t g_watchCellExactZ = 0;
 
@@ -240,6 +239,25 @@ void SetRotationCentreAtWorkCentre() {
   g_viewCentreX = g_workNx * g_workPitch / 2;
   g_viewCentreY = g_workNy * g_workPitch / 2;
   g_viewCentreZ = (g_workBottomZ + g_workGridMax[2]) / 2;
+}
+
+void InitializeViewForWork() {
+  const double top = g_workGridMax[2];
+  const double base = g_workOrigin[2];
+  SetRotationCentreAtWorkCentre();
+  g_eyeDistance = std::max({20.0 * g_viewCentreX, 20.0 * g_viewCentreY, 300.0,
+                            10.0 * (top - g_workBottomZ)});
+  for (int band = 0; band < 3; ++band) {
+    if (g_discolorUserSet[band]) continue;
+    g_discolorLower[band] = static_cast<float>(base);
+    g_discolorUpper[band] = static_cast<float>(base + (top - base) * 2.0 / 3.0);
+  }
+}
+
+void FollowResizedWork(const double oldOrigin[2]) {
+  SetDisplayStep(1);
+  if (g_workOrigin[0] != oldOrigin[0]) g_viewCentreX -= g_workOrigin[0] - oldOrigin[0];
+  if (g_workOrigin[1] != oldOrigin[1]) g_viewCentreY -= g_workOrigin[1] - oldOrigin[1];
 }
 
 void SetRotationCentreAtMousePoint() {

@@ -16,6 +16,7 @@
 #include "platform/canvas.h"
 #include "platform/window.h"
 #include "config/cursors_pens.h"
+#include "work/work_grid.h"
 
 // Back-to-front traversal of one axis of the displayed quads.
 struct DrawOrderAxis {
@@ -108,9 +109,6 @@ extern float g_discolorUpper[3];
 extern int32_t g_discolorUserSet[3];
 extern int32_t g_discolorBandCount;
 
-// The stop cell: node index (cell count + 1 when none), its height when
-// picked, and 1 when it counts only while it still has that height.
-extern int64_t g_stopCell;
 extern float g_stopCellZ;
 extern int32_t g_watchCellExactZ;
 
@@ -149,6 +147,14 @@ void SetRotationCentreAtCell(int32_t ix, int32_t iy);
 // Rotation centre at the middle of the target area, else of the work:
 // nx * pitch / 2, ny * pitch / 2, (bottom + top) / 2.
 void SetRotationCentreAtWorkCentre();
+
+// The view of a work just defined or loaded: the rotation centre at the work
+// centre, the eye distance, and the discoloration bands the user did not set
+// from the work's base to two thirds of its height.
+void InitializeViewForWork();
+// The view after the grid changed size: the displayed lattice anew and the
+// view centre moved with the grid origin, from oldOrigin.
+void FollowResizedWork(const double oldOrigin[2]);
 // Rotation centre at g_mouseWorldPoint.
 void SetRotationCentreAtMousePoint();
 // Rotation centre at the work centre, then the zoom fitted to the window.

@@ -4,15 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/progress.h"
 #include "config/files.h"
 #include "config/settings.h"
 #include "config/tool_assembly.h"
-#include "platform/text.h"
-#include "app/file_dialogs.h"
 #include "config/tool_records.h"
+#include "platform/text.h"
 #include "work/stl_reader.h"
 #include "work/work_grid.h"
+#include "work/work_hooks.h"
 #include "work/work_memory.h"
 
 namespace {
@@ -25,17 +24,17 @@ inline constexpr uint64_t KEEP_ALIVE_ROWS_NODES = 8000000;
 
 void StartStlProgress(platform::WindowHandle window, const char* path, const char* japanese,
                       const char* english) {
-  if (g_progressBar) StartProgress(window, 0, 0, path, japanese, english);
+  if (g_progressBar) CallHook(g_workHooks.startProgress, window, 0, 0, path, japanese, english);
 }
 
 void AddStlProgress(int32_t bytes) {
   if (!g_progressBar) return;
-  AddProgress(bytes);
-  UpdateProgress(0);
+  CallHook(g_workHooks.addProgress, bytes);
+  CallHook(g_workHooks.updateProgress, 0);
 }
 
 void EndStlProgress() {
-  if (g_progressBar) EndProgress();
+  if (g_progressBar) CallHook(g_workHooks.endProgress);
 }
 
 uint32_t CountLittleEndian(const unsigned char* bytes) {

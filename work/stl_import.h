@@ -72,8 +72,3 @@ void RotateModelPoint(double point[3]);
 // neighbours more than 0.1 above it takes their mean; rows first, then
 // columns, in place.
 void FilterStlHoles();
-
-// Draws the file's triangles (with the swing) over the view with the red pen
-// as closed polylines through the projected vertices. Nothing without a view
-// device context or projection, or in no-display mode.
-void DrawStlWireframe(StlKind kind, const char* path);

@@ -2,12 +2,9 @@
 
 #include <cstring>
 
-#include "app/main_window.h"
 #include "config/files.h"
 #include "config/keep_alive.h"
 #include "config/table_scan.h"
-#include "app/file_dialogs.h"
-#include "app/work_loading.h"
 #include "work/stl_import.h"
 
 namespace {
@@ -182,3 +179,13 @@ void CloseStlReader(StlReader& reader) {
   if (reader.file != nullptr) std::fclose(reader.file);
   reader.file = nullptr;
 }
+
+int32_t g_openForSwing = 0;
+int32_t g_openForMerge = 0;
+
+int32_t g_swingAxis = 0;
+double g_swingCentre[3] = {0.0, 0.0, 0.0};
+double g_swingSin = 0.0;
+double g_swingCos = 1.0;
+
+int32_t g_keepAliveEnabled = 0;

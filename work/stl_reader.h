@@ -56,3 +56,18 @@ void CloseStlReader(StlReader& reader);
 
 // KeepAlive, when the shell has switched it on: long passes call it per step.
 void KeepStlReadAlive();
+
+// Two of the purposes of the work dialog (set by the load and Merge commands
+// around the dialog): a turned load and a merge.
+extern int32_t g_openForSwing;
+extern int32_t g_openForMerge;
+
+// The swing of a turned load: axis 0 X, 1 Y, 2 Z, the centre, the sine and
+// cosine of the angle (read by the STL reader).
+extern int32_t g_swingAxis;
+extern double g_swingCentre[3];
+extern double g_swingSin;
+extern double g_swingCos;
+
+// Long loops call KeepAlive only while this is 1 (set when the window is made).
+extern int32_t g_keepAliveEnabled;

@@ -5,7 +5,7 @@
 #include "config/settings.h"
 #include "platform/text.h"
 #include "work/checked_write.h"
-#include "app/work_saving.h"
+#include "work/export_path.h"
 #include "work/work_grid.h"
 #include "work/work_mesh.h"
 

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/run_state.h"
+#include "config/run_state.h"
 #include "config/settings.h"
-#include "cutting/cut_results.h"
-#include "nc/nc_state.h"
-#include "view/view_state.h"
 #include "config/tool_records.h"
+#include "work/start_point.h"
 #include "work/work_grid.h"
+#include "work/work_hooks.h"
 #include "work/work_memory.h"
 
 WorkBackup g_workBackup;
@@ -42,7 +41,7 @@ void SaveWorkBackup() {
   g_workBackup.pitch = g_workPitch;
   g_workBackup.ny = g_workNy;
   g_workBackup.workState = g_workState;
-  std::copy_n(g_nc.workCoordinateOrigin, 3, g_workBackup.workCoordinateOrigin);
+  CallHook(g_workHooks.copyNcWorkOrigin, g_workBackup.workCoordinateOrigin);
   std::copy_n(g_toolPosition, 3, g_workBackup.toolPosition);
   g_workBackup.toolPositionOnMachine = g_toolPositionOnMachine;
   // The attribute buffer in use follows the height buffer in use.
@@ -73,7 +72,7 @@ void SwapWorkBackup() {
   std::swap(g_workPitch, g_workBackup.pitch);
   std::swap(g_workNy, g_workBackup.ny);
   std::swap(g_workState, g_workBackup.workState);
-  SwapArray(g_nc.workCoordinateOrigin, g_workBackup.workCoordinateOrigin);
+  CallHook(g_workHooks.swapNcWorkOrigin, g_workBackup.workCoordinateOrigin);
   SwapArray(g_toolPosition, g_workBackup.toolPosition);
   std::swap(g_toolPositionOnMachine, g_workBackup.toolPositionOnMachine);
   UpdateDerivedWorkGeometry();
@@ -82,9 +81,7 @@ void SwapWorkBackup() {
   if (g_workNx != oldNx || g_workNy != oldNy) {
     // A Basic Model of the old size would be read out of range.
     FreeBasicModelBuffer();
-    SetDisplayStep(1);
-    if (g_workOrigin[0] != oldOrigin[0]) g_viewCentreX -= g_workOrigin[0] - oldOrigin[0];
-    if (g_workOrigin[1] != oldOrigin[1]) g_viewCentreY -= g_workOrigin[1] - oldOrigin[1];
+    CallHook(g_workHooks.followResizedWork, oldOrigin);
   }
 
   if (g_shareMode) {

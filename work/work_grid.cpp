@@ -4,8 +4,7 @@
 #include <cmath>
 
 #include "config/settings.h"
-#include "cutting/cut_results.h"
-#include "view/view_state.h"
+#include "work/work_hooks.h"
 
 double g_workPitchSquared = 0.0;
 int32_t g_workNx = 0;
@@ -71,14 +70,7 @@ void InitializeWorkAndView() {
   }
   g_watchedCellLine = 0;
   g_stopCell = static_cast<int64_t>(g_workCellCount) + 1;
-  SetRotationCentreAtWorkCentre();
-  g_eyeDistance = std::max({20.0 * g_viewCentreX, 20.0 * g_viewCentreY, 300.0,
-                            10.0 * (top - g_workBottomZ)});
-  for (int band = 0; band < 3; ++band) {
-    if (g_discolorUserSet[band]) continue;
-    g_discolorLower[band] = static_cast<float>(base);
-    g_discolorUpper[band] = static_cast<float>(base + (top - base) * 2.0 / 3.0);
-  }
+  CallHook(g_workHooks.initializeViewForWork);
 }
 
 namespace {
@@ -106,3 +98,8 @@ void ChooseWorkPitch() {
   g_workPitch = g_workPitchSetting;
   if (g_autoMovePitch) g_movePitch = g_movePitchFactor * g_workPitch;
 }
+
+int32_t g_watchedCellLine = 0;
+int32_t g_paintMarkState = 0;
+
+int64_t g_stopCell = 1;

@@ -117,3 +117,12 @@ void ChooseWorkPitch();
 // count, the pitch squared and g_cellCoord (as far as its allocation reaches;
 // AllocateWorkGrid fills the rest for a grown grid).
 void UpdateDerivedWorkGeometry();
+
+// ---- Marks on the work, reset with it ------------------------------------
+
+extern int32_t g_watchedCellLine;  // the NC line that last cut the watched cell
+extern int32_t g_paintMarkState;  // 2 once the kernel painted marks
+
+// The stop cell: node index (cell count + 1 when none), its height when
+// picked, and 1 when it counts only while it still has that height.
+extern int64_t g_stopCell;

@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "config/settings.h"
-#include "cutting/cut_results.h"
-#include "work/dmf_file.h"
 #include "config/tool_assembly.h"
 #include "config/tool_records.h"
+#include "work/dmf_file.h"
 #include "work/work_backup.h"
 #include "work/work_grid.h"
 #include "work/work_memory.h"

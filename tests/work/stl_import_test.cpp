@@ -9,6 +9,7 @@
 #include "platform/canvas.h"
 #include "stl_fixture.h"
 #include "view/view_state.h"
+#include "view/stl_wireframe.h"
 #include "work/stl_import.h"
 #include "work/work_load.h"
 

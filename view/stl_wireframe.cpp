@@ -1,13 +1,12 @@
-// The STL wireframe: the file's triangles drawn over the view for checking
-// an import.
+#include "view/stl_wireframe.h"
+
 #include <cmath>
 
-#include "app/command_line.h"
+#include "config/command_line_flags.h"
 #include "config/cursors_pens.h"
 #include "platform/canvas.h"
 #include "view/projection.h"
 #include "view/work_painter.h"
-#include "work/stl_import.h"
 #include "work/stl_reader.h"
 #include "work/work_grid.h"
 

@@ -1,0 +1,3 @@
+#include "work/export_path.h"
+
+char g_exportPath[256] = "";

@@ -1,0 +1,3 @@
+#include "work/start_point.h"
+
+int32_t g_toolPositionOnMachine = 0;

@@ -1,0 +1,3 @@
+#include "work/work_hooks.h"
+
+WorkHooks g_workHooks;
