@@ -1,3 +1,2 @@
 #include "app/editor_link.h"
 
-int32_t g_editorShowsNc = 0;

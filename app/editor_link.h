@@ -4,6 +4,5 @@
 #include <cstdint>
 
 #include "config/settings.h"
+#include "nc/nc_reader.h"
 
-// 1 when the tracked editor shows the selected NC program.
-extern int32_t g_editorShowsNc;

@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-std::atomic<int32_t> g_runMode{0};
-int32_t g_running = 0;
 int32_t g_runInterrupted = 0;
-int32_t g_stopAtNextBlock = 0;
 int32_t g_g92HeaderPending = 0;
 int32_t g_sliceEnabled = 1;
 int32_t g_resumeRequested = 0;
@@ -38,7 +35,6 @@ StepPlan g_stepPlan;
 int32_t g_syncDisplayCounter = 0;
 
 int32_t g_ncSelected = 0;
-char g_ncPath[256] = "";
 char g_workPath[256] = "";
 char g_basicModelTitle[256] = "";
 int32_t g_activeReadPlugin = -1;

@@ -7,18 +7,11 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "config/run_state.h"
-#include "work/start_point.h"
+#include "nc/run_state.h"
 
-// ---- Run modes and the run's main flags ------------------------------------
+// ---- Run modes and the run's main flags (the mode: nc/run_state.h) --------
 
-// 0 idle, 1 real machining, 2 skip machining, 3 machine and show result,
-// 4 tool-tip path, 5 command-point path. Atomic: the unattended-run thread
-// polls it to learn when a run has ended.
-extern std::atomic<int32_t> g_runMode;
-extern int32_t g_running;          // a run is suspended, or a block read ahead waits in g_lineBuffer
 extern int32_t g_runInterrupted;   // the run yielded its time slice (0 while g_running: paused)
-extern int32_t g_stopAtNextBlock;  // pause before the next block (one-shot)
 extern int32_t g_g92HeaderPending; // the optimising run has not yet written its G92 header
 extern int32_t g_sliceEnabled;     // this run is divided into time slices
 extern int32_t g_resumeRequested;  // the continuation comes from ResumeRun
@@ -73,9 +66,9 @@ extern int32_t g_syncDisplayCounter;
 
 // ---- The selected program and the work -------------------------------------
 
-// The selected NC program (g_ncSelected >= 1) and the work file path.
+// The selected NC program (g_ncSelected >= 1; its path: nc/run_state.h) and
+// the work file path.
 extern int32_t g_ncSelected;
-extern char g_ncPath[256];
 extern char g_workPath[256];
 // The Basic Model's file title (empty: none).
 extern char g_basicModelTitle[256];

@@ -8,7 +8,7 @@
 #include "app/run_step.h"
 #include "config/settings.h"
 #include "config/tool_records.h"
-#include "cutting/grid_frame.h"
+#include "nc/grid_frame.h"
 #include "config/tool_assembly.h"
 #include "nc/nc_state.h"
 #include "work/work_grid.h"

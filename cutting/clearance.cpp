@@ -7,10 +7,11 @@
 #include "config/axis_mapping.h"
 #include "config/numeric.h"
 #include "config/settings.h"
-#include "cutting/grid_frame.h"
 #include "config/tool_assembly.h"
-#include "nc/nc_state.h"
 #include "config/tool_records.h"
+#include "nc/grid_frame.h"
+#include "nc/nc_state.h"
+#include "work/node_range.h"
 #include "work/work_grid.h"
 
 namespace {
@@ -18,30 +19,6 @@ namespace {
 // Samples of one move beyond this count are not taken (a move of absurd
 // length against the move pitch would otherwise never end).
 constexpr double MAX_MOVE_SAMPLES = 2147483647.0;
-// Run modes above this one only display paths.
-constexpr int32_t LAST_CUTTING_RUN_MODE = 3;
-
-struct IndexRange {
-  int32_t first;
-  int32_t last;
-};
-
-bool HasGrid() {
-  return g_workHeights != nullptr && g_cellCoord != nullptr && g_workPitch > 0.0 && g_workNx > 0 && g_workNy > 0;
-}
-
-// The nodes of an extent [low, high] along an axis of count nodes: first =
-// ceil(low / pitch), last = high / pitch truncated toward zero, then clamped
-// to the grid. false when the extent misses the grid (the range may still be
-// empty after clamping: first > last).
-bool ClampIndexRange(double low, double high, int32_t count, IndexRange& range) {
-  const double first = std::ceil(low / g_workPitch);
-  const double last = std::trunc(high / g_workPitch);
-  if (std::isnan(first) || std::isnan(last) || first >= count || last < 0.0) return false;
-  range.first = first < 0.0 ? 0 : static_cast<int32_t>(first);
-  range.last = last > count - 1 ? count - 1 : static_cast<int32_t>(last);
-  return true;
-}
 
 // The half-size of the square the assembly covers, as far as ARBOR CHECK
 // counts its parts.
@@ -129,10 +106,10 @@ float MaxClearZSampled(const double a[3], const double b[3]) {
 
 float MaxClearZInBox(const double a[3], const double b[3]) {
   const double rf = FootprintHalfSize();
-  IndexRange cols{};
-  IndexRange rows{};
-  if (!HasGrid() || !ClampIndexRange(std::min(a[0], b[0]) - rf, std::max(a[0], b[0]) + rf, g_workNx, cols) ||
-      !ClampIndexRange(std::min(a[1], b[1]) - rf, std::max(a[1], b[1]) + rf, g_workNy, rows)) {
+  GridNodeRange cols{};
+  GridNodeRange rows{};
+  if (!WorkGridReady() || !ClampNodeRange(std::min(a[0], b[0]) - rf, std::max(a[0], b[0]) + rf, g_workNx, cols) ||
+      !ClampNodeRange(std::min(a[1], b[1]) - rf, std::max(a[1], b[1]) + rf, g_workNy, rows)) {
     return static_cast<float>(std::max(a[2], b[2]));
   }
   float highest = NO_CLEARANCE_Z;
@@ -147,13 +124,13 @@ float MaxClearZInBox(const double a[3], const double b[3]) {
 
 float ComputeLowestClearZ(const double point[3]) {
   float z = static_cast<float>(point[2]);
-  if (!HasGrid()) return z;
+  if (!WorkGridReady()) return z;
   const double x = point[0];
   const double y = point[1];
   const double rf = FootprintHalfSize();
-  IndexRange cols{};
-  IndexRange rows{};
-  if (!ClampIndexRange(x - rf, x + rf, g_workNx, cols) || !ClampIndexRange(y - rf, y + rf, g_workNy, rows)) {
+  GridNodeRange cols{};
+  GridNodeRange rows{};
+  if (!ClampNodeRange(x - rf, x + rf, g_workNx, cols) || !ClampNodeRange(y - rf, y + rf, g_workNy, rows)) {
     return z;
   }
   const double p = g_workPitch;
@@ -186,28 +163,3 @@ float ComputeMaxClearZAlongMove(const double start[3], const double end[3]) {
   return MaxClearZInBox(a, b);
 }
 
-int32_t FindWorkAboveZInBox(const double cornerA[2], const double cornerB[2], double z, double position[2]) {
-  if (g_workState == 0 || g_runMode > LAST_CUTTING_RUN_MODE || !HasGrid()) return 0;
-  const double zt = ProgramToGridTipZ(z);
-  const double ax = ProgramToGridX(cornerA[0]);
-  const double ay = ProgramToGridY(cornerA[1]);
-  const double bx = ProgramToGridX(cornerB[0]);
-  const double by = ProgramToGridY(cornerB[1]);
-  IndexRange cols{};
-  IndexRange rows{};
-  if (!ClampIndexRange(std::min(ax, bx), std::max(ax, bx), g_workNx, cols) ||
-      !ClampIndexRange(std::min(ay, by), std::max(ay, by), g_workNy, rows)) {
-    return 0;
-  }
-  for (int32_t iy = rows.first; iy <= rows.last; ++iy) {
-    const float* row = g_workHeights + static_cast<int64_t>(iy) * g_workNx;
-    for (int32_t ix = cols.first; ix <= cols.last; ++ix) {
-      if (static_cast<double>(row[ix]) > zt) {
-        position[0] = g_workOrigin[0] + g_cellCoord[ix] - g_nc.workCoordinateOrigin[g_planeAxisIndex1];
-        position[1] = g_workOrigin[1] + g_cellCoord[iy] - g_nc.workCoordinateOrigin[g_planeAxisIndex2];
-        return 1;
-      }
-    }
-  }
-  return 0;
-}

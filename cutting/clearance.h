@@ -23,9 +23,3 @@ float ComputeLowestClearZ(const double point[3]);
 // when that box misses the grid, the higher of the two points' tip heights.
 float ComputeMaxClearZAlongMove(const double start[3], const double end[3]);
 
-// cornerA, cornerB: X, Y in program coordinates; z a tip height in program
-// coordinates. 1 when a node of the rectangle (rows, then columns, upwards)
-// stands above z, with position set to that node in program coordinates;
-// 0 otherwise, position untouched. Always 0 without work and in the
-// path-display run modes (above 3).
-int32_t FindWorkAboveZInBox(const double cornerA[2], const double cornerB[2], double z, double position[2]);

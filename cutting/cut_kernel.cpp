@@ -10,7 +10,7 @@
 #include "config/tool_records.h"
 #include "cutting/cut_results.h"
 #include "cutting/cut_worker_pool.h"
-#include "cutting/grid_frame.h"
+#include "nc/grid_frame.h"
 #include "cutting/neighbour_seams.h"
 #include "config/tool_assembly.h"
 #include "nc/nc_state.h"

@@ -11,14 +11,12 @@
 #include "config/tool_records.h"
 #include "cutting/cut_kernel.h"
 #include "cutting/cut_results.h"
-#include "cutting/grid_frame.h"
+#include "nc/grid_frame.h"
 #include "cutting/neighbour_seams.h"
 #include "config/tool_assembly.h"
 #include "nc/nc_state.h"
 #include "view/view_state.h"
 #include "work/work_grid.h"
-
-double g_moveArcCentre[3] = {0.0, 0.0, 0.0};
 
 namespace {
 
@@ -489,7 +487,6 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
     if (z < h) CutFastNode(sw, ix, iy, index, h, z, endSq);
   }
 }
-
 
 // The ring of nodes within R of the arc's circle inside its angular range,
 // with the end cap; the start cap is left uncut. Each row is scanned outward

@@ -6,9 +6,7 @@
 
 #include <cstdint>
 
-// The arc centre of the move being swept (the run loop copies the arc centre
-// here, with the tool length offset on the tool axis when one is active).
-extern double g_moveArcCentre[3];
+#include "nc/nc_state.h"
 
 // Sweeps the current move (g_nc's start and end positions, motion mode and
 // arc fields) over the grid. Level lines and level arcs in the XY plane are

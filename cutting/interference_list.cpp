@@ -12,7 +12,6 @@
 #include "platform/sound.h"
 #include "view/view_seams.h"
 
-int32_t g_interferenceState = 0;
 int32_t g_interferenceKindRapid = 0;
 int32_t g_interferenceKindArbor = 0;
 int32_t g_interferenceKindOverLength = 0;

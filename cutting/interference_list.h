@@ -10,9 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
-// The record of the current block: 0 nothing pending, 1 a record is pending,
-// 2 the record was written. The block interpreter clears it at each new block.
-extern int32_t g_interferenceState;
+#include "nc/nc_state.h"
 
 // The kinds seen since the last resume, in the order a record lists them
 // (each 0 or 1).

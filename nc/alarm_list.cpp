@@ -1,6 +1,6 @@
 #include "nc/alarm_list.h"
 
-#include "app/command_line.h"
+#include "config/command_line_flags.h"
 #include "config/controller_settings.h"
 #include "config/files.h"
 #include "nc/nc_state.h"

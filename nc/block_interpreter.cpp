@@ -7,15 +7,14 @@
 #include "config/axis_mapping.h"
 #include "config/controller_settings.h"
 #include "config/machine_table.h"
-#include "cutting/interference_list.h"
+#include "config/nc_tool_data.h"
 #include "nc/arcs.h"
 #include "nc/g_codes.h"
 #include "nc/nc_state.h"
-#include "config/nc_tool_data.h"
 #include "nc/neighbour_seams.h"
 #include "nc/offsets.h"
-#include "nc/work_coordinates.h"
 #include "nc/word_values.h"
+#include "nc/work_coordinates.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/run_state.h"
 #include "config/controller_settings.h"
 #include "nc/nc_state.h"
+#include "nc/run_state.h"
 
 namespace {
 

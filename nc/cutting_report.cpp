@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/run_state.h"
 #include "config/axis_mapping.h"
 #include "config/controller_settings.h"
 #include "config/files.h"
@@ -18,6 +17,7 @@
 #include "nc/data_check.h"
 #include "nc/machining_time.h"
 #include "nc/nc_state.h"
+#include "nc/run_state.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/text.h"

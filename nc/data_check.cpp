@@ -4,26 +4,25 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/progress.h"
-#include "app/run_state.h"
 #include "config/axis_mapping.h"
 #include "config/geometry.h"
 #include "config/machine_table.h"
+#include "config/nc_tool_data.h"
 #include "config/plugins.h"
 #include "config/settings.h"
-#include "config/tool_records.h"
-#include "cutting/fast_sweep.h"
 #include "config/tool_assembly.h"
+#include "config/tool_records.h"
 #include "nc/alarm_list.h"
 #include "nc/machining_time.h"
 #include "nc/move_range.h"
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
-#include "config/nc_tool_data.h"
 #include "nc/neighbour_seams.h"
 #include "nc/next_motion.h"
+#include "nc/run_state.h"
 #include "nc/transforms.h"
 #include "work/work_grid.h"
+#include "work/work_hooks.h"
 
 int32_t g_dataCheckMode = DATA_CHECK_STATISTICS;
 double g_pathMax[3] = {-EXTENT_START, -EXTENT_START, -EXTENT_START};
@@ -255,7 +254,7 @@ bool CheckNextMotion(bool progress) {
   TransformEndPoint();
   CheckMoveRange();
   if (g_nc.motionMode == MOTION_NURBS) TransformNurbsPoints();
-  if (progress) UpdateProgress(0);
+  if (progress) CallHook(g_workHooks.updateProgress, 0);
   FollowTransformedMove(g_toolPosition);
   if (g_nc.ncError > 0) return false;
   CheckMove();
@@ -292,9 +291,9 @@ bool CheckNcData(platform::WindowHandle window) {
   const bool progress = g_progressBar != 0 && TextProgram();
   if (progress) {
     if (g_dataCheckMode == DATA_CHECK_STATISTICS) {
-      StartProgress(window, 0, 0, g_ncPath, "データチェック", "Check Data");
+      CallHook(g_workHooks.startProgress, window, 0, 0, g_ncPath, "データチェック", "Check Data");
     } else {
-      StartProgress(window, 0, 0, g_ncPath, "最大最小チェック", "Check Min-Max");
+      CallHook(g_workHooks.startProgress, window, 0, 0, g_ncPath, "最大最小チェック", "Check Min-Max");
     }
   }
   if (g_dataCheckMode == DATA_CHECK_STATISTICS) ResetStatistics();
@@ -313,7 +312,7 @@ bool CheckNcData(platform::WindowHandle window) {
   }
   FinishMachiningRun();
   if (g_nurbsBuffersAllocated != 0) FreeNurbsBuffers();
-  if (progress) EndProgress();
+  if (progress) CallHook(g_workHooks.endProgress);
   CloseAlarmList();
   g_nc.ncDataCheckRunning = 0;
   return opened;

@@ -4,9 +4,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/editor_link.h"
-#include "app/progress.h"
-#include "app/run_state.h"
 #include "config/controller_settings.h"
 #include "config/files.h"
 #include "config/numeric.h"
@@ -14,9 +11,11 @@
 #include "config/settings.h"
 #include "config/table_scan.h"
 #include "config/text_lines.h"
-#include "nc/neighbour_seams.h"
 #include "nc/nc_state.h"
+#include "nc/neighbour_seams.h"
+#include "nc/run_state.h"
 #include "nc/word_values.h"
+#include "work/work_hooks.h"
 
 namespace {
 
@@ -107,7 +106,7 @@ void TakeLine(int32_t bytesTaken) {
   if (g_nc.radiusCompState == 0) ++g_nc.ncExecLineNumber;
   if (g_runMode >= 1 && g_editorShowsNc != 0) StepEditorLine(g_editorKind, g_nc.ncLineNumber);
   g_nc.ncLineLength = static_cast<int32_t>(std::strlen(g_lineBuffer));
-  if (g_progressBar != 0) AddProgress(bytesTaken);
+  if (g_progressBar != 0) CallHook(g_workHooks.addProgress, bytesTaken);
   if (g_replaceRuleCount > 0) ApplyReplaceTable(g_nc.ncLineLength);
 }
 
@@ -325,3 +324,5 @@ void ReadPluginPathRecord(int32_t& delivered) {
                            &g_nc.pluginRecordFeed, g_nc.readPluginLineText, g_nc.pluginRecordExtra, &delivered);
   g_nc.readPluginLineText[PLUGIN_LINE_TEXT_BYTES - 1] = '\0';
 }
+
+int32_t g_editorShowsNc = 0;

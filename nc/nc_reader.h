@@ -58,3 +58,6 @@ int32_t RoundToNcUnits(double value);
 // g_nc; delivered 0 when no record came (or no reader entry is there). The
 // record's line text is NUL-terminated afterwards.
 void ReadPluginPathRecord(int32_t& delivered);
+
+// 1 when the tracked editor shows the selected NC program.
+extern int32_t g_editorShowsNc;

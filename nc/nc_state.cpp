@@ -4,14 +4,13 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/run_state.h"
 #include "config/axis_mapping.h"
 #include "config/controller_settings.h"
 #include "config/geometry.h"
-#include "config/tool_records.h"
-#include "cutting/cut_results.h"
-#include "cutting/interference_list.h"
 #include "config/nc_tool_data.h"
+#include "config/tool_records.h"
+#include "nc/run_state.h"
+#include "work/work_grid.h"
 
 NcState g_nc;
 
@@ -159,3 +158,7 @@ void SelectPlaneAxes() {
   g_nc.planeAxis2 = choice.axis2;
   g_nc.planeNormalAxis = choice.normal;
 }
+
+int32_t g_interferenceState = 0;
+
+double g_moveArcCentre[3] = {0.0, 0.0, 0.0};

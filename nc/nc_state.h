@@ -289,3 +289,11 @@ void TakeControllerPlane(int32_t planeCode);
 // The controller table's defaults: no rotation or scaling centre, no radius
 // offset interference.
 void ResetControllerNcState();
+
+// The record of the current block: 0 nothing pending, 1 a record is pending,
+// 2 the record was written. The block interpreter clears it at each new block.
+extern int32_t g_interferenceState;
+
+// The arc centre of the move being swept (the run loop copies the arc centre
+// here, with the tool length offset on the tool axis when one is active).
+extern double g_moveArcCentre[3];

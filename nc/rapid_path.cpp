@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "app/run_state.h"
 #include "config/controller_settings.h"
 #include "config/machine_table.h"
 #include "config/settings.h"
-#include "cutting/clearance.h"
+#include "nc/grid_frame.h"
 #include "nc/nc_state.h"
+#include "nc/run_state.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "nc/work_coordinates.h"
 
-#include "app/run_state.h"
 #include "config/controller_settings.h"
 #include "nc/nc_state.h"
 #include "nc/offsets.h"
+#include "nc/run_state.h"
 #include "nc/word_values.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cutting/clearance.h"
-#include "cutting/grid_frame.h"
+#include "nc/grid_frame.h"
 #include "tool_fixture.h"
 
 namespace {
