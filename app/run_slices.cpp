@@ -7,11 +7,11 @@
 #include "app/main_window.h"
 #include "app/menu_state.h"
 #include "app/progress.h"
+#include "app/run_control.h"
 #include "app/run_seams.h"
 #include "app/run_state.h"
 #include "app/run_stops.h"
 #include "config/settings.h"
-#include "cutting/run_control.h"
 #include "platform/clock.h"
 
 namespace {

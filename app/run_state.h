@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "nc/run_state.h"
+#include "cutting/run_state.h"
 
 // ---- Run modes and the run's main flags (the mode: nc/run_state.h) --------
 
@@ -22,9 +22,6 @@ extern int32_t g_runStoppedShort;
 extern int32_t g_alarmToLog;       // alarms go to the log, not to message boxes
 extern int32_t g_hideRapidPath;    // Shift was held at the start: the path leaves out rapid moves
 extern int32_t g_overloadAlarm;    // a LIMIT or LIMITS value was exceeded in this run
-extern int32_t g_overloadCutDirection;  // the CutDirection of the step that exceeded it
-// 0 none, 1 cutting, 2 feed move in the air, 4 interference or alarm pending.
-extern int32_t g_runAlarmState;
 
 // Pause and partner state read by the title, the status bar and the progress display.
 extern int32_t g_waitingForGo;        // paused, waiting for G or the abort key (blinks)
@@ -44,11 +41,8 @@ extern int32_t g_runTimerBusy;      // a run timer message is being handled
 
 // ---- The move being carried out --------------------------------------------
 
-extern double g_previousToolPosition[3];  // the control point before the current step
 extern double g_cutPosition[3];           // the step as the kernel takes it: X, Y less the grid origin
 extern double g_moveDelta[3];             // end minus start machine position
-extern int32_t g_currentMoveRapid;        // the move counts as rapid for the interference test
-extern int32_t g_rapidMoveHasZ;           // a G00/G01 along the tool axis only
 extern double g_cutAmount;                // removed volume per mm of travel of the last step
 extern double g_cutTorque;                // its moment per mm of travel
 

@@ -2,10 +2,12 @@
 
 #include "app/main_window.h"
 #include "app/progress.h"
+#include "app/run_control.h"
 #include "app/title_status.h"
 #include "config/config_hooks.h"
 #include "config/run_state.h"
 #include "cutting/cut_worker_pool.h"
+#include "cutting/cutting_hooks.h"
 #include "nc/nc_state.h"
 #include "view/info_panel.h"
 #include "view/overlays.h"
@@ -47,6 +49,7 @@ void InstallShellHooks() {
       .resetNcControllerState = ResetControllerNcState,
       .selectPlaneAxes = SelectPlaneAxes,
   };
+  g_cuttingHooks = {.repaintToolDisplay = RepaintToolDisplayWindow};
   g_workHooks = {
       .startProgress = StartProgress,
       .addProgress = AddProgress,

@@ -19,8 +19,6 @@
 #include "view/view_state.h"
 #include "work/work_grid.h"
 
-int32_t g_minimized = 0;
-
 namespace {
 
 const char* Text(const char* english, const char* japanese) { return g_languageEnglish != 0 ? english : japanese; }

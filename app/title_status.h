@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "platform/window.h"
-
-// 1 while the main window is minimised (always in no-display mode).
-extern int32_t g_minimized;
+#include "cutting/run_state.h"
 
 // The longest title, in bytes (cut on a character boundary).
 constexpr size_t WINDOW_TITLE_LIMIT = 255;

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <string>
 
-#include "app/run_state.h"
 #include "config/controller_settings.h"
 #include "config/exit_status.h"
 #include "config/language.h"
 #include "config/log.h"
 #include "cutting/cut_results.h"
 #include "cutting/neighbour_seams.h"
+#include "cutting/run_state.h"
 #include "nc/nc_state.h"
 #include "platform/message_box.h"
 

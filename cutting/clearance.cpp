@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/run_state.h"
 #include "config/axis_mapping.h"
 #include "config/numeric.h"
 #include "config/settings.h"
 #include "config/tool_assembly.h"
 #include "config/tool_records.h"
+#include "cutting/run_state.h"
 #include "nc/grid_frame.h"
 #include "nc/nc_state.h"
 #include "work/node_range.h"

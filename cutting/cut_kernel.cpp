@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/title_status.h"
-#include "app/run_state.h"
 #include "config/controller_settings.h"
 #include "config/settings.h"
+#include "config/tool_assembly.h"
 #include "config/tool_records.h"
 #include "cutting/cut_results.h"
 #include "cutting/cut_worker_pool.h"
-#include "nc/grid_frame.h"
 #include "cutting/neighbour_seams.h"
-#include "config/tool_assembly.h"
+#include "cutting/run_state.h"
+#include "nc/grid_frame.h"
 #include "nc/nc_state.h"
 #include "view/projection.h"
 #include "view/view_state.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/run_state.h"
 #include "config/tool_records.h"
+#include "cutting/run_state.h"
 
 uint32_t g_cutDone = 0;
 int32_t g_contactState = 0;

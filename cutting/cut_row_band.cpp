@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/title_status.h"
-#include "app/run_state.h"
 #include "config/controller_settings.h"
 #include "config/settings.h"
+#include "config/tool_assembly.h"
 #include "cutting/cut_kernel.h"
 #include "cutting/cut_results.h"
 #include "cutting/cut_worker_pool.h"
 #include "cutting/neighbour_seams.h"
-#include "config/tool_assembly.h"
+#include "cutting/run_state.h"
 #include "nc/nc_state.h"
-#include "view/view_state.h"
 #include "work/work_grid.h"
 
 namespace {

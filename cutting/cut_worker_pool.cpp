@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <new>
 
-#include "app/run_state.h"
 #include "config/log.h"
 #include "config/settings.h"
 #include "config/thread_buffers.h"
 #include "config/tool_records.h"
 #include "cutting/cut_kernel.h"
 #include "cutting/cut_results.h"
+#include "cutting/run_state.h"
 #include "work/work_grid.h"
 
 WorkerBand* g_cutWorkers = nullptr;

@@ -3,19 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/run_state.h"
-#include "app/title_status.h"
 #include "config/controller_settings.h"
 #include "config/geometry.h"
 #include "config/settings.h"
+#include "config/tool_assembly.h"
 #include "config/tool_records.h"
 #include "cutting/cut_kernel.h"
 #include "cutting/cut_results.h"
-#include "nc/grid_frame.h"
 #include "cutting/neighbour_seams.h"
-#include "config/tool_assembly.h"
+#include "cutting/run_state.h"
+#include "nc/grid_frame.h"
 #include "nc/nc_state.h"
-#include "view/view_state.h"
 #include "work/work_grid.h"
 
 namespace {

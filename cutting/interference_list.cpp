@@ -1,16 +1,15 @@
 #include "cutting/interference_list.h"
 
-#include "app/command_line.h"
-#include "app/run_state.h"
+#include "config/command_line_flags.h"
 #include "config/files.h"
 #include "config/settings.h"
 #include "config/table_scan.h"
 #include "cutting/cut_results.h"
-#include "cutting/run_control.h"
+#include "cutting/cutting_hooks.h"
+#include "cutting/run_state.h"
 #include "nc/nc_state.h"
 #include "platform/process.h"
 #include "platform/sound.h"
-#include "view/view_seams.h"
 
 int32_t g_interferenceKindRapid = 0;
 int32_t g_interferenceKindArbor = 0;
@@ -125,7 +124,7 @@ void WriteInterferenceRecord() {
   }
   if (g_interferenceFile != nullptr) WriteRecord(g_interferenceFile);
   g_runAlarmState = 0;
-  RepaintToolDisplayWindow(g_noDisplay == 0);
+  CallHook(g_cuttingHooks.repaintToolDisplay, g_noDisplay == 0);
   if (g_soundOn != 0) platform::PlayErrorSound();
   g_interferenceState = 2;
 }

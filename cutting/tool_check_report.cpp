@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <string>
 
-#include "app/run_state.h"
 #include "config/files.h"
 #include "config/language.h"
+#include "config/nc_tool_data.h"
 #include "config/settings.h"
+#include "config/tool_assembly.h"
 #include "config/tool_records.h"
 #include "cutting/cut_results.h"
 #include "cutting/neighbour_seams.h"
-#include "config/tool_assembly.h"
-#include "config/nc_tool_data.h"
+#include "cutting/run_state.h"
 #include "platform/process.h"
 
 FILE* g_toolCheckFile = nullptr;

@@ -19,7 +19,6 @@ double g_viewCentreX = 0.0;
 double g_viewCentreY = 0.0;
 double g_viewCentreZ = 0.0;
 double g_eyeDistance = DEFAULT_EYE_DISTANCE;
-int32_t g_displayStep = 1;
 
 int32_t g_visibleCells = 0;
 int32_t g_visibleCellsLastColumn = 0;
@@ -30,9 +29,6 @@ float g_discolorLower[3] = {0.0f, 0.0f, 0.0f};
 float g_discolorUpper[3] = {0.0f, 0.0f, 0.0f};
 int32_t g_discolorUserSet[3] = {0, 0, 0};
 int32_t g_discolorBandCount = 0;
-
-float g_stopCellZ = 0.0f;
-int32_t g_watchCellExactZ = 0;
 
 int32_t g_mouseCellX = -1;
 int32_t g_mouseCellY = 0;

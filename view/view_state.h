@@ -17,6 +17,7 @@
 #include "platform/window.h"
 #include "config/cursors_pens.h"
 #include "work/work_grid.h"
+#include "cutting/run_state.h"
 
 // Back-to-front traversal of one axis of the displayed quads.
 struct DrawOrderAxis {
@@ -94,7 +95,6 @@ extern double g_viewCentreY;
 extern double g_viewCentreZ;   // absolute Z
 extern double g_eyeDistance;   // perspective eye distance (mm)
 inline constexpr double DEFAULT_EYE_DISTANCE = 300.0;
-extern int32_t g_displayStep;  // grid cells per displayed quad edge (>= 1)
 
 // Visible grid nodes: first and last column and row.
 extern int32_t g_visibleCells;             // first visible column
@@ -108,9 +108,6 @@ extern float g_discolorLower[3];
 extern float g_discolorUpper[3];
 extern int32_t g_discolorUserSet[3];
 extern int32_t g_discolorBandCount;
-
-extern float g_stopCellZ;
-extern int32_t g_watchCellExactZ;
 
 // The mouse over the view: the node under it (x -1 when none), the cursor
 // before the last look-up, and the world point under it on the view plane

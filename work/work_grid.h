@@ -123,6 +123,6 @@ void UpdateDerivedWorkGeometry();
 extern int32_t g_watchedCellLine;  // the NC line that last cut the watched cell
 extern int32_t g_paintMarkState;  // 2 once the kernel painted marks
 
-// The stop cell: node index (cell count + 1 when none), its height when
-// picked, and 1 when it counts only while it still has that height.
+// The stop cell: node index (cell count + 1 when none); its height and exact
+// flag: cutting/run_state.h.
 extern int64_t g_stopCell;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/run_control.h"
 #include "app/run_seams.h"
 #include "app/run_state.h"
 #include "app/run_stops.h"
@@ -17,14 +18,13 @@
 #include "config/controller_settings.h"
 #include "config/language.h"
 #include "config/settings.h"
+#include "config/tool_assembly.h"
 #include "config/tool_records.h"
 #include "cutting/alarms.h"
 #include "cutting/cut_results.h"
 #include "cutting/interference_list.h"
 #include "cutting/neighbour_seams.h"
-#include "cutting/run_control.h"
 #include "cutting/tool_check_report.h"
-#include "config/tool_assembly.h"
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
 #include "work/work_grid.h"

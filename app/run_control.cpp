@@ -1,4 +1,4 @@
-#include "cutting/run_control.h"
+#include "app/run_control.h"
 
 #include <cstdio>
 #include <cstring>
@@ -31,9 +31,9 @@
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
-#include "platform/text.h"
 #include "platform/sound.h"
 #include "platform/status_bar.h"
+#include "platform/text.h"
 #include "view/info_panel.h"
 #include "view/overlays.h"
 #include "view/projection.h"

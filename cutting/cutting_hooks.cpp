@@ -1,0 +1,3 @@
+#include "cutting/cutting_hooks.h"
+
+CuttingHooks g_cuttingHooks;
