@@ -274,7 +274,7 @@ void RunCase(const Options& options, const fs::path& root, const Program& progra
       Format("-P(%.3f,%.3f)", pitch, pitch),
       (root / (program.name + ".nc")).string(),
       "-O",
-      program.name + ".dmf"};
+      program.name + (fast ? "-fast" : "-stepped") + Format("-%.2f.dmf", pitch)};
   std::vector<RunResult> runs;
   for (int32_t i = 0; i < options.repeat; ++i) runs.push_back(RunChild(options, folder, args));
   std::sort(runs.begin(), runs.end(), [](const RunResult& a, const RunResult& b) { return a.seconds < b.seconds; });
