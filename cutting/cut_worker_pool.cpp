@@ -1,6 +1,8 @@
 #include "cutting/cut_worker_pool.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <new>
 
@@ -18,6 +20,7 @@ int32_t g_cutWorkerCount = 0;
 WorkerBand g_inlineBand;
 int32_t g_cutBandCount = 0;
 uint32_t g_cutStampSerial = 0;
+int64_t g_cutPoolMinWeight = kCutPoolMinWeight;
 
 namespace {
 
@@ -119,15 +122,42 @@ void MergeBandResults(const WorkerBand* bands, int32_t count) {
   for (int32_t i = 0; i < count; ++i) ApplyDeferredMarks(bands, count, i);
 }
 
-// The calling thread's wait for a band of a stamp: the slowest band is at
-// most one band's rows behind, so it polls with a processor yield rather
-// than sleeping and being woken; then it parks the worker.
-void WaitForBand(WorkerBand& band) {
-  while (platform::LoadState(band.state) == platform::kWorkerRun) platform::YieldProcessor();
-  platform::WaitUntilDoneAndPark(band.state);
+// The nodes of row y of the box that lie in the footprint disc, plus one for
+// the row itself: the weight by which the rows are split over the bands.
+int64_t RowWeight(const StampDisc& disc, int32_t firstColumn, int32_t lastColumn, int32_t y) {
+  const double dy = y - disc.centreY;
+  const double reach = disc.radius * disc.radius - dy * dy;
+  if (reach < 0.0) return 1;
+  const double half = std::sqrt(reach);
+  const double lo = std::max(static_cast<double>(firstColumn), std::ceil(disc.centreX - half));
+  const double hi = std::min(static_cast<double>(lastColumn), std::floor(disc.centreX + half));
+  return hi >= lo ? static_cast<int64_t>(hi - lo) + 2 : 1;
 }
 
 }  // namespace
+
+int64_t BoxWeight(const StampDisc& disc, int32_t firstColumn, int32_t lastColumn, int32_t y0, int32_t y1) {
+  int64_t total = 0;
+  for (int32_t y = y0; y <= y1; ++y) total += RowWeight(disc, firstColumn, lastColumn, y);
+  return total;
+}
+
+void SplitBandsByArea(const StampDisc& disc, int32_t firstColumn, int32_t lastColumn, int32_t y0, int32_t y1,
+                      int64_t total, int32_t k, WorkerBand* bands) {
+  constexpr int32_t kNoRows = INT32_MIN;
+  for (int32_t i = 0; i < k; ++i) bands[i].lastRow = kNoRows;
+  int64_t before = 0;
+  for (int32_t y = y0; y <= y1; ++y) {
+    const int64_t weight = RowWeight(disc, firstColumn, lastColumn, y);
+    const int64_t band = std::min<int64_t>(k - 1, (k * (2 * before + weight)) / (2 * total));
+    bands[band].lastRow = y;
+    before += weight;
+  }
+  for (int32_t i = 0; i < k; ++i) {
+    bands[i].firstRow = i == 0 ? y0 : bands[i - 1].lastRow + 1;
+    if (bands[i].lastRow == kNoRows) bands[i].lastRow = bands[i].firstRow - 1;
+  }
+}
 
 void AllocateCutWorkers() {
   FreeCutWorkers();
@@ -183,25 +213,22 @@ void StopCutWorkerPool() {
   g_cutBandCount = 0;
 }
 
-void SplitBandRows(int32_t y0, int32_t y1, int32_t k, int32_t i, int32_t* firstRow, int32_t* lastRow) {
-  if (y1 < y0) {
-    *firstRow = y0;
-    *lastRow = y0 - 1;
-    return;
-  }
-  const int64_t span = static_cast<int64_t>(y1) - y0;
-  *firstRow = i == 0 ? y0 : static_cast<int32_t>(y0 + (i * span) / k + 1);
-  *lastRow = static_cast<int32_t>(y0 + ((i + 1) * span) / k);
-}
-
-void CutStampRows(int32_t y0, int32_t y1) {
-  const bool pooled = g_cutBandCount > 0 && !g_fastMode;
+void CutStampRows(int32_t y0, int32_t y1, const StampDisc& disc) {
+  const int32_t x0 = g_cutStamp.firstColumn, x1 = g_cutStamp.lastColumn;
+  const bool poolRuns = g_cutBandCount > 0 && !g_fastMode;
+  const int64_t total = poolRuns ? BoxWeight(disc, x0, x1, y0, y1) : 0;
+  const bool pooled = poolRuns && total >= std::max<int64_t>(g_cutPoolMinWeight, 1);
   WorkerBand* bands = pooled ? g_cutWorkers : &g_inlineBand;
   const int32_t count = pooled ? g_cutBandCount : 1;
   ++g_cutStampSerial;
+  if (pooled) {
+    SplitBandsByArea(disc, x0, x1, y0, y1, total, count, bands);
+  } else {
+    g_inlineBand.firstRow = y0;
+    g_inlineBand.lastRow = std::max(y1, y0 - 1);
+  }
   for (int32_t i = 0; i < count; ++i) {
     WorkerBand& band = bands[i];
-    SplitBandRows(y0, y1, count, i, &band.firstRow, &band.lastRow);
     PrepareBandBuffers(band, g_cutKernelGrid.nx);
     StartBandResults(&band.results);
     if (band.isThread) {
@@ -211,7 +238,7 @@ void CutStampRows(int32_t y0, int32_t y1) {
     }
   }
   for (int32_t i = 0; i < count; ++i) {
-    if (bands[i].isThread) WaitForBand(bands[i]);
+    if (bands[i].isThread) platform::WaitUntilDoneAndPark(bands[i].state);
   }
   MergeBandResults(bands, count);
 }
