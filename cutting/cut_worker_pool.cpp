@@ -215,7 +215,7 @@ void StopCutWorkerPool() {
 
 void CutStampRows(int32_t y0, int32_t y1, const StampDisc& disc) {
   const int32_t x0 = g_cutStamp.firstColumn, x1 = g_cutStamp.lastColumn;
-  const bool poolRuns = g_cutBandCount > 0 && !g_fastMode;
+  const bool poolRuns = g_cutBandCount > 1 && !g_fastMode;
   const int64_t total = poolRuns ? BoxWeight(disc, x0, x1, y0, y1) : 0;
   const bool pooled = poolRuns && total >= std::max<int64_t>(g_cutPoolMinWeight, 1);
   WorkerBand* bands = pooled ? g_cutWorkers : &g_inlineBand;

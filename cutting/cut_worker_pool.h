@@ -67,7 +67,7 @@ constexpr int64_t kCutPoolMinWeight = 4096;
 extern int64_t g_cutPoolMinWeight;  // kCutPoolMinWeight; tests lower it
 
 // Cuts box rows y0..y1 of the published stamp: over the pool's bands when a
-// pool runs, the run is not FAST and the box weighs at least
+// pool of more than one band runs, the run is not FAST and the box weighs at least
 // g_cutPoolMinWeight, else in g_inlineBand; then merges the bands' results
 // into the cut results in band order.
 void CutStampRows(int32_t y0, int32_t y1, const StampDisc& disc);

@@ -25,18 +25,27 @@ void WorkerMain(WorkerThread& worker, const ThreadEntry& entry) {
 }
 
 // Waits until the word holds a value for which `wanted` is true and returns
-// it: spins for up to kStateSpinMicroseconds, then sleeps. The sleeper count
-// is raised before the value is read again, and a store reads the count after
-// its value (both sequentially consistent), so that either the sleeper sees
-// the new value or the store sees the sleeper and wakes it.
+// it: spins with a pause for kStatePauseRounds reads, then yields the
+// processor between reads (another thread that waits for a processor, such
+// as a preempted band, runs first) until kStateSpinMicroseconds have passed,
+// then sleeps. The sleeper count is raised before the value is read again,
+// and a store reads the count after its value (both sequentially
+// consistent): either the sleeper sees the new value or the store sees the
+// sleeper and wakes it.
 template <typename Wanted>
 int32_t WaitForState(const StateWord& word, Wanted wanted) {
+  constexpr uint32_t kStatePauseRounds = 256;
   const auto spinEnd = std::chrono::steady_clock::now() + std::chrono::microseconds(kStateSpinMicroseconds);
-  for (uint32_t round = 1;; ++round) {
+  for (uint32_t round = 0;; ++round) {
     const int32_t current = word.value.load(std::memory_order_acquire);
     if (wanted(current)) return current;
-    PauseProcessor();
-    if (round % 64 == 0 && std::chrono::steady_clock::now() >= spinEnd) break;
+    if (round < kStatePauseRounds) {
+      PauseProcessor();
+    } else if (std::chrono::steady_clock::now() < spinEnd) {
+      YieldProcessor();
+    } else {
+      break;
+    }
   }
   word.sleepers.fetch_add(1, std::memory_order_seq_cst);
   int32_t current = word.value.load(std::memory_order_seq_cst);

@@ -19,9 +19,10 @@ constexpr int32_t kThreadStillActive = 259;
 // One word per worker, written by the controlling thread and by the worker.
 // A store publishes everything the storing thread wrote before it (release);
 // a load or a wait that sees the value sees those writes (acquire). A wait
-// first spins on the word for up to kStateSpinMicroseconds with a pause
-// instruction, so that work handed over at once costs no system call, and
-// then sleeps; a store wakes only when a thread sleeps on the word.
+// first spins on the word, a short while with a pause instruction and then
+// yielding the processor, up to kStateSpinMicroseconds in all, so that work
+// handed over at once costs no sleep and wake-up, and then sleeps; a store
+// wakes only when a thread sleeps on the word.
 
 enum WorkerState : int32_t {
   kWorkerParked = 0,  // waiting for work; set by the controller
@@ -32,7 +33,7 @@ enum WorkerState : int32_t {
 
 constexpr int32_t kStateSpinMicroseconds = 100;
 
-struct StateWord {
+struct alignas(64) StateWord {  // a cache line of its own: waiters spin on it
   std::atomic<int32_t> value{kWorkerParked};
   mutable std::atomic<int32_t> sleepers{0};  // threads asleep on value, or about to be
 };
