@@ -1,6 +1,7 @@
 #include "cutting/cut_worker_pool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +19,8 @@
 WorkerBand* g_cutWorkers = nullptr;
 int32_t g_cutWorkerCount = 0;
 WorkerBand g_inlineBand;
+WorkerBand* g_cutChunks = nullptr;
+int32_t g_cutChunkCount = 0;
 int32_t g_cutBandCount = 0;
 uint32_t g_cutStampSerial = 0;
 int64_t g_cutPoolMinWeight = kCutPoolMinWeight;
@@ -73,6 +76,17 @@ void ApplyDeferredMarks(const WorkerBand* bands, int32_t count, int32_t i) {
   for (int64_t node : band.marksBelow) {
     if (below != nullptr && below->firstRowCutStamp[node - rowStart] == g_cutStampSerial) continue;
     attributes[node] |= PENKI_MARK;
+  }
+}
+
+// The next chunk of the current stamp to be taken.
+std::atomic<int32_t> g_nextChunk{0};
+
+// Takes chunks of the current stamp and cuts them until none is left.
+void CutChunks() {
+  for (int32_t i = g_nextChunk.fetch_add(1, std::memory_order_relaxed); i < g_cutChunkCount;
+       i = g_nextChunk.fetch_add(1, std::memory_order_relaxed)) {
+    CutRowBandWorker(&g_cutChunks[i]);
   }
 }
 
@@ -163,13 +177,20 @@ void AllocateCutWorkers() {
   FreeCutWorkers();
   if (g_threadNc < 1) return;
   g_cutWorkers = new (std::nothrow) WorkerBand[g_threadNc];
-  if (g_cutWorkers != nullptr) g_cutWorkerCount = g_threadNc;
+  g_cutChunks = new (std::nothrow) WorkerBand[static_cast<size_t>(g_threadNc) * kCutChunksPerBand];
+  if (g_cutWorkers != nullptr && g_cutChunks != nullptr) {
+    g_cutWorkerCount = g_threadNc;
+  } else {
+    FreeCutWorkers();
+  }
 }
 
 void FreeCutWorkers() {
   StopCutWorkerPool();
   delete[] g_cutWorkers;
+  delete[] g_cutChunks;
   g_cutWorkers = nullptr;
+  g_cutChunks = nullptr;
   g_cutWorkerCount = 0;
 }
 
@@ -183,7 +204,10 @@ void StartCutWorkerPool() {
     band.isThread = 1;
     platform::StoreState(band.state, platform::kWorkerRun);
     const platform::ThreadStatus status = platform::StartWorker(
-        g_threadHandles[started], [&band](const platform::StopFlag&) { return CutRowBandWorker(&band); });
+        g_threadHandles[started], [&band](const platform::StopFlag&) {
+          while (platform::FinishAndWaitForWork(band.state) == platform::kWorkerRun) CutChunks();
+          return 0;
+        });
     if (status == platform::ThreadStatus::Ok) ++started;
   }
   if (started < bands - 1) {
@@ -219,27 +243,29 @@ void CutStampRows(int32_t y0, int32_t y1, const StampDisc& disc) {
   const bool poolRuns = g_cutBandCount > 1 && !g_fastMode;
   const int64_t total = poolRuns ? BoxWeight(disc, x0, x1, y0, y1) : 0;
   const bool pooled = poolRuns && total >= std::max<int64_t>(g_cutPoolMinWeight, 1);
-  WorkerBand* bands = pooled ? g_cutWorkers : &g_inlineBand;
-  const int32_t count = pooled ? g_cutBandCount : 1;
   ++g_cutStampSerial;
-  if (pooled) {
-    SplitBandsByArea(disc, x0, x1, y0, y1, total, count, bands);
-  } else {
+  if (!pooled) {
     g_inlineBand.firstRow = y0;
     g_inlineBand.lastRow = std::max(y1, y0 - 1);
+    PrepareBandBuffers(g_inlineBand, g_cutKernelGrid.nx);
+    StartBandResults(&g_inlineBand.results);
+    CutRowBandWorker(&g_inlineBand);
+    MergeBandResults(&g_inlineBand, 1);
+    return;
   }
-  for (int32_t i = 0; i < count; ++i) {
-    WorkerBand& band = bands[i];
-    PrepareBandBuffers(band, g_cutKernelGrid.nx);
-    StartBandResults(&band.results);
-    if (band.isThread) {
-      platform::StoreState(band.state, platform::kWorkerRun);
-    } else {
-      CutRowBandWorker(&band);
-    }
+  g_cutChunkCount = g_cutBandCount * kCutChunksPerBand;
+  SplitBandsByArea(disc, x0, x1, y0, y1, total, g_cutChunkCount, g_cutChunks);
+  for (int32_t i = 0; i < g_cutChunkCount; ++i) {
+    PrepareBandBuffers(g_cutChunks[i], g_cutKernelGrid.nx);
+    StartBandResults(&g_cutChunks[i].results);
   }
-  for (int32_t i = 0; i < count; ++i) {
-    if (bands[i].isThread) platform::WaitUntilDoneAndPark(bands[i].state);
+  g_nextChunk.store(0, std::memory_order_relaxed);
+  for (int32_t i = 0; i < g_cutBandCount; ++i) {
+    if (g_cutWorkers[i].isThread) platform::StoreState(g_cutWorkers[i].state, platform::kWorkerRun);
   }
-  MergeBandResults(bands, count);
+  CutChunks();
+  for (int32_t i = 0; i < g_cutBandCount; ++i) {
+    if (g_cutWorkers[i].isThread) platform::WaitUntilDoneAndPark(g_cutWorkers[i].state);
+  }
+  MergeBandResults(g_cutChunks, g_cutChunkCount);
 }

@@ -1,10 +1,10 @@
-// The kernel worker pool: the rows of one stamp cut on k row bands at once,
-// k - 1 on worker threads and the last on the calling (UI) thread. The rows
-// are split by the nodes of the footprint disc they hold, so that the bands
-// take about equally long. A worker that finished its band spins on its
-// state word for a short while, where the next stamp usually finds it, and
-// then sleeps on it (using no processor time); workers live from the start of
-// a run that is not FAST to its end.
+// The kernel worker pool: the rows of one stamp cut on k threads at once,
+// k - 1 workers and the calling (UI) thread. The rows are split into chunks
+// by the nodes of the footprint disc they hold, which the threads take in
+// turn, so that they finish at about the same time. A worker that finished
+// spins on its state word for a short while, where the next stamp usually
+// finds it, and then sleeps on it (using no processor time); workers live
+// from the start of a run that is not FAST to its end.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include "cutting/cut_row_band.h"
 #include "platform/threads.h"
 
-// One band of a stamp.
+// One band of a stamp: a worker's state word, or a chunk of rows and its results.
 struct WorkerBand {
   int32_t firstRow = 0;   // rows of the current stamp, inclusive;
   int32_t lastRow = -1;   // empty when firstRow > lastRow
@@ -31,10 +31,19 @@ struct WorkerBand {
 };
 
 // The band array of the pool (g_threadNc records, allocated with the thread
-// buffers) and the band of a stamp without pool, covering all rows.
+// buffers: the workers' state words) and the band of a stamp without pool,
+// covering all rows.
 extern WorkerBand* g_cutWorkers;
 extern int32_t g_cutWorkerCount;  // records in g_cutWorkers
 extern WorkerBand g_inlineBand;
+// A pooled stamp's rows are split into kCutChunksPerBand chunks per band of
+// the pool, each cut as a band of its own by whichever thread takes it next
+// (the workers and the calling thread take them in turn from a shared count),
+// so that a thread the system holds back delays the stamp by one chunk, not
+// by a band. The chunks' results merge in row order.
+constexpr int32_t kCutChunksPerBand = 4;
+extern WorkerBand* g_cutChunks;   // g_cutWorkerCount * kCutChunksPerBand records
+extern int32_t g_cutChunkCount;   // chunks of the current stamp
 // Bands of the running pool (its workers + 1); 0 while no pool runs.
 extern int32_t g_cutBandCount;
 // The number of the current stamp, kept by the dispatch.
@@ -66,10 +75,10 @@ struct StampDisc {
 constexpr int64_t kCutPoolMinWeight = 4096;
 extern int64_t g_cutPoolMinWeight;  // kCutPoolMinWeight; tests lower it
 
-// Cuts box rows y0..y1 of the published stamp: over the pool's bands when a
-// pool of more than one band runs, the run is not FAST and the box weighs at least
-// g_cutPoolMinWeight, else in g_inlineBand; then merges the bands' results
-// into the cut results in band order.
+// Cuts box rows y0..y1 of the published stamp: in chunks over the pool's
+// threads when a pool of more than one band runs, the run is not FAST and the
+// box weighs at least g_cutPoolMinWeight, else in g_inlineBand; then merges
+// the chunks' results into the cut results in row order.
 void CutStampRows(int32_t y0, int32_t y1, const StampDisc& disc);
 
 // The weight of box rows y0..y1, columns firstColumn..lastColumn: per row the

@@ -221,9 +221,9 @@ TEST_F(CutPoolTest, FineGridStampsMatchOneBand) {
         UseTool(TOOL_KIND_BALL, {1.0f, 0.5f});
       }
       const double x = 2.0 + 0.13 * n, y = 7.5 + 3.0 * std::sin(n * 0.1);
-      g_cutWorkers[0].firstRow = -7;
+      if (bands > 1) g_cutChunks[0].firstRow = -7;
       StampAt(x, y, 9.2 + 0.01 * n, 0.13, 0.3 * std::cos(n * 0.1), n % 3 == 0 ? -0.05 : 0.0);
-      pooled += g_cutWorkers[0].firstRow != -7;
+      if (bands > 1) pooled += g_cutChunks[0].firstRow != -7;
       perStamp.push_back(static_cast<int64_t>(g_cutDone) | static_cast<int64_t>(g_paintMarkState) << 8);
       perStamp.push_back(g_cutDirection);
     }
@@ -255,8 +255,9 @@ TEST_F(CutPoolTest, SmallBoxesAreCutInline) {
   UseTool(TOOL_KIND_BALL, {8.0f, 4.0f});
   StampAt(10.0, 10.0, 4.8);  // radius 80 nodes: about 20,000
   EXPECT_EQ(g_inlineBand.firstRow, 190) << "the large box went to the bands";
-  EXPECT_EQ(g_cutWorkers[0].firstRow, 120);
-  EXPECT_EQ(g_cutWorkers[3].lastRow, 280);
+  EXPECT_EQ(g_cutChunkCount, 4 * kCutChunksPerBand);
+  EXPECT_EQ(g_cutChunks[0].firstRow, 120);
+  EXPECT_EQ(g_cutChunks[g_cutChunkCount - 1].lastRow, 280);
   StopPool();
 }
 
