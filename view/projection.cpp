@@ -10,63 +10,7 @@
 #include "view/view_state.h"
 #include "work/work_grid.h"
 
-int32_t TruncateToScreen32(double value) {
-  if (std::isnan(value)) return std::numeric_limits<int32_t>::min();
-  if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-  if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(value);
-}
-
-int16_t TruncateToScreen16(double value) {
-  if (std::isnan(value)) return std::numeric_limits<int16_t>::min();
-  if (value >= 32767.0) return std::numeric_limits<int16_t>::max();
-  if (value <= -32768.0) return std::numeric_limits<int16_t>::min();
-  return static_cast<int16_t>(value);
-}
-
 namespace {
-
-bool ExactQuarterA() {
-  const double a = g_view.appliedA;
-  return a == 0.0 || a == 90.0 || a == 180.0 || a == 270.0;
-}
-
-// Screen position (as doubles, before truncation) of a point at dx, dz from
-// the rotation centre whose row terms sin A * dy and cos A * dy are given.
-// The grid projection hoists the row terms; both paths share this code so
-// that they give bit-identical results.
-inline void ProjectRelative(double dx, double sinADy, double cosADy, double dz, double* sx,
-                            double* sy) {
-  const ViewState& v = g_view;
-  const double s = v.scale;
-  const double u = v.cosA * dx - sinADy;
-  const double w = v.sinA * dx + cosADy;
-  if (v.appliedB == 0.0) {
-    *sx = v.screenOrigin[0] + s * u;
-    *sy = v.screenOrigin[1] - s * w;
-    return;
-  }
-  if (v.appliedB == 90.0) {
-    *sx = v.screenOrigin[0] + s * u;
-    *sy = v.screenOrigin[1] - s * dz;
-    return;
-  }
-  const double sinB = -v.minusSinB;
-  const double vv = v.cosB * w + sinB * dz;
-  double f = s;
-  if (g_perspective && !ExactQuarterA()) {
-    const double d = v.cosB * dz - sinB * w;
-    f = g_eyeDistance * s / (g_eyeDistance - d);
-  }
-  *sx = v.screenOrigin[0] + f * u;
-  *sy = v.screenOrigin[1] - f * vv;
-}
-
-inline void ProjectDouble(double x, double y, double z, double* sx, double* sy) {
-  const double dy = y - g_viewCentreY;
-  ProjectRelative(x - g_viewCentreX, g_view.sinA * dy, g_view.cosA * dy, z - g_viewCentreZ, sx,
-                  sy);
-}
 
 // Grid column (or row) of displayed node i.
 inline int32_t DisplayedIndex(int32_t i, int32_t lastDisplayed, int32_t lastIndex) {
@@ -82,24 +26,6 @@ bool LatticeMatchesGrid() {
          static_cast<int64_t>(v.displayedRows - 2) * g_displayStep + v.lastPartialStepY ==
              g_workLastIy;
 }
-
-}  // namespace
-
-void ProjectPointToScreen16(double x, double y, double z, int16_t* screenX, int16_t* screenY) {
-  double sx, sy;
-  ProjectDouble(x, y, z, &sx, &sy);
-  *screenX = TruncateToScreen16(TruncateToScreen32(sx));
-  *screenY = TruncateToScreen16(TruncateToScreen32(sy));
-}
-
-void ProjectPointToScreen32(double x, double y, double z, int32_t* screenX, int32_t* screenY) {
-  double sx, sy;
-  ProjectDouble(x, y, z, &sx, &sy);
-  *screenX = TruncateToScreen32(sx);
-  *screenY = TruncateToScreen32(sy);
-}
-
-namespace {
 
 // The front outline along one axis: the surface profile of the front row
 // (or column) of displayed nodes, then the points below its last and its

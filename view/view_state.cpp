@@ -13,13 +13,6 @@
 #include "view/work_painter.h"
 #include "work/work_grid.h"
 
-ViewState g_view;
-
-double g_viewCentreX = 0.0;
-double g_viewCentreY = 0.0;
-double g_viewCentreZ = 0.0;
-double g_eyeDistance = DEFAULT_EYE_DISTANCE;
-
 int32_t g_visibleCells = 0;
 int32_t g_visibleCellsLastColumn = 0;
 int32_t g_visibleCellsFirstRow = 0;

@@ -1,0 +1,42 @@
+#include "cutting/screen_projection.h"
+
+#include <cmath>
+#include <limits>
+
+int32_t TruncateToScreen32(double value) {
+  if (std::isnan(value)) return std::numeric_limits<int32_t>::min();
+  if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(value);
+}
+
+int16_t TruncateToScreen16(double value) {
+  if (std::isnan(value)) return std::numeric_limits<int16_t>::min();
+  if (value >= 32767.0) return std::numeric_limits<int16_t>::max();
+  if (value <= -32768.0) return std::numeric_limits<int16_t>::min();
+  return static_cast<int16_t>(value);
+}
+
+namespace {
+
+inline void ProjectDouble(double x, double y, double z, double* sx, double* sy) {
+  const double dy = y - g_viewCentreY;
+  ProjectRelative(x - g_viewCentreX, g_view.sinA * dy, g_view.cosA * dy, z - g_viewCentreZ, sx,
+                  sy);
+}
+
+}  // namespace
+
+void ProjectPointToScreen16(double x, double y, double z, int16_t* screenX, int16_t* screenY) {
+  double sx, sy;
+  ProjectDouble(x, y, z, &sx, &sy);
+  *screenX = TruncateToScreen16(TruncateToScreen32(sx));
+  *screenY = TruncateToScreen16(TruncateToScreen32(sy));
+}
+
+void ProjectPointToScreen32(double x, double y, double z, int32_t* screenX, int32_t* screenY) {
+  double sx, sy;
+  ProjectDouble(x, y, z, &sx, &sy);
+  *screenX = TruncateToScreen32(sx);
+  *screenY = TruncateToScreen32(sy);
+}
