@@ -19,8 +19,6 @@
 #include "work/work_grid.h"
 
 int32_t g_ctrlHeld = 0;
-int32_t g_differenceDisplay = 0;
-int32_t g_differenceStatus = 0;
 
 namespace {
 

@@ -13,17 +13,12 @@
 #include <cstdint>
 
 #include "platform/window.h"
+#include "view/view_state.h"
 
 // 1 while Ctrl is held (set by its key-down outside the light mode, cleared
 // by its key-up). The angle keys go through their change with it even when
 // the view is already at their target.
 extern int32_t g_ctrlHeld;
-
-// The difference display the keys L, "+" and "-" chose: 0 off, 1 both sides,
-// 2 only where the work lies above the Basic Model, 3 only below; and what
-// the last difference drawing answered.
-extern int32_t g_differenceDisplay;
-extern int32_t g_differenceStatus;
 
 // MsgKeyDown and MsgKeyUp of the main window (both answer 0).
 intptr_t OnMainWindowKeyDown(platform::WindowHandle window, uint32_t virtualKey);

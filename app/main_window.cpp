@@ -40,7 +40,6 @@ int32_t g_drawPathButtonDown = 0;
 int32_t g_drawPath2ButtonDown = 0;
 
 platform::Rect g_clientRect = {0, 0, 1920, 1080};
-platform::Rect g_viewRect = {INFO_PANEL_WIDTH, NC_LINE_STRIP_HEIGHT, 1920, 1080};
 int32_t g_viewWidth = 0;
 int32_t g_viewHeight = 0;
 int32_t g_viewSizeBeforeMinimise[2] = {0, 0};

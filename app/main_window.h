@@ -10,6 +10,7 @@
 #include "platform/window.h"
 #include "config/main_window_objects.h"
 #include "work/stl_reader.h"
+#include "view/view_state.h"
 
 // The modeless tool display window (no window until it has been created),
 // and its paint mode: 1 asks its next paint to redraw the tool in use.
@@ -22,12 +23,9 @@ extern platform::WindowHandle g_commandMenuWindow;
 extern int32_t g_drawPathButtonDown;
 extern int32_t g_drawPath2ButtonDown;
 
-// Geometry (client pixels): the client area less the status bar, and the
-// view area right of the information panel and below the NC-line strip.
-constexpr int32_t INFO_PANEL_WIDTH = 140;
-constexpr int32_t NC_LINE_STRIP_HEIGHT = 15;
+// Geometry (client pixels): the client area less the status bar (the view
+// area: view/view_state.h).
 extern platform::Rect g_clientRect;
-extern platform::Rect g_viewRect;
 extern int32_t g_viewWidth;
 extern int32_t g_viewHeight;
 extern int32_t g_viewSizeBeforeMinimise[2];

@@ -9,7 +9,6 @@ int32_t g_sliceEnabled = 1;
 int32_t g_resumeRequested = 0;
 int32_t g_runEndedByAlarm = 0;
 int32_t g_alarmToLog = 0;
-int32_t g_hideRapidPath = 0;
 int32_t g_overloadAlarm = 0;
 int32_t g_runStoppedShort = 0;
 int32_t g_waitingForGo = 0;

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "cutting/run_state.h"
+#include "view/view_state.h"
 
 // ---- Run modes and the run's main flags (the mode: nc/run_state.h) --------
 
@@ -20,7 +21,6 @@ extern int32_t g_runEndedByAlarm;  // the run ends for an NC error or a partner'
 // the NC input could not be read) or stopped at a tool not in the tool table.
 extern int32_t g_runStoppedShort;
 extern int32_t g_alarmToLog;       // alarms go to the log, not to message boxes
-extern int32_t g_hideRapidPath;    // Shift was held at the start: the path leaves out rapid moves
 extern int32_t g_overloadAlarm;    // a LIMIT or LIMITS value was exceeded in this run
 
 // Pause and partner state read by the title, the status bar and the progress display.

@@ -1,6 +1,6 @@
 #include "view/flat_block.h"
 
-#include "app/main_window.h"
+#include "config/main_window_objects.h"
 #include "config/palette.h"
 #include "config/settings.h"
 #include "view/shading.h"

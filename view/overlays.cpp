@@ -4,13 +4,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/command_line.h"
-#include "app/run_state.h"
 #include "config/axis_mapping.h"
+#include "config/command_line_flags.h"
 #include "config/cursors_pens.h"
-#include "app/main_window.h"
+#include "config/main_window_objects.h"
 #include "config/settings.h"
 #include "config/tool_assembly.h"
+#include "cutting/run_state.h"
 #include "nc/nc_state.h"
 #include "view/info_panel.h"
 #include "view/projection.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "app/main_window.h"
-#include "app/command_line.h"
+#include "config/command_line_flags.h"
+#include "config/main_window_objects.h"
 #include "config/settings.h"
 #include "view/view_seams.h"
 #include "view/view_state.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/main_window.h"
-#include "app/command_line.h"
+#include "config/command_line_flags.h"
 #include "config/cursors_pens.h"
+#include "config/main_window_objects.h"
 #include "config/palette.h"
 #include "cutting/cut_results.h"
 #include "view/projection.h"

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "app/run_state.h"
 #include "config/palette.h"
 #include "config/settings.h"
+#include "config/tool_records.h"
 #include "cutting/cut_results.h"
+#include "cutting/run_state.h"
 #include "view/view_seams.h"
 #include "view/view_state.h"
-#include "config/tool_records.h"
 #include "work/work_grid.h"
 
 int32_t g_topShade = 0;

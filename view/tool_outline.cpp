@@ -4,11 +4,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/command_line.h"
+#include "config/command_line_flags.h"
 #include "config/cursors_pens.h"
-#include "app/main_window.h"
-#include "config/tool_records.h"
+#include "config/main_window_objects.h"
 #include "config/tool_assembly.h"
+#include "config/tool_records.h"
 #include "nc/nc_state.h"
 #include "view/projection.h"
 #include "view/region_redraw.h"

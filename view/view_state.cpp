@@ -4,14 +4,19 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/main_window.h"
-#include "app/command_line.h"
+#include "config/command_line_flags.h"
+#include "config/main_window_objects.h"
 #include "config/settings.h"
 #include "view/projection.h"
 #include "view/region_redraw.h"
 #include "view/view_seams.h"
 #include "view/work_painter.h"
 #include "work/work_grid.h"
+
+platform::Rect g_viewRect = {INFO_PANEL_WIDTH, NC_LINE_STRIP_HEIGHT, 1920, 1080};
+int32_t g_hideRapidPath = 0;
+int32_t g_differenceDisplay = 0;
+int32_t g_differenceStatus = 0;
 
 int32_t g_visibleCells = 0;
 int32_t g_visibleCellsLastColumn = 0;

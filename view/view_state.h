@@ -88,3 +88,17 @@ void ApplyViewChange(platform::WindowHandle mainWindow);
 // mode 1: L from the light azimuth and polar angle; other modes: L from the
 // light drag, then the azimuth and polar angle derived again.
 void UpdateLightDirection(int32_t mode);
+
+// The view area (client pixels): right of the information panel and below
+// the NC-line strip.
+constexpr int32_t INFO_PANEL_WIDTH = 140;
+constexpr int32_t NC_LINE_STRIP_HEIGHT = 15;
+extern platform::Rect g_viewRect;
+
+extern int32_t g_hideRapidPath;    // Shift was held at the start: the path leaves out rapid moves
+
+// The difference display the keys L, "+" and "-" chose: 0 off, 1 both sides,
+// 2 only where the work lies above the Basic Model, 3 only below; and what
+// the last difference drawing answered.
+extern int32_t g_differenceDisplay;
+extern int32_t g_differenceStatus;

@@ -1,8 +1,8 @@
 #include "view/work_mesh_render.h"
 
-#include "app/command_line.h"
+#include "config/command_line_flags.h"
 #include "config/cursors_pens.h"
-#include "app/main_window.h"
+#include "config/main_window_objects.h"
 #include "view/view_state.h"
 #include "work/work_grid.h"
 

@@ -1,14 +1,14 @@
 #include "view/work_painter.h"
 
-#include "app/command_line.h"
-#include "app/keyboard.h"
-#include "app/run_state.h"
+#include "config/command_line_flags.h"
 #include "config/cursors_pens.h"
-#include "app/main_window.h"
+#include "config/main_window_objects.h"
 #include "config/palette.h"
 #include "config/settings.h"
-#include "cutting/cut_results.h"
 #include "config/sounds.h"
+#include "config/tool_records.h"
+#include "cutting/cut_results.h"
+#include "cutting/run_state.h"
 #include "view/flat_block.h"
 #include "view/overlays.h"
 #include "view/quad_traversal.h"
@@ -17,7 +17,6 @@
 #include "view/view_seams.h"
 #include "view/view_state.h"
 #include "view/work_mesh_render.h"
-#include "config/tool_records.h"
 #include "work/work_grid.h"
 
 using platform::Point;
