@@ -38,7 +38,7 @@ bool StartFastRun(platform::WindowHandle window, uint32_t id) {
   UpdateEnvelopeMargin();
   g_runAlarmState = 1;
   g_runMode = static_cast<int32_t>(id - CMD_FAST_RUN_BASE);
-  if (g_progressBar != 0 && g_activeReadPlugin < 0)
+  if (g_progressBar != 0 && g_nc.activeReadPlugin < 0)
     StartProgress(window, 0, 0, g_ncPath, "加工中(高速版)", "Cutting(Fast)");
   SaveWorkBackup();
   ResetNcInterpreter();

@@ -21,6 +21,7 @@
 #include "config/system_info.h"
 #include "config/table_watcher.h"
 #include "cutting/cut_worker_pool.h"
+#include "nc/nc_state.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
@@ -315,7 +316,7 @@ void OnSize(platform::WindowHandle window, uintptr_t kind) {
       ProjectWorkGrid();
     }
   }
-  if (g_progressBar != 0 && g_activeReadPlugin < 0 && RunOrJobInProgress()) UpdateProgress(1);
+  if (g_progressBar != 0 && g_nc.activeReadPlugin < 0 && RunOrJobInProgress()) UpdateProgress(1);
   CreateProgressBarOnce(window);
 }
 

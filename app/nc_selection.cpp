@@ -41,11 +41,11 @@ constexpr uint32_t QUESTION_FLAGS = platform::BoxYesNo | platform::BoxIconQuesti
 
 // The first loaded reader slot whose list claims the program, else -1.
 void ChooseActiveReadPlugin() {
-  g_activeReadPlugin = -1;
+  g_nc.activeReadPlugin = -1;
   for (int32_t slot = 0; slot < PLUGIN_SLOTS; ++slot) {
     if (!PluginSlotInUse(slot, g_readPluginCount, g_readPlugins[slot].module)) continue;
     if (MatchesExtensionList(g_readPlugins[slot].module, g_ncPath, g_readPluginExtensions[slot])) {
-      g_activeReadPlugin = slot;
+      g_nc.activeReadPlugin = slot;
       return;
     }
   }
@@ -225,7 +225,7 @@ intptr_t SelectNcCommand(platform::WindowHandle window, uint32_t id, uintptr_t, 
     ChooseActiveReadPlugin();
   } else {
     ChooseActiveReadPlugin();
-    if (g_activeReadPlugin < 0 && !FindCommandLineNc(window)) return 1;
+    if (g_nc.activeReadPlugin < 0 && !FindCommandLineNc(window)) return 1;
   }
   ResetProgramState();
   if (!accepted) return 0;
@@ -259,6 +259,6 @@ intptr_t ReportCommand(platform::WindowHandle window, uint32_t, uintptr_t, intpt
 }
 
 intptr_t EditNcCommand(platform::WindowHandle window, uint32_t, uintptr_t, intptr_t) {
-  if (g_ncSelected > 0 && g_activeReadPlugin == -1) OpenNcInEditor(window);
+  if (g_ncSelected > 0 && g_nc.activeReadPlugin == -1) OpenNcInEditor(window);
   return 0;
 }

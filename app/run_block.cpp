@@ -126,8 +126,8 @@ void WriteBlockWords() {
 }
 
 bool ReaderHasStartPoint() {
-  return g_activeReadPlugin >= 0 && g_activeReadPlugin < PLUGIN_SLOTS &&
-         g_readPlugins[g_activeReadPlugin].startPoint != nullptr;
+  return g_nc.activeReadPlugin >= 0 && g_nc.activeReadPlugin < PLUGIN_SLOTS &&
+         g_readPlugins[g_nc.activeReadPlugin].startPoint != nullptr;
 }
 
 // Moves of no length are passed over; the tool position follows the others.
@@ -181,7 +181,7 @@ AfterRequest HandleRequestedMove(platform::WindowHandle window) {
   if (g_nc.lengthCancelState == 2) g_nc.lengthCancelState = 0;
   TransformEndPoint();
   CheckMoveRange();
-  if (g_progressBar != 0 && g_activeReadPlugin < 0) UpdateProgress(0);
+  if (g_progressBar != 0 && g_nc.activeReadPlugin < 0) UpdateProgress(0);
   for (int32_t a = 0; a < 3; ++a) g_moveDelta[a] = g_nc.machinePos[a] - g_nc.prevMachinePos[a];
   WriteBlockWords();
   if (!FollowMoveWithLength()) return AfterRequest::PassOver;
@@ -198,7 +198,7 @@ AfterRequest HandleRequestedMove(platform::WindowHandle window) {
 PassFlow DisplayPath(platform::WindowHandle window) {
   if (SliceEnds(window, RESUME_MOVE_DISPLAY, 0)) return PassFlow::Return;
   if (!RunViewHidden()) {
-    const int32_t slot = g_activeReadPlugin;
+    const int32_t slot = g_nc.activeReadPlugin;
     const int32_t colour = g_nc.pluginRecordExtra[0];
     if (g_runMode == 5) {
       DrawPathSegment(g_controlPathPen, g_controlPathDotPen, g_controlPathDashDotPen);

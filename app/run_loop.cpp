@@ -35,7 +35,7 @@
 
 namespace {
 
-bool ReaderPluginActive() { return g_activeReadPlugin >= 0; }
+bool ReaderPluginActive() { return g_nc.activeReadPlugin >= 0; }
 
 void StartRunProgress(platform::WindowHandle window, const char* japanese, const char* english) {
   StartProgress(window, 0, 0, g_ncPath, japanese, english);

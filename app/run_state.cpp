@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "nc/nc_state.h"
+
 int32_t g_runInterrupted = 0;
 int32_t g_g92HeaderPending = 0;
 int32_t g_sliceEnabled = 1;
@@ -31,7 +33,6 @@ int32_t g_syncDisplayCounter = 0;
 int32_t g_ncSelected = 0;
 char g_workPath[256] = "";
 char g_basicModelTitle[256] = "";
-int32_t g_activeReadPlugin = -1;
 
 void ResetRunState() {
   g_runMode = 0;
@@ -53,5 +54,5 @@ void ResetRunState() {
   g_stepPlan = StepPlan{};
   g_selectedToolNo = 1;
   g_ncPath[0] = g_workPath[0] = g_basicModelTitle[0] = '\0';
-  g_activeReadPlugin = -1;
+  g_nc.activeReadPlugin = -1;
 }

@@ -66,8 +66,6 @@ extern int32_t g_ncSelected;
 extern char g_workPath[256];
 // The Basic Model's file title (empty: none).
 extern char g_basicModelTitle[256];
-// The reader plug-in that reads the current NC program (-1: a text file).
-extern int32_t g_activeReadPlugin;
 
 // Every value above back to its value at program start: no run, no program
 // selected, no work file (a fixture calls it before each case).

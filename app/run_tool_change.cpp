@@ -98,7 +98,7 @@ int32_t ChangeToolForMove() {
     g_selectedToolNo = t;
     return 0;
   }
-  if (g_atcType == ATC_TYPE_DIRECT || m06 || g_activeReadPlugin >= 0) return MountTool(t, false) ? 0 : t;
+  if (g_atcType == ATC_TYPE_DIRECT || m06 || g_nc.activeReadPlugin >= 0) return MountTool(t, false) ? 0 : t;
   PreselectTool(t);
   return 0;
 }

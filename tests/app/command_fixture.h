@@ -53,7 +53,7 @@ class CommandTest : public StartedProgramTest {
     g_ncSelected = 0;
     g_ncPath[0] = g_workPath[0] = g_exportPath[0] = '\0';
     platform::SetAvailableMemoryKbForTests(-1.0);
-    g_activeReadPlugin = -1;
+    g_nc.activeReadPlugin = -1;
     g_pathFromDrop = g_ncFromCommandLine = g_workFromCommandLine = g_workFromDrop = 0;
     g_batchStep = g_batchReportStep = 0;
     g_startPointFromCommandLine = 0;

@@ -87,7 +87,7 @@ TEST_F(NcSelectionTest, FirstSelectionAsksForTheFittingWork) {
   EXPECT_EQ(SelectPart(CMD_SELECT_NC, {platform::AnswerYes}), 0);
   EXPECT_EQ(std::string(g_ncPath), Path("part.nc"));
   EXPECT_EQ(g_ncSelected, 1);
-  EXPECT_EQ(g_activeReadPlugin, -1);
+  EXPECT_EQ(g_nc.activeReadPlugin, -1);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].caption, "Is the most suitable work set?");
   EXPECT_EQ(Boxes()[0].flags, platform::BoxYesNo | platform::BoxIconQuestion | platform::BoxTopMost);
@@ -201,12 +201,12 @@ TEST_F(NcSelectionTest, FirstMatchingReaderSlotReadsTheProgramAndEditSkipsIt) {
   g_workFromCommandLine = 1;
   ChooseFile("part.tap", 0);
   Command(CMD_SELECT_NC);
-  EXPECT_EQ(g_activeReadPlugin, 1);
+  EXPECT_EQ(g_nc.activeReadPlugin, 1);
   Command(CMD_EDIT_NC);
   EXPECT_EQ(g_commandSeamCalls.openNcInEditor, 0);
   ChooseFile("part.nc", 0);
   Command(CMD_SELECT_NC);
-  EXPECT_EQ(g_activeReadPlugin, -1);
+  EXPECT_EQ(g_nc.activeReadPlugin, -1);
   Command(CMD_EDIT_NC);
   EXPECT_EQ(g_commandSeamCalls.openNcInEditor, 1);
 }

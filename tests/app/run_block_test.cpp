@@ -38,13 +38,13 @@ TEST_F(RunTest, RunBlockToolChangeTable) {
     g_nc.mCode = c.mCode;
     g_nc.tWord = c.tWord;
     g_nc.tNumber = 5;
-    g_activeReadPlugin = c.plugin;
+    g_nc.activeReadPlugin = c.plugin;
     ChangeToolForMove();
     EXPECT_EQ(g_activeToolNo, c.active) << c.atc << " M" << c.mCode << " T" << c.tWord << " " << c.plugin;
     EXPECT_EQ(g_selectedToolNo, c.selected) << c.atc << " M" << c.mCode << " T" << c.tWord << " " << c.plugin;
     EXPECT_EQ(g_nc.tNumber, c.pending) << c.atc << " M" << c.mCode << " T" << c.tWord << " " << c.plugin;
   }
-  g_activeReadPlugin = -1;
+  g_nc.activeReadPlugin = -1;
   // An undefined tool only clears the pending T.
   Mount(2);
   g_atcType = ATC_TYPE_DIRECT;
