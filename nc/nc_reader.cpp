@@ -17,6 +17,8 @@
 #include "nc/word_values.h"
 #include "work/work_hooks.h"
 
+int32_t g_editorShowsNc = 0;
+
 namespace {
 
 char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -324,5 +326,3 @@ void ReadPluginPathRecord(int32_t& delivered) {
                            &g_nc.pluginRecordFeed, g_nc.readPluginLineText, g_nc.pluginRecordExtra, &delivered);
   g_nc.readPluginLineText[PLUGIN_LINE_TEXT_BYTES - 1] = '\0';
 }
-
-int32_t g_editorShowsNc = 0;

@@ -13,6 +13,8 @@
 #include "work/work_grid.h"
 
 NcState g_nc;
+int32_t g_interferenceState = 0;
+double g_moveArcCentre[3] = {0.0, 0.0, 0.0};
 
 namespace {
 
@@ -158,7 +160,3 @@ void SelectPlaneAxes() {
   g_nc.planeAxis2 = choice.axis2;
   g_nc.planeNormalAxis = choice.normal;
 }
-
-int32_t g_interferenceState = 0;
-
-double g_moveArcCentre[3] = {0.0, 0.0, 0.0};

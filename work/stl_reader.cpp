@@ -7,6 +7,14 @@
 #include "config/table_scan.h"
 #include "work/stl_import.h"
 
+int32_t g_openForSwing = 0;
+int32_t g_openForMerge = 0;
+int32_t g_swingAxis = 0;
+double g_swingCentre[3] = {0.0, 0.0, 0.0};
+double g_swingSin = 0.0;
+double g_swingCos = 1.0;
+int32_t g_keepAliveEnabled = 0;
+
 namespace {
 
 inline constexpr int32_t BINARY_HEAD_BYTES = 84;
@@ -179,13 +187,3 @@ void CloseStlReader(StlReader& reader) {
   if (reader.file != nullptr) std::fclose(reader.file);
   reader.file = nullptr;
 }
-
-int32_t g_openForSwing = 0;
-int32_t g_openForMerge = 0;
-
-int32_t g_swingAxis = 0;
-double g_swingCentre[3] = {0.0, 0.0, 0.0};
-double g_swingSin = 0.0;
-double g_swingCos = 1.0;
-
-int32_t g_keepAliveEnabled = 0;

@@ -17,6 +17,9 @@ double g_workGridMax[3] = {0.0, 0.0, 0.0};
 double g_workBottomZ = 0.0;
 uint32_t g_workState = 0;
 double* g_cellCoord = nullptr;
+int32_t g_watchedCellLine = 0;
+int32_t g_paintMarkState = 0;
+int64_t g_stopCell = 1;
 
 float* g_workHeightsA = nullptr;
 float* g_workHeightsB = nullptr;
@@ -98,8 +101,3 @@ void ChooseWorkPitch() {
   g_workPitch = g_workPitchSetting;
   if (g_autoMovePitch) g_movePitch = g_movePitchFactor * g_workPitch;
 }
-
-int32_t g_watchedCellLine = 0;
-int32_t g_paintMarkState = 0;
-
-int64_t g_stopCell = 1;
