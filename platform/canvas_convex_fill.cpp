@@ -1,0 +1,166 @@
+// The convex fill: triangles and quadrilaterals whose outline turns one way,
+// filled one at a time with the general fill's edges (canvas_edges.h), so
+// that every row gets exactly the span the general fill gives it. Each sample
+// row crosses such an outline twice, so the fill needs no edge table, no
+// sorting of crossings and no winding count. Polygons of one orientation
+// filled by the winding rule cover the union of their pixels, which is what
+// filling them one at a time gives. A polygon whose corners lie within one
+// pixel's box can fill at most the pixel at the box's top left; whether it
+// does is looked up in a table made once by the general fill.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/canvas_edges.h"
+#include "platform/canvas_internal.h"
+
+namespace platform {
+namespace {
+
+constexpr int32_t kMaxCorners = 4;
+constexpr int32_t kNotConvex = 2;
+
+// Doubled signed area of the triangle o, a, b.
+int64_t Cross(Point o, Point a, Point b) {
+  return (int64_t{a.x} - o.x) * (int64_t{b.y} - o.y) - (int64_t{a.y} - o.y) * (int64_t{b.x} - o.x);
+}
+
+bool OnOneLine(const Point* p, int32_t n) {
+  int32_t other = 1;
+  while (other < n && p[other] == p[0]) ++other;
+  for (int32_t k = other + 1; k < n; ++k) {
+    if (Cross(p[0], p[other], p[k]) != 0) return false;
+  }
+  return true;
+}
+
+// +1 or -1 for an outline of three or four corners that is convex and turns
+// that way (straight corners allowed, no corner turning back); 0 for corners
+// on one line and for fewer than three, which fill nothing; kNotConvex for
+// everything else.
+int32_t ConvexTurn(const Point* p, int32_t n) {
+  if (n < 3 || OnOneLine(p, n)) return 0;
+  if (n > kMaxCorners) return kNotConvex;
+  int32_t turn = 0;
+  int64_t area = 0;
+  for (int32_t k = 0; k < n; ++k) {
+    const Point a = p[k], b = p[(k + 1) % n], c = p[(k + 2) % n];
+    area += int64_t{a.x} * b.y - int64_t{b.x} * a.y;
+    const int64_t cross = Cross(a, b, c);
+    if (cross == 0) {
+      const int64_t along = (int64_t{b.x} - a.x) * (int64_t{c.x} - b.x) + (int64_t{b.y} - a.y) * (int64_t{c.y} - b.y);
+      if (along < 0) return kNotConvex;
+      continue;
+    }
+    const int32_t sign = cross > 0 ? 1 : -1;
+    if (turn != 0 && sign != turn) return kNotConvex;
+    turn = sign;
+  }
+  const int32_t areaSign = area > 0 ? 1 : (area < 0 ? -1 : 0);
+  return areaSign == turn ? turn : kNotConvex;
+}
+
+// Whether the polygon with corner k at (bit 2k, bit 2k + 1) of the index,
+// each 0 or 1, fills the pixel (0, 0), as the general fill decides it.
+std::array<bool, 256> MakePixelTable() {
+  std::array<bool, 256> table{};
+  for (int32_t index = 0; index < 256; ++index) {
+    Point corners[kMaxCorners];
+    for (int32_t k = 0; k < kMaxCorners; ++k) corners[k] = {(index >> (2 * k)) & 1, (index >> (2 * k + 1)) & 1};
+    uint32_t pixel = 0;
+    Surface one;
+    one.width = one.height = one.stride = 1;
+    one.pixels = &pixel;
+    FillPolygonsRaw(&one, Rect{0, 0, 1, 1}, corners, &kMaxCorners, 1, FillMode::Alternate, 1);
+    table[index] = pixel != 0;
+  }
+  return table;
+}
+
+// A polygon within one pixel's box: that pixel or nothing. False when the
+// polygon is larger.
+bool FillWithinOnePixel(Surface* surface, const Rect& clip, const Point* p, int32_t n, uint32_t pixel) {
+  int32_t left = p[0].x, top = p[0].y, right = p[0].x, bottom = p[0].y;
+  for (int32_t k = 1; k < n; ++k) {
+    left = std::min(left, p[k].x), right = std::max(right, p[k].x);
+    top = std::min(top, p[k].y), bottom = std::max(bottom, p[k].y);
+  }
+  if (int64_t{right} - left > 1 || int64_t{bottom} - top > 1) return false;
+  static const std::array<bool, 256> table = MakePixelTable();
+  int32_t index = 0;
+  for (int32_t k = 0; k < kMaxCorners; ++k) {
+    const Point& c = p[std::min(k, n - 1)];  // a triangle repeats its last corner
+    index |= ((c.x - left) | (c.y - top) << 1) << (2 * k);
+  }
+  if (table[index] && left >= clip.left && left < clip.right && top >= clip.top && top < clip.bottom)
+    surface->pixels[static_cast<ptrdiff_t>(top) * surface->stride + left] = pixel;
+  return true;
+}
+
+// One convex polygon (ConvexTurn +1 or -1).
+void FillConvex(Surface* surface, const Rect& clip, const Point* p, int32_t n, uint32_t pixel) {
+  if (FillWithinOnePixel(surface, clip, p, n, pixel)) return;
+  Edge edges[kMaxCorners];
+  int32_t count = 0;
+  for (int32_t k = 0; k < n; ++k) {
+    if (MakeEdge(p[k], p[k + 1 < n ? k + 1 : 0], clip.top, clip.bottom, &edges[count])) ++count;
+  }
+  if (count < 2) return;
+  for (int32_t i = 1; i < count; ++i) {
+    const Edge e = edges[i];
+    int32_t j = i;
+    for (; j > 0 && edges[j - 1].yStart > e.yStart; --j) edges[j] = edges[j - 1];
+    edges[j] = e;
+  }
+  Edge* a = &edges[0];
+  Edge* b = &edges[1];
+  int32_t next = 2;
+  int32_t y = a->yStart;
+  // The edge crossing the next row where e leaves off; false past the bottom.
+  const auto onToNextRow = [&](Edge*& e) {
+    if (e->yEnd > y) {
+      Advance(*e);
+      return true;
+    }
+    if (next < count && edges[next].yStart == y) {
+      e = &edges[next++];
+      return true;
+    }
+    return false;
+  };
+  for (;;) {
+    uint32_t* row = surface->pixels + static_cast<ptrdiff_t>(y) * surface->stride;
+    FillSpan(row, std::min(a->x, b->x), std::max(a->x, b->x), clip, pixel);
+    ++y;
+    const bool aGoesOn = onToNextRow(a);
+    if (!onToNextRow(b) || !aGoesOn) return;
+  }
+}
+
+}  // namespace
+
+bool FillConvexPolygonsRaw(Surface* surface, const Rect& clip, const Point* points, const int32_t* counts,
+                           int32_t polygons, FillMode mode, uint32_t pixel) {
+  if (polygons > 1 && mode != FillMode::Winding) return false;
+  thread_local std::vector<int8_t> turns;
+  turns.resize(static_cast<size_t>(polygons));
+  int32_t shared = 0;
+  const Point* polygon = points;
+  for (int32_t i = 0; i < polygons; ++i) {
+    const int32_t turn = ConvexTurn(polygon, counts[i]);
+    if (turn == kNotConvex || (turn != 0 && shared != 0 && turn != shared)) return false;
+    if (turn != 0) shared = turn;
+    turns[i] = static_cast<int8_t>(turn);
+    polygon += counts[i];
+  }
+  if (RectIsEmpty(clip)) return true;
+  polygon = points;
+  for (int32_t i = 0; i < polygons; ++i) {
+    if (turns[i] != 0) FillConvex(surface, clip, polygon, counts[i], pixel);
+    polygon += counts[i];
+  }
+  return true;
+}
+
+}  // namespace platform
