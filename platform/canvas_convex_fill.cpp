@@ -40,23 +40,25 @@ bool OnOneLine(const Point* p, int32_t n) {
 // on one line and for fewer than three, which fill nothing; kNotConvex for
 // everything else.
 int32_t ConvexTurn(const Point* p, int32_t n) {
-  if (n < 3 || OnOneLine(p, n)) return 0;
-  if (n > kMaxCorners) return kNotConvex;
+  if (n < 3) return 0;
+  if (n > kMaxCorners) return OnOneLine(p, n) ? 0 : kNotConvex;
   int32_t turn = 0;
   int64_t area = 0;
   for (int32_t k = 0; k < n; ++k) {
-    const Point a = p[k], b = p[(k + 1) % n], c = p[(k + 2) % n];
+    const int32_t k1 = k + 1 < n ? k + 1 : 0, k2 = k1 + 1 < n ? k1 + 1 : 0;
+    const Point a = p[k], b = p[k1], c = p[k2];
     area += int64_t{a.x} * b.y - int64_t{b.x} * a.y;
     const int64_t cross = Cross(a, b, c);
     if (cross == 0) {
       const int64_t along = (int64_t{b.x} - a.x) * (int64_t{c.x} - b.x) + (int64_t{b.y} - a.y) * (int64_t{c.y} - b.y);
-      if (along < 0) return kNotConvex;
+      if (along < 0) return OnOneLine(p, n) ? 0 : kNotConvex;
       continue;
     }
     const int32_t sign = cross > 0 ? 1 : -1;
     if (turn != 0 && sign != turn) return kNotConvex;
     turn = sign;
   }
+  // No corner turns (turn 0): the corners lie on one line.
   const int32_t areaSign = area > 0 ? 1 : (area < 0 ? -1 : 0);
   return areaSign == turn ? turn : kNotConvex;
 }

@@ -55,7 +55,16 @@ bool MakeEdge(Point p, Point q, int32_t top, int32_t bottom, Edge* edge) {
   // The first crossing relative to p.x: N - (2 p.x) dy = (2k + 1) dx - dy.
   // Small edges, the usual case, divide in 32 bits, which is much faster.
   constexpr int64_t kSmall = 1 << 14;
-  if (k < kSmall && dx > -kSmall && dx < kSmall && dy < kSmall) {
+  if ((dy & (dy - 1)) == 0 && k < kSmall && dx > -kSmall && dx < kSmall && dy < kSmall) {
+    // A power-of-two height, common for short edges: the divisions are
+    // arithmetic shifts (floor division, as FloorDiv).
+    const int32_t shift = __builtin_ctz(static_cast<uint32_t>(d));
+    auto n = static_cast<int32_t>((2 * k + 1) * dx - dy);
+    int32_t offset = -((-n) >> shift);  // ceil(n / d)
+    e.x = p.x + offset;
+    e.slack = (int64_t{offset} << shift) - n;
+    e.stepX = static_cast<int32_t>(2 * dx) >> shift;
+  } else if (k < kSmall && dx > -kSmall && dx < kSmall && dy < kSmall) {
     auto n = static_cast<int32_t>((2 * k + 1) * dx - dy);
     auto d32 = static_cast<int32_t>(d);
     int32_t offset = -FloorDiv(-n, d32);  // ceil(n / d)

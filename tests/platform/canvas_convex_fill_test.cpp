@@ -1,13 +1,16 @@
-// The convex fill against the general scanline fill, pixel for pixel, on
+// The edge crossings both fills share against their definition, and the
+// convex fill against the general scanline fill, pixel for pixel, on
 // random triangles, quadrilaterals and batches of them: tiny and degenerate
 // ones (within one pixel, on one line, repeated corners, turning back),
 // large ones, ones reaching far off the surface, and clipped ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "platform/canvas_edges.h"
 #include "platform/canvas_internal.h"
 
 using namespace platform;
@@ -119,4 +122,28 @@ TEST(CanvasConvexFill, DeclinesWhatItCannotFillExactly) {
   const Fills same = FillBoth(alternate);
   EXPECT_TRUE(same.taken);
   EXPECT_EQ(same.convex, same.general);
+}
+
+// Where an edge crosses row y: the first pixel right of X - 0.5, with X the
+// crossing at y + 0.5, from the definition (exact in 64 bits here).
+TEST(CanvasConvexFill, EdgesCrossEveryRowWhereTheirLineDoes) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int32_t> coordinate(-300, 300), height(1, 70), top(-40, 40);
+  for (int32_t round = 0; round < 20000; ++round) {
+    // Every height up to 70, the powers of two among them included.
+    const Point p{coordinate(random), coordinate(random)};
+    const Point q{coordinate(random), p.y + (round < 70 ? round + 1 : height(random))};
+    const int32_t clipTop = std::min(p.y + top(random), q.y - 1);  // above the edge or into it
+    Edge e;
+    ASSERT_TRUE(MakeEdge(round % 2 ? p : q, round % 2 ? q : p, clipTop, q.y, &e));
+    EXPECT_EQ(e.winding, round % 2 ? 1 : -1);
+    ASSERT_EQ(e.yStart, std::max(p.y, clipTop));
+    for (int32_t y = e.yStart; y < q.y; ++y) {
+      const int64_t dx = q.x - p.x, dy = q.y - p.y;
+      const int64_t n = (2 * int64_t{p.x} - 1) * dy + (2 * int64_t{y - p.y} + 1) * dx, d = 2 * dy;
+      const int64_t ceiling = n >= 0 ? (n + d - 1) / d : -((-n) / d);
+      ASSERT_EQ(e.x, ceiling) << "edge (" << p.x << "," << p.y << ")-(" << q.x << "," << q.y << ") row " << y;
+      Advance(e);
+    }
+  }
 }
