@@ -5,8 +5,9 @@
 // sorting of crossings and no winding count. Polygons of one orientation
 // filled by the winding rule cover the union of their pixels, which is what
 // filling them one at a time gives. A polygon whose corners lie within one
-// pixel's box can fill at most the pixel at the box's top left; whether it
-// does is looked up in a table made once by the general fill.
+// pixel's box, convex or not, can fill at most the pixel at the box's top
+// left; the winding number the general fill gives that pixel is looked up
+// in a table made once with the general fill's edges.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -63,46 +64,75 @@ int32_t ConvexTurn(const Point* p, int32_t n) {
   return areaSign == turn ? turn : kNotConvex;
 }
 
-// Whether the polygon with corner k at (bit 2k, bit 2k + 1) of the index,
-// each 0 or 1, fills the pixel (0, 0), as the general fill decides it.
-std::array<bool, 256> MakePixelTable() {
-  std::array<bool, 256> table{};
+// The winding number the general fill gives the pixel (0, 0) inside the
+// polygon with corner k at (bit 2k, bit 2k + 1) of the index, each 0 or 1:
+// the sum over the edges crossing row 0 at or left of the pixel.
+std::array<int8_t, 256> MakePixelTable() {
+  std::array<int8_t, 256> table{};
   for (int32_t index = 0; index < 256; ++index) {
     Point corners[kMaxCorners];
     for (int32_t k = 0; k < kMaxCorners; ++k) corners[k] = {(index >> (2 * k)) & 1, (index >> (2 * k + 1)) & 1};
-    uint32_t pixel = 0;
-    Surface one;
-    one.width = one.height = one.stride = 1;
-    one.pixels = &pixel;
-    FillPolygonsRaw(&one, Rect{0, 0, 1, 1}, corners, &kMaxCorners, 1, FillMode::Alternate, 1);
-    table[index] = pixel != 0;
+    int32_t winding = 0;
+    for (int32_t k = 0; k < kMaxCorners; ++k) {
+      Edge e;
+      if (MakeEdge(corners[k], corners[(k + 1) % kMaxCorners], 0, 1, &e) && e.x <= 0) winding += e.winding;
+    }
+    table[index] = static_cast<int8_t>(winding);
   }
   return table;
 }
 
-// A polygon within one pixel's box: that pixel or nothing. False when the
-// polygon is larger.
-bool FillWithinOnePixel(Surface* surface, const Rect& clip, const Point* p, int32_t n, uint32_t pixel) {
+// For a polygon of three or four corners within one pixel's box: the
+// pixel at the box's top left, the only one it can fill, and the winding
+// number the general fill gives it. False when the polygon is larger.
+bool WithinOnePixel(const Point* p, int32_t n, Point* pixel, int32_t* winding) {
   int32_t left = p[0].x, top = p[0].y, right = p[0].x, bottom = p[0].y;
   for (int32_t k = 1; k < n; ++k) {
     left = std::min(left, p[k].x), right = std::max(right, p[k].x);
     top = std::min(top, p[k].y), bottom = std::max(bottom, p[k].y);
   }
   if (int64_t{right} - left > 1 || int64_t{bottom} - top > 1) return false;
-  static const std::array<bool, 256> table = MakePixelTable();
+  static const std::array<int8_t, 256> table = MakePixelTable();
   int32_t index = 0;
   for (int32_t k = 0; k < kMaxCorners; ++k) {
     const Point& c = p[std::min(k, n - 1)];  // a triangle repeats its last corner
     index |= ((c.x - left) | (c.y - top) << 1) << (2 * k);
   }
-  if (table[index] && left >= clip.left && left < clip.right && top >= clip.top && top < clip.bottom)
-    surface->pixels[static_cast<ptrdiff_t>(top) * surface->stride + left] = pixel;
+  *pixel = {left, top};
+  *winding = table[index];
+  return true;
+}
+
+enum class Way : int8_t { Nothing, OnePixel, Convex };
+
+// How the convex fill draws one polygon, and the winding number of what it
+// fills (0 when nothing).
+struct Plan {
+  Way way = Way::Nothing;
+  int8_t winding = 0;
+  Point pixel;
+};
+
+// False when the polygon is neither within one pixel nor convex.
+bool PlanPolygon(const Point* p, int32_t n, Plan* plan) {
+  *plan = Plan{};
+  if (n < 3) return true;
+  int32_t winding = 0;
+  if (n <= kMaxCorners && WithinOnePixel(p, n, &plan->pixel, &winding)) {
+    plan->way = winding != 0 ? Way::OnePixel : Way::Nothing;
+    plan->winding = static_cast<int8_t>(winding);
+    return true;
+  }
+  const int32_t turn = ConvexTurn(p, n);
+  if (turn == kNotConvex) return false;
+  // Turning right on the screen (y down), an outline runs up its left side.
+  plan->way = turn != 0 ? Way::Convex : Way::Nothing;
+  plan->winding = static_cast<int8_t>(-turn);
   return true;
 }
 
 // One convex polygon (ConvexTurn +1 or -1).
 void FillConvex(Surface* surface, const Rect& clip, const Point* p, int32_t n, uint32_t pixel) {
-  if (FillWithinOnePixel(surface, clip, p, n, pixel)) return;
   Edge edges[kMaxCorners];
   int32_t count = 0;
   for (int32_t k = 0; k < n; ++k) {
@@ -145,21 +175,31 @@ void FillConvex(Surface* surface, const Rect& clip, const Point* p, int32_t n, u
 bool FillConvexPolygonsRaw(Surface* surface, const Rect& clip, const Point* points, const int32_t* counts,
                            int32_t polygons, FillMode mode, uint32_t pixel) {
   if (polygons > 1 && mode != FillMode::Winding) return false;
-  thread_local std::vector<int8_t> turns;
-  turns.resize(static_cast<size_t>(polygons));
+  thread_local std::vector<Plan> plans;
+  plans.resize(static_cast<size_t>(polygons));
+  // Several polygons cover their union only where their windings agree.
   int32_t shared = 0;
   const Point* polygon = points;
   for (int32_t i = 0; i < polygons; ++i) {
-    const int32_t turn = ConvexTurn(polygon, counts[i]);
-    if (turn == kNotConvex || (turn != 0 && shared != 0 && turn != shared)) return false;
-    if (turn != 0) shared = turn;
-    turns[i] = static_cast<int8_t>(turn);
+    Plan& plan = plans[i];
+    if (!PlanPolygon(polygon, counts[i], &plan)) return false;
+    if (plan.winding != 0 && polygons > 1) {
+      if (shared != 0 && plan.winding != shared) return false;
+      shared = plan.winding;
+    }
     polygon += counts[i];
   }
   if (RectIsEmpty(clip)) return true;
   polygon = points;
   for (int32_t i = 0; i < polygons; ++i) {
-    if (turns[i] != 0) FillConvex(surface, clip, polygon, counts[i], pixel);
+    const Plan& plan = plans[i];
+    if (plan.way == Way::Convex) {
+      FillConvex(surface, clip, polygon, counts[i], pixel);
+    } else if (plan.way == Way::OnePixel) {
+      const Point& at = plan.pixel;
+      if (at.x >= clip.left && at.x < clip.right && at.y >= clip.top && at.y < clip.bottom)
+        surface->pixels[static_cast<ptrdiff_t>(at.y) * surface->stride + at.x] = pixel;
+    }
     polygon += counts[i];
   }
   return true;

@@ -46,14 +46,15 @@ Fills FillBoth(const Case& c) {
   return f;
 }
 
-// Corners of one random polygon inside a square of `spread` pixels at a
-// random place: a parallelogram, or with anyKind mostly a parallelogram turning the way of `turn` (as the
+// Corners of one random polygon inside a square of `spread` pixels placed
+// up to `scatter` pixels from base: a parallelogram, or with anyKind mostly a parallelogram turning the way of `turn` (as the
 // quads of a grid do), else a random quadrilateral, a triangle, or an
 // outline with a corner repeated or turning back on a line.
-void AddRandomPolygon(std::mt19937& random, int32_t spread, int32_t reach, int32_t turn, bool anyKind, Case& c) {
-  std::uniform_int_distribution<int32_t> place(-reach, kSize + reach), offset(0, spread), kind(0, 7);
+void AddRandomPolygon(std::mt19937& random, int32_t spread, Point base, int32_t scatter, int32_t turn, bool anyKind,
+                      Case& c) {
+  std::uniform_int_distribution<int32_t> place(-scatter, scatter), offset(0, spread), kind(0, 7);
   std::uniform_int_distribution<int32_t> side(-spread / 2, spread / 2);
-  const Point origin{place(random), place(random)};
+  const Point origin{base.x + place(random), base.y + place(random)};
   const auto corner = [&] { return Point{origin.x + offset(random), origin.y + offset(random)}; };
   const int32_t k = anyKind ? kind(random) : 3;
   std::vector<Point> p;
@@ -82,15 +83,21 @@ TEST(CanvasConvexFill, FillsExactlyThePixelsOfTheGeneralFill) {
   struct Scale {
     int32_t spread, reach, polygons;
   };
-  // Single polygons from sub-pixel to larger than the surface, then batches.
+  // Single polygons from sub-pixel to larger than the surface, then batches,
+  // the first two of any polygons within a pixel or two.
   const Scale scales[] = {{1, 2, 1}, {2, 2, 1}, {4, 4, 1},  {12, 8, 1},  {60, 30, 1},
-                          {2, 2, 40}, {3, 4, 20}, {8, 8, 8}, {30, 20, 4}, {40000, 40000, 1}};
+                          {1, 1, 6}, {2, 1, 5}, {2, 2, 40}, {3, 4, 20}, {8, 8, 8}, {30, 20, 4}, {40000, 40000, 1}};
   int64_t taken = 0, total = 0;
   for (const Scale& s : scales) {
     for (int32_t round = 0; round < 4000; ++round) {
       Case c;
       const int32_t turn = round % 3 == 0 ? -1 : 1;
-      for (int32_t i = 0; i < s.polygons; ++i) AddRandomPolygon(random, s.spread, s.reach, turn, s.polygons == 1 || round % 4 == 0, c);
+      // The polygons of a batch crowd together, so that they overlap.
+      std::uniform_int_distribution<int32_t> place(-s.reach, kSize + s.reach);
+      const Point base{place(random), place(random)};
+      const int32_t scatter = s.polygons > 1 ? s.spread + 1 : 0;
+      const bool anyKind = s.polygons <= 6 || round % 4 == 0;
+      for (int32_t i = 0; i < s.polygons; ++i) AddRandomPolygon(random, s.spread, base, scatter, turn, anyKind, c);
       if (s.polygons == 1 && round % 2 == 1) c.mode = FillMode::Alternate;
       if (round % 5 == 4) c.clip = {5, 7, kSize - 9, kSize - 3};
       const Fills f = FillBoth(c);
