@@ -4,10 +4,10 @@
 // row crosses such an outline twice, so the fill needs no edge table, no
 // sorting of crossings and no winding count. Polygons of one orientation
 // filled by the winding rule cover the union of their pixels, which is what
-// filling them one at a time gives. A polygon whose corners lie within one
-// pixel's box, convex or not, can fill at most the pixel at the box's top
-// left; the winding number the general fill gives that pixel is looked up
-// in a table made once with the general fill's edges.
+// filling them one at a time gives. A polygon whose corners lie within a
+// box of 2 x 2 pixels, convex or not, fills only pixels of that box; which
+// ones, and their winding numbers, are looked up in a table made once with
+// the general fill's edges.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -64,63 +64,91 @@ int32_t ConvexTurn(const Point* p, int32_t n) {
   return areaSign == turn ? turn : kNotConvex;
 }
 
-// The winding number the general fill gives the pixel (0, 0) inside the
-// polygon with corner k at (bit 2k, bit 2k + 1) of the index, each 0 or 1:
-// the sum over the edges crossing row 0 at or left of the pixel.
-std::array<int8_t, 256> MakePixelTable() {
-  std::array<int8_t, 256> table{};
-  for (int32_t index = 0; index < 256; ++index) {
+// A polygon whose corners lie within a box of kBox x kBox pixels fills only
+// pixels of that box. Its pixels under the general fill, for each placing of
+// its corners on the (kBox + 1)^2 grid points of the box: the pixels filled
+// (bit x + kBox y) and the winding number they share (0: none filled, or
+// windings of both signs).
+constexpr int32_t kBox = 2;
+constexpr int32_t kBoxPoints = (kBox + 1) * (kBox + 1);
+constexpr int32_t kPlacings = kBoxPoints * kBoxPoints * kBoxPoints * kBoxPoints;
+
+struct BoxPixels {
+  uint8_t mask = 0;
+  int8_t winding = 0;
+};
+
+// The winding number the general fill gives a pixel is the sum over the
+// edges crossing its row at or left of it.
+std::array<BoxPixels, kPlacings> MakeBoxTable() {
+  std::array<BoxPixels, kPlacings> table{};
+  for (int32_t index = 0; index < kPlacings; ++index) {
     Point corners[kMaxCorners];
-    for (int32_t k = 0; k < kMaxCorners; ++k) corners[k] = {(index >> (2 * k)) & 1, (index >> (2 * k + 1)) & 1};
-    int32_t winding = 0;
-    for (int32_t k = 0; k < kMaxCorners; ++k) {
-      Edge e;
-      if (MakeEdge(corners[k], corners[(k + 1) % kMaxCorners], 0, 1, &e) && e.x <= 0) winding += e.winding;
+    for (int32_t k = 0, rest = index; k < kMaxCorners; ++k, rest /= kBoxPoints)
+      corners[k] = {rest % kBoxPoints % (kBox + 1), rest % kBoxPoints / (kBox + 1)};
+    bool mixed = false;
+    BoxPixels& entry = table[index];
+    for (int32_t y = 0; y < kBox; ++y) {
+      for (int32_t x = 0; x < kBox; ++x) {
+        int32_t winding = 0;
+        for (int32_t k = 0; k < kMaxCorners; ++k) {
+          Edge e;
+          if (MakeEdge(corners[k], corners[(k + 1) % kMaxCorners], y, y + 1, &e) && e.x <= x) winding += e.winding;
+        }
+        if (winding == 0) continue;
+        entry.mask = static_cast<uint8_t>(entry.mask | 1 << (x + kBox * y));
+        mixed = mixed || (entry.winding != 0 && entry.winding != winding);
+        entry.winding = static_cast<int8_t>(winding);
+      }
     }
-    table[index] = static_cast<int8_t>(winding);
+    if (mixed) entry.winding = 0;
   }
   return table;
 }
 
-// For a polygon of three or four corners within one pixel's box: the
-// pixel at the box's top left, the only one it can fill, and the winding
-// number the general fill gives it. False when the polygon is larger.
-bool WithinOnePixel(const Point* p, int32_t n, Point* pixel, int32_t* winding) {
+// For a polygon of three or four corners within a kBox x kBox box: the
+// box's top left corner and the box's pixels it fills. False when the
+// polygon is larger.
+bool WithinSmallBox(const Point* p, int32_t n, Point* origin, BoxPixels* pixels) {
   int32_t left = p[0].x, top = p[0].y, right = p[0].x, bottom = p[0].y;
   for (int32_t k = 1; k < n; ++k) {
     left = std::min(left, p[k].x), right = std::max(right, p[k].x);
     top = std::min(top, p[k].y), bottom = std::max(bottom, p[k].y);
   }
-  if (int64_t{right} - left > 1 || int64_t{bottom} - top > 1) return false;
-  static const std::array<int8_t, 256> table = MakePixelTable();
+  if (int64_t{right} - left > kBox || int64_t{bottom} - top > kBox) return false;
+  static const std::array<BoxPixels, kPlacings> table = MakeBoxTable();
   int32_t index = 0;
-  for (int32_t k = 0; k < kMaxCorners; ++k) {
+  for (int32_t k = kMaxCorners - 1; k >= 0; --k) {
     const Point& c = p[std::min(k, n - 1)];  // a triangle repeats its last corner
-    index |= ((c.x - left) | (c.y - top) << 1) << (2 * k);
+    index = index * kBoxPoints + (c.x - left) + (kBox + 1) * (c.y - top);
   }
-  *pixel = {left, top};
-  *winding = table[index];
+  *origin = {left, top};
+  *pixels = table[index];
   return true;
 }
 
-enum class Way : int8_t { Nothing, OnePixel, Convex };
+enum class Way : int8_t { Nothing, SmallBox, Convex };
 
-// How the convex fill draws one polygon, and the winding number of what it
-// fills (0 when nothing).
+// How the convex fill draws one polygon and the winding number of all it
+// fills (0: nothing filled, or windings of both signs).
 struct Plan {
   Way way = Way::Nothing;
   int8_t winding = 0;
-  Point pixel;
+  bool mixed = false;
+  uint8_t mask = 0;  // SmallBox: the box's pixels filled
+  Point origin;      // SmallBox: the box's top left corner
 };
 
-// False when the polygon is neither within one pixel nor convex.
+// False when the polygon is neither within a small box nor convex.
 bool PlanPolygon(const Point* p, int32_t n, Plan* plan) {
   *plan = Plan{};
   if (n < 3) return true;
-  int32_t winding = 0;
-  if (n <= kMaxCorners && WithinOnePixel(p, n, &plan->pixel, &winding)) {
-    plan->way = winding != 0 ? Way::OnePixel : Way::Nothing;
-    plan->winding = static_cast<int8_t>(winding);
+  BoxPixels pixels;
+  if (n <= kMaxCorners && WithinSmallBox(p, n, &plan->origin, &pixels)) {
+    plan->way = pixels.mask != 0 ? Way::SmallBox : Way::Nothing;
+    plan->mask = pixels.mask;
+    plan->winding = pixels.winding;
+    plan->mixed = pixels.mask != 0 && pixels.winding == 0;
     return true;
   }
   const int32_t turn = ConvexTurn(p, n);
@@ -129,6 +157,15 @@ bool PlanPolygon(const Point* p, int32_t n, Plan* plan) {
   plan->way = turn != 0 ? Way::Convex : Way::Nothing;
   plan->winding = static_cast<int8_t>(-turn);
   return true;
+}
+
+// The box's pixels of the plan inside clip.
+void FillSmallBox(Surface* surface, const Rect& clip, const Plan& plan, uint32_t pixel) {
+  for (int32_t k = 0; k < kBox * kBox; ++k) {
+    const int32_t x = plan.origin.x + k % kBox, y = plan.origin.y + k / kBox;
+    if ((plan.mask >> k & 1) != 0 && x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom)
+      surface->pixels[static_cast<ptrdiff_t>(y) * surface->stride + x] = pixel;
+  }
 }
 
 // One convex polygon (ConvexTurn +1 or -1).
@@ -183,6 +220,7 @@ bool FillConvexPolygonsRaw(Surface* surface, const Rect& clip, const Point* poin
   for (int32_t i = 0; i < polygons; ++i) {
     Plan& plan = plans[i];
     if (!PlanPolygon(polygon, counts[i], &plan)) return false;
+    if (plan.mixed && polygons > 1) return false;
     if (plan.winding != 0 && polygons > 1) {
       if (shared != 0 && plan.winding != shared) return false;
       shared = plan.winding;
@@ -195,10 +233,8 @@ bool FillConvexPolygonsRaw(Surface* surface, const Rect& clip, const Point* poin
     const Plan& plan = plans[i];
     if (plan.way == Way::Convex) {
       FillConvex(surface, clip, polygon, counts[i], pixel);
-    } else if (plan.way == Way::OnePixel) {
-      const Point& at = plan.pixel;
-      if (at.x >= clip.left && at.x < clip.right && at.y >= clip.top && at.y < clip.bottom)
-        surface->pixels[static_cast<ptrdiff_t>(at.y) * surface->stride + at.x] = pixel;
+    } else if (plan.way == Way::SmallBox) {
+      FillSmallBox(surface, clip, plan, pixel);
     }
     polygon += counts[i];
   }
