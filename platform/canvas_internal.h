@@ -84,9 +84,10 @@ bool BeginCall(DeviceContext* dc, CanvasOp op, Describe&& describe) {
 void FillPolygonsRaw(Surface* surface, const Rect& clip, const Point* points, const int32_t* counts,
                      int32_t polygons, FillMode mode, uint32_t pixel);
 // The same fill for polygons the convex fill draws exactly as the general
-// one (every polygon a convex triangle or quadrilateral of one orientation,
-// or corners on one line; several only by the winding rule). False, with
-// nothing drawn, for any other set, which is for FillPolygonsRaw.
+// one (every polygon of at most four corners convex, within a 2 x 2 pixel
+// box, or on one line; several only by the winding rule and where their
+// windings agree). False, with nothing drawn, for any other set, which is
+// for FillPolygonsRaw.
 bool FillConvexPolygonsRaw(Surface* surface, const Rect& clip, const Point* points, const int32_t* counts,
                            int32_t polygons, FillMode mode, uint32_t pixel);
 // Fills clip ∩ rect.
