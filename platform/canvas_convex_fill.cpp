@@ -106,25 +106,16 @@ std::array<BoxPixels, kPlacings> MakeBoxTable() {
   return table;
 }
 
-// For a polygon of three or four corners within a kBox x kBox box: the
-// box's top left corner and the box's pixels it fills. False when the
-// polygon is larger.
-bool WithinSmallBox(const Point* p, int32_t n, Point* origin, BoxPixels* pixels) {
-  int32_t left = p[0].x, top = p[0].y, right = p[0].x, bottom = p[0].y;
-  for (int32_t k = 1; k < n; ++k) {
-    left = std::min(left, p[k].x), right = std::max(right, p[k].x);
-    top = std::min(top, p[k].y), bottom = std::max(bottom, p[k].y);
-  }
-  if (int64_t{right} - left > kBox || int64_t{bottom} - top > kBox) return false;
+// The pixels of a polygon of three or four corners within the kBox x kBox
+// box at (left, top).
+BoxPixels SmallBoxPixels(const Point* p, int32_t n, int32_t left, int32_t top) {
   static const std::array<BoxPixels, kPlacings> table = MakeBoxTable();
   int32_t index = 0;
   for (int32_t k = kMaxCorners - 1; k >= 0; --k) {
     const Point& c = p[std::min(k, n - 1)];  // a triangle repeats its last corner
     index = index * kBoxPoints + (c.x - left) + (kBox + 1) * (c.y - top);
   }
-  *origin = {left, top};
-  *pixels = table[index];
-  return true;
+  return table[index];
 }
 
 enum class Way : int8_t { Nothing, SmallBox, Convex };
@@ -139,16 +130,27 @@ struct Plan {
   Point origin;      // SmallBox: the box's top left corner
 };
 
-// False when the polygon is neither within a small box nor convex.
+// Corners this far out could overflow the 64-bit turn tests.
+constexpr int32_t kFar = 1 << 29;
+
+// False when the polygon is neither within a small box nor convex, or
+// reaches too far out.
 bool PlanPolygon(const Point* p, int32_t n, Plan* plan) {
   *plan = Plan{};
   if (n < 3) return true;
-  BoxPixels pixels;
-  if (n <= kMaxCorners && WithinSmallBox(p, n, &plan->origin, &pixels)) {
+  int32_t left = p[0].x, top = p[0].y, right = p[0].x, bottom = p[0].y;
+  for (int32_t k = 1; k < n; ++k) {
+    left = std::min(left, p[k].x), right = std::max(right, p[k].x);
+    top = std::min(top, p[k].y), bottom = std::max(bottom, p[k].y);
+  }
+  if (left < -kFar || top < -kFar || right > kFar || bottom > kFar) return false;
+  if (n <= kMaxCorners && right - left <= kBox && bottom - top <= kBox) {
+    const BoxPixels pixels = SmallBoxPixels(p, n, left, top);
     plan->way = pixels.mask != 0 ? Way::SmallBox : Way::Nothing;
     plan->mask = pixels.mask;
     plan->winding = pixels.winding;
     plan->mixed = pixels.mask != 0 && pixels.winding == 0;
+    plan->origin = {left, top};
     return true;
   }
   const int32_t turn = ConvexTurn(p, n);
