@@ -19,6 +19,7 @@
 #include "work/work_grid.h"
 
 double g_moveArcCentre[3] = {0.0, 0.0, 0.0};
+bool g_fastSweepReferencePaths = false;
 
 namespace {
 
@@ -438,7 +439,76 @@ struct ArcSweep {
   bool clockwise;
   IndexRange columns;
   double boxMinX, boxMaxX;
+  // The sign tests' rays: the end ray (the start direction turned through
+  // the sweep) and the bisector of the angle outside the sweep; turn is +1
+  // counter-clockwise, -1 clockwise. signTests is false when the sweep lies
+  // outside (0, 2 pi], where only the angle itself decides.
+  double endRay[2], outsideBisector[2];
+  double turn;
+  bool signTests;
 };
+
+// Where a node lies against the arc's angular range, seen from the centre:
+// within it, or outside it nearer the start or nearer the end.
+enum ArcSide { ARC_WITHIN, ARC_START_SIDE, ARC_END_SIDE };
+
+// The side by the node's angle from the start direction in the direction of
+// travel, through acos. A node on the centre is at the radius from every
+// point of the circle: it lies within the sweep whatever the angles.
+ArcSide ArcSideByAngle(const ArcSweep& arc, double dx, double dy, double d) {
+  if (!(d > 0.0)) return ARC_WITHIN;
+  const double cx = dx / d, cy = dy / d;
+  const double c = std::clamp(cx * arc.startDirection[0] + cy * arc.startDirection[1], -1.0, 1.0);
+  double angle = std::acos(c);
+  const double q = cy * arc.startDirection[0] - cx * arc.startDirection[1];
+  if ((arc.clockwise && q > 0.0) || (!arc.clockwise && q < 0.0)) angle = TWO_PI - angle;
+  if (angle <= arc.sweep) return ARC_WITHIN;
+  return angle - arc.sweep > TWO_PI - angle ? ARC_START_SIDE : ARC_END_SIDE;
+}
+
+// The sign tests decide only where the node's direction lies farther than
+// this (a sine) from every ray they test: within it the rounding of acos
+// (up to some 1e-8 rad where its argument nears +-1) could decide otherwise,
+// and the angle decides.
+constexpr double ARC_RAY_MARGIN = 1e-6;
+
+// Which side of ray r (turned by the travel direction) the offset (dx, dy)
+// lies: > 0 within the half-turn after r, < 0 within the half-turn before.
+double SideOfRay(const ArcSweep& arc, const double r[2], double dx, double dy) {
+  return arc.turn * (r[0] * dy - r[1] * dx);
+}
+
+// The side by sign tests against the start ray, the end ray and the
+// outside bisector, the same as ArcSideByAngle's wherever they decide.
+ArcSide ArcSideOf(const ArcSweep& arc, double dx, double dy, double d) {
+  if (!arc.signTests || g_fastSweepReferencePaths || !(d > 0.0)) return ArcSideByAngle(arc, dx, dy, d);
+  const double margin = ARC_RAY_MARGIN * d;
+  const double afterStart = SideOfRay(arc, arc.startDirection, dx, dy);
+  const double afterEnd = SideOfRay(arc, arc.endRay, dx, dy);
+  if (std::fabs(afterStart) <= margin || std::fabs(afterEnd) <= margin) return ArcSideByAngle(arc, dx, dy, d);
+  // Beyond a half-turn the range is all but the wedge from the end ray
+  // round to the start ray; within one, the wedge from start to end.
+  const bool within = arc.sweep > TWO_PI / 2 ? !(afterEnd > 0.0 && afterStart < 0.0)
+                                             : afterStart > 0.0 && afterEnd < 0.0;
+  if (within) return ARC_WITHIN;
+  const double afterBisector = SideOfRay(arc, arc.outsideBisector, dx, dy);
+  if (std::fabs(afterBisector) <= margin) return ArcSideByAngle(arc, dx, dy, d);
+  return afterBisector > 0.0 ? ARC_START_SIDE : ARC_END_SIDE;
+}
+
+// The sign tests' rays of an arc whose start direction, sweep and sense are
+// set.
+void SetArcRays(ArcSweep* arc) {
+  arc->turn = arc->clockwise ? -1.0 : 1.0;
+  arc->signTests = arc->sweep > 0.0 && arc->sweep <= TWO_PI;
+  const double* s = arc->startDirection;
+  const double c = std::cos(arc->sweep), sn = arc->turn * std::sin(arc->sweep);
+  arc->endRay[0] = s[0] * c - s[1] * sn;
+  arc->endRay[1] = s[0] * sn + s[1] * c;
+  const double ch = std::cos(arc->sweep / 2), sh = arc->turn * std::sin(arc->sweep / 2);
+  arc->outsideBisector[0] = -(s[0] * ch - s[1] * sh);
+  arc->outsideBisector[1] = -(s[0] * sh + s[1] * ch);
+}
 
 // One scan of a row from the arc's circle away from it, cells first..last in
 // steps of step (-1 leftward, +1 rightward).
@@ -454,29 +524,20 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
     const double x = ix * sw.pitch;
     const double dx = x - arc.centre[0];
     const double d = std::sqrt(dx * dx + dy * dy);
-    // A node on the centre is at the radius from every point of the circle:
-    // it lies in the sweep whatever the angles.
     const double e = d > 0.0 ? std::fabs(d - arc.radius) : arc.radius;
     if (!InsideZone(e * e, sw.radiusSq)) {
       if (contact) break;
       continue;
     }
-    double angle = 0.0;
-    if (d > 0.0) {
-      const double cx = dx / d, cy = dy / d;
-      const double c = std::clamp(cx * arc.startDirection[0] + cy * arc.startDirection[1], -1.0, 1.0);
-      angle = std::acos(c);
-      const double q = cy * arc.startDirection[0] - cx * arc.startDirection[1];
-      if ((arc.clockwise && q > 0.0) || (!arc.clockwise && q < 0.0)) angle = TWO_PI - angle;
-    }
-    if (angle <= arc.sweep) {
+    const ArcSide side = ArcSideOf(arc, dx, dy, d);
+    if (side == ARC_WITHIN) {
       const float z = GetToolSurfaceZ(E[2], sw.cornerCentreZ, e, e * e);
       contact = true;
       preReject = z;
       if (z < h) CutFastNode(sw, ix, iy, index, h, z, e * e);
       continue;
     }
-    if (angle - arc.sweep > TWO_PI - angle) continue;  // nearer the start: the start cap
+    if (side == ARC_START_SIDE) continue;  // the start cap
     // Out of the end cap but within R of the circle: skipped, never the end
     // of the scan, since a row that passes the start side first can still
     // reach the end cap farther on. Only e > R (which grows along every
@@ -506,6 +567,7 @@ int32_t SweepArcXY(const FastSweep& sw) {
   arc.startDirection[1] = g_nc.arcStartDirection[1];
   arc.sweep = g_nc.arcSweep;
   arc.clockwise = g_nc.motionMode == 2;
+  SetArcRays(&arc);
   const double R = sw.radius;
   // The full circle's box stands when the arc's box cannot be formed.
   double boxMin[2] = {g_moveArcCentre[0] - arc.radius - R, g_moveArcCentre[1] - arc.radius - R};
