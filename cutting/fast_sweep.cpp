@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "app/run_state.h"
 #include "app/title_status.h"
 #include "config/controller_settings.h"
@@ -83,6 +87,44 @@ void ResetFastResults(int32_t runMode) {
   }
 }
 
+// A line of nodes of the grid: the node of index 0 and the distance between
+// neighbours (1 along grid X, nx along grid Y).
+struct NodeLine {
+  const float* heights;
+  int64_t stride;
+};
+
+NodeLine RowOf(const FastSweep& sw, int32_t iy) { return {sw.heights + static_cast<int64_t>(iy) * sw.nx, 1}; }
+
+// The line of nodes with index `line` across the given axis (0: a row, along
+// grid X; 1: a column, along grid Y).
+NodeLine LineAlong(const FastSweep& sw, int32_t along, int32_t line) {
+  return along == 0 ? RowOf(sw, line) : NodeLine{sw.heights + line, sw.nx};
+}
+
+// The first index from k toward end (exclusive, in steps of step, +1 or -1)
+// whose node stands above preReject, end when none does: the nodes passed
+// over are those the scans skip one by one (h <= preReject, NaN never
+// skipped). Along a row eight nodes are tested at a time.
+int32_t SkipLowNodes(const NodeLine& line, int32_t k, int32_t end, int32_t step, float preReject) {
+#if defined(__SSE2__)
+  if (line.stride == 1 && !g_fastSweepReferencePaths) {
+    const __m128 limit = _mm_set1_ps(preReject);
+    auto anyAbove = [&](const float* p) {
+      const __m128 a = _mm_cmpnle_ps(_mm_loadu_ps(p), limit), b = _mm_cmpnle_ps(_mm_loadu_ps(p + 4), limit);
+      return _mm_movemask_ps(_mm_or_ps(a, b)) != 0;
+    };
+    if (step > 0) {
+      while (end - k >= 8 && !anyAbove(line.heights + k)) k += 8;
+    } else {
+      while (k - end >= 8 && !anyAbove(line.heights + k - 7)) k -= 8;
+    }
+  }
+#endif
+  while (k != end && line.heights[k * line.stride] <= preReject) k += step;
+  return k;
+}
+
 // Lowers node (ix, iy) from h to z and records the cut: watched cell,
 // projection, pen, line number and paint marks; beyond the flutes (d2 the
 // squared distance from the axis) the holder contacts.
@@ -149,11 +191,13 @@ int32_t SweepAxisLine(const FastSweep& sw, int32_t along) {
     const float bandZ = GetToolSurfaceZ(sw.start[2], sw.cornerCentreZ, std::fabs(offset), offsetSq);
     float preReject = bandZ;
     bool contact = false;
+    const NodeLine line = LineAlong(sw, along, j);
     for (int32_t k = from; k != to + step; k += step) {
+      k = SkipLowNodes(line, k, to + step, step, preReject);
+      if (k == to + step) break;
       const int32_t ix = along == 0 ? k : j, iy = along == 0 ? j : k;
       const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
       const float h = sw.heights[index];
-      if (h <= preReject) continue;
       const double p = k * sw.pitch;
       double d2 = offsetSq;
       float z = bandZ;
@@ -196,10 +240,12 @@ int32_t SweepSlantLine(const FastSweep& sw) {
   for (int32_t iy = rows.first; iy <= rows.last; ++iy) {
     const double y = iy * sw.pitch;
     bool contact = false;
+    const NodeLine row = RowOf(sw, iy);
     for (int32_t ix = columns.first; ix <= columns.last; ++ix) {
+      ix = SkipLowNodes(row, ix, columns.last + 1, 1, preReject);
+      if (ix > columns.last) break;
       const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
       const float h = sw.heights[index];
-      if (h <= preReject) continue;
       const double x = ix * sw.pitch;
       const double t = ((x - S[0]) * dx + (y - S[1]) * dy) / lengthSq;
       if (t <= 0.0) continue;
@@ -266,11 +312,13 @@ void ScanBallSection(const FastSweep& sw, const BallSection& b, int32_t first, i
     last = std::max(last, 0);
     if (first < last) return;
   }
+  const NodeLine line = LineAlong(sw, b.along, b.line);
   for (int32_t k = first; k != last + step; k += step) {
+    k = SkipLowNodes(line, k, last + step, step, preReject);
+    if (k == last + step) break;
     const int32_t ix = b.along == 0 ? k : b.line, iy = b.along == 0 ? b.line : k;
     const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
     const float h = sw.heights[index];
-    if (h <= preReject) continue;
     float z = 0.0f;
     if (!BallSectionZ(b, k * sw.pitch, &z)) continue;
     preReject = z;
@@ -517,10 +565,12 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
   float preReject = rowPreReject;
   bool contact = false;
   const double* E = sw.end;
+  const NodeLine row = RowOf(sw, iy);
   for (int32_t ix = first; ix != last + step; ix += step) {
+    ix = SkipLowNodes(row, ix, last + step, step, preReject);
+    if (ix == last + step) break;
     const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
     const float h = sw.heights[index];
-    if (h <= preReject) continue;
     const double x = ix * sw.pitch;
     const double dx = x - arc.centre[0];
     const double d = std::sqrt(dx * dx + dy * dy);

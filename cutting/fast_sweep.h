@@ -11,8 +11,9 @@
 extern double g_moveArcCentre[3];
 
 // When set, the sweeps take their reference paths (the arc's angular range
-// by acos) instead of the faster ones, which give the same results: set by
-// the tests that compare the two.
+// by acos, the nodes below the pre-reject height passed one by one) instead
+// of the faster ones, which give the same results: set by the tests that
+// compare the two.
 extern bool g_fastSweepReferencePaths;
 
 // Sweeps the current move (g_nc's start and end positions, motion mode and

@@ -30,12 +30,15 @@ class FastPathsTest : public CutTest {
     CutTest::TearDown();
   }
 
-  // A rough work: every node at a random height in [-1, 0], with the top
-  // (the grid maximum) at 0.
-  void MakeRoughWork(std::mt19937& random, int32_t n, double pitch) {
+  // A rough work with the top (the grid maximum) at 0: every node at a
+  // random height in [-1, 0], or, with a share of deep nodes, that share at
+  // -2 (below every move) and the rest at random in [-1, 0], so that long and
+  // short runs of nodes lie below the tool.
+  void MakeRoughWork(std::mt19937& random, int32_t n, double pitch, double deepShare = 0.0) {
     MakeWork(n, n, pitch, 0.0f);
     std::uniform_real_distribution<float> depth(-1.0f, 0.0f);
-    for (float& h : heights) h = depth(random);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (float& h : heights) h = unit(random) < deepShare ? -2.0f : depth(random);
     rough = heights;
   }
 
@@ -53,6 +56,16 @@ class FastPathsTest : public CutTest {
     for (size_t i = 0; i < heights.size(); ++i) *cut += heights[i] != rough[i];
     return std::memcmp(refHeights.data(), heights.data(), heights.size() * sizeof(float)) == 0 &&
            refAttributes == attributes && refLines == lines;
+  }
+
+  // A line from (x0, y0, z0) to (x1, y1, z1).
+  void SetLine(const double from[3], const double to[3]) {
+    g_nc.motionMode = 1;
+    g_nc.planeNormalAxis = 2;
+    for (int32_t a = 0; a < 3; ++a) {
+      g_nc.prevMachinePos[a] = from[a];
+      g_nc.machinePos[a] = to[a];
+    }
   }
 
   // An XY arc about (cx, cy) at depth z from angle a0 through the sweep, G02
@@ -119,6 +132,36 @@ TEST_F(FastPathsTest, XYArcSignTestsMatchTheAcosAngle) {
     }
   }
   EXPECT_GT(cut, 20000);
+}
+
+// Lines along the axes and in general directions, level and sloped, and XY
+// arcs over works with runs of nodes below the tool: the rows scanned eight
+// nodes at a time against node by node, with flat, bull and ball tools.
+TEST_F(FastPathsTest, RowSkipsMatchTheNodeByNodeScan) {
+  std::mt19937 random(9);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int64_t cut = 0;
+  for (int32_t kind : {TOOL_KIND_FLAT, TOOL_KIND_BULL, TOOL_KIND_BALL}) {
+    for (int32_t trial = 0; trial < 24; ++trial) {
+      MakeRoughWork(random, 97, 0.05, trial % 3 == 0 ? 0.0 : 0.7 + 0.3 * unit(random));
+      UseTool(kind, {static_cast<float>(0.5 + 1.5 * unit(random)), 0.2f});
+      const double z0 = -0.1 - 0.8 * unit(random);
+      const double z1 = trial % 2 == 0 ? z0 : -0.1 - 0.8 * unit(random);
+      const double from[3] = {1.0 + 2.8 * unit(random), 1.0 + 2.8 * unit(random), z0};
+      double to[3] = {1.0 + 2.8 * unit(random), 1.0 + 2.8 * unit(random), z1};
+      const int32_t shape = trial % 4;  // along X, along Y, any direction, an arc
+      if (shape == 0) to[1] = from[1];
+      if (shape == 1) to[0] = from[0];
+      if (shape == 3) {
+        SetArc(trial % 8 < 4 ? 2 : 3, from[0], from[1], 0.3 + 1.5 * unit(random), 2.0 * PI_PATHS * unit(random),
+               2.0 * PI_PATHS * unit(random), z0);
+      } else {
+        SetLine(from, to);
+      }
+      EXPECT_TRUE(SweepsAgree(&cut)) << "kind " << kind << " trial " << trial;
+    }
+  }
+  EXPECT_GT(cut, 5000);
 }
 
 }  // namespace
