@@ -287,15 +287,54 @@ struct BallSection {
 };
 
 // The section's height at u, false on or beyond the rim of the end ball.
+// Both forms are evaluated and one taken, without a branch, so that the
+// heights of neighbouring nodes can be worked out side by side.
 bool BallSectionZ(const BallSection& b, double u, float* z) {
-  if (b.sigma * (u - (b.eu + b.delta)) >= 0.0) {
-    const double du2 = (u - b.eu) * (u - b.eu);
-    if (!InsideZone(du2 + b.dvSq, g_toolCutRadiusSq)) return false;
-    *z = static_cast<float>(b.endCentreZ - std::sqrt(std::max(b.cSq - du2, 0.0)));
-    return true;
+  const bool endBall = b.sigma * (u - (b.eu + b.delta)) >= 0.0;
+  const double du2 = (u - b.eu) * (u - b.eu);
+  const double endZ = b.endCentreZ - std::sqrt(std::max(b.cSq - du2, 0.0));
+  const double tangentZ = b.tangentZ + (u - (b.su + b.delta)) * b.slope;
+  *z = static_cast<float>(endBall ? endZ : tangentZ);
+  return !endBall || InsideZone(du2 + b.dvSq, g_toolCutRadiusSq);
+}
+
+// The nodes of a section whose heights are worked out at once past a node
+// that stands above the pre-reject height (one at a time on the reference
+// path).
+constexpr int32_t SECTION_RUN = 16;
+
+// BallSectionZ at the count nodes k, k + step, ... (count at most
+// SECTION_RUN), two nodes at a time where SSE2 is at hand: the same
+// operations in the same order (max as std::max takes it, the square root
+// rounded alike), so every height is bit for bit BallSectionZ's.
+void BallSectionRun(const BallSection& b, int32_t k, int32_t step, int32_t count, double pitch, float* z,
+                    bool* valid) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  const __m128d sigma = _mm_set1_pd(b.sigma), endOffset = _mm_set1_pd(b.eu + b.delta), eu = _mm_set1_pd(b.eu);
+  const __m128d cSq = _mm_set1_pd(b.cSq), endCentreZ = _mm_set1_pd(b.endCentreZ), zero = _mm_setzero_pd();
+  const __m128d tangentZ = _mm_set1_pd(b.tangentZ), tangentOffset = _mm_set1_pd(b.su + b.delta);
+  const __m128d slope = _mm_set1_pd(b.slope), dvSq = _mm_set1_pd(b.dvSq);
+  const __m128d rimSq = _mm_set1_pd(ZoneRimSq(g_toolCutRadiusSq));
+  for (; i + 2 <= count; i += 2) {
+    const __m128d u = _mm_set_pd((k + (i + 1) * step) * pitch, (k + i * step) * pitch);
+    const __m128d endBall = _mm_cmpge_pd(_mm_mul_pd(sigma, _mm_sub_pd(u, endOffset)), zero);
+    const __m128d du = _mm_sub_pd(u, eu);
+    const __m128d du2 = _mm_mul_pd(du, du);
+    const __m128d endZ = _mm_sub_pd(endCentreZ, _mm_sqrt_pd(_mm_max_pd(zero, _mm_sub_pd(cSq, du2))));
+    const __m128d lineZ = _mm_add_pd(tangentZ, _mm_mul_pd(_mm_sub_pd(u, tangentOffset), slope));
+    const __m128d chosen = _mm_or_pd(_mm_and_pd(endBall, endZ), _mm_andnot_pd(endBall, lineZ));
+    const __m128d inside = _mm_cmplt_pd(_mm_add_pd(du2, dvSq), rimSq);
+    const int32_t usable = _mm_movemask_pd(_mm_or_pd(_mm_andnot_pd(endBall, _mm_cmpeq_pd(zero, zero)), inside));
+    float pair[4];
+    _mm_storeu_ps(pair, _mm_cvtpd_ps(chosen));
+    z[i] = pair[0];
+    z[i + 1] = pair[1];
+    valid[i] = (usable & 1) != 0;
+    valid[i + 1] = (usable & 2) != 0;
   }
-  *z = static_cast<float>(b.tangentZ + (u - (b.su + b.delta)) * b.slope);
-  return true;
+#endif
+  for (; i < count; ++i) valid[i] = BallSectionZ(b, (k + i * step) * pitch, &z[i]);
 }
 
 // Scans the nodes first..last (step +1 or -1) of one line, clamped to the
@@ -313,16 +352,21 @@ void ScanBallSection(const FastSweep& sw, const BallSection& b, int32_t first, i
     if (first < last) return;
   }
   const NodeLine line = LineAlong(sw, b.along, b.line);
-  for (int32_t k = first; k != last + step; k += step) {
-    k = SkipLowNodes(line, k, last + step, step, preReject);
-    if (k == last + step) break;
-    const int32_t ix = b.along == 0 ? k : b.line, iy = b.along == 0 ? b.line : k;
-    const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
-    const float h = sw.heights[index];
-    float z = 0.0f;
-    if (!BallSectionZ(b, k * sw.pitch, &z)) continue;
-    preReject = z;
-    if (z < h) CutFastNodeSimple(sw, ix, iy, index, h, z);
+  const int32_t end = last + step;
+  for (int32_t k = SkipLowNodes(line, first, end, step, preReject); k != end;
+       k = SkipLowNodes(line, k, end, step, preReject)) {
+    const int32_t count = g_fastSweepReferencePaths ? 1 : std::min(SECTION_RUN, std::abs(end - k));
+    float z[SECTION_RUN];
+    bool valid[SECTION_RUN];
+    BallSectionRun(b, k, step, count, sw.pitch, z, valid);
+    for (int32_t i = 0; i < count; ++i, k += step) {
+      const int32_t ix = b.along == 0 ? k : b.line, iy = b.along == 0 ? b.line : k;
+      const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
+      const float h = sw.heights[index];
+      if (h <= preReject || !valid[i]) continue;
+      preReject = z[i];
+      if (z[i] < h) CutFastNodeSimple(sw, ix, iy, index, h, z[i]);
+    }
   }
 }
 

@@ -146,7 +146,7 @@ TEST_F(FastPathsTest, RowSkipsMatchTheNodeByNodeScan) {
       MakeRoughWork(random, 97, 0.05, trial % 3 == 0 ? 0.0 : 0.7 + 0.3 * unit(random));
       UseTool(kind, {static_cast<float>(0.5 + 1.5 * unit(random)), 0.2f});
       const double z0 = -0.1 - 0.8 * unit(random);
-      const double z1 = trial % 2 == 0 ? z0 : -0.1 - 0.8 * unit(random);
+      const double z1 = trial / 4 % 2 == 0 ? z0 : -0.1 - 0.8 * unit(random);
       const double from[3] = {1.0 + 2.8 * unit(random), 1.0 + 2.8 * unit(random), z0};
       double to[3] = {1.0 + 2.8 * unit(random), 1.0 + 2.8 * unit(random), z1};
       const int32_t shape = trial % 4;  // along X, along Y, any direction, an arc
