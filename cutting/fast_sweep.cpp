@@ -102,11 +102,8 @@ NodeLine LineAlong(const FastSweep& sw, int32_t along, int32_t line) {
   return along == 0 ? RowOf(sw, line) : NodeLine{sw.heights + line, sw.nx};
 }
 
-// The first index from k toward end (exclusive, in steps of step, +1 or -1)
-// whose node stands above preReject, end when none does: the nodes passed
-// over are those the scans skip one by one (h <= preReject, NaN never
-// skipped). Along a row eight nodes are tested at a time.
-int32_t SkipLowNodes(const NodeLine& line, int32_t k, int32_t end, int32_t step, float preReject) {
+// SkipLowNodes past its first node, which is below the pre-reject height.
+int32_t SkipLowRun(const NodeLine& line, int32_t k, int32_t end, int32_t step, float preReject) {
 #if defined(__SSE2__)
   if (line.stride == 1 && !g_fastSweepReferencePaths) {
     const __m128 limit = _mm_set1_ps(preReject);
@@ -123,6 +120,15 @@ int32_t SkipLowNodes(const NodeLine& line, int32_t k, int32_t end, int32_t step,
 #endif
   while (k != end && line.heights[k * line.stride] <= preReject) k += step;
   return k;
+}
+
+// The first index from k toward end (exclusive, in steps of step, +1 or -1)
+// whose node stands above preReject, end when none does: the nodes passed
+// over are those the scans skip one by one (h <= preReject, NaN never
+// skipped). Along a row eight nodes are tested at a time.
+inline int32_t SkipLowNodes(const NodeLine& line, int32_t k, int32_t end, int32_t step, float preReject) {
+  if (k == end || !(line.heights[k * line.stride] <= preReject)) return k;
+  return SkipLowRun(line, k + step, end, step, preReject);
 }
 
 // Lowers node (ix, iy) from h to z and records the cut: watched cell,
