@@ -160,6 +160,7 @@ void StartCutWorkerPool() {
     char text[96];
     std::snprintf(text, sizeof text, "cutting: %d of %d worker threads started", started, bands - 1);
     WriteLogLine(text);
+    EndLogEntry();
     std::fprintf(stderr, "%s\n", text);
   }
   for (int32_t i = 0; i < started; ++i) platform::WaitUntilDoneAndPark(g_cutWorkers[i].state);
