@@ -77,6 +77,21 @@ VORNAK_LANES void EvaluateSpan(const SpanEnvelope& v, const FastHalfRow& row, in
   }
 }
 
+// A ball's envelope at the node in column ix, as a lane of EvaluateSpan
+// gives it.
+float BallNodeZ(const SpanEnvelope& v, const FastHalfRow& row, int32_t ix) {
+  const double dx = v.tipX - g_cellCoord[ix];
+  return static_cast<float>(CornerZ<true>(v.cornerZ, v.cornerSq, v.rho, row.squareX * (dx * dx) + row.restSq));
+}
+
+// Whether no node of heights[0..n-1] stands above the bound (a node of
+// undefined height does).
+bool NoneAbove(const float* heights, int32_t n, float bound) {
+  int32_t above = 0;
+  for (int32_t i = 0; i < n; ++i) above += !(heights[i] <= bound);
+  return above == 0;
+}
+
 VORNAK_LANES void FillSpan(float* e, int32_t n, float value) {
   for (int32_t i = 0; i < n; ++i) e[i] = value;
 }
@@ -236,11 +251,28 @@ void FinishCutNodes(WorkerBand& band, const FastHalfRow& row, int32_t first, int
   }
 }
 
+// The length of the part of the half-row's first n nodes a ball can cut: the
+// envelope rises along the scan, so the nodes of a chunk none of which
+// stands above the envelope at the chunk's inner end are not cut, nor are
+// those of the chunks beyond the last chunk with a node above.
+int32_t BallReach(const SpanEnvelope& v, const FastHalfRow& row, int32_t n) {
+  constexpr int32_t CHUNK = 16;
+  const float* heights = g_cutKernelGrid.heights + row.rowIndex;
+  int32_t reach = 0;
+  for (int32_t inner = 0; inner < n; inner += CHUNK) {
+    const int32_t end = std::min(inner + CHUNK, n);
+    const int32_t lowest = row.step > 0 ? row.from + inner : row.from - (end - 1);  // its first column
+    const bool above = !NoneAbove(heights + lowest, end - inner, BallNodeZ(v, row, row.from + inner * row.step));
+    reach = above ? end : reach;
+  }
+  return reach;
+}
+
 // The envelope over the span (memory order from column first): the flat tip
 // over the nodes of the tip zone, a prefix of the scan, without evaluating
 // the corner there.
-void EnvelopeOverSpan(const FastHalfRow& row, int32_t count, int32_t first, int32_t n, float* e) {
-  const SpanEnvelope v = StampEnvelope();
+void EnvelopeOverSpan(const SpanEnvelope& v, const FastHalfRow& row, int32_t count, int32_t first, int32_t n,
+                      float* e) {
   const int32_t tip = v.tipRim > 0.0 ? std::min(PrefixInside(row, count, v.tipRim), n) : 0;
   const int32_t tipFirst = row.step > 0 ? 0 : n - tip;  // the tip nodes' offset in the span
   const int32_t cornerFirst = row.step > 0 ? tip : 0;
@@ -266,13 +298,20 @@ bool StampTakesFastRows() {
 
 bool CutFastHalfRow(WorkerBand& band, const FastHalfRow& row) {
   const int32_t count = std::max((row.to - row.from) * row.step + 1, 0);
-  const int32_t n = PrefixInside(row, count, ZoneRimSq(g_toolCutRadiusSq));
+  const SpanEnvelope v = StampEnvelope();
+  const float tipHeight = static_cast<float>(v.tipZ);
+  int32_t n = PrefixInside(row, count, ZoneRimSq(g_toolCutRadiusSq));
+  // Every step of a ball's envelope rounds monotonically, so it never falls
+  // outwards from its value on the axis: with the tip no higher than that,
+  // it rises along every scan.
+  const bool rises = v.ball && tipHeight <= static_cast<float>(CornerZ<true>(v.cornerZ, v.cornerSq, v.rho, 0.0));
+  if (rises) n = BallReach(v, row, n);
   if (n == 0) return true;
   if (n > SPAN_CAPACITY) return false;
   const int32_t first = row.step > 0 ? row.from : row.from - (n - 1);
   float e[SPAN_CAPACITY];
-  EnvelopeOverSpan(row, count, first, n, e);
-  if (!RisesAlongScan(e, n, row.step, static_cast<float>(g_cutStamp.tip[2]))) return false;
+  EnvelopeOverSpan(v, row, count, first, n, e);
+  if (!rises && !RisesAlongScan(e, n, row.step, tipHeight)) return false;
 
   const CutKernelGrid& grid = g_cutKernelGrid;
   const int64_t start = row.rowIndex + first;
