@@ -151,8 +151,9 @@ int32_t PrefixLength(int32_t n, double guess, Inside inside) {
 }
 
 // How many nodes from the start of the half-row lie inside the zone of the
-// rim (a squared distance). The distance never falls along the scan, so they
-// are a prefix; its length is guessed from the disc and settled node by node.
+// rim (a squared distance). The node coordinates rise with the column, so
+// the distance never falls along the scan and they are a prefix; its length
+// is guessed from the disc and settled node by node.
 int32_t PrefixInside(const FastHalfRow& row, int32_t count, double rim) {
   const double tipX = g_cutStamp.tip[0];
   auto inside = [&](int32_t k) {
@@ -304,7 +305,7 @@ bool CutFastHalfRow(WorkerBand& band, const FastHalfRow& row) {
   // Every step of a ball's envelope rounds monotonically, so it never falls
   // outwards from its value on the axis: with the tip no higher than that,
   // it rises along every scan.
-  const bool rises = v.ball && tipHeight <= static_cast<float>(CornerZ<true>(v.cornerZ, v.cornerSq, v.rho, 0.0));
+  const bool rises = v.ball && v.tipRim == 0.0 && tipHeight <= static_cast<float>(CornerZ<true>(v.cornerZ, v.cornerSq, v.rho, 0.0));
   if (rises) n = BallReach(v, row, n);
   if (n == 0) return true;
   if (n > SPAN_CAPACITY) return false;
