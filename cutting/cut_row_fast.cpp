@@ -21,6 +21,8 @@ namespace {
 
 // The widest span the buffers hold (nodes); a wider one is cut node by node.
 constexpr int32_t SPAN_CAPACITY = 1024;
+// Half-rows of fewer nodes are cut node by node, which is quicker there.
+constexpr int32_t SPAN_MINIMUM = 12;
 
 // The node loops are built for plain x86-64 and for AVX2, and the program
 // takes the widest its processor runs. No fused multiply-add: each lane
@@ -33,16 +35,17 @@ constexpr int32_t SPAN_CAPACITY = 1024;
 
 // The cutting part of the envelope over a span, with what it reads of the
 // stamp and the tool: the flat tip inside tipRim, beyond it the corner (a
-// ball's about the axis, or a bull's about its centre circle rho).
+// ball's about the axis, or a bull's about its centre circle rho), up to the
+// cutting zone's rim.
 struct SpanEnvelope {
-  double tipX, tipZ, cornerZ, cornerSq, rho, tipRim;
+  double tipX, tipZ, cornerZ, cornerSq, rho, tipRim, cutRim;
   bool ball;
 };
 
 SpanEnvelope StampEnvelope() {
   const CutStamp& s = g_cutStamp;
   return SpanEnvelope{s.tip[0], s.tip[2], s.cornerCentreZ, g_toolCornerRadiusSq, g_toolCornerCentreRadius,
-                      ZoneRimSq(g_toolTipRadiusSq), g_toolCornerCentreRadius == 0.0};
+                      ZoneRimSq(g_toolTipRadiusSq), ZoneRimSq(g_toolCutRadiusSq), g_toolCornerCentreRadius == 0.0};
 }
 
 // The corner's envelope at squared distance r2: about the axis for a ball,
@@ -228,27 +231,26 @@ void MarkRuns(BandResults& r, const DirectionRun* runs, int32_t count, int32_t s
 }
 
 // What a cut node needs beyond heights, attributes and line numbers: the
-// stamp serial of the band's first row, the watched stop cell (with its
-// height before the cut) and the projection.
+// watched stop cell (with its height before the cut) and the projection. A
+// fast stamp paints no node, so the band's first-row stamp serials, which
+// only spare a node from the paint of the band above in the same stamp, are
+// not needed.
 void FinishCutNodes(WorkerBand& band, const FastHalfRow& row, int32_t first, int32_t n, const uint8_t* cut,
                     float stopCellHeight) {
   BandResults& r = band.results;
-  const bool serials = row.iy == band.firstRow && !band.firstRowCutStamp.empty();
-  const bool project = !g_minimized && g_cutStamp.runMode != 3 && g_workScreenXY != nullptr;
   const int64_t stop = g_stopCell - row.rowIndex - first;
   if (!g_minimized && stop >= 0 && stop < n && cut[stop] && r.watchedCellLine != g_nc.ncLineNumber &&
       (!g_watchCellExactZ || stopCellHeight == g_stopCellZ)) {
     r.watchedCellCut = 1;
     r.watchedCellLine = g_nc.ncLineNumber;
   }
-  if (!serials && !project) return;
+  if (g_minimized || g_cutStamp.runMode == 3 || g_workScreenXY == nullptr) return;
   const float* heights = g_cutKernelGrid.heights + row.rowIndex;
   for (int32_t i = 0; i < n; ++i) {
     if (!cut[i]) continue;
     const int32_t ix = first + i;
-    if (serials) band.firstRowCutStamp[ix] = g_cutStampSerial;
-    if (project) ReprojectCellInto(ix, row.iy, row.rowIndex + ix, heights[ix], &r.dirtyMinX, &r.dirtyMaxX,
-                                   &r.dirtyMinY, &r.dirtyMaxY);
+    ReprojectCellInto(ix, row.iy, row.rowIndex + ix, heights[ix], &r.dirtyMinX, &r.dirtyMaxX, &r.dirtyMinY,
+                      &r.dirtyMaxY);
   }
 }
 
@@ -270,11 +272,11 @@ int32_t BallReach(const SpanEnvelope& v, const FastHalfRow& row, int32_t n) {
 }
 
 // The envelope over the span (memory order from column first): the flat tip
-// over the nodes of the tip zone, a prefix of the scan, without evaluating
-// the corner there.
+// over the nodes of the tip zone, a prefix of the scan (all of it for a flat
+// end), without evaluating the corner there.
 void EnvelopeOverSpan(const SpanEnvelope& v, const FastHalfRow& row, int32_t count, int32_t first, int32_t n,
                       float* e) {
-  const int32_t tip = v.tipRim > 0.0 ? std::min(PrefixInside(row, count, v.tipRim), n) : 0;
+  const int32_t tip = v.tipRim >= v.cutRim ? n : v.tipRim > 0.0 ? std::min(PrefixInside(row, count, v.tipRim), n) : 0;
   const int32_t tipFirst = row.step > 0 ? 0 : n - tip;  // the tip nodes' offset in the span
   const int32_t cornerFirst = row.step > 0 ? tip : 0;
   FillSpan(e + tipFirst, tip, static_cast<float>(v.tipZ));
@@ -299,20 +301,24 @@ bool StampTakesFastRows() {
 
 bool CutFastHalfRow(WorkerBand& band, const FastHalfRow& row) {
   const int32_t count = std::max((row.to - row.from) * row.step + 1, 0);
+  if (count < SPAN_MINIMUM) return false;
   const SpanEnvelope v = StampEnvelope();
   const float tipHeight = static_cast<float>(v.tipZ);
-  int32_t n = PrefixInside(row, count, ZoneRimSq(g_toolCutRadiusSq));
-  // Every step of a ball's envelope rounds monotonically, so it never falls
-  // outwards from its value on the axis: with the tip no higher than that,
-  // it rises along every scan.
-  const bool rises = v.ball && v.tipRim == 0.0 && tipHeight <= static_cast<float>(CornerZ<true>(v.cornerZ, v.cornerSq, v.rho, 0.0));
-  if (rises) n = BallReach(v, row, n);
+  int32_t n = PrefixInside(row, count, v.cutRim);
+  // A flat end's envelope stands at the tip's height over all of the cutting
+  // zone. Every step of a ball's rounds monotonically, so it never falls
+  // outwards from its value on the axis: with the tip no higher than that, it
+  // rises along every scan.
+  const bool flat = v.tipRim >= v.cutRim;
+  const bool ballRises =
+      v.ball && v.tipRim == 0.0 && tipHeight <= static_cast<float>(CornerZ<true>(v.cornerZ, v.cornerSq, v.rho, 0.0));
+  if (ballRises) n = BallReach(v, row, n);
   if (n == 0) return true;
   if (n > SPAN_CAPACITY) return false;
   const int32_t first = row.step > 0 ? row.from : row.from - (n - 1);
   float e[SPAN_CAPACITY];
   EnvelopeOverSpan(v, row, count, first, n, e);
-  if (!rises && !RisesAlongScan(e, n, row.step, tipHeight)) return false;
+  if (!flat && !ballRises && !RisesAlongScan(e, n, row.step, tipHeight)) return false;
 
   const CutKernelGrid& grid = g_cutKernelGrid;
   const int64_t start = row.rowIndex + first;

@@ -20,6 +20,8 @@ struct Setting {
   int32_t arborCheck = 0, heightCheck = 0, optimize = 0, fastMode = 0, minimized = 0;
   int32_t rapid = 0;  // 1 every stamp rapid, 2 every fourth
   bool noLines = false, exactStopZ = false;
+  bool projected = false;  // a screen layer
+  int32_t runMode = 1;
 };
 
 // A work of that size and pitch for one tool.
@@ -61,6 +63,7 @@ class CutFastRowsTest : public CutTest {
     put(heights.data(), heights.size() * sizeof(float));
     put(attributes.data(), attributes.size());
     put(lines.data(), lines.size() * sizeof(int32_t));
+    put(screen.data(), screen.size() * sizeof(int16_t));
     const uint32_t flags[] = {g_cutDone,         g_taperInterfered,       g_arborInterfered,
                               g_attachmentInterfered, g_overLengthInterfered, g_chipInterfered,
                               g_watchedCellCut};
@@ -77,6 +80,8 @@ class CutFastRowsTest : public CutTest {
 
   // The random sequence of one setting, with the fast rows on or off:
   // every stamp's record. *fastSeen: whether the stamps were fit for them.
+  std::vector<int16_t> screen;  // the projection layer of a projected setting
+
   std::vector<uint8_t> RunSequence(const WorkCase& w, const Setting& s, bool fast, uint32_t seed, bool* fastSeen) {
     MakeWavyWork(w, seed);
     DefineTool(1, w.kind, {w.diameter, w.corner, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f});
@@ -101,6 +106,9 @@ class CutFastRowsTest : public CutTest {
     g_checkNeededLength = g_checkNeededLu = g_checkNeededLt = g_checkTaperSlopeExtra = 0.0;
     g_checkNeededFluteLength = g_checkNeededTipWidth = 0.0;
     g_contactMinRadiusDepth = g_contactMaxRadiusDepth = 0.0;
+    screen.assign(s.projected ? 2 * heights.size() : 0, 0);
+    g_workScreenXY = s.projected ? screen.data() : nullptr;
+    g_runMode = s.runMode;
     g_stampFastRowsEnabled = fast;
     if (s.bands > 0) {
       g_threadNc = s.bands;
@@ -153,6 +161,7 @@ class CutFastRowsTest : public CutTest {
       Record(&out);
       g_watchedCellCut = 0;  // as the run controls do after a pause
     }
+    g_workScreenXY = nullptr;
     if (s.bands > 0) {
       StopCutWorkerPool();
       FreeThreadBuffers();
@@ -169,6 +178,9 @@ TEST_F(CutFastRowsTest, SameResultsAsNodeByNode) {
       {"FAST run", true, 0, 0, 0, 0, 1},
       {"minimised", true, 0, 0, 0, 0, 0, 1},
       {"no line layer, exact stop Z", true, 2, 0, 0, 0, 0, 0, 0, true, true},
+      {"projected, two bands", true, 2, 0, 0, 0, 0, 0, 0, false, false, true},
+      {"projected, run mode 2", true, 0, 0, 0, 0, 0, 0, 0, false, false, true, 2},
+      {"projected, run mode 3", true, 0, 0, 0, 0, 0, 0, 0, false, false, true, 3},
       {"ARBOR CHECK YES", false, 0, 3},
       {"ARBOR CHECK OUTPUT", false, 2, 1},
       {"HEIGHT CHECK STOP", false, 0, 0, 3},
@@ -178,9 +190,10 @@ TEST_F(CutFastRowsTest, SameResultsAsNodeByNode) {
   };
   const WorkCase works[] = {
       {64, 48, 0.1, TOOL_KIND_BALL, 3.0f, 1.5f},   // R/p 15
-      {64, 48, 0.1, TOOL_KIND_FLAT, 2.0f, 0.0f},
-      {64, 48, 0.1, TOOL_KIND_BULL, 3.0f, 0.5f},
-      {41, 33, 0.25, TOOL_KIND_BULL, 4.0f, 1.0f},  // R/p 8
+      {64, 48, 0.1, TOOL_KIND_FLAT, 4.0f, 0.0f},   // R/p 20
+      {64, 48, 0.1, TOOL_KIND_BULL, 4.0f, 0.8f},
+      {41, 33, 0.25, TOOL_KIND_BULL, 8.0f, 2.0f},  // R/p 16
+      {41, 33, 0.25, TOOL_KIND_BALL, 2.0f, 1.0f},  // R/p 4: node by node
       {41, 33, 0.25, TOOL_KIND_BALL, 0.4f, 0.2f},  // under a pitch
   };
   uint32_t seed = 11;
