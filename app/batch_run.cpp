@@ -7,11 +7,16 @@
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/work_loading.h"
+#include "app/work_saving.h"
 #include "app/run_state.h"
+#include "config/exit_status.h"
 #include "config/log.h"
 #include "nc/nc_state.h"
 #include "platform/threads.h"
 #include "platform/window.h"
+#include "work/work_grid.h"
+
+int32_t g_batchEndsProgram = 0;
 
 namespace {
 
@@ -30,24 +35,25 @@ bool HandlerRegistered(uint32_t id) {
   return slot != nullptr && *slot != nullptr;
 }
 
-// Finishes the log entry a command left open: a line feed, then close.
-void FinishLogEntry() {
-  if (g_logFile == nullptr) return;
-  std::fputc('\n', g_logFile);
-  CloseLogFile();
-}
-
+// Closes the log a command left open (its entry ended), then ends the program.
 int32_t EndProgram() {
-  FinishLogEntry();
+  CloseLogFile();
   platform::PostMessage(g_mainWindow, platform::MsgUser, 0, 0);
   return 0;
+}
+
+// The run stops short of its output: the exit status keeps why, the program ends.
+int32_t StopShort(const std::string& why) {
+  NoteRunStopped(why);
+  return EndProgram();
 }
 
 // A step whose command this build cannot carry out: one log line naming it,
 // then the program ends instead of waiting for nothing.
 int32_t EndForMissingStep(const char* step, uint32_t id) {
-  if (g_logFile == nullptr) OpenLogFile();
   const std::string text = std::string("Unattended step not available: ") + step + " (" + std::to_string(id) + ")";
+  NoteExitStatus(EXIT_STATUS_FAILED, text);
+  OpenLogFile();
   WriteLogLine(text.c_str());
   return EndProgram();
 }
@@ -66,25 +72,28 @@ int32_t LeaveOpen() {
 }
 
 // Loads the command-line work; false when the thread must stop: the program
-// has ended, or `requireFile` and the named work file was not found (then the
-// program is ended), or the file was refused (then nothing runs or is saved
-// on the work that is left: the program ends with `requireFile`, else it is
-// left open).
+// has ended, or `requireFile` and the named work file was not found, was
+// refused or left no work (then the program is ended), or the file was
+// refused without `requireFile` (then nothing runs or is saved on the work
+// that is left: the program is left open).
 bool LoadWork(bool requireFile, int32_t* result) {
   if (!Send(CMD_LOAD_WORK, 0)) {
     *result = 0;
     return false;
   }
-  if (requireFile && g_workPath[0] != '\0' && g_workCheckFile == 0) {
-    *result = EndProgram();
+  const bool refused = g_workLoadRefusal[0] != '\0';
+  if (requireFile && ((g_workPath[0] != '\0' && g_workCheckFile == 0) || refused || g_workState == 0)) {
+    *result = StopShort(std::string(g_workPath[0] != '\0' ? g_workPath : "work box") + " - no work was loaded");
     return false;
   }
-  if (g_workLoadRefusal[0] != '\0') {
-    *result = requireFile ? EndProgram() : LeaveOpen();
+  if (refused) {
+    *result = LeaveOpen();
     return false;
   }
   return true;
 }
+
+int32_t StopForNcError() { return StopShort(std::string(g_ncPath) + " - the NC data check found an error"); }
 
 // Writes the output file when a kind is set; false when the program has ended.
 bool SaveOutput() {
@@ -185,15 +194,16 @@ int32_t RunAndReportSteps() {
   if (g_workFromCommandLine != 0 && !LoadWork(level > 4, &result)) return result;
   if (g_ncFromCommandLine != 0) {
     if (!Send(CMD_SELECT_NC, 0)) return 0;
-    if (level >= 5 && g_nc.ncError > 0) return EndProgram();
+    if (level >= 5 && g_nc.ncError > 0) return StopForNcError();
   }
   g_workFromCommandLine = 0;
   g_ncFromCommandLine = 0;
   if (g_batchReportStep != 0) {
     const bool noQuestions = level >= 5 || g_batchReportStep >= 5 || g_batchNoPrompt != 0;
     if (!Send(CMD_REPORT, noQuestions ? 1 : 0)) return 0;
-    if (level >= 5 && g_nc.ncError > 0) return EndProgram();
-    if (level == 0 && g_batchReportStep >= 5) return EndProgram();
+    const bool reportEnds = level == 0 && g_batchReportStep >= 5;
+    if ((level >= 5 || reportEnds) && g_nc.ncError > 0) return StopForNcError();
+    if (reportEnds) return EndProgram();
     g_batchReportStep = 0;
   }
   const uint32_t run = RunCommandOf(level);
@@ -202,12 +212,30 @@ int32_t RunAndReportSteps() {
   if (!Send(run, 0)) return 0;
   // The run's handler returns after its first time slice (without display at its end).
   WaitWhileSet(g_runMode);
-  if (!ProgramOpen() || !SaveOutput()) return 0;
+  if (!ProgramOpen()) return 0;
+  // A run that did not carry out its program leaves the output unwritten.
+  if (g_runStoppedShort != 0) {
+    NoteRunStopped(std::string(g_ncPath) + " - the run did not carry out the program");
+    return level >= 5 ? EndProgram() : LeaveOpen();
+  }
+  if (!SaveOutput()) return 0;
   if (level >= 5) return EndProgram();
   return LeaveOpen();
 }
 
 }  // namespace
+
+bool BatchRunEndsProgram() {
+  if (g_batchThreadWaiting == 0) return false;
+  return g_noDisplay != 0 || g_batchStep >= 5 || (g_batchStep == 0 && g_batchReportStep >= 5) ||
+         FirstWorkOperation() != nullptr || g_batchDifferenceStep != 0;
+}
+
+int32_t FinishUnattendedRun() {
+  if (g_batchSaveKind != 0) NoteRunStopped(std::string(g_exportPath) + " - not written");
+  CloseLogFile();
+  return ReportExitStatus(stderr);
+}
 
 int32_t BatchRunThread() {
   if (const WorkOperation* operation = FirstWorkOperation()) return RunWorkOperation(*operation);

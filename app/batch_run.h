@@ -11,6 +11,20 @@
 // The pause between two readings of g_runMode or g_backgroundJob.
 constexpr uint32_t BATCH_POLL_MS = 100;
 
+// 1 when the command line asked for an unattended run that ends the program
+// by itself (step level 5 or more, a report step 5 or 6 alone, a work
+// operation, or no display): its errors go to the log and the program's exit
+// status tells how it went. Set at start-up, before the thread runs.
+extern int32_t g_batchEndsProgram;
+
+// Whether the command line's results (app/command_line.h) ask for such a run.
+bool BatchRunEndsProgram();
+
+// The end of a program that the unattended run ended: an output still to be
+// written counts as not written, the log is closed, and the exit status
+// (config/exit_status.h) is returned after its line went to standard error.
+int32_t FinishUnattendedRun();
+
 // The thread's body, started held at start-up and released by the main
 // window's first paint (without display: its first resize). Carries out the
 // single work operation, else the difference step, else the load, selection,

@@ -28,6 +28,7 @@ int32_t g_mtlFromCommandLine = 0;
 int32_t g_windowRectFromCommandLine = 0;
 int32_t g_ncFromCommandLine = 0;
 int32_t g_ncNameNotOpened = 0;
+char g_ncNameNotOpenedText[256] = "";
 int32_t g_commandLineTool = 0;
 
 double g_swingAngle = 0.0;
@@ -233,6 +234,7 @@ bool TakeTableOrWork(const std::string& name) {
 void ReadBareName(Cursor& c) {
   const bool quoted = c.Peek() == '"';
   std::string name = ReadFileToken(c, false);
+  const std::string typed = name;
   bool shortcutTried = false;
   for (;;) {
     if (TakeTableOrWork(name)) return;
@@ -241,6 +243,7 @@ void ReadBareName(Cursor& c) {
       if (ResolveShortcut(name)) continue;
     }
     TakeNcProgram(name);
+    if (g_ncNameNotOpened != 0) std::snprintf(g_ncNameNotOpenedText, sizeof g_ncNameNotOpenedText, "%s", typed.c_str());
     if (g_ncPath[0] != '\0' || quoted || c.AtEnd()) return;
     name += c.Peek();  // the blank
     c.Advance();

@@ -28,6 +28,7 @@ extern int32_t g_mtlFromCommandLine;         // a machine table was named (g_mtl
 extern int32_t g_windowRectFromCommandLine;  // a window rectangle was given
 extern int32_t g_ncFromCommandLine;          // an NC program that opens was named (g_ncPath)
 extern int32_t g_ncNameNotOpened;            // the last name tried as the NC program opened as no file
+extern char g_ncNameNotOpenedText[256];     // that name as typed (its first word when unquoted)
 extern int32_t g_commandLineTool;            // the initial tool given with the tool table (0 none)
 
 // ---- Loading the work tilted, reversed or pressed

@@ -24,7 +24,8 @@ bool InstallBackendForRun() {
   // A run without display whose NC program does not open would end having
   // done nothing, as if it had succeeded.
   if (g_ncNameNotOpened != 0) {
-    std::fprintf(stderr, "vornak: the NC program named on the command line cannot be opened\n");
+    std::fprintf(stderr, "vornak: %s - the NC program named on the command line cannot be opened\n",
+                 g_ncNameNotOpenedText);
     return false;
   }
   // Without display nobody could use or close a program that does not end by itself.

@@ -138,7 +138,6 @@ void ReportNcError(platform::WindowHandle window, bool toLog) {
   if (OpenLogFile() == nullptr) return;
   WriteLogLine(g_ncPath);
   ReportAlarm(window, 1, g_ncPath, kind);
-  std::fputs("\n", g_logFile);
   CloseLogFile();
 }
 

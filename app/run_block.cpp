@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/fast_run.h"
@@ -24,6 +25,7 @@
 #include "config/sounds.h"
 #include "config/table_scan.h"
 #include "config/tool_records.h"
+#include "cutting/alarms.h"
 #include "cutting/cut_results.h"
 #include "cutting/fast_sweep.h"
 #include "cutting/interference_list.h"
@@ -142,6 +144,18 @@ bool FollowMoveWithLength() {
 
 enum class AfterRequest { CarryOut, PassOver, Return };
 
+// A machining run whose program needs a tool the tool table does not define
+// stops there, with an alarm, rather than cut with the tool in use.
+AfterRequest StopAtMissingTool(platform::WindowHandle window, int32_t tool) {
+  const std::string english = "T" + std::to_string(tool) + " is not in the TTL-file.";
+  const std::string japanese = "T" + std::to_string(tool) + "は工具設定ファイルにありません。";
+  ReportAlarmText(window, g_alarmToLog, g_ncPath, english.c_str(), japanese.c_str());
+  g_runStoppedShort = 1;
+  g_runEndedByAlarm = 1;
+  EndRun(window);
+  return AfterRequest::Return;
+}
+
 // Steps 3.1-3.11 after the request.
 AfterRequest HandleRequestedMove(platform::WindowHandle window) {
   if (g_nc.ncError > 0) {
@@ -151,7 +165,10 @@ AfterRequest HandleRequestedMove(platform::WindowHandle window) {
   }
   g_cutDirection = CUT_DIRECTION_NONE;
   if (g_nc.ncStarted == 0 || g_nc.startCodeBlock == 1) return AfterRequest::PassOver;
-  if (g_nc.tNumber != 0) ChangeToolForMove();
+  if (g_nc.tNumber != 0) {
+    const int32_t missing = ChangeToolForMove();
+    if (missing != 0 && CuttingMode()) return StopAtMissingTool(window, missing);
+  }
   if (g_nc.gCode == G_CODE_G92 || (g_g92HeaderPending != 0 && ReaderHasStartPoint())) {
     g_g92HeaderPending = 0;
     if (g_optimizeOutput != 0) WriteG92Header();
@@ -173,6 +190,7 @@ AfterRequest HandleRequestedMove(platform::WindowHandle window) {
     EndRun(window);
     return AfterRequest::Return;
   }
+  if (CuttingMode() && !ToolInTable(g_activeToolNo)) return StopAtMissingTool(window, g_activeToolNo);
   return AfterRequest::CarryOut;
 }
 

@@ -16,6 +16,7 @@
 #include "app/tool_check_open.h"
 #include "config/log.h"
 #include "config/settings.h"
+#include "config/table_watcher.h"
 #include "config/tool_records.h"
 #include "cutting/alarms.h"
 #include "cutting/cut_kernel.h"
@@ -149,10 +150,17 @@ void BeginRunStart(platform::WindowHandle window) {
   g_optimizeOutput = 0;
   g_batchStep = 0;
   g_overloadAlarm = 0;
+  g_runStoppedShort = 0;
   g_ignoredStopLogged = 0;
 }
 
 bool OpenRunInput(platform::WindowHandle window) {
+  // A run that machines needs its tool, controller and machine tables.
+  if (g_runMode >= 1 && g_runMode <= 3 && ReportUnreadTable(window, g_alarmToLog)) {
+    g_runStoppedShort = 1;
+    UndoRunStart(window);
+    return false;
+  }
   // A reader plug-in reports its own failures.
   if (ReaderPluginActive()) {
     OpenNcThroughReaderPlugin();
@@ -160,6 +168,7 @@ bool OpenRunInput(platform::WindowHandle window) {
   }
   if (OpenNcFile(g_ncPath)) return true;
   ReportAlarmText(window, g_alarmToLog, g_ncPath, "The NC data does not exist.", "NCデータが存在しません。");
+  g_runStoppedShort = 1;
   UndoRunStart(window);
   return false;
 }

@@ -17,9 +17,11 @@ intptr_t RunCommand(platform::WindowHandle window, uint32_t id, uintptr_t wparam
 // The start steps shared by the normal and the FAST run, before and after
 // the run mode is chosen.
 void BeginRunStart(platform::WindowHandle window);
-// Opens the NC input (reader plug-in or file); on failure shows "The NC data
-// does not exist." and undoes the start (pool stopped, outputs closed, run
-// menus enabled, run mode 0). False then.
+// Opens the run's inputs: a run that machines (modes 1-3) first needs its
+// tool, controller and machine tables read (else the table's own message),
+// then the NC input (reader plug-in or file; else "The NC data does not
+// exist."). On failure the start is undone (pool stopped, outputs closed, run
+// menus enabled, run mode 0) and g_runStoppedShort set. False then.
 bool OpenRunInput(platform::WindowHandle window);
 
 // The part of every entry: foreground and the view DC, the end test and the

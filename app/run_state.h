@@ -22,6 +22,9 @@ extern int32_t g_g92HeaderPending; // the optimising run has not yet written its
 extern int32_t g_sliceEnabled;     // this run is divided into time slices
 extern int32_t g_resumeRequested;  // the continuation comes from ResumeRun
 extern int32_t g_runEndedByAlarm;  // the run ends for an NC error or a partner's stop
+// The last run did not carry out its program: it could not start (a table or
+// the NC input could not be read) or stopped at a tool not in the tool table.
+extern int32_t g_runStoppedShort;
 extern int32_t g_alarmToLog;       // alarms go to the log, not to message boxes
 extern int32_t g_hideRapidPath;    // Shift was held at the start: the path leaves out rapid moves
 extern int32_t g_overloadAlarm;    // a LIMIT or LIMITS value was exceeded in this run
@@ -86,3 +89,7 @@ extern char g_workPath[256];
 extern char g_basicModelTitle[256];
 // The reader plug-in that reads the current NC program (-1: a text file).
 extern int32_t g_activeReadPlugin;
+
+// Every value above back to its value at program start: no run, no program
+// selected, no work file (a fixture calls it before each case).
+void ResetRunState();

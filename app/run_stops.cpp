@@ -58,11 +58,11 @@ intptr_t StopOptionCommand(platform::WindowHandle window, uint32_t id, uintptr_t
 void LogIgnoredStop(const char* what) {
   if (g_ignoredStopLogged != 0) return;
   g_ignoredStopLogged = 1;
-  if (g_logFile == nullptr) OpenLogFile();
+  OpenLogFile();
   char text[320];
   std::snprintf(text, sizeof text, "(%d) - %s ignored: no display", g_nc.ncLineNumber, what);
   WriteLogLine(text);
-  if (g_logFile != nullptr) std::fputs("\n", g_logFile);
+  EndLogEntry();
 }
 
 PassFlow PauseBeforeBlock(platform::WindowHandle window) {

@@ -20,10 +20,6 @@ namespace {
 
 constexpr int32_t M_TOOL_CHANGE = 6;
 
-bool ToolDefined(int32_t tool) {
-  return g_toolDefinitions != nullptr && tool >= 0 && tool <= g_maxMagazine && g_toolDefinitions[tool].present == 1;
-}
-
 void RepaintToolWindow(int32_t paintMode) {
   if (!platform::IsWindow(g_toolDisplayWindow) || !platform::IsWindowVisible(g_toolDisplayWindow)) return;
   g_toolPanelPaintMode = paintMode;
@@ -39,7 +35,7 @@ void ShowToolAndFocus(int32_t paintMode) {
 
 // Without M06 under WAIT: T selects the next tool, which the tool window shows.
 void PreselectTool(int32_t tool) {
-  if (!ToolDefined(tool) || tool == g_selectedToolNo) return;
+  if (!ToolInTable(tool) || tool == g_selectedToolNo) return;
   g_selectedToolNo = tool;
   ShowToolAndFocus(2);
 }
@@ -57,10 +53,14 @@ void PlayToolChangeSounds(bool wait2) {
 
 }  // namespace
 
-void MountTool(int32_t tool, bool wait2) {
-  if (!ToolDefined(tool)) {
+bool ToolInTable(int32_t tool) {
+  return g_toolDefinitions != nullptr && tool >= 0 && tool <= g_maxMagazine && g_toolDefinitions[tool].present == 1;
+}
+
+bool MountTool(int32_t tool, bool wait2) {
+  if (!ToolInTable(tool)) {
     g_nc.tNumber = 0;
-    return;
+    return false;
   }
   if (g_fastMode == 0) {
     if (g_optimizeOutput != 0 && (g_cutData == 1 || g_cutData == 2)) {
@@ -82,23 +82,23 @@ void MountTool(int32_t tool, bool wait2) {
   SetCurrentTool(tool, 0, g_workPitch);
   ShowToolAndFocus(1);
   if (!wait2) g_nc.tNumber = 0;
+  return true;
 }
 
-void ChangeToolForMove() {
+int32_t ChangeToolForMove() {
   const int32_t t = g_nc.tNumber;
   const bool m06 = g_nc.mCode == M_TOOL_CHANGE;
   if (g_atcType == ATC_TYPE_WAIT2 && m06 && g_nc.tWord != 0) {
-    if (!ToolDefined(t)) {
+    if (!ToolInTable(t)) {
       g_nc.tNumber = 0;
-      return;
+      return t;
     }
-    MountTool(g_selectedToolNo, true);
+    const int32_t mounted = g_selectedToolNo;
+    if (!MountTool(mounted, true)) return mounted;
     g_selectedToolNo = t;
-    return;
+    return 0;
   }
-  if (g_atcType == ATC_TYPE_DIRECT || m06 || g_activeReadPlugin >= 0) {
-    MountTool(t, false);
-    return;
-  }
+  if (g_atcType == ATC_TYPE_DIRECT || m06 || g_activeReadPlugin >= 0) return MountTool(t, false) ? 0 : t;
   PreselectTool(t);
+  return 0;
 }

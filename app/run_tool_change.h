@@ -5,7 +5,12 @@
 #include <cstdint>
 
 // Decides and carries out the change for the pending T (g_nc.tNumber).
-void ChangeToolForMove();
+// Returns 0, or the number of the tool to mount when the tool table has no
+// such tool (nothing is mounted then).
+int32_t ChangeToolForMove();
 // Mounts tool (mount steps 1-7); wait2 reverses the tool window's paint modes
-// and keeps the pending T.
-void MountTool(int32_t tool, bool wait2);
+// and keeps the pending T. False, with nothing mounted, when the tool table
+// has no such tool.
+bool MountTool(int32_t tool, bool wait2);
+// Whether the tool table defines tool.
+bool ToolInTable(int32_t tool);

@@ -11,6 +11,7 @@
 #include "config/controller_settings.h"
 #include "config/controller_table.h"
 #include "config/cursors_pens.h"
+#include "config/exit_status.h"
 #include "config/machine_table.h"
 #include "config/plugins.h"
 #include "config/settings.h"
@@ -102,6 +103,8 @@ StartResult StartProgram(int argc, char** argv, InstallBackend installBackend) {
   // The synchronisation mapping keeps its place here; it is made by the
   // partner synchronisation when that arrives.
   TraceStartupStep("sync mapping");
+  ResetExitStatus();
+  g_batchEndsProgram = BatchRunEndsProgram() ? 1 : 0;
   if (g_batchThreadWaiting != 0) {
     TraceStartupStep("batch thread held");
     platform::StartWorker(g_batchThread, [](const platform::StopFlag&) { return BatchRunThread(); },
@@ -157,5 +160,5 @@ int WinMain(int argc, char** argv, InstallBackend installBackend) {
   if (start == StartResult::NoWindow) return 0;
   const int exitCode = RunProgramLoop();
   ShutDownProgram();
-  return exitCode;
+  return g_batchEndsProgram != 0 ? FinishUnattendedRun() : exitCode;
 }

@@ -34,6 +34,8 @@ StartResult StartProgram(int argc, char** argv, InstallBackend installBackend);
 int RunProgramLoop();
 // The releases after the loop, in order (joins a batch thread still joinable first).
 void ShutDownProgram();
-// The whole program: start, loop, releases; the exit code (0 when the main
-// window cannot be created, 2 when no backend can be installed).
+// The whole program: start, loop, releases; the exit code: the unattended
+// run's exit status when it ended the program (FinishUnattendedRun), else the
+// quit message's code (0 when the main window cannot be created, 2 when no
+// backend can be installed).
 int WinMain(int argc, char** argv, InstallBackend installBackend);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/batch_run.h"
 #include "app/command_line.h"
 #include "app/command_seams.h"
 #include "app/file_dialogs.h"
@@ -50,8 +51,10 @@ namespace {
 
 constexpr uint32_t BOX_FLAGS = platform::BoxOk | platform::BoxTopMost;
 
+// An unattended run that ends by itself has nobody to answer a box.
 bool LogsMissingFiles() {
-  return g_batchStep >= 5 || g_batchOffsetMode != 0 || g_batchPaintMode != 0 || g_batchPenRemoval != 0;
+  return g_batchEndsProgram != 0 || g_batchStep >= 5 || g_batchOffsetMode != 0 || g_batchPaintMode != 0 ||
+         g_batchPenRemoval != 0;
 }
 
 // A refused work file, kept for the unattended run: a line in the log when
@@ -257,7 +260,7 @@ void FinishCommand() {
 // Turned and reversed loads are not built in this version: say so and load nothing.
 void ReportLoadUnavailable(platform::WindowHandle window) {
   const char* message = LanguageText("回転・反転読込は使用できません", "The turned or reversed load is not available.");
-  if (g_batchStep >= 5) {
+  if (LogsMissingFiles()) {
     LogPathMessage(g_workPath, message);
     return;
   }
@@ -345,6 +348,10 @@ BlockResult BuildBlockWork(const double boxMin[3], const double boxMax[3]) {
 }
 
 void ReportWorkSizeFailure(platform::WindowHandle window) {
+  if (LogsMissingFiles()) {
+    LogPathMessage(g_workPath[0] != '\0' ? g_workPath : "Work Size", "Memory over! Try again!");
+    return;
+  }
   platform::MessageBox(window, "Memory over! Try again!", "Work Size", BOX_FLAGS);
   if (g_noDisplay != 0 || !platform::IsWindow(window)) return;
   platform::DeviceContext* dc = AcquireViewDC(window);

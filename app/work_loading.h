@@ -50,7 +50,9 @@ enum class BlockResult {
 // box's minimum Z and top Z its maximum Z.
 BlockResult BuildBlockWork(const double boxMin[3], const double boxMax[3]);
 
-// The box "Memory over! Try again!" / "Work Size" and the view cleared.
+// The box "Memory over! Try again!" / "Work Size" and the view cleared; in
+// an unattended run with nobody to answer it, the log's failure line instead
+// (the work's path, or "Work Size" for a block).
 void ReportWorkSizeFailure(platform::WindowHandle window);
 
 // Places the tool on a new work by a control point mode: 0 over the origin
@@ -66,7 +68,7 @@ void FollowWorkPitch();
 // check marks.
 void ShowNewWork(platform::WindowHandle window, bool playWorkSetSound);
 
-// A box, or with an unattended step of 5 or more (or a pending offset,
-// paint or pen-removal step) a log line: the path, then "The Work data does
-// not exist.".
+// A box, or in an unattended run that ends by itself (also with a step of 5
+// or more, or a pending offset, paint or pen-removal step) the log's failure
+// line: the path, then "The Work data does not exist.".
 void ReportWorkMissing(platform::WindowHandle window, const char* path);

@@ -66,19 +66,20 @@ float* BasicModelForPlugin(platform::WindowHandle window) {
   return g_basicModelHeights;
 }
 
-void SaveThroughPlugin(platform::WindowHandle window, int32_t slot, bool unattended) {
-  if (!PluginSlotInUse(slot, g_savePluginCount, g_savePlugins[slot].module) || g_workState == 0) return;
+// Hands the work to save plug-in slot; false when it was not handed over.
+bool SaveThroughPlugin(platform::WindowHandle window, int32_t slot, bool unattended) {
+  if (!PluginSlotInUse(slot, g_savePluginCount, g_savePlugins[slot].module) || g_workState == 0) return false;
   const SavePluginEntries& plugin = g_savePlugins[slot];
   if (plugin.parameter != nullptr) {
     int32_t answer = 1;
     plugin.parameter(&answer);
-    if (answer == 0) return;
+    if (answer == 0) return false;
   }
   if (plugin.getBasicModel != nullptr) {
     float* heights = BasicModelForPlugin(window);
     if (heights == nullptr) {
       if (!unattended) platform::MessageBox(window, "Please select!", "Basic Model", BOX_FLAGS);
-      return;
+      return false;
     }
     plugin.getBasicModel(heights);
   }
@@ -86,7 +87,7 @@ void SaveThroughPlugin(platform::WindowHandle window, int32_t slot, bool unatten
     int32_t level = g_saveLevel;
     plugin.getSaveLevel(&level);
   }
-  if (plugin.saveWork == nullptr) return;
+  if (plugin.saveWork == nullptr) return false;
   // The plug-in gets copies of the path and the geometry, pointers only to the layers.
   char path[256];
   std::snprintf(path, sizeof path, "%s", g_exportPath);
@@ -96,11 +97,14 @@ void SaveThroughPlugin(platform::WindowHandle window, int32_t slot, bool unatten
   int32_t nx = g_workNx, ny = g_workNy;
   plugin.saveWork(path, gridMax, origin, &pitch, &nx, &ny, g_workHeights, g_workAttributes,
                   g_keepLineNumberLayer != 0 ? g_workLineNumbers : nullptr);
+  return true;
 }
 
 void Write(platform::WindowHandle window, int32_t kind, bool unattended) {
+  // The plug-in reports its own write failures; an unattended save it never got is one.
   if (kind >= 7 && kind <= 9) {
-    SaveThroughPlugin(window, kind - 7, unattended);
+    if (!SaveThroughPlugin(window, kind - 7, unattended) && unattended)
+      ReportWriteResult(window, CHECKED_WRITE_FAILED, true);
     return;
   }
   uint32_t result;

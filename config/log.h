@@ -1,6 +1,7 @@
-// The log file "vornak.log" of unattended runs. Entries are time-stamped and
-// carry no line end of their own: writers append to g_logFile after an entry
-// and put the line end themselves.
+// The log file "vornak.log" of unattended runs. An entry is one line: it
+// begins with the time stamp and a text and stays open for what writers add
+// to it (the alarms of a run) until it is ended by its line feed. Whatever
+// happens, the log holds whole lines in the order they were begun.
 #pragma once
 
 #include <cstdio>
@@ -15,16 +16,28 @@ extern platform::LocalTime g_logTime;
 extern char g_logFolder[256];
 
 // Opens g_logFolder/vornak.log for appending into g_logFile (creating a missing
-// folder, one level); shows nothing. Returns the stream or null.
+// folder, one level); shows nothing. A log already open stays as it is, with
+// its open entry. Returns the stream, or null when the log cannot be opened
+// (noted for the exit status as a log not written).
 FILE* OpenLogFile();
 
-// Writes "YYYY/MM/DD hh:mm:ss：text" with the current local time (kept in
-// g_logTime). Does nothing while the log is closed.
+// Begins an entry "YYYY/MM/DD hh:mm:ss：text" with the current local time
+// (kept in g_logTime), after ending the open one. Does nothing while the log
+// is closed.
 void WriteLogLine(const char* text);
 
-// Closes g_logFile and sets it to null.
+// Adds text to the open entry; with none open, begins one with lead first.
+void AppendLogEntry(const char* lead, const char* text);
+
+// Ends the open entry with its line feed; nothing when none is open.
+void EndLogEntry();
+
+// Ends the open entry, closes g_logFile and sets it to null. A log whose
+// writes or close failed is noted for the exit status as not written.
 void CloseLogFile();
 
-// One whole entry in a log opened and closed for it: the time-stamped path,
-// " - ", the message and a line feed.
+// Why the unattended run fails: a whole entry "path - message" (after the
+// open one, which is ended first) in the log, opened for it when closed and
+// then closed again; noted for the exit status with that text (status 2),
+// also when the log cannot be written.
 void LogPathMessage(const char* path, const char* message);

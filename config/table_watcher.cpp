@@ -9,6 +9,7 @@
 #include "config/controller_settings.h"
 #include "config/controller_table.h"
 #include "config/language.h"
+#include "config/log.h"
 #include "config/machine_table.h"
 #include "config/neighbour_seams.h"
 #include "config/plugins.h"
@@ -152,6 +153,22 @@ std::string StartUpFolder() {
 }
 
 }  // namespace
+
+bool ReportUnreadTable(platform::WindowHandle window, int32_t toLog) {
+  struct Table {
+    int32_t status;
+    const char* path;
+    const WatchText& missing;
+  };
+  for (const Table& table : {Table{g_ttlStatus, g_ttlPath, TTL_MISSING}, Table{g_ctlStatus, g_ctlPath, CTL_MISSING},
+                             Table{g_mtlStatus, g_mtlPath, MTL_MISSING}}) {
+    if (table.status == 1) continue;
+    if (toLog != 0) LogPathMessage(table.path, g_languageEnglish != 0 ? table.missing.english : table.missing.japanese);
+    else ShowWatchBox(window, table.missing);
+    return true;
+  }
+  return false;
+}
 
 void ReloadChangedTables(platform::WindowHandle window) {
   if (g_tableWatchState != 1) return;

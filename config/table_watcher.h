@@ -20,3 +20,10 @@ extern int32_t g_tableWatchState;
 // unchanged. State 2 during the check keeps the boxes' and repaints'
 // messages from starting another one.
 void ReloadChangedTables(platform::WindowHandle window);
+
+// Reports the first of the tool, controller and machine tables whose reader
+// did not read it (its status is not 1: not found, or found missing and
+// reported since) in the table's own message, "The TTL-file is not found."
+// and the like: a box owned by window, or with toLog the log's failure line
+// "<table path> - <message>". False when all three were read.
+bool ReportUnreadTable(platform::WindowHandle window, int32_t toLog);

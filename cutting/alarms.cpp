@@ -5,6 +5,7 @@
 
 #include "app/run_state.h"
 #include "config/controller_settings.h"
+#include "config/exit_status.h"
 #include "config/language.h"
 #include "config/log.h"
 #include "cutting/cut_results.h"
@@ -55,12 +56,14 @@ AlarmTexts OverloadTexts() {
   return OVERLOAD_TEXTS[(d >= CUT_DIRECTION_VERTICAL && d <= CUT_DIRECTION_DOWN) ? d : 0];
 }
 
-// Writes "(line) - " and the message to the open log; the message is text.
-void WriteLogAlarm(const char* message) {
-  if (g_logFile == nullptr) return;
-  fprintf(g_logFile, "(%d) - ", g_nc.ncLineNumber);
-  fputs(message, g_logFile);
-  fflush(g_logFile);
+// Adds "(line) - " and the message (text, not a format) to the program's open
+// log entry, beginning one with the program's path when none is open, and
+// notes the alarm for the exit status.
+void WriteLogAlarm(const char* ncPath, const char* message) {
+  const std::string text = "(" + std::to_string(g_nc.ncLineNumber) + ") - " + message;
+  const char* path = ncPath != nullptr ? ncPath : "";
+  NoteExitStatus(EXIT_STATUS_ALARMS, path + text);
+  AppendLogEntry(path, text.c_str());
 }
 
 void ShowAlarmBox(platform::WindowHandle owner, const char* ncPath, const std::string& caption) {
@@ -72,7 +75,7 @@ void ReportStartCodeMissing(platform::WindowHandle owner, int32_t toLog, const c
   const char eor[2] = {g_eorChar, '\0'};
   if (toLog != 0) {
     snprintf(g_scratchText, sizeof g_scratchText, Choose(NC_ERROR_TEXTS[NC_ERROR_NO_START_CODE]), eor);
-    WriteLogAlarm(g_scratchText);
+    WriteLogAlarm(ncPath, g_scratchText);
     return;
   }
   ShowAlarmBox(owner, ncPath,
@@ -83,7 +86,7 @@ void ReportStartCodeMissing(platform::WindowHandle owner, int32_t toLog, const c
 void ReportLineError(platform::WindowHandle owner, int32_t toLog, const char* ncPath, int32_t error,
                      const NcErrorTexts& plain) {
   if (toLog != 0) {
-    WriteLogAlarm(Choose(plain));
+    WriteLogAlarm(ncPath, Choose(plain));
     return;
   }
   char caption[256];
@@ -140,7 +143,7 @@ void ReportAlarmText(platform::WindowHandle owner, int32_t toLog, const char* nc
   const char* message = LanguageText(japanese, english);
   if (toLog != 0) {
     snprintf(g_scratchText, sizeof g_scratchText, "%s", message);
-    WriteLogAlarm(g_scratchText);
+    WriteLogAlarm(ncPath, g_scratchText);
     return;
   }
   ShowAlarmBox(owner, ncPath, message);

@@ -1,7 +1,8 @@
 // Alarm reporting: every alarm of a run reaches the user through ReportAlarm,
 // as a message box (the NC path as text, the message as caption) or, in
-// unattended runs, appended to the open log as "(line) - message" without
-// time stamp or line feed (the unattended run's driver ends the line).
+// unattended runs, added to the program's open log entry as "(line) - message"
+// (an entry with the NC path is begun when none is open) and noted for the
+// exit status as an alarm.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +31,8 @@ enum AlarmKind : int32_t {
 extern char g_scratchText[256];
 
 // Reports one alarm of the given kind (toLog 0: box owned by `owner`;
-// toLog 1: log line). An alarm for the log while the log is closed is dropped.
+// toLog 1: log entry). An alarm for the log while the log is closed is not
+// written, but still noted for the exit status.
 void ReportAlarm(platform::WindowHandle owner, int32_t toLog, const char* ncPath, int32_t kind);
 
 // The common output step: the English or the Japanese text by the language,

@@ -176,6 +176,6 @@ void CutAtToolPosition(float* heights, uint8_t* attributes, int32_t* lineNumbers
   stamp.sumVolume = g_optimizeOutput || ToolHasLimitRecord();
   stamp.sumMoment = stamp.sumVolume && g_vValue == 1;
 
-  CutStampRows(y0, y1);
+  CutStampRows(y0, y1, StampDisc{stamp.tip[0] / pitch, stamp.tip[1] / pitch, radius / pitch});
   if (g_cutDone) g_workState = 2;
 }

@@ -1,6 +1,9 @@
 #include "cutting/cut_worker_pool.h"
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <new>
 
@@ -16,8 +19,11 @@
 WorkerBand* g_cutWorkers = nullptr;
 int32_t g_cutWorkerCount = 0;
 WorkerBand g_inlineBand;
+WorkerBand* g_cutChunks = nullptr;
+int32_t g_cutChunkCount = 0;
 int32_t g_cutBandCount = 0;
 uint32_t g_cutStampSerial = 0;
+int64_t g_cutPoolMinWeight = kCutPoolMinWeight;
 
 namespace {
 
@@ -73,6 +79,17 @@ void ApplyDeferredMarks(const WorkerBand* bands, int32_t count, int32_t i) {
   }
 }
 
+// The next chunk of the current stamp to be taken.
+std::atomic<int32_t> g_nextChunk{0};
+
+// Takes chunks of the current stamp and cuts them until none is left.
+void CutChunks() {
+  for (int32_t i = g_nextChunk.fetch_add(1, std::memory_order_relaxed); i < g_cutChunkCount;
+       i = g_nextChunk.fetch_add(1, std::memory_order_relaxed)) {
+    CutRowBandWorker(&g_cutChunks[i]);
+  }
+}
+
 void MergeBandResults(const WorkerBand* bands, int32_t count) {
   uint32_t contactRecorded = 0;
   for (int32_t i = 0; i < count; ++i) {
@@ -119,27 +136,61 @@ void MergeBandResults(const WorkerBand* bands, int32_t count) {
   for (int32_t i = 0; i < count; ++i) ApplyDeferredMarks(bands, count, i);
 }
 
-// The calling thread's wait for a band of a stamp: the slowest band is at
-// most one band's rows behind, so it polls with a processor yield rather
-// than sleeping and being woken; then it parks the worker.
-void WaitForBand(WorkerBand& band) {
-  while (platform::LoadState(band.state) == platform::kWorkerRun) platform::YieldProcessor();
-  platform::WaitUntilDoneAndPark(band.state);
+// The nodes of row y of the box that lie in the footprint disc, plus one for
+// the row itself: the weight by which the rows are split over the bands.
+int64_t RowWeight(const StampDisc& disc, int32_t firstColumn, int32_t lastColumn, int32_t y) {
+  const double dy = y - disc.centreY;
+  const double reach = disc.radius * disc.radius - dy * dy;
+  if (reach < 0.0) return 1;
+  const double half = std::sqrt(reach);
+  const double lo = std::max(static_cast<double>(firstColumn), std::ceil(disc.centreX - half));
+  const double hi = std::min(static_cast<double>(lastColumn), std::floor(disc.centreX + half));
+  return hi >= lo ? static_cast<int64_t>(hi - lo) + 2 : 1;
 }
 
 }  // namespace
+
+int64_t BoxWeight(const StampDisc& disc, int32_t firstColumn, int32_t lastColumn, int32_t y0, int32_t y1) {
+  int64_t total = 0;
+  for (int32_t y = y0; y <= y1; ++y) total += RowWeight(disc, firstColumn, lastColumn, y);
+  return total;
+}
+
+void SplitBandsByArea(const StampDisc& disc, int32_t firstColumn, int32_t lastColumn, int32_t y0, int32_t y1,
+                      int64_t total, int32_t k, WorkerBand* bands) {
+  constexpr int32_t kNoRows = INT32_MIN;
+  for (int32_t i = 0; i < k; ++i) bands[i].lastRow = kNoRows;
+  int64_t before = 0;
+  for (int32_t y = y0; y <= y1; ++y) {
+    const int64_t weight = RowWeight(disc, firstColumn, lastColumn, y);
+    const int64_t band = std::min<int64_t>(k - 1, (k * (2 * before + weight)) / (2 * total));
+    bands[band].lastRow = y;
+    before += weight;
+  }
+  for (int32_t i = 0; i < k; ++i) {
+    bands[i].firstRow = i == 0 ? y0 : bands[i - 1].lastRow + 1;
+    if (bands[i].lastRow == kNoRows) bands[i].lastRow = bands[i].firstRow - 1;
+  }
+}
 
 void AllocateCutWorkers() {
   FreeCutWorkers();
   if (g_threadNc < 1) return;
   g_cutWorkers = new (std::nothrow) WorkerBand[g_threadNc];
-  if (g_cutWorkers != nullptr) g_cutWorkerCount = g_threadNc;
+  g_cutChunks = new (std::nothrow) WorkerBand[static_cast<size_t>(g_threadNc) * kCutChunksPerBand];
+  if (g_cutWorkers != nullptr && g_cutChunks != nullptr) {
+    g_cutWorkerCount = g_threadNc;
+  } else {
+    FreeCutWorkers();
+  }
 }
 
 void FreeCutWorkers() {
   StopCutWorkerPool();
   delete[] g_cutWorkers;
+  delete[] g_cutChunks;
   g_cutWorkers = nullptr;
+  g_cutChunks = nullptr;
   g_cutWorkerCount = 0;
 }
 
@@ -153,13 +204,17 @@ void StartCutWorkerPool() {
     band.isThread = 1;
     platform::StoreState(band.state, platform::kWorkerRun);
     const platform::ThreadStatus status = platform::StartWorker(
-        g_threadHandles[started], [&band](const platform::StopFlag&) { return CutRowBandWorker(&band); });
+        g_threadHandles[started], [&band](const platform::StopFlag&) {
+          while (platform::FinishAndWaitForWork(band.state) == platform::kWorkerRun) CutChunks();
+          return 0;
+        });
     if (status == platform::ThreadStatus::Ok) ++started;
   }
   if (started < bands - 1) {
     char text[96];
     std::snprintf(text, sizeof text, "cutting: %d of %d worker threads started", started, bands - 1);
     WriteLogLine(text);
+    EndLogEntry();
     std::fprintf(stderr, "%s\n", text);
   }
   for (int32_t i = 0; i < started; ++i) platform::WaitUntilDoneAndPark(g_cutWorkers[i].state);
@@ -183,35 +238,34 @@ void StopCutWorkerPool() {
   g_cutBandCount = 0;
 }
 
-void SplitBandRows(int32_t y0, int32_t y1, int32_t k, int32_t i, int32_t* firstRow, int32_t* lastRow) {
-  if (y1 < y0) {
-    *firstRow = y0;
-    *lastRow = y0 - 1;
+void CutStampRows(int32_t y0, int32_t y1, const StampDisc& disc) {
+  const int32_t x0 = g_cutStamp.firstColumn, x1 = g_cutStamp.lastColumn;
+  const bool poolRuns = g_cutBandCount > 1 && !g_fastMode;
+  const int64_t total = poolRuns ? BoxWeight(disc, x0, x1, y0, y1) : 0;
+  const bool pooled = poolRuns && total >= std::max<int64_t>(g_cutPoolMinWeight, 1);
+  ++g_cutStampSerial;
+  if (!pooled) {
+    g_inlineBand.firstRow = y0;
+    g_inlineBand.lastRow = std::max(y1, y0 - 1);
+    PrepareBandBuffers(g_inlineBand, g_cutKernelGrid.nx);
+    StartBandResults(&g_inlineBand.results);
+    CutRowBandWorker(&g_inlineBand);
+    MergeBandResults(&g_inlineBand, 1);
     return;
   }
-  const int64_t span = static_cast<int64_t>(y1) - y0;
-  *firstRow = i == 0 ? y0 : static_cast<int32_t>(y0 + (i * span) / k + 1);
-  *lastRow = static_cast<int32_t>(y0 + ((i + 1) * span) / k);
-}
-
-void CutStampRows(int32_t y0, int32_t y1) {
-  const bool pooled = g_cutBandCount > 0 && !g_fastMode;
-  WorkerBand* bands = pooled ? g_cutWorkers : &g_inlineBand;
-  const int32_t count = pooled ? g_cutBandCount : 1;
-  ++g_cutStampSerial;
-  for (int32_t i = 0; i < count; ++i) {
-    WorkerBand& band = bands[i];
-    SplitBandRows(y0, y1, count, i, &band.firstRow, &band.lastRow);
-    PrepareBandBuffers(band, g_cutKernelGrid.nx);
-    StartBandResults(&band.results);
-    if (band.isThread) {
-      platform::StoreState(band.state, platform::kWorkerRun);
-    } else {
-      CutRowBandWorker(&band);
-    }
+  g_cutChunkCount = g_cutBandCount * kCutChunksPerBand;
+  SplitBandsByArea(disc, x0, x1, y0, y1, total, g_cutChunkCount, g_cutChunks);
+  for (int32_t i = 0; i < g_cutChunkCount; ++i) {
+    PrepareBandBuffers(g_cutChunks[i], g_cutKernelGrid.nx);
+    StartBandResults(&g_cutChunks[i].results);
   }
-  for (int32_t i = 0; i < count; ++i) {
-    if (bands[i].isThread) WaitForBand(bands[i]);
+  g_nextChunk.store(0, std::memory_order_relaxed);
+  for (int32_t i = 0; i < g_cutBandCount; ++i) {
+    if (g_cutWorkers[i].isThread) platform::StoreState(g_cutWorkers[i].state, platform::kWorkerRun);
   }
-  MergeBandResults(bands, count);
+  CutChunks();
+  for (int32_t i = 0; i < g_cutBandCount; ++i) {
+    if (g_cutWorkers[i].isThread) platform::WaitUntilDoneAndPark(g_cutWorkers[i].state);
+  }
+  MergeBandResults(g_cutChunks, g_cutChunkCount);
 }

@@ -1,7 +1,10 @@
-// The kernel worker pool: the rows of one stamp cut on k row bands at once,
-// k - 1 on worker threads and the last on the calling (UI) thread. Workers
-// park on their state word between stamps (using no processor time) and
-// live from the start of a run that is not FAST to its end.
+// The kernel worker pool: the rows of one stamp cut on k threads at once,
+// k - 1 workers and the calling (UI) thread. The rows are split into chunks
+// by the nodes of the footprint disc they hold, which the threads take in
+// turn, so that they finish at about the same time. A worker that finished
+// spins on its state word for a short while, where the next stamp usually
+// finds it, and then sleeps on it (using no processor time); workers live
+// from the start of a run that is not FAST to its end.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +13,7 @@
 #include "cutting/cut_row_band.h"
 #include "platform/threads.h"
 
-// One band of a stamp.
+// One band of a stamp: a worker's state word, or a chunk of rows and its results.
 struct WorkerBand {
   int32_t firstRow = 0;   // rows of the current stamp, inclusive;
   int32_t lastRow = -1;   // empty when firstRow > lastRow
@@ -28,10 +31,19 @@ struct WorkerBand {
 };
 
 // The band array of the pool (g_threadNc records, allocated with the thread
-// buffers) and the band of a stamp without pool, covering all rows.
+// buffers: the workers' state words) and the band of a stamp without pool,
+// covering all rows.
 extern WorkerBand* g_cutWorkers;
 extern int32_t g_cutWorkerCount;  // records in g_cutWorkers
 extern WorkerBand g_inlineBand;
+// A pooled stamp's rows are split into kCutChunksPerBand chunks per band of
+// the pool, each cut as a band of its own by whichever thread takes it next
+// (the workers and the calling thread take them in turn from a shared count),
+// so that a thread the system holds back delays the stamp by one chunk, not
+// by a band. The chunks' results merge in row order.
+constexpr int32_t kCutChunksPerBand = 4;
+extern WorkerBand* g_cutChunks;   // g_cutWorkerCount * kCutChunksPerBand records
+extern int32_t g_cutChunkCount;   // chunks of the current stamp
 // Bands of the running pool (its workers + 1); 0 while no pool runs.
 extern int32_t g_cutBandCount;
 // The number of the current stamp, kept by the dispatch.
@@ -49,12 +61,35 @@ void StartCutWorkerPool();
 // Tells every worker to exit and joins it. Nothing while no pool runs.
 void StopCutWorkerPool();
 
-// Cuts box rows y0..y1 of the published stamp: over the pool's bands when a
-// pool runs and the run is not FAST, else in g_inlineBand; then merges the
-// bands' results into the cut results in band order.
-void CutStampRows(int32_t y0, int32_t y1);
+// The footprint disc of a stamp in node units: its centre in columns and
+// rows from node (0, 0) and its radius in node spacings.
+struct StampDisc {
+  double centreX = 0.0;
+  double centreY = 0.0;
+  double radius = 0.0;
+};
 
-// The split of rows y0..y1 over k bands: band i ends at
-// y0 + ((i + 1)(y1 - y0)) / k, band i + 1 starts one row later; y1 < y0 gives
-// every band an empty range.
-void SplitBandRows(int32_t y0, int32_t y1, int32_t k, int32_t i, int32_t* firstRow, int32_t* lastRow);
+// Boxes of a smaller weight (BoxWeight) are cut in g_inlineBand on the
+// calling thread even while a pool runs: handing them to the workers would
+// cost more than their cut.
+constexpr int64_t kCutPoolMinWeight = 4096;
+extern int64_t g_cutPoolMinWeight;  // kCutPoolMinWeight; tests lower it
+
+// Cuts box rows y0..y1 of the published stamp: in chunks over the pool's
+// threads when a pool of more than one band runs, the run is not FAST and the
+// box weighs at least g_cutPoolMinWeight, else in g_inlineBand; then merges
+// the chunks' results into the cut results in row order.
+void CutStampRows(int32_t y0, int32_t y1, const StampDisc& disc);
+
+// The weight of box rows y0..y1, columns firstColumn..lastColumn: per row the
+// nodes of the row that lie in the disc, plus one.
+int64_t BoxWeight(const StampDisc& disc, int32_t firstColumn, int32_t lastColumn, int32_t y0, int32_t y1);
+
+// The split of box rows y0..y1 over k bands by equal weight (total the
+// BoxWeight of the box, above 0), so that each band cuts about the same
+// number of nodes: a row goes to band floor(k (w_before + w_row / 2) / total)
+// (at most k - 1), w_before the weight of the rows before it. The bands are
+// consecutive and in row order; a band without rows has firstRow = lastRow + 1
+// at the place where it would start.
+void SplitBandsByArea(const StampDisc& disc, int32_t firstColumn, int32_t lastColumn, int32_t y0, int32_t y1,
+                      int64_t total, int32_t k, WorkerBand* bands);

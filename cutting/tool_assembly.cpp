@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <iterator>
 
 #include "app/run_state.h"
 #include "config/cursors_pens.h"
@@ -409,6 +411,36 @@ void UpdateEnvelopeMargin() {
   }
   g_toolEnvelopeMargin = margin;
   g_toolClearanceRadius = margin + c;
+}
+
+void ResetCurrentTool() {
+  g_currentTool = ToolDefinition{};
+  g_currentToolKind = 0;
+  g_currentToolLength = ToolLength{};
+  g_currentArbor = ArborDefinition{};
+  g_currentFeedOptimize = FeedOptimizeTable{};
+  g_currentToolShift = 0.0f;
+  g_currentPen = 0;
+  g_penCode = 0;
+  g_currentAttachment = AttachmentDefinition{};
+  for (double* value : {&g_toolTipRadius, &g_toolTipRadiusSq, &g_toolTipSlope, &g_toolOvalA, &g_toolOvalASq,
+                        &g_toolOvalB, &g_toolOvalJoinZ, &g_toolCornerRadius, &g_toolCornerRadiusSq,
+                        &g_toolCornerCentreRadius, &g_toolCornerCentreZ, &g_toolCornerOuterRadius,
+                        &g_toolCornerOuterRadiusSq, &g_toolCutRadius, &g_toolCutRadiusSq, &g_toolFluteSlope,
+                        &g_toolFluteOffset, &g_toolShankRadius, &g_toolShankRadiusSq, &g_toolNeckSlope,
+                        &g_toolTaperSlope, &g_toolNeckRadius, &g_toolNeckRadiusSq, &g_toolProtrusion,
+                        &g_toolOuterRadius, &g_toolOuterRadiusSq, &g_attachmentOuterHalfWidth,
+                        &g_toolEnvelopeMargin, &g_toolClearanceRadius, &g_toolChipRadiusSq,
+                        &g_radiusToolBottomRadiusSq})
+    *value = 0.0;
+  std::fill(std::begin(g_arborLayerHeights), std::end(g_arborLayerHeights), 0.0);
+  std::fill(std::begin(g_arborLayerRadii), std::end(g_arborLayerRadii), 0.0);
+  std::fill(std::begin(g_arborLayerRadiusSq), std::end(g_arborLayerRadiusSq), 0.0);
+  std::fill(std::begin(g_attachmentHalfWidths), std::end(g_attachmentHalfWidths), 0.0);
+  std::fill(std::begin(g_attachmentLayerHeights), std::end(g_attachmentLayerHeights), 0.0);
+  g_attachmentCheck = 0;
+  g_toolFirstOptFeed = DEFAULT_FIRST_OPT_FEED;
+  g_toolAirCutFeed = 0.0f;
 }
 
 void SetCurrentTool(int32_t tool, int32_t refreshDisplay, double pitch) {

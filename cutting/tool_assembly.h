@@ -136,6 +136,10 @@ bool AttachmentLayerHeight(double dx, double dy, double* height);
 // caller sets g_activeToolNo.
 void SetCurrentTool(int32_t tool, int32_t refreshDisplay, double pitch);
 
+// No tool current: every copy and every derived value above back to its
+// value at program start (a fixture calls it before each case).
+void ResetCurrentTool();
+
 // Radius where the OVAL tip ellipse (semi-axes a radial, b axial) meets the
 // corner circle of radius rc of a tool of diameter d; 0.0 when none is found.
 double SolveOvalCornerOffset(double a, double b, double rc, double d);

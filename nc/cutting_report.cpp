@@ -9,6 +9,7 @@
 #include "config/controller_settings.h"
 #include "config/files.h"
 #include "config/language.h"
+#include "config/log.h"
 #include "config/machine_table.h"
 #include "config/settings.h"
 #include "config/table_paths.h"
@@ -299,8 +300,12 @@ void WriteCuttingInformationReport(platform::WindowHandle window, int32_t unatte
   if (!MakeCuttingReportPath(path, sizeof path)) return;
   // Only the fixed report's folder is created when missing.
   const std::string folder = g_namingModeVerify == 1 ? platform::ToSlashes(g_verifyDir) : std::string();
-  FILE* out = OpenOutputFile(g_createModeVerify == 1 ? 1 : 0, path, folder.c_str(), 1);
-  if (out == nullptr) return;
+  // Nobody answers a box in an unattended report: its failure goes to the log.
+  FILE* out = OpenOutputFile(g_createModeVerify == 1 ? 1 : 0, path, folder.c_str(), unattended == 0 ? 1 : 0);
+  if (out == nullptr) {
+    if (unattended != 0) LogPathMessage(path, LanguageText("書き込み保護されています", "Write protect"));
+    return;
+  }
   FILE* form = OpenTemplate();
   if (form != nullptr) {
     CopyTemplate(out, form);
@@ -308,6 +313,10 @@ void WriteCuttingInformationReport(platform::WindowHandle window, int32_t unatte
   } else {
     WriteFixedText(out);
   }
-  std::fclose(out);
+  const bool failed = std::ferror(out) != 0;
+  if ((std::fclose(out) != 0 || failed) && unattended != 0) {
+    LogPathMessage(path, "Write Error");
+    return;
+  }
   if (unattended == 0) platform::OpenWithDefaultProgram(path);
 }

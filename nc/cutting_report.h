@@ -14,7 +14,9 @@
 
 // Writes the report of the last data check. unattended != 0: the report is
 // not opened afterwards. When the report cannot be created, the "Write
-// protect" box is shown and nothing is written.
+// protect" box is shown and nothing is written; unattended, the log's failure
+// line "<report path> - Write protect" instead (or "- Write Error" when a
+// write or the close failed).
 void WriteCuttingInformationReport(platform::WindowHandle window, int32_t unattended);
 
 // Writes seconds as " %02d:%02d:%02d" (hours, minutes, seconds), or

@@ -279,6 +279,11 @@ void CloseProgram() {
 
 }  // namespace
 
+void ResetDataCheckResults() {
+  ResetExtents();
+  ResetStatistics();
+}
+
 bool CheckNcData(platform::WindowHandle window) {
   const int32_t savedSelected = g_selectedToolNo;
   const int32_t savedActive = g_activeToolNo;

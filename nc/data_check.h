@@ -43,3 +43,8 @@ extern double g_minFeed;          // starts at 9999999.0
 // defined tool 0. False when the NC file could not be opened: nothing was
 // read and no result of the check is valid.
 bool CheckNcData(platform::WindowHandle window);
+
+// Every extent and statistic above, the used G and M codes, the used tools
+// and the machining totals back to their start values (a fixture calls it
+// before each case).
+void ResetDataCheckResults();

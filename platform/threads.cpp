@@ -24,11 +24,44 @@ void WorkerMain(WorkerThread& worker, const ThreadEntry& entry) {
   worker.exitCode.store(entry(worker.stop), std::memory_order_release);
 }
 
+// Waits until the word holds a value for which `wanted` is true and returns
+// it: spins with a pause for kStatePauseRounds reads, then yields the
+// processor between reads (another thread that waits for a processor, such
+// as a preempted band, runs first) until kStateSpinMicroseconds have passed,
+// then sleeps. The sleeper count is raised before the value is read again,
+// and a store reads the count after its value (both sequentially
+// consistent): either the sleeper sees the new value or the store sees the
+// sleeper and wakes it.
+template <typename Wanted>
+int32_t WaitForState(const StateWord& word, Wanted wanted) {
+  constexpr uint32_t kStatePauseRounds = 256;
+  const auto spinEnd = std::chrono::steady_clock::now() + std::chrono::microseconds(kStateSpinMicroseconds);
+  for (uint32_t round = 0;; ++round) {
+    const int32_t current = word.value.load(std::memory_order_acquire);
+    if (wanted(current)) return current;
+    if (round < kStatePauseRounds) {
+      PauseProcessor();
+    } else if (std::chrono::steady_clock::now() < spinEnd) {
+      YieldProcessor();
+    } else {
+      break;
+    }
+  }
+  word.sleepers.fetch_add(1, std::memory_order_seq_cst);
+  int32_t current = word.value.load(std::memory_order_seq_cst);
+  while (!wanted(current)) {
+    word.value.wait(current, std::memory_order_acquire);
+    current = word.value.load(std::memory_order_acquire);
+  }
+  word.sleepers.fetch_sub(1, std::memory_order_relaxed);
+  return current;
+}
+
 }  // namespace
 
 void StoreState(StateWord& word, int32_t state) {
-  word.value.store(state, std::memory_order_release);
-  word.value.notify_all();
+  word.value.store(state, std::memory_order_seq_cst);
+  if (word.sleepers.load(std::memory_order_seq_cst) != 0) word.value.notify_all();
 }
 
 int32_t LoadState(const StateWord& word) {
@@ -36,22 +69,12 @@ int32_t LoadState(const StateWord& word) {
 }
 
 int32_t WaitWhileState(const StateWord& word, int32_t state) {
-  int32_t current = word.value.load(std::memory_order_acquire);
-  while (current == state) {
-    word.value.wait(state, std::memory_order_acquire);
-    current = word.value.load(std::memory_order_acquire);
-  }
-  return current;
+  return WaitForState(word, [state](int32_t value) { return value != state; });
 }
 
 int32_t FinishAndWaitForWork(StateWord& word) {
   StoreState(word, kWorkerDone);
-  int32_t current = word.value.load(std::memory_order_acquire);
-  while (current != kWorkerRun && current != kWorkerExit) {
-    word.value.wait(current, std::memory_order_acquire);
-    current = word.value.load(std::memory_order_acquire);
-  }
-  return current;
+  return WaitForState(word, [](int32_t value) { return value == kWorkerRun || value == kWorkerExit; });
 }
 
 void WaitUntilDoneAndPark(StateWord& word) {
@@ -114,6 +137,16 @@ int32_t JoinWorker(WorkerThread& worker) {
 
 void YieldProcessor() {
   std::this_thread::yield();
+}
+
+void PauseProcessor() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__) || defined(__arm__)
+  asm volatile("yield");
+#else
+  std::this_thread::yield();
+#endif
 }
 
 void SleepThreadMs(uint32_t ms) {

@@ -1,7 +1,7 @@
 // Threads: worker threads with a cooperative stop flag and an exit code that
-// can be polled, the state-word handshake of worker pools (a parked worker
-// sleeps on the word and uses no processor time), a processor yield and an
-// atomic 64-bit counter.
+// can be polled, the state-word handshake of worker pools (a waiting side
+// spins briefly, then sleeps on the word and uses no processor time), a
+// processor yield and pause and an atomic 64-bit counter.
 #pragma once
 
 #include <atomic>
@@ -18,7 +18,11 @@ constexpr int32_t kThreadStillActive = 259;
 // ---- State word --------------------------------------------------------
 // One word per worker, written by the controlling thread and by the worker.
 // A store publishes everything the storing thread wrote before it (release);
-// a load or a wait that sees the value sees those writes (acquire).
+// a load or a wait that sees the value sees those writes (acquire). A wait
+// first spins on the word, a short while with a pause instruction and then
+// yielding the processor, up to kStateSpinMicroseconds in all, so that work
+// handed over at once costs no sleep and wake-up, and then sleeps; a store
+// wakes only when a thread sleeps on the word.
 
 enum WorkerState : int32_t {
   kWorkerParked = 0,  // waiting for work; set by the controller
@@ -27,11 +31,14 @@ enum WorkerState : int32_t {
   kWorkerExit = -1,   // leave the thread; set by the controller
 };
 
-struct StateWord {
+constexpr int32_t kStateSpinMicroseconds = 100;
+
+struct alignas(64) StateWord {  // a cache line of its own: waiters spin on it
   std::atomic<int32_t> value{kWorkerParked};
+  mutable std::atomic<int32_t> sleepers{0};  // threads asleep on value, or about to be
 };
 
-// Stores `state` and wakes every thread waiting on the word.
+// Stores `state` and wakes every thread sleeping on the word.
 void StoreState(StateWord& word, int32_t state);
 
 int32_t LoadState(const StateWord& word);
@@ -110,6 +117,10 @@ int32_t JoinWorker(WorkerThread& worker);
 
 // Gives the rest of the processor's time slice to another thread.
 void YieldProcessor();
+
+// Tells the processor that the caller spins on a memory word (the pause
+// instruction; a yield where there is none).
+void PauseProcessor();
 
 // Sleeps the calling thread for `ms` milliseconds of real time, whatever
 // clock is in use: for threads other than the UI thread, which must never

@@ -21,6 +21,6 @@ void SaveDcRectAsPng(const char* path, platform::DeviceContext* dc, int32_t left
   if (opened && OpenLogFile() == nullptr) return;
   const std::string line = std::string("PNG file not written: ") + (path != nullptr ? path : "");
   WriteLogLine(line.c_str());
-  std::fputs("\n", g_logFile);
+  EndLogEntry();
   if (opened) CloseLogFile();
 }

@@ -17,7 +17,7 @@
 
 using platform::Point;
 
-platform::Rect g_pendingBlitRect = {999999, 999999, -999999, -999999};
+platform::Rect g_pendingBlitRect = NO_PENDING_BLIT;
 
 void DrawGridQuad(platform::DeviceContext* dc, int32_t ix, int32_t ix1, int32_t dx, int32_t iy,
                   int32_t iy1, int32_t dy) {

@@ -12,6 +12,8 @@
 // The screen area still to be copied from the back buffer to the window
 // together with the moved tool (left, top, right, bottom).
 extern platform::Rect g_pendingBlitRect;
+// The empty pending copy: every rectangle widens it to itself.
+inline constexpr platform::Rect NO_PENDING_BLIT = {999999, 999999, -999999, -999999};
 
 // Repaints the dirty rectangle g_dirtyMinX..g_dirtyMaxX, g_dirtyMinY..
 // g_dirtyMaxY (grown by one cell) in the target, back to front, with the

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "config/settings.h"
 #include "view/projection.h"
+#include "view/region_redraw.h"
 #include "view/view_seams.h"
 #include "view/work_painter.h"
 #include "work/work_grid.h"
@@ -17,7 +18,7 @@ ViewState g_view;
 double g_viewCentreX = 0.0;
 double g_viewCentreY = 0.0;
 double g_viewCentreZ = 0.0;
-double g_eyeDistance = 300.0;
+double g_eyeDistance = DEFAULT_EYE_DISTANCE;
 int32_t g_displayStep = 1;
 
 int32_t g_visibleCells = 0;
@@ -40,6 +41,33 @@ int32_t g_mouseCellX = -1;
 int32_t g_mouseCellY = 0;
 platform::Point g_prevMousePos;
 double g_mouseWorldPoint[3] = {0.0, 0.0, 0.0};
+
+void ResetViewState() {
+  g_view = ViewState{};
+  g_viewCentreX = g_viewCentreY = g_viewCentreZ = 0.0;
+  g_eyeDistance = DEFAULT_EYE_DISTANCE;
+  g_displayStep = 1;
+  g_visibleCells = g_visibleCellsLastColumn = g_visibleCellsFirstRow = g_visibleCellsLastRow = 0;
+  for (int32_t band = 0; band < 3; ++band) {
+    g_discolorLower[band] = g_discolorUpper[band] = 0.0f;
+    g_discolorUserSet[band] = 0;
+  }
+  g_discolorBandCount = 0;
+  g_stopCell = 1;
+  g_stopCellZ = 0.0f;
+  g_watchCellExactZ = 0;
+  g_viewSpinning = 0;
+  g_mouseCellX = -1;
+  g_mouseCellY = 0;
+  g_prevMousePos = platform::Point{};
+  for (double& v : g_mouseWorldPoint) v = 0.0;
+  g_pendingBlitRect = NO_PENDING_BLIT;
+  g_fullRepaint = g_redrawOverlays = g_infoPanelRedraw = g_panPending = g_zoomOutPending = 0;
+  g_firstPaintDone = 0;
+  g_renderedDisplayStep = 1;
+  g_renderedMeshMode = 0;
+  g_backBufferFlatBlock = 0;
+}
 
 namespace {
 

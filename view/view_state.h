@@ -91,6 +91,7 @@ extern double g_viewCentreX;   // rotation centre, grid-relative (mm)
 extern double g_viewCentreY;
 extern double g_viewCentreZ;   // absolute Z
 extern double g_eyeDistance;   // perspective eye distance (mm)
+inline constexpr double DEFAULT_EYE_DISTANCE = 300.0;
 extern int32_t g_displayStep;  // grid cells per displayed quad edge (>= 1)
 
 // Visible grid nodes: first and last column and row.
@@ -125,6 +126,10 @@ extern double g_mouseWorldPoint[3];
 
 // ---- Operations -------------------------------------------------------------
 
+// The camera, every value above, the pending copy of the region redraw and
+// the paint flags back to their values at program start (a fixture calls it
+// before each case).
+void ResetViewState();
 // Takes the applied angles from g_angleA/B and derives the trigonometry and
 // the view vector; with a work also the draw order and the octant.
 void UpdateViewRotation();

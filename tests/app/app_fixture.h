@@ -16,7 +16,9 @@
 #include "app/run_state.h"
 #include "app/startup.h"
 #include "app/title_status.h"
+#include "config/exit_status.h"
 #include "config/language.h"
+#include "config/log.h"
 #include "config/settings.h"
 #include "config/table_watcher.h"
 #include "platform/files.h"
@@ -53,22 +55,20 @@ class AppFolderTest : public ::testing::Test {
 
   static void ResetShellState() {
     g_startupTrace = nullptr;
+    ResetRunState();
     ResetCommandLineState();
     g_languageEnglish = 0;
     g_retentionMenuLocked = 0;
     g_tableWatchState = 0;
     g_minimized = 0;
     g_workState = 0;
-    g_runMode = 0;
-    g_running = 0;
-    g_runInterrupted = 0;
-    g_waitingForGo = 0;
-    g_waitingForPartner = 0;
-    g_backgroundJob = 0;
     g_movePanelsOnResize = 1;
     g_movePanelsOnMove = 1;
     g_progress.titleText.clear();
     g_progress.statusText.clear();
+    // A log a run left open (no unattended thread closed it), and the exit status.
+    CloseLogFile();
+    ResetExitStatus();
     g_mainWindow = platform::kNoWindow;
     g_commandMenuWindow = platform::kNoWindow;
     g_toolDisplayWindow = platform::kNoWindow;
@@ -95,7 +95,7 @@ class StartedProgramTest : public AppFolderTest {
   // Starts the program with these arguments after the program name and
   // serves what is ready.
   void Start(const std::vector<std::string>& arguments = {}) {
-    StartUnserved(arguments);
+    ASSERT_NO_FATAL_FAILURE(StartUnserved(arguments));
     platform::headless::RunUntilIdle();
   }
   // Starts the program; nothing is served yet (a batch thread's first

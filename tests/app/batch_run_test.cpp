@@ -8,10 +8,13 @@
 
 #include "app/batch_run.h"
 #include "app/commands.h"
+#include "app/run_state.h"
+#include "config/exit_status.h"
 #include "config/log.h"
 #include "nc/nc_state.h"
 #include "platform/threads.h"
 #include "tests/app/app_fixture.h"
+#include "work/work_grid.h"
 
 namespace {
 
@@ -26,9 +29,11 @@ constexpr uint32_t JOB_ENDED = 2;  // the test ended the background job
 
 std::vector<Received> g_received;
 int32_t g_workFound = 1;      // what the load command finds
+bool g_workLoads = true;      // whether the work it finds loads
 bool g_workRefused = false;   // whether it refuses the file
 int32_t g_ncErrorFound = 0;   // what the NC data check finds
 bool g_loadEndsProgram = false;
+bool g_runStopsShort = false;  // the run does not carry out its program
 
 intptr_t Record(platform::WindowHandle, uint32_t id, uintptr_t, intptr_t lparam) {
   g_received.push_back({id, lparam});
@@ -38,6 +43,7 @@ intptr_t Record(platform::WindowHandle, uint32_t id, uintptr_t, intptr_t lparam)
 intptr_t LoadWork(platform::WindowHandle window, uint32_t id, uintptr_t wparam, intptr_t lparam) {
   Record(window, id, wparam, lparam);
   g_workCheckFile = g_workFound;
+  g_workState = g_workFound != 0 && g_workLoads ? 1 : 0;
   std::snprintf(g_workLoadRefusal, sizeof g_workLoadRefusal, "%s", g_workRefused ? "w.dmf - refused" : "");
   if (g_loadEndsProgram) platform::DestroyWindow(window);
   return 0;
@@ -54,6 +60,7 @@ intptr_t StartRun(platform::WindowHandle window, uint32_t id, uintptr_t wparam, 
   Record(window, id, wparam, lparam);
   g_runMode = 3;
   g_batchStep = 0;
+  g_runStoppedShort = g_runStopsShort ? 1 : 0;
   if (OpenLogFile() != nullptr) WriteLogLine("/nc/p.nc");
   return 0;
 }
@@ -79,9 +86,11 @@ class Unattended : public StartedProgramTest {
     std::memcpy(savedHigh_, g_highCommandHandlers, sizeof savedHigh_);
     g_received.clear();
     g_workFound = 1;
+    g_workLoads = true;
     g_workRefused = false;
     g_ncErrorFound = 0;
     g_loadEndsProgram = false;
+    g_runStopsShort = false;
     for (const char* name : {"p.nc", "w.dmf"}) {
       std::FILE* f = std::fopen(Path(name).c_str(), "w");
       std::fputs("%\n", f);
@@ -94,13 +103,15 @@ class Unattended : public StartedProgramTest {
     std::memcpy(g_highCommandHandlers, savedHigh_, sizeof savedHigh_);
     CloseLogFile();
     g_nc.ncError = 0;
+    g_workState = 0;
+    g_runStoppedShort = 0;
   }
 
   // Starts with the line, puts recording handlers in place of the commands'
   // own, and serves the window until the thread has ended and nothing is
   // left to do. A run or a background job ends after a few polls of the test.
   void RunUnattended(const std::vector<std::string>& arguments, std::vector<uint32_t> withoutHandler = {}) {
-    StartUnserved(arguments);
+    ASSERT_NO_FATAL_FAILURE(StartUnserved(arguments));
     for (uint32_t id : {CMD_REPORT, CMD_SAVE_WORK, CMD_MERGE_WORK, CMD_MOVE_WORK, CMD_ROTATE_MIRROR_WORK,
                         CMD_PAINT_ALL, CMD_REMOVE_PAINT, CMD_REMOVE_PEN_COLORS, CMD_DIFFERENCE_PAINT})
       RegisterCommandHandler(id, Record);
@@ -211,6 +222,9 @@ TEST_P(UnattendedRefusals, StopTheRunBeforeItSaves) {
   RunUnattended(GetParam().line);
   EXPECT_EQ(g_received, (List{{CMD_LOAD_WORK, 0}}));
   EXPECT_EQ(ProgramEnded(), GetParam().ends);
+  if (GetParam().ends) {
+    EXPECT_EQ(ExitStatus(), EXIT_STATUS_FAILED);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -225,6 +239,25 @@ TEST_F(Unattended, AnNcErrorAtLevelFiveEndsAfterTheSelection) {
   RunUnattended({"-X5", "-V", "-D", "w.dmf", "p.nc"});
   EXPECT_EQ(g_received, (List{{CMD_LOAD_WORK, 0}, {CMD_SELECT_NC, 0}}));
   EXPECT_TRUE(ProgramEnded());
+}
+
+// A work file that is there but does not load, and a run that does not carry
+// out its program, end the program without writing the output (status 2).
+TEST_F(Unattended, AWorkThatDoesNotLoadEndsWithoutOutput) {
+  g_workLoads = false;
+  RunUnattended({"-X6", "-D", "w.dmf", "p.nc", "-O", "o.dmf"});
+  EXPECT_EQ(g_received, (List{{CMD_LOAD_WORK, 0}}));
+  EXPECT_TRUE(ProgramEnded());
+  EXPECT_EQ(ExitStatus(), EXIT_STATUS_FAILED);
+}
+
+TEST_F(Unattended, ARunStoppedShortWritesNoOutput) {
+  g_runStopsShort = true;
+  RunUnattended({"-X6", "-D", "w.dmf", "p.nc", "-O", "o.dmf"});
+  EXPECT_EQ(g_received, (List{{CMD_LOAD_WORK, 0}, {CMD_SELECT_NC, 0}, {CMD_MACHINE_AND_SHOW, 0}, {RUN_ENDED, 0}}));
+  EXPECT_TRUE(ProgramEnded());
+  EXPECT_EQ(ExitStatus(), EXIT_STATUS_FAILED);
+  EXPECT_EQ(g_batchSaveKind, 1);  // still to be written: never written
 }
 
 TEST_F(Unattended, AnNcErrorAtLevelFourStillRuns) {

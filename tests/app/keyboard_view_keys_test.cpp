@@ -15,7 +15,7 @@ namespace {
 using KeyboardViewKeys = KeyboardTest;
 
 TEST_F(KeyboardViewKeys, DLowersTheViewFromTopToSideAndUGoesBack) {
-  MakeWork();
+  ASSERT_NO_FATAL_FAILURE(MakeWork());
   g_angleB = 0.0f;
   const std::vector<float> down = {5, 15, 25, 35, 45, 55, 65, 75, 85, 90};
   for (float expected : down) {
@@ -40,7 +40,7 @@ TEST_F(KeyboardViewKeys, DLowersTheViewFromTopToSideAndUGoesBack) {
 }
 
 TEST_F(KeyboardViewKeys, AzimuthKeysFromMainRowAndNumberPad) {
-  MakeWork();
+  ASSERT_NO_FATAL_FAILURE(MakeWork());
   struct Case {
     uint32_t key;
     float before, after;
@@ -63,7 +63,7 @@ TEST_F(KeyboardViewKeys, AzimuthKeysFromMainRowAndNumberPad) {
 }
 
 TEST_F(KeyboardViewKeys, KeyFourAtItsTargetDoesNothingButWithCtrlRecentresAndFits) {
-  MakeWork();
+  ASSERT_NO_FATAL_FAILURE(MakeWork());
   g_angleA = 315.0f;
   g_viewCentreX = 3.0;
   g_view.scale = 0.01;
@@ -84,7 +84,7 @@ TEST_F(KeyboardViewKeys, KeyFourAtItsTargetDoesNothingButWithCtrlRecentresAndFit
 }
 
 TEST_F(KeyboardViewKeys, FAndRCentreOnTheWorkAndFitAndRTurnsToTheInitialAngles) {
-  MakeWork();
+  ASSERT_NO_FATAL_FAILURE(MakeWork());
   const double fitted = g_view.scale;
   for (uint32_t key : {'F', 'R'}) {
     g_angleA = 10.0f;
@@ -102,7 +102,7 @@ TEST_F(KeyboardViewKeys, FAndRCentreOnTheWorkAndFitAndRTurnsToTheInitialAngles) 
 }
 
 TEST_F(KeyboardViewKeys, ZeroInTheTopViewRendersAgainWithoutMovingTheView) {
-  MakeWork();
+  ASSERT_NO_FATAL_FAILURE(MakeWork());
   g_angleA = g_angleB = 0.0f;
   UpdateViewRotation();
   g_viewCentreX = 7.0;
@@ -115,7 +115,7 @@ TEST_F(KeyboardViewKeys, ZeroInTheTopViewRendersAgainWithoutMovingTheView) {
 }
 
 TEST_F(KeyboardViewKeys, ZoomKeysScaleByTheRate) {
-  MakeWork();
+  ASSERT_NO_FATAL_FAILURE(MakeWork());
   g_expandRate = 5.0;
   const double scale = g_view.scale;
   Key('S');
@@ -148,13 +148,13 @@ TEST_F(KeyboardViewKeys, ViewKeysThatNeedAWorkFallThroughWithout) {
   const int32_t perspective = g_perspective;
   Key(platform::KeyOemAt);
   EXPECT_EQ(g_perspective, perspective);
-  MakeWork();
+  ASSERT_NO_FATAL_FAILURE(MakeWork());
   Key(platform::KeyOemAt);
   EXPECT_NE(g_perspective, perspective);
 }
 
 TEST_F(KeyboardViewKeys, PRendersOnceInDetailAndPutsTheDisplayBack) {
-  MakeWork();
+  ASSERT_NO_FATAL_FAILURE(MakeWork());
   g_view.scale = 0.2;
   g_optimizeDrawing = 1;
   g_optimizeDots = 3.0f;
@@ -193,7 +193,7 @@ TEST_F(KeyboardViewKeys, PRendersOnceInDetailAndPutsTheDisplayBack) {
 }
 
 TEST_F(KeyboardViewKeys, TSwitchesTheToolDisplay) {
-  MakeWork();
+  ASSERT_NO_FATAL_FAILURE(MakeWork());
   g_toolDisplay = 0;
   Key('T');
   EXPECT_EQ(g_toolDisplay, 1);
@@ -202,7 +202,7 @@ TEST_F(KeyboardViewKeys, TSwitchesTheToolDisplay) {
 }
 
 TEST_F(KeyboardViewKeys, ISwapsTheShownToolWithTheEndOfRunPositionAndKeepsTheRepaintFlag) {
-  MakeWork();
+  ASSERT_NO_FATAL_FAILURE(MakeWork());
   g_toolDisplay = 1;
   const double shown[3] = {1, 2, 3}, atStop[3] = {4, 5, 6};
   std::copy_n(shown, 3, g_toolPosition);
@@ -227,7 +227,7 @@ TEST_F(KeyboardViewKeys, ISwapsTheShownToolWithTheEndOfRunPositionAndKeepsTheRep
 }
 
 TEST_F(KeyboardViewKeys, BTakesABackupDuringARunButNotDuringAJob) {
-  MakeWork(1);
+  ASSERT_NO_FATAL_FAILURE(MakeWork(1));
   g_workBackupValid = 0;
   g_backgroundJob = 1;
   Key('B');
@@ -242,7 +242,7 @@ TEST_F(KeyboardViewKeys, BTakesABackupDuringARunButNotDuringAJob) {
 }
 
 TEST_F(KeyboardViewKeys, CIsRefusedDuringARunAndAJob) {
-  MakeWork(1);
+  ASSERT_NO_FATAL_FAILURE(MakeWork(1));
   Key('B');
   const float first = g_workHeights[0];
   g_workHeights[0] = first - 1.0f;
@@ -259,7 +259,7 @@ TEST_F(KeyboardViewKeys, CIsRefusedDuringARunAndAJob) {
 }
 
 TEST_F(KeyboardViewKeys, CAfterThinningRestoresTheSizePitchAndEveryDerivedValue) {
-  MakeWork(1);
+  ASSERT_NO_FATAL_FAILURE(MakeWork(1));
   g_autoMovePitch = 1;
   g_movePitchFactor = 0.5;
   Key('B');
@@ -291,7 +291,7 @@ TEST_F(KeyboardViewKeys, CtrlCCopiesOnlyInFrontWithAWork) {
   static int copies = 0;
   copies = 0;
   g_copyViewToClipboard = [](platform::WindowHandle) { ++copies; };
-  MakeWork(1);
+  ASSERT_NO_FATAL_FAILURE(MakeWork(1));
   Hold(platform::KeyControl);
   platform::SetForegroundWindow(g_mainWindow);
   Key('C');
@@ -306,7 +306,7 @@ TEST_F(KeyboardViewKeys, CtrlCCopiesOnlyInFrontWithAWork) {
 }
 
 TEST_F(KeyboardViewKeys, DifferenceKeysAlwaysOnToggleTheirStateAndTemporaryDrawsOnce) {
-  MakeWork();
+  ASSERT_NO_FATAL_FAILURE(MakeWork());
   Key('L');
   EXPECT_EQ(g_differenceDisplay, 0) << "no Basic Model named";
   g_basicModelSet = 1;

@@ -101,7 +101,7 @@ intptr_t CountWorkLoad(platform::WindowHandle, uint32_t, uintptr_t, intptr_t) {
 TEST_F(MainWindowFrame, TheBatchThreadIsResumedExactlyOnceByTheFirstPaint) {
   // A work named on the command line: the batch thread loads it and leaves the program open.
   g_workLoads = 0;
-  StartUnserved({"-D", "work.dmf"});
+  ASSERT_NO_FATAL_FAILURE(StartUnserved({"-D", "work.dmf"}));
   CommandHandler* slot = CommandHandlerSlot(CMD_LOAD_WORK);
   const CommandHandler saved = *slot;
   *slot = CountWorkLoad;
@@ -121,7 +121,7 @@ TEST_F(MainWindowFrame, TheBatchThreadIsResumedExactlyOnceByTheFirstPaint) {
 TEST_F(MainWindowFrame, WmUserJoinsTheBatchThreadThenCloses) {
   // Step 5 with a work file that is not there: the thread ends the program at once.
   { std::FILE* nc = std::fopen(Path("p.nc").c_str(), "w"); std::fputs("%\n", nc); std::fclose(nc); }
-  StartUnserved({"-X5", "-D", "missing.dmf", "p.nc"});
+  ASSERT_NO_FATAL_FAILURE(StartUnserved({"-X5", "-D", "missing.dmf", "p.nc"}));
   EXPECT_EQ(RunProgramLoop(), 0);
   EXPECT_FALSE(platform::IsWindow(g_mainWindow));
   EXPECT_FALSE(g_batchThread.thread.joinable());

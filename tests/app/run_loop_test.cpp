@@ -7,7 +7,10 @@
 #include <sstream>
 
 #include "app/tool_check_open.h"
+#include "config/controller_settings.h"
 #include "config/language.h"
+#include "config/machine_table.h"
+#include "config/tool_table.h"
 #include "run_fixture.h"
 
 namespace {
@@ -93,6 +96,79 @@ TEST_F(RunTest, RunLoopUnattendedRunInOneCallLogsAlarms) {
   EXPECT_EQ(g_sliceEnabled, 0);
   EXPECT_EQ(g_alarmToLog, 1);
   EXPECT_EQ(g_batchStep, 0);
+}
+
+// ---- The tables and tools a run that machines needs
+
+// The texts of the message boxes shown so far.
+std::vector<std::string> BoxTexts() {
+  std::vector<std::string> texts;
+  for (const auto& r : platform::headless::ModalRecords())
+    if (r.kind == platform::headless::ModalKind::MessageBox) texts.push_back(r.text);
+  return texts;
+}
+
+// A table its reader could not read (not found, or found missing and
+// reported since) refuses a machining run with the table's own message and
+// leaves the work uncut; the path display needs no table.
+TEST_F(RunTest, RunLoopUnreadTableRefusesAMachiningRunWithItsMessage) {
+  WriteProgram(POCKET);
+  const std::vector<float> uncut(g_workHeights, g_workHeights + g_workCellCount);
+  struct Case {
+    int32_t* status;
+    int32_t value;
+    const char* message;
+  };
+  const Case cases[] = {{&g_ttlStatus, -1, "The TTL-file is not found."},
+                        {&g_ctlStatus, 0, "The CTL-file is not found."},
+                        {&g_mtlStatus, -1, "The MTL-file is not found."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    *c.status = c.value;
+    for (uint32_t id : {CMD_REAL_MACHINING, CMD_FAST_MACHINE_AND_SHOW}) {
+      platform::headless::ClearRecords();
+      Post(id);
+      EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.message});
+      EXPECT_EQ(g_runMode, 0);
+      EXPECT_EQ(g_runStoppedShort, 1);
+      EXPECT_EQ(g_nc.ncFile, nullptr);
+      EXPECT_TRUE(platform::IsMenuItemUsable(g_mainMenu, CMD_REAL_MACHINING));
+    }
+    platform::headless::ClearRecords();
+    RunCommandToEnd(CMD_TOOL_TIP_PATH);
+    EXPECT_TRUE(BoxTexts().empty());
+    *c.status = 1;
+  }
+  EXPECT_EQ(std::vector<float>(g_workHeights, g_workHeights + g_workCellCount), uncut);
+}
+
+// A tool the program changes to, or the tool in use when the program cuts
+// without a change, that the tool table does not define stops the run with
+// an alarm naming it, instead of cutting with another tool.
+TEST_F(RunTest, RunLoopToolNotInTheTableStopsTheRun) {
+  const std::vector<float> uncut(g_workHeights, g_workHeights + g_workCellCount);
+  struct Case {
+    const char* program;
+    int32_t activeTool;
+    const char* alarm;
+  };
+  const Case cases[] = {{"%\nT40 M06\nG90 G00 Z40.\nX10. Y10.\nG01 Z15. F500.\nX30.\n%\n", 2, "T40 is not in the TTL-file."},
+                        {POCKET, 40, "T40 is not in the TTL-file."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    WriteProgram(c.program);
+    Mount(c.activeTool);
+    platform::headless::ClearRecords();
+    RunCommandToEnd(CMD_MACHINE_AND_SHOW);
+    EXPECT_EQ(AlarmCaptions(), std::vector<std::string>{c.alarm});
+    EXPECT_EQ(g_runMode, 0);
+    EXPECT_EQ(g_runStoppedShort, 1);
+    EXPECT_EQ(std::vector<float>(g_workHeights, g_workHeights + g_workCellCount), uncut);
+  }
+  WriteProgram(POCKET);
+  Mount(2);
+  RunCommandToEnd(CMD_MACHINE_AND_SHOW);
+  EXPECT_EQ(g_runStoppedShort, 0);
 }
 
 // ---- The tool-check report's name and opening

@@ -28,7 +28,7 @@ void PauseBeforeTheLineAndContinue(uint32_t pauseMs, uint32_t id = CMD_MACHINE_A
 
 TEST_F(RunTest, RunSliceAfterAPauseTheFirstTestYieldsAtOnce) {
   WriteProgram(LONG_LINE);
-  PauseBeforeTheLineAndContinue(3000);
+  ASSERT_NO_FATAL_FAILURE(PauseBeforeTheLineAndContinue(3000));
   // The slice start was not taken again: the first step yields, the move prepared.
   EXPECT_EQ(g_running, 1);
   EXPECT_EQ(g_runInterrupted, 1);
@@ -45,7 +45,7 @@ TEST_F(RunTest, RunSliceAfterAPauseTheFirstTestYieldsAtOnce) {
 
 TEST_F(RunTest, RunSliceContinuationStartsAtTheRecordedStep) {
   WriteProgram(LONG_LINE);
-  PauseBeforeTheLineAndContinue(3000);
+  ASSERT_NO_FATAL_FAILURE(PauseBeforeTheLineAndContinue(3000));
   ASSERT_EQ(g_resumeStep, 1);
   // As if the slice had ended before step 37: steps 1..36 done, the tool at step 36.
   g_resumeStep = 37;
@@ -62,7 +62,7 @@ TEST_F(RunTest, RunSliceContinuationStartsAtTheRecordedStep) {
 
 TEST_F(RunTest, RunSliceStopKeyMidMoveResumesThereAndPausesBeforeTheNextBlock) {
   WriteProgram(LONG_LINE);
-  PauseBeforeTheLineAndContinue(3000);
+  ASSERT_NO_FATAL_FAILURE(PauseBeforeTheLineAndContinue(3000));
   ASSERT_EQ(g_runInterrupted, 1);
   uint32_t timer = TIMER_RUN;
   PauseRun(g_mainWindow, &timer);  // the STOP key on the yielded run
@@ -113,7 +113,7 @@ TEST_F(RunTest, RunSliceActivationGivesThirtyShortSlices) {
 
 TEST_F(RunTest, FastRunTestsTheSliceBeforeTheMove) {
   WriteProgram(LONG_LINE);
-  PauseBeforeTheLineAndContinue(3000, CMD_FAST_MACHINE_AND_SHOW);
+  ASSERT_NO_FATAL_FAILURE(PauseBeforeTheLineAndContinue(3000, CMD_FAST_MACHINE_AND_SHOW));
   // The FAST run yields before the move, not at its first step.
   EXPECT_EQ(g_runInterrupted, 1);
   EXPECT_EQ(g_resumeLoop, RESUME_MOVE_DISPLAY);

@@ -56,7 +56,7 @@ TEST_F(WorkLoadTest, KindFollowsThePathEnd) {
 TEST_F(WorkLoadTest, PluginRefusalOrNegativePitchLeavesTheWork) {
   LoadModule("mock_load_work", "vkload");
   WriteText("part.vkload", "x");
-  Block(4.0, 4.0, 0.0, 10.0);
+  ASSERT_NO_FATAL_FAILURE(Block(4.0, 4.0, 0.0, 10.0));
   const WorkImage before = Work();
   setenv("VKTEST_LOAD_ANSWER", "0", 1);
   LoadChosen("part.vkload");
@@ -100,7 +100,7 @@ TEST_F(WorkLoadTest, PluginPitchZeroLetsTheSystemChoose) {
 }
 
 TEST_F(WorkLoadTest, DmfRoundTripFollowsBasicModelAndStlFilterRaisesCells) {
-  Block(5.0, 3.0, -10.0, 0.0);
+  ASSERT_NO_FATAL_FAILURE(Block(5.0, 3.0, -10.0, 0.0));
   g_workHeights[2] = -12.0f;
   g_workState = 2;
   std::snprintf(g_exportPath, sizeof g_exportPath, "%s", Path("low.dmf").c_str());
@@ -221,7 +221,7 @@ TEST_F(StartPointTest, BackupKeepsTheFrameOfTheToolPosition) {
 // Files whose structure no work can have: one box with the path and the
 // reason, or in an unattended run one log line; the work stays as it was.
 TEST_F(WorkLoadTest, RefusedFilesLeaveTheWorkWithTheirReason) {
-  Block(4.0, 3.0, 0.0, 10.0);
+  ASSERT_NO_FATAL_FAILURE(Block(4.0, 3.0, 0.0, 10.0));
   g_workHeights[5] = 7.0f;
   g_workState = 2;
   ASSERT_EQ(WriteWorkDmf(Path("good.dmf").c_str()), 1u);
@@ -279,7 +279,7 @@ TEST_F(WorkLoadTest, RefusedFilesLeaveTheWorkWithTheirReason) {
 // A 172-byte uniform block that claims more nodes than the memory available
 // can hold: "Memory over! Try again!" before anything is released.
 TEST_F(WorkLoadTest, GridBeyondTheMemoryIsMemoryOverAndTheWorkStays) {
-  Block(4.0, 3.0, 0.0, 10.0);
+  ASSERT_NO_FATAL_FAILURE(Block(4.0, 3.0, 0.0, 10.0));
   ASSERT_EQ(WriteWorkDmf(Path("block.dmf").c_str()), 1u);
   std::string block = ReadText(Path("block.dmf"));
   ASSERT_EQ(block.size(), 172u);

@@ -109,6 +109,8 @@ TEST_F(WorkSaveTest, SavePluginNeedingABasicModelEndsWithoutOne) {
   SaveUnattended(Path("quiet.out"), 7);
   EXPECT_TRUE(Boxes().empty());
   EXPECT_FALSE(std::filesystem::exists(Path("quiet.out")));
+  // Unattended, a save the plug-in never got is a write that failed.
+  EXPECT_NE(Log().find(Path("quiet.out") + " - Disk Over? Write Error\n"), std::string::npos) << Log();
 }
 
 class DefineWorkTest : public CommandTest {

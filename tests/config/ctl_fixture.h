@@ -28,7 +28,7 @@ class CtlFixture : public ::testing::Test {
     inFolder_.emplace(temp_.Path());
     folder_ = platform::CurrentFolder();
     ResetKeptState();
-    UseTable(TABLE);
+    ASSERT_NO_FATAL_FAILURE(UseTable(TABLE));
   }
 
   void TearDown() override {
@@ -59,6 +59,7 @@ class CtlFixture : public ::testing::Test {
   // Writes the table and reads it; returns the dump of what was read.
   static std::string ReadCtl(const std::string& text) {
     WriteFile(TABLE, text);
+    if (HasFatalFailure()) return {};
     ReadControllerTable();
     return ControllerDumpText();
   }

@@ -178,12 +178,12 @@ TEST_F(ConfigCtl, WaitMCodes) {
 
 TEST_F(ConfigCtl, WaitFilesOfTheCurrentFolderAreDeleted) {
   // Inside the current folder: stale wait files, a folder named like one.
-  WriteFile("fileA", "x");
-  WriteFile("waitfile", "x");
+  ASSERT_NO_FATAL_FAILURE(WriteFile("fileA", "x"));
+  ASSERT_NO_FATAL_FAILURE(WriteFile("waitfile", "x"));
   ASSERT_TRUE(platform::MakeFolder("dirwait"));
   // Outside it: a file that names with folders would reach.
   const std::string outside = std::filesystem::path(Folder()).parent_path().string() + "/x";
-  WriteFile(outside, "x");
+  ASSERT_NO_FATAL_FAILURE(WriteFile(outside, "x"));
   ASSERT_TRUE(platform::IsAbsolutePath(outside));
   // "../x" starts with a number character, so it is an M code (0), never a name.
   ReadCtl("WAIT M-CODE = 100, fileA, 101, 102, a/../../x, 103, C:\\x, 104, dirwait, ../x, 105, " + outside + "\n");
@@ -229,7 +229,7 @@ TEST_F(ConfigCtl, MissingFileResetsAndRecomputesThePlaneCodes) {
   EXPECT_EQ(g_nc.planeCode, -17);  // the plane axes were selected after the mapping
   EXPECT_EQ(g_ctlStatus, 1);
 
-  UseTable("missing.ctl");
+  ASSERT_NO_FATAL_FAILURE(UseTable("missing.ctl"));
   ReadControllerTable();
   EXPECT_EQ(g_ctlStatus, -1);
   EXPECT_EQ(g_ctlWriteTime, 0);
@@ -244,7 +244,7 @@ TEST_F(ConfigCtl, MissingFileResetsAndRecomputesThePlaneCodes) {
 
 TEST_F(ConfigCtl, ShippedTableReadsToTheDefaults) {
   const std::string defaults = DefaultDump();
-  UseTable(VORNAK_SOURCE_DIR "/data/hanuc.ctl");
+  ASSERT_NO_FATAL_FAILURE(UseTable(VORNAK_SOURCE_DIR "/data/hanuc.ctl"));
   ReadControllerTable();
   const Lines expected = {"g_eorChar = '%'", "H1 = 100,0", "H2 = 85.5,0", "D1 = 5,0", "D2 = 3,0",
                           "WK1 = 0,0,-250"};

@@ -131,17 +131,17 @@ TEST_F(ConfigCtlRewrite, TheProgramsOwnRewriteKeepsTheWriteTime) {
 
 TEST_F(ConfigCtlRewrite, FailuresLeaveTheTableUntouched) {
   // A table that cannot be read: nothing is written.
-  UseTable("missing.ctl");
+  ASSERT_NO_FATAL_FAILURE(UseTable("missing.ctl"));
   EXPECT_EQ(SaveCtlToolOffsets(1), -1);
   EXPECT_FALSE(platform::FileExists("missing.ctl.new"));
   EXPECT_FALSE(platform::FileExists("missing.ctl"));
-  UseTable(TABLE);
+  ASSERT_NO_FATAL_FAILURE(UseTable(TABLE));
 
   // A write that fails part-way (the file size limit stops the ".new").
   std::string table = "# a table longer than the size limit below\n";
   for (int n = 1; n <= 40; ++n) table += "MEMORY H" + std::to_string(n) + "= 1.000000\n";
   ReadCtl(table);
-  WriteFile(std::string(TABLE) + ".bak", "old backup\n");
+  ASSERT_NO_FATAL_FAILURE(WriteFile(std::string(TABLE) + ".bak", "old backup\n"));
   for (int n = 1; n <= 40; ++n) g_hOffsetMemory[n] = 2.0f;
   const int64_t readTime = g_ctlWriteTime;
 
@@ -164,7 +164,7 @@ TEST_F(ConfigCtlRewrite, FailuresLeaveTheTableUntouched) {
 
 TEST_F(ConfigCtlRewrite, StaleNewFileIsNotWrittenThrough) {
   ReadCtl("MEMORY H01= 1\n");
-  WriteFile("target", "keep\n");
+  ASSERT_NO_FATAL_FAILURE(WriteFile("target", "keep\n"));
   ASSERT_TRUE(platform::FileExists("target"));
   ASSERT_EQ(symlink("target", (std::string(TABLE) + ".new").c_str()), 0);
   g_hOffsetMemory[1] = 2.0f;

@@ -40,7 +40,7 @@ class IniTest : public ::testing::Test {
     g_workFromCommandLine = g_startPointFromCommandLine = 0;
     g_ttlFromCommandLine = g_ctlFromCommandLine = g_mtlFromCommandLine = 0;
     g_windowRectFromCommandLine = g_batchOffsetMode = g_noDisplay = 0;
-    g_workPitch = g_movePitch = 0.0;
+    g_workPitch = g_movePitch = g_movePitchFactor = 0.0;
     g_basicModelPath[0] = g_ttlPath[0] = g_ctlPath[0] = g_mtlPath[0] = '\0';
     g_editorKind = 0;
     g_editorPlugin = {};
@@ -56,7 +56,7 @@ class IniTest : public ::testing::Test {
 
   // Writes vornak.ini into the current folder and reads the settings.
   void ReadIni(const std::string& text) {
-    WriteFile("vornak.ini", text);
+    ASSERT_NO_FATAL_FAILURE(WriteFile("vornak.ini", text));
     ReadIniSettings();
   }
 

@@ -46,12 +46,12 @@ TEST_F(ConfigIniLookup, CurrentFolderThenProgramFolderThenNone) {
   EXPECT_EQ(std::string(g_programDir), platform::ProgramFolder() + "/");
   EXPECT_EQ(std::string(g_programPath), platform::ProgramPath());
 
-  WriteFile(programCopy, "[DMFdata]\nSAVE_LEVEL=2\n");
+  ASSERT_NO_FATAL_FAILURE(WriteFile(programCopy, "[DMFdata]\nSAVE_LEVEL=2\n"));
   ReadIniSettings();
   EXPECT_EQ(std::string(g_iniPath), programCopy);
   EXPECT_EQ(g_saveLevel, 2);
 
-  WriteFile(name, "[DMFdata]\nSAVE_LEVEL=3\n");
+  ASSERT_NO_FATAL_FAILURE(WriteFile(name, "[DMFdata]\nSAVE_LEVEL=3\n"));
   ReadIniSettings();
   EXPECT_EQ(std::string(g_iniPath), InFolder(name));
   EXPECT_EQ(g_saveLevel, 3);
@@ -59,14 +59,14 @@ TEST_F(ConfigIniLookup, CurrentFolderThenProgramFolderThenNone) {
 }
 
 TEST_F(ConfigIniLookup, FindsNameDifferingInCaseAndHelpPage) {
-  WriteFile("VORNAK.INI", "[DMFdata]\nSAVE_LEVEL=2\n");
+  ASSERT_NO_FATAL_FAILURE(WriteFile("VORNAK.INI", "[DMFdata]\nSAVE_LEVEL=2\n"));
   ReadIniSettings();
   EXPECT_EQ(std::string(g_iniPath), InFolder("VORNAK.INI"));
   EXPECT_EQ(g_saveLevel, 2);
   EXPECT_EQ(std::string(g_helpPath), std::string(g_programDir) + "HELP/index.htm");
 
   ASSERT_TRUE(platform::MakeFolder("HELP"));
-  WriteFile("HELP/index.htm", "<html></html>");
+  ASSERT_NO_FATAL_FAILURE(WriteFile("HELP/index.htm", "<html></html>"));
   ReadIniSettings();
   EXPECT_EQ(std::string(g_helpPath), "HELP/index.htm");
 }
@@ -179,14 +179,14 @@ TEST_F(ConfigIniValues, WordAndNumberCases) {
   };
   for (const ValueCase& c : cases) {
     ResetStartUpState();
-    ReadIni(c.ini);
+    ASSERT_NO_FATAL_FAILURE(ReadIni(c.ini));
     EXPECT_EQ(c.get(), c.expected) << c.ini;
   }
 }
 
 TEST_F(ConfigIniValues, Cp932FileIsConverted) {
   // "進捗" in code page 932.
-  ReadIni("[Define]\nPROGRESS NAME=\x90\x69\x92\xBB\n");
+  ASSERT_NO_FATAL_FAILURE(ReadIni("[Define]\nPROGRESS NAME=\x90\x69\x92\xBB\n"));
   EXPECT_EQ(std::string(g_progressName), "進捗");
 }
 
@@ -209,7 +209,7 @@ TEST_F(ConfigIniChecks, InterferenceTimesArborCheck) {
       std::string ini = "[Define]\n";
       if (p.value) ini += std::string("INTERFERENCE=") + p.value + "\n";
       if (a.value) ini += std::string("ARBOR CHECK=") + a.value + "\n";
-      ReadIni(ini);
+      ASSERT_NO_FATAL_FAILURE(ReadIni(ini));
       int32_t arbor = a.arbor >= 0 ? a.arbor : p.arbor;
       SCOPED_TRACE(ini);
       EXPECT_EQ(g_interferenceCheck, p.interference);
@@ -237,7 +237,7 @@ TEST_F(ConfigIniChecks, Pitches) {
   };
   for (const Case& c : cases) {
     ResetStartUpState();
-    ReadIni(std::string("[Define]\nPITCH(WORK)=") + c.work + "\nPITCH(MOVE)=" + c.move + "\n");
+    ASSERT_NO_FATAL_FAILURE(ReadIni(std::string("[Define]\nPITCH(WORK)=") + c.work + "\nPITCH(MOVE)=" + c.move + "\n"));
     SCOPED_TRACE(std::string(c.work) + " " + c.move);
     EXPECT_DOUBLE_EQ(g_workPitch, c.workPitch);
     EXPECT_DOUBLE_EQ(g_workPitchSetting, c.workPitch);
@@ -252,12 +252,12 @@ TEST_F(ConfigIniChecks, Pitches) {
   // Pitches from the command line skip both keys; AUTO scales the command line's work pitch.
   ResetStartUpState();
   g_workPitch = 0.2;
-  ReadIni("[Define]\nPITCH(WORK)=5\nPITCH(MOVE)=AUTO3\n");
+  ASSERT_NO_FATAL_FAILURE(ReadIni("[Define]\nPITCH(WORK)=5\nPITCH(MOVE)=AUTO3\n"));
   EXPECT_DOUBLE_EQ(g_workPitch, 0.2);
   EXPECT_DOUBLE_EQ(g_movePitch, 0.6000000000000001);
   ResetStartUpState();
   g_movePitch = 0.7;
-  ReadIni("[Define]\nPITCH(MOVE)=5\n");
+  ASSERT_NO_FATAL_FAILURE(ReadIni("[Define]\nPITCH(MOVE)=5\n"));
   EXPECT_DOUBLE_EQ(g_movePitch, 0.7);
 }
 
@@ -276,7 +276,8 @@ TEST_F(ConfigIniChecks, Threads) {
     ResetStartUpState();
     platform::SetProcessorCountForTests(8);
     GetProcessorInfo();
-    ReadIni(std::string("[Define]\nthreadnc=") + c.threadnc + "\nMULTI THREAD=" + c.multi + "\n");
+    ASSERT_NO_FATAL_FAILURE(
+        ReadIni(std::string("[Define]\nthreadnc=") + c.threadnc + "\nMULTI THREAD=" + c.multi + "\n"));
     SCOPED_TRACE(std::string(c.threadnc) + " " + c.multi);
     EXPECT_EQ(g_threadNc, c.bands);
     EXPECT_EQ(g_threadNcWorkers, c.workers);
@@ -285,7 +286,7 @@ TEST_F(ConfigIniChecks, Threads) {
   // The defaults, and a processor count below 1 counted as 1.
   ResetStartUpState();
   g_cpuCount = 0;
-  ReadIni("");
+  ASSERT_NO_FATAL_FAILURE(ReadIni(""));
   EXPECT_EQ(g_threadNc, 0);
   EXPECT_EQ(g_multiThread, 1);
 }
@@ -293,9 +294,9 @@ TEST_F(ConfigIniChecks, Threads) {
 // ---- Colours and light ---------------------------------------------------
 
 TEST_F(ConfigIniColors, ColorsAndLightVector) {
-  ReadIni(
+  ASSERT_NO_FATAL_FAILURE(ReadIni(
       "[Define]\nWORK COLOR=white\nPEN1 COLOR=(300,0,0)\nPEN2 COLOR=(10)\nPEN3 COLOR=Black\n"
-      "PEN4 COLOR=(-1,256.9,1e12)\nPEN5 COLOR=WHITE please\nWORK COLOR2=(1,2,3)\n");
+      "PEN4 COLOR=(-1,256.9,1e12)\nPEN5 COLOR=WHITE please\nWORK COLOR2=(1,2,3)\n"));
   EXPECT_EQ(g_penColors[0], 0xFFFFFFu);
   EXPECT_EQ(g_penColors[1], 44u);
   EXPECT_EQ(g_penColors[2], 10u);
@@ -305,11 +306,11 @@ TEST_F(ConfigIniColors, ColorsAndLightVector) {
   EXPECT_EQ(g_changeColors[0], 1u | 2u << 8 | 3u << 16) << "CHANGE1 missing: WORK COLOR2";
   EXPECT_EQ(g_changeColors[1], 191u | 95u << 8 | 191u << 16);
 
-  ReadIni("[Define]\nCHANGE1 COLOR=NO\nWORK COLOR2=(4,5,6)\n");
+  ASSERT_NO_FATAL_FAILURE(ReadIni("[Define]\nCHANGE1 COLOR=NO\nWORK COLOR2=(4,5,6)\n"));
   EXPECT_EQ(g_changeColors[0], 4u | 5u << 8 | 6u << 16);
-  ReadIni("[Define]\nCHANGE1 COLOR=(7,8,9)\nWORK COLOR2=(4,5,6)\n");
+  ASSERT_NO_FATAL_FAILURE(ReadIni("[Define]\nCHANGE1 COLOR=(7,8,9)\nWORK COLOR2=(4,5,6)\n"));
   EXPECT_EQ(g_changeColors[0], 7u | 8u << 8 | 9u << 16);
-  ReadIni("");
+  ASSERT_NO_FATAL_FAILURE(ReadIni(""));
   EXPECT_EQ(g_changeColors[0], 255u | 128u << 8 | 255u << 16);
 
   struct Light {
@@ -324,7 +325,7 @@ TEST_F(ConfigIniColors, ColorsAndLightVector) {
       {"(0,0,-2)", 0, 0, -1, 0, 0},
   };
   for (const Light& l : lights) {
-    ReadIni(std::string("[Define]\nLIGHT VECTOR=") + l.value + "\n");
+    ASSERT_NO_FATAL_FAILURE(ReadIni(std::string("[Define]\nLIGHT VECTOR=") + l.value + "\n"));
     SCOPED_TRACE(l.value);
     EXPECT_NEAR(g_lightVector[0], l.x, 1e-12);
     EXPECT_NEAR(g_lightVector[1], l.y, 1e-12);
@@ -341,12 +342,12 @@ TEST_F(ConfigIniPaths, TablesAndBasicModel) {
   ASSERT_TRUE(platform::MakeFolder("ttl"));
   ASSERT_TRUE(platform::MakeFolder("tools"));
   ASSERT_TRUE(platform::MakeFolder("models"));
-  WriteFile("ttl/a.ttl", "");
-  WriteFile("models/m.dmf", "");
+  ASSERT_NO_FATAL_FAILURE(WriteFile("ttl/a.ttl", ""));
+  ASSERT_NO_FATAL_FAILURE(WriteFile("models/m.dmf", ""));
   const std::string ini =
       "[Table]\nTarget_TTLdir=" + InFolder("ttl") + "\nTOOL_TABLE=tools\\a.ttl\nCONTROLLER_TABLE=c.ctl\n"
       "[DMFdata]\nTarget_DMFdir=" + InFolder("models") + "\nBASIC MODEL=\nBASIC DMF=m.dmf\n";
-  ReadIni(ini);
+  ASSERT_NO_FATAL_FAILURE(ReadIni(ini));
   EXPECT_EQ(std::string(g_ttlPath), InFolder("tools/a.ttl")) << "a name with a separator: the current folder";
   EXPECT_EQ(std::string(g_ctlPath), std::string(g_programDir) + "c.ctl") << "found nowhere";
   EXPECT_EQ(std::string(g_mtlPath), std::string(g_programDir) + "oguma.mtl");
@@ -358,26 +359,26 @@ TEST_F(ConfigIniPaths, TablesAndBasicModel) {
   g_ttlFromCommandLine = 1;
   std::strcpy(g_ttlPath, "a.ttl");
   std::strcpy(g_basicModelPath, "other.dmf");
-  ReadIni(ini);
+  ASSERT_NO_FATAL_FAILURE(ReadIni(ini));
   EXPECT_EQ(std::string(g_ttlPath), InFolder("ttl/a.ttl"));
   EXPECT_EQ(std::string(g_basicModelPath), std::string(g_programDir) + "other.dmf");
 
   // Names as long as the key allows never overflow the paths.
   ResetStartUpState();
   std::string longName(300, 'n');
-  ReadIni("[Table]\nTOOL_TABLE=" + longName + "\n[DMFdata]\nBASIC MODEL=" + longName + "\n");
+  ASSERT_NO_FATAL_FAILURE(ReadIni("[Table]\nTOOL_TABLE=" + longName + "\n[DMFdata]\nBASIC MODEL=" + longName + "\n"));
   EXPECT_LT(std::strlen(g_ttlPath), sizeof g_ttlPath);
   EXPECT_LT(std::strlen(g_basicModelPath), sizeof g_basicModelPath);
   EXPECT_EQ(g_basicModelSet, 1);
 
   ResetStartUpState();
-  ReadIni("[DMFdata]\nBASIC MODEL=\n");
+  ASSERT_NO_FATAL_FAILURE(ReadIni("[DMFdata]\nBASIC MODEL=\n"));
   EXPECT_EQ(g_basicModelSet, 0);
   EXPECT_EQ(std::string(g_basicModelPath), "");
 }
 
 TEST_F(ConfigIniEditors, InheritProgramAndPluginEntries) {
-  ReadIni("[ExecEditor]\nEXEC_PROGRAM=hidemaru\nEXEC_MTL_EDITOR=\nEXEC_MON_EDITOR=viewer\n");
+  ASSERT_NO_FATAL_FAILURE(ReadIni("[ExecEditor]\nEXEC_PROGRAM=hidemaru\nEXEC_MTL_EDITOR=\nEXEC_MON_EDITOR=viewer\n"));
   EXPECT_EQ(std::string(g_ctlEditor), "hidemaru");
   EXPECT_EQ(std::string(g_ttlEditor), "hidemaru");
   EXPECT_EQ(std::string(g_defEditor), "hidemaru");
@@ -385,7 +386,7 @@ TEST_F(ConfigIniEditors, InheritProgramAndPluginEntries) {
   EXPECT_EQ(std::string(g_execMonEditor), "viewer");
   EXPECT_EQ(g_editorKind, 0);
 
-  ReadIni("");
+  ASSERT_NO_FATAL_FAILURE(ReadIni(""));
   EXPECT_EQ(std::string(g_execProgram), "notepad");
   EXPECT_EQ(std::string(g_execIniEditor), "notepad");
   EXPECT_EQ(std::string(g_execOption), "%1");
@@ -393,20 +394,20 @@ TEST_F(ConfigIniEditors, InheritProgramAndPluginEntries) {
   static std::string program, option;
   g_editorPlugin.execProgram = [](char* text) { program = text; };
   g_editorPlugin.execOption = [](char* text) { option = text; };
-  ReadIni("[ExecEditor]\nEXEC_PROGRAM=vi\nEXEC_OPTION=+%2 %1\n");
+  ASSERT_NO_FATAL_FAILURE(ReadIni("[ExecEditor]\nEXEC_PROGRAM=vi\nEXEC_OPTION=+%2 %1\n"));
   EXPECT_EQ(g_editorKind, 99);
   EXPECT_EQ(program, "vi");
   EXPECT_EQ(option, "+%2 %1");
 
   ResetStartUpState();
   g_editorPlugin.execOption = [](char* text) { option = std::string("only ") + text; };
-  ReadIni("");
+  ASSERT_NO_FATAL_FAILURE(ReadIni(""));
   EXPECT_EQ(g_editorKind, 0) << "only the program entry makes the kind 99";
   EXPECT_EQ(option, "only %1");
 }
 
 TEST_F(ConfigIniEditors, ToolArraysFollowMaxMagazine) {
-  ReadIni("[Define]\nMAX MAGAZINE=40\n");
+  ASSERT_NO_FATAL_FAILURE(ReadIni("[Define]\nMAX MAGAZINE=40\n"));
   EXPECT_EQ(g_maxMagazine, 40);
   ASSERT_NE(g_toolDefinitions, nullptr);
   // Slot 40 exists and starts empty.
@@ -433,26 +434,26 @@ TEST_F(ConfigIniSync, GroupMustFitTheBlock) {
       {"SYNC MODE=MAPFILE\nSYNC TOTAL=0\n", 2, 0, 0},
   };
   for (const Case& c : cases) {
-    ReadIni(std::string("[Sync]\n") + c.ini);
+    ASSERT_NO_FATAL_FAILURE(ReadIni(std::string("[Sync]\n") + c.ini));
     SCOPED_TRACE(c.ini);
     EXPECT_EQ(g_syncMode, c.mode);
     EXPECT_EQ(g_syncTotal, c.total);
     EXPECT_EQ(g_syncNo, c.index);
   }
-  ReadIni("[Sync]\nSHARE NAME=../../etc/a-name-longer-than-thirty-five-bytes\n");
+  ASSERT_NO_FATAL_FAILURE(ReadIni("[Sync]\nSHARE NAME=../../etc/a-name-longer-than-thirty-five-bytes\n"));
   EXPECT_EQ(std::string(g_syncMappingName), "../../etc/a-name-longer-than-thirty");
 }
 
 TEST_F(ConfigIniSync, NoDisplayForcesPanelsOff) {
   const std::string ini =
       "[Define]\nTOOL DISPLAY=ON\nPATH(RESULT)=YES\nPROGRESS BAR=NO\n[Save]\nVIEW_T=1\n";
-  ReadIni(ini);
+  ASSERT_NO_FATAL_FAILURE(ReadIni(ini));
   EXPECT_EQ(g_toolDisplay, 1);
   EXPECT_EQ(g_pathResult, 1);
   EXPECT_EQ(g_progressBar, 0);
   EXPECT_EQ(g_toolDialogShown, 1);
   g_noDisplay = 1;
-  ReadIni(ini);
+  ASSERT_NO_FATAL_FAILURE(ReadIni(ini));
   EXPECT_EQ(g_toolDisplay, 0);
   EXPECT_EQ(g_pathResult, 0);
   EXPECT_EQ(g_progressBar, 1);
@@ -469,7 +470,7 @@ TEST_F(ConfigIniValues, CommandLineValuesSkipTheirKeys) {
   g_toolPosition[0] = -8;
   g_offsetValue = 1.5f;
   g_savedWindowX = 300;
-  ReadIni(ini);
+  ASSERT_NO_FATAL_FAILURE(ReadIni(ini));
   EXPECT_EQ(g_workBoxMin[0], -7);
   EXPECT_EQ(g_toolPosition[0], -8);
   EXPECT_EQ(g_offsetValue, 1.5f);
@@ -477,7 +478,7 @@ TEST_F(ConfigIniValues, CommandLineValuesSkipTheirKeys) {
   EXPECT_EQ(g_savedShowCmd, 3) << "SHOW is read whatever the command line gave";
 
   ResetStartUpState();
-  ReadIni(ini);
+  ASSERT_NO_FATAL_FAILURE(ReadIni(ini));
   EXPECT_EQ(g_workBoxMin[0], 1);
   EXPECT_EQ(g_toolPosition[0], 5);
   EXPECT_EQ(g_offsetValue, 9.0f);
@@ -489,7 +490,7 @@ TEST_F(ConfigIniValues, CommandLineValuesSkipTheirKeys) {
 
 TEST_F(ConfigIniDefaults, PanelLayoutIsFixed) {
   g_infoPanelRect.bottom = 555;
-  ReadIni("");
+  ASSERT_NO_FATAL_FAILURE(ReadIni(""));
   EXPECT_EQ(g_workInfoRows[0].top, 333);
   EXPECT_EQ(g_workInfoCells[6].bottom, 438);
   EXPECT_EQ(g_workInfoCells[6].left, 65);
@@ -532,7 +533,7 @@ TEST_F(ConfigIniDefaults, ShippedFileReadsAsNoFile) {
   std::string shipped = ReadFile(std::string(VORNAK_SOURCE_DIR) + "/data/vornak.ini");
   ResetStartUpState();
   g_cpuCount = 6;
-  ReadIni(shipped);
+  ASSERT_NO_FATAL_FAILURE(ReadIni(shipped));
   ASSERT_EQ(std::string(g_iniPath), InFolder("vornak.ini"));
   // The one intended difference: the shipped move pitch follows the work pitch.
   std::string expected = noFile;
@@ -567,7 +568,7 @@ TEST_F(ConfigIniValues, AbsurdNumbersInEveryValueAreReadWithinTheirTypes) {
   for (const AbsurdNumber& value : ABSURD_NUMBERS) {
     SCOPED_TRACE(value.text);
     ResetStartUpState();
-    ReadIni(WithNumber(table, value.text));
+    ASSERT_NO_FATAL_FAILURE(ReadIni(WithNumber(table, value.text)));
     const bool hugeInteger = std::string(value.text).find_first_not_of("0123456789") == std::string::npos;
     EXPECT_EQ(g_maxMagazine == MAX_MAGAZINE_LIMIT, hugeInteger);
     EXPECT_LE(g_maxMagazine, MAX_MAGAZINE_LIMIT);

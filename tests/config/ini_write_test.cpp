@@ -47,7 +47,7 @@ const std::string FILE_HEAD =
     "SHOW=1\r\n";
 
 TEST_F(ConfigIniWriteBackPlacement, MinimisedKeepsThePlacementKeys) {
-  ReadIni(FILE_HEAD);
+  ASSERT_NO_FATAL_FAILURE(ReadIni(FILE_HEAD));
   platform::ShowWindow(mainWindow_, platform::ShowCommand::Minimize);
   SaveIniSettings(mainWindow_);
   EXPECT_EQ(ReadFile("vornak.ini"),
@@ -55,7 +55,7 @@ TEST_F(ConfigIniWriteBackPlacement, MinimisedKeepsThePlacementKeys) {
 }
 
 TEST_F(ConfigIniWriteBackPlacement, MaximisedWritesTheRestoredRectangle) {
-  ReadIni(FILE_HEAD);
+  ASSERT_NO_FATAL_FAILURE(ReadIni(FILE_HEAD));
   platform::MoveWindow(mainWindow_, platform::Rect{10, 20, 810, 620}, false);
   platform::ShowWindow(mainWindow_, platform::ShowCommand::Maximize);
   g_commandMenuShown = 1;
@@ -71,7 +71,7 @@ TEST_F(ConfigIniWriteBackPlacement, MaximisedWritesTheRestoredRectangle) {
 }
 
 TEST_F(ConfigIniWriteBackPlacement, DisplayZeroWritesNoPlacement) {
-  ReadIni("[Save]\nDISPLAY=0\n");
+  ASSERT_NO_FATAL_FAILURE(ReadIni("[Save]\nDISPLAY=0\n"));
   SaveIniSettings(mainWindow_);
   EXPECT_EQ(ReadFile("vornak.ini"),
             "[Save]\nDISPLAY=0\nVIEW_P=0\nVIEW_T=0\nWORK COLOR=0\nTOOL COLOR=0\nLINE COLOR=0\nBACKGROUND=0\n");
@@ -87,10 +87,10 @@ TEST_F(ConfigIniWriteBackColors, GroupsTheUserSetComeBackAsNumbers) {
       "WORK COLOR=1\n"
       "LINE COLOR=2\n"
       "TOOL COLOR=1\n";
-  ReadIni(before);
+  ASSERT_NO_FATAL_FAILURE(ReadIni(before));
   ASSERT_EQ(g_penColors[0], 0u) << "a comment after the value is part of it";
-  ReadIni("[Define]\nWORK COLOR=white\nUSER COLOR=(1,2,3)\nBACKGROUND=BLACK\n"
-          "[Save]\nWORK COLOR=1\nLINE COLOR=2\nTOOL COLOR=1\n");
+  ASSERT_NO_FATAL_FAILURE(ReadIni("[Define]\nWORK COLOR=white\nUSER COLOR=(1,2,3)\nBACKGROUND=BLACK\n"
+          "[Save]\nWORK COLOR=1\nLINE COLOR=2\nTOOL COLOR=1\n"));
   g_toolTopColorMode = 0;
   g_userColor = 0x010101;
   SaveIniSettings(mainWindow_);
@@ -111,7 +111,7 @@ TEST_F(ConfigIniWriteBackColors, GroupsTheUserSetComeBackAsNumbers) {
 }
 
 TEST_F(ConfigIniWriteBackColors, UnwritableFileFailsSilently) {
-  ReadIni("");
+  ASSERT_NO_FATAL_FAILURE(ReadIni(""));
   std::strcpy(g_iniPath, (Folder() + "/missing/vornak.ini").c_str());
   g_workColorMode = 1;
   SaveIniSettings(mainWindow_);

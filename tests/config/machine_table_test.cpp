@@ -66,7 +66,7 @@ class ConfigMtl : public ::testing::Test {
   void TearDown() override { UnloadPluginModules(); }
 
   void ReadMtl(const std::string& text) {
-    SetMtlPath(temp_.Write("oguma.mtl", text));
+    ASSERT_NO_FATAL_FAILURE(SetMtlPath(temp_.Write("oguma.mtl", text)));
     ReadMachineTable();
   }
   void SetMtlPath(const std::string& path) {
@@ -85,7 +85,7 @@ class ConfigMtl : public ::testing::Test {
 };
 
 TEST_F(ConfigMtl, DefaultsBesideTheOneKeyGiven) {
-  ReadMtl("MAXIMUM FEEDRATE = 5000\n");
+  ASSERT_NO_FATAL_FAILURE(ReadMtl("MAXIMUM FEEDRATE = 5000\n"));
   EXPECT_EQ(g_mtlStatus, 1);
   EXPECT_GT(g_mtlWriteTime, 0);
   ExpectFeedrates(5000, 5000, 5000);
@@ -102,20 +102,20 @@ TEST_F(ConfigMtl, DefaultsBesideTheOneKeyGiven) {
 }
 
 TEST_F(ConfigMtl, MaximumFeedrateInBothOrders) {
-  ReadMtl("MAXIMUM FEEDRATE = 5000\nMAXIMUM FEEDRATE(Z) = 2000\n");
+  ASSERT_NO_FATAL_FAILURE(ReadMtl("MAXIMUM FEEDRATE = 5000\nMAXIMUM FEEDRATE(Z) = 2000\n"));
   ExpectFeedrates(5000, 5000, 2000);
-  ReadMtl("MAXIMUM FEEDRATE(Z) = 2000\nMAXIMUM FEEDRATE = 5000\n");
+  ASSERT_NO_FATAL_FAILURE(ReadMtl("MAXIMUM FEEDRATE(Z) = 2000\nMAXIMUM FEEDRATE = 5000\n"));
   ExpectFeedrates(5000, 5000, 5000);
 }
 
 TEST_F(ConfigMtl, EveryNumericKey) {
-  ReadMtl(
+  ASSERT_NO_FATAL_FAILURE(ReadMtl(
       "TOOL CHANGE TIME = 2.5\n"
       "RAPID(X) = 1\nRAPID(Y) = 2\nRAPID(Z) = 3\n"
       "RAPID ACCELERATION(X) = 4\nRAPID ACCELERATION(Y) = 5\nRAPID ACCELERATION(Z) = 6\n"
       "MAXIMUM FEEDRATE(X) = 7\nMAXIMUM FEEDRATE(Y) = 8\nMAXIMUM FEEDRATE(Z) = 9\n"
       "ACCELERATION(X) = 10\nACCELERATION(Y) = 11\nMAXIMUM ACCELERATION(Z) = 12\n"
-      "# RAPID(X) = 99\n");
+      "# RAPID(X) = 99\n"));
   EXPECT_FLOAT_EQ(g_toolChangeTime, 2.5f);
   for (int i = 0; i < 3; ++i) {
     EXPECT_FLOAT_EQ(g_machineRapid[i], 1.0f + i);
@@ -141,7 +141,7 @@ TEST_F(ConfigMtl, AtcTypes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    ReadMtl(std::string("ATC TYPE = WAIT\n") + c.line);
+    ASSERT_NO_FATAL_FAILURE(ReadMtl(std::string("ATC TYPE = WAIT\n") + c.line));
     EXPECT_EQ(g_atcType, c.atcType);
     EXPECT_EQ(g_tCodeFormat, c.tCodeFormat);
     EXPECT_EQ(g_tCodeOffsetDigits, c.digits);
@@ -151,23 +151,24 @@ TEST_F(ConfigMtl, AtcTypes) {
 // The test synchronisation module serves the machines whose name begins with
 // "OGUMA".
 TEST_F(ConfigMtl, NameGoesToTheSynchronisationPlugin) {
-  ReadMtl("NAME = OGUMA MC-500\n");
+  ASSERT_NO_FATAL_FAILURE(ReadMtl("NAME = OGUMA MC-500\n"));
   EXPECT_EQ(g_syncMachineSupported, 0) << "no synchronisation module loaded";
 
   TempFolder modules;
   std::filesystem::copy_file(std::string(VORNAK_TEST_PLUGIN_DIR) + "/fake_sync_put.so", modules.Join("vksync.so"));
   LoadPluginModulesFrom(modules.Path());
   ASSERT_NE(g_syncPlugin.getName, nullptr);
-  ReadMtl("NAME = OGUMA MC-500\n");
+  ASSERT_NO_FATAL_FAILURE(ReadMtl("NAME = OGUMA MC-500\n"));
   EXPECT_STREQ(g_machineName, "OGUMA MC-500");
   EXPECT_EQ(g_syncMachineSupported, 1);
-  ReadMtl("NAME = OTHER\n");
+  ASSERT_NO_FATAL_FAILURE(ReadMtl("NAME = OTHER\n"));
   EXPECT_EQ(g_syncMachineSupported, 0);
 }
 
 TEST_F(ConfigMtl, SquareAttachment) {
   g_currentAttachment.shape = 1;
-  ReadMtl("ATTACHMENT 3 SQUARE 120, 80, 90, 40\nATTACHMENT 12 SQUARE 1, 1\nATTACHMENT 4 ROUND 50, 50\n");
+  ASSERT_NO_FATAL_FAILURE(
+      ReadMtl("ATTACHMENT 3 SQUARE 120, 80, 90, 40\nATTACHMENT 12 SQUARE 1, 1\nATTACHMENT 4 ROUND 50, 50\n"));
   const AttachmentDefinition& a = g_attachments[3];
   EXPECT_EQ(a.shape, 1);
   EXPECT_EQ(a.steps, 2);
@@ -185,14 +186,14 @@ TEST_F(ConfigMtl, SquareAttachment) {
 }
 
 TEST_F(ConfigMtl, InitialAttachmentIsAPositionInTheList) {
-  ReadMtl("INI ATTACHMENT 1\nATTACHMENT 3 SQUARE 100, 50\nATTACHMENT 5 SQUARE 80, 40\n");
+  ASSERT_NO_FATAL_FAILURE(ReadMtl("INI ATTACHMENT 1\nATTACHMENT 3 SQUARE 100, 50\nATTACHMENT 5 SQUARE 80, 40\n"));
   ASSERT_EQ(g_initialAttachment, 1);
   EXPECT_EQ(g_attachmentNumbers[g_initialAttachment], 3);
-  ReadMtl("INI ATTACHMENT 2\nATTACHMENT 3 SQUARE 100, 50\nATTACHMENT 5 SQUARE 80, 40\n");
+  ASSERT_NO_FATAL_FAILURE(ReadMtl("INI ATTACHMENT 2\nATTACHMENT 3 SQUARE 100, 50\nATTACHMENT 5 SQUARE 80, 40\n"));
   EXPECT_EQ(g_attachmentNumbers[g_initialAttachment], 5);
   // A position beyond the rows read mounts nothing.
   for (const char* ini : {"INI ATTACHMENT 3\n", "INI ATTACHMENT 11\n", "INI ATTACHMENT -1\n"}) {
-    ReadMtl(std::string(ini) + "ATTACHMENT 3 SQUARE 100, 50\nATTACHMENT 5 SQUARE 80, 40\n");
+    ASSERT_NO_FATAL_FAILURE(ReadMtl(std::string(ini) + "ATTACHMENT 3 SQUARE 100, 50\nATTACHMENT 5 SQUARE 80, 40\n"));
     EXPECT_EQ(g_initialAttachment, 0) << ini;
   }
 }
@@ -200,7 +201,7 @@ TEST_F(ConfigMtl, InitialAttachmentIsAPositionInTheList) {
 TEST_F(ConfigMtl, EleventhAttachmentEndsTheReading) {
   std::string text;
   for (int i = 0; i <= 10; ++i) text += "ATTACHMENT " + std::to_string(i) + " SQUARE 10, 10\n";
-  ReadMtl(text + "TOOL CHANGE TIME = 9\n");
+  ASSERT_NO_FATAL_FAILURE(ReadMtl(text + "TOOL CHANGE TIME = 9\n"));
   EXPECT_EQ(g_attachmentCount, 10);
   EXPECT_EQ(g_attachmentNumbers[10], 9);
   EXPECT_EQ(g_attachments[10].shape, 0);
@@ -208,8 +209,9 @@ TEST_F(ConfigMtl, EleventhAttachmentEndsTheReading) {
 }
 
 TEST_F(ConfigMtl, RereadKeepsKeysItDoesNotName) {
-  ReadMtl("RAPID(X) = 20000\nTOOL CHANGE TIME = 3\nATTACHMENT 2 SQUARE 10, 10\nINI ATTACHMENT 1\n");
-  ReadMtl("TOOL CHANGE TIME = 4\n");
+  ASSERT_NO_FATAL_FAILURE(
+      ReadMtl("RAPID(X) = 20000\nTOOL CHANGE TIME = 3\nATTACHMENT 2 SQUARE 10, 10\nINI ATTACHMENT 1\n"));
+  ASSERT_NO_FATAL_FAILURE(ReadMtl("TOOL CHANGE TIME = 4\n"));
   EXPECT_FLOAT_EQ(g_machineRapid[0], 20000.0f);
   EXPECT_FLOAT_EQ(g_toolChangeTime, 4.0f);
   EXPECT_EQ(g_attachmentCount, 0);
@@ -218,8 +220,9 @@ TEST_F(ConfigMtl, RereadKeepsKeysItDoesNotName) {
 }
 
 TEST_F(ConfigMtl, MissingFileResetsOnlyTheAtcTypeAndTForm) {
-  ReadMtl("ATC TYPE = DIRECT T4,2\nTOOL CHANGE TIME = 3\nATTACHMENT 2 SQUARE 10, 10\nINI ATTACHMENT 1\n");
-  SetMtlPath(Temp().Join("missing.mtl"));
+  ASSERT_NO_FATAL_FAILURE(
+      ReadMtl("ATC TYPE = DIRECT T4,2\nTOOL CHANGE TIME = 3\nATTACHMENT 2 SQUARE 10, 10\nINI ATTACHMENT 1\n"));
+  ASSERT_NO_FATAL_FAILURE(SetMtlPath(Temp().Join("missing.mtl")));
   ReadMachineTable();
   EXPECT_EQ(g_mtlStatus, -1);
   EXPECT_EQ(g_mtlWriteTime, 0);
@@ -229,8 +232,8 @@ TEST_F(ConfigMtl, MissingFileResetsOnlyTheAtcTypeAndTForm) {
   EXPECT_EQ(g_attachmentCount, 1);
   EXPECT_EQ(g_initialAttachment, 1);
 
-  ReadMtl("ATC TYPE = WAIT\n");
-  SetMtlPath(Temp().Join("missing.mtl"));
+  ASSERT_NO_FATAL_FAILURE(ReadMtl("ATC TYPE = WAIT\n"));
+  ASSERT_NO_FATAL_FAILURE(SetMtlPath(Temp().Join("missing.mtl")));
   ReadMachineTable();
   EXPECT_EQ(g_atcType, ATC_TYPE_DIRECT);
 }
@@ -246,7 +249,7 @@ TEST_F(ConfigMtl, AbsurdNumbersSaturateOrReadAsZero) {
   for (const AbsurdNumber& number : ABSURD_NUMBERS) {
     SCOPED_TRACE(number.text);
     PROGRAM_START.Restore();
-    ReadMtl(WithNumber(table, number.text));
+    ASSERT_NO_FATAL_FAILURE(ReadMtl(WithNumber(table, number.text)));
     EXPECT_EQ(g_attachmentNumbers[1], number.floatToI32);
     EXPECT_EQ(g_initialAttachment, 0);
   }

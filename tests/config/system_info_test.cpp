@@ -22,7 +22,7 @@ TEST_F(ConfigSysInfo, VersionIsUnrecognisedWithTheSystemsName) {
   EXPECT_STREQ(servicePack, "");
   EXPECT_EQ(GetWindowsProductCode(0), 0);
 
-  ReadIni("");
+  ASSERT_NO_FATAL_FAILURE(ReadIni(""));
   EXPECT_EQ(g_windowsVersionCode, 200);
   EXPECT_EQ(std::string(g_windowsVersionName), std::string(name));
 }
@@ -69,7 +69,7 @@ TEST_F(ConfigSysInfo, ProcessorsMemoryWindowsAndTheme) {
 }
 
 TEST_F(ConfigSysInfo, ThreadBuffersForTheLargerPool) {
-  ReadIni("[Define]\nthreadnc=NO\nMULTI THREAD=NO\n");
+  ASSERT_NO_FATAL_FAILURE(ReadIni("[Define]\nthreadnc=NO\nMULTI THREAD=NO\n"));
   AllocateThreadBuffers();
   ASSERT_EQ(g_threadBufferCount, 1);
   ASSERT_NE(g_threadHandles, nullptr);
@@ -77,7 +77,7 @@ TEST_F(ConfigSysInfo, ThreadBuffersForTheLargerPool) {
   EXPECT_EQ(g_threadStates[0], 0);
   EXPECT_EQ(WorkerExitCode(g_threadHandles[0]), 0) << "an unstarted thread record";
 
-  ReadIni("[Define]\nthreadnc=4\nMULTI THREAD=2\n");
+  ASSERT_NO_FATAL_FAILURE(ReadIni("[Define]\nthreadnc=4\nMULTI THREAD=2\n"));
   AllocateThreadBuffers();
   EXPECT_EQ(g_threadBufferCount, 4);
   // A worker still running when the buffers are freed is stopped and joined.

@@ -60,7 +60,7 @@ class TtlTest : public ::testing::Test {
 
   // Writes the tool table (a name relative to the private folder) and reads it.
   void ReadTtl(const std::string& text, const std::string& name = "atc.ttl") {
-    SetTtlPath(Write(name, text));
+    ASSERT_NO_FATAL_FAILURE(SetTtlPath(Write(name, text)));
     ReadToolTable();
   }
 

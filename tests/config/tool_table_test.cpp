@@ -26,7 +26,7 @@ TEST_F(ConfigTtl, RecordsOfTheExamples) {
   g_contactToolNo = 4;
   g_toolPanelVariant = 2;
   g_ncFileToolLengthFound = 1;
-  ReadTtl(
+  ASSERT_NO_FATAL_FAILURE(ReadTtl(
       "# sample\n"
       "# MAGAZINE 13 BALL 1, 1\n"
       "MAGAZINE 3 BALL 10, 40 \"B10\"\n"
@@ -39,7 +39,7 @@ TEST_F(ConfigTtl, RecordsOfTheExamples) {
       "MAGAZINE 9 BALL 10, 40 LENGTH 50 \"N9\"\n"
       "MAGAZINE 10 ball 10, 40 length 50\n"
       "MAGAZINE 11 FLAT 4, 10 \"\"\n"
-      "I 7\n");
+      "I 7\n"));
   EXPECT_EQ(g_ttlStatus, 1);
   EXPECT_GT(g_ttlWriteTime, 0);
 
@@ -87,7 +87,7 @@ TEST_F(ConfigTtl, RecordsOfTheExamples) {
 TEST_F(ConfigTtl, LastLineWithoutLineFeedIsNotReadPastItsEnd) {
   // The long comment leaves digits and a key in the line buffer behind the
   // shorter last line; none of them may be taken for the last line's values.
-  ReadTtl("#234567890 BALL 9, 9 SHIFT 7\nMAGAZINE 3");
+  ASSERT_NO_FATAL_FAILURE(ReadTtl("#234567890 BALL 9, 9 SHIFT 7\nMAGAZINE 3"));
   EXPECT_EQ(g_toolDefinitions[3].present, 1);
   EXPECT_EQ(g_toolDefinitions[3].kind, 0);
   ExpectDims(g_toolDefinitions[3], {0, 0, 0, 0, 0, 0, 0, 0});
@@ -95,7 +95,7 @@ TEST_F(ConfigTtl, LastLineWithoutLineFeedIsNotReadPastItsEnd) {
   const char* lastLines[] = {"MAGAZINE 3 PEN", "MAGAZINE 3 SHIFT", "MAGAZINE 3 LIMIT", "MAGAZINE 3 OPT-F",
                              "MAGAZINE 3 ARBOR"};
   for (const char* last : lastLines) {
-    ReadTtl(std::string("#23456789012345678901 7, 7, 7, 7\n") + last);
+    ASSERT_NO_FATAL_FAILURE(ReadTtl(std::string("#23456789012345678901 7, 7, 7, 7\n") + last));
     EXPECT_EQ(g_toolPen[3], 0) << last;
     EXPECT_FLOAT_EQ(g_toolShift[3], 0.0f) << last;
     EXPECT_FLOAT_EQ(g_toolLimits[3].values[0], 0.0f) << last;
@@ -105,7 +105,7 @@ TEST_F(ConfigTtl, LastLineWithoutLineFeedIsNotReadPastItsEnd) {
 }
 
 TEST_F(ConfigTtl, ShippedTableHoldsEveryKind) {
-  SetTtlPath(VORNAK_SOURCE_DIR "/data/atc.ttl");
+  ASSERT_NO_FATAL_FAILURE(SetTtlPath(VORNAK_SOURCE_DIR "/data/atc.ttl"));
   ReadToolTable();
   ASSERT_EQ(g_ttlStatus, 1);
   EXPECT_EQ(g_atlStatus, 1);
@@ -152,7 +152,7 @@ TEST_F(ConfigTtlShapes, ClassificationTable) {
   };
   std::string text;
   for (size_t i = 0; i < cases.size(); ++i) text += "MAGAZINE " + std::to_string(i + 1) + " " + cases[i].row + "\n";
-  ReadTtl(text);
+  ASSERT_NO_FATAL_FAILURE(ReadTtl(text));
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].row);
     const ToolDefinition& tool = g_toolDefinitions[i + 1];
@@ -163,10 +163,10 @@ TEST_F(ConfigTtlShapes, ClassificationTable) {
 }
 
 TEST_F(ConfigTtlShapes, TaperBallOfNinetyDegreesOrMoreIsNoTool) {
-  ReadTtl(
+  ASSERT_NO_FATAL_FAILURE(ReadTtl(
       "MAGAZINE 1 TAPERBALL 3, 90, 30 LENGTH 50\n"
       "MAGAZINE 2 TAPERBALL 3, 120, 30\n"
-      "MAGAZINE 3 TAPERBALL 3, 89, 30\n");
+      "MAGAZINE 3 TAPERBALL 3, 89, 30\n"));
   EXPECT_EQ(g_toolDefinitions[1].present, 0);
   EXPECT_EQ(g_toolDefinitions[2].present, 0);
   EXPECT_EQ(g_toolDefinitions[3].present, 1);
@@ -176,7 +176,7 @@ TEST_F(ConfigTtlShapes, TaperBallOfNinetyDegreesOrMoreIsNoTool) {
 // ---- Limits and feed optimisation -----------------------------------------
 
 TEST_F(ConfigTtlLimits, LimitsAndFeedTables) {
-  ReadTtl(
+  ASSERT_NO_FATAL_FAILURE(ReadTtl(
       "MAGAZINE 1 FLAT 10, 30 LIMIT 50%\n"
       "MAGAZINE 2 FLAT 10, 30 LIMITSP 5, 6, 7, 8\n"
       "MAGAZINE 3 FLAT 10, 30 LIMIT P 5, 6, 7, 8\n"
@@ -186,7 +186,7 @@ TEST_F(ConfigTtlLimits, LimitsAndFeedTables) {
       "  OPT-F 1000, 0.5, 800, 1.0, 600, 0, 400\n"
       "MAGAZINE 7 FLAT 10, 30\n"
       "  OPT-F V 2000, 0.5, 1500\n"
-      "  OPT-F D 500\n");
+      "  OPT-F D 500\n"));
   struct Case {
     int32_t tool;
     int32_t type;
@@ -231,13 +231,13 @@ TEST_F(ConfigTtlLimits, LimitsAndFeedTables) {
 // ---- Arbors ---------------------------------------------------------------
 
 TEST_F(ConfigAtl, FileLevelRowIsCopiedIntoLaterTools) {
-  ReadTtl(
+  ASSERT_NO_FATAL_FAILURE(ReadTtl(
       "ARBOR 40, 60, 63, 30\n"
       "MAGAZINE 1 BALL 10, 40 LENGTH 50\n"
       "MAGAZINE 2 BALL 10, 40 LENGTH 50 ARBOR2 50, 40, 80, 0, 0\n"
       "MAGAZINE 3 BALL 10, 40\n"
       "ARBOR 30, 10\n"
-      "  LENGTH 45\n");
+      "  LENGTH 45\n"));
   EXPECT_EQ(g_atlStatus, 0);
   const ArborDefinition& copied = g_toolArbors[1];
   EXPECT_EQ(copied.loaded, 1);
@@ -261,7 +261,7 @@ TEST_F(ConfigAtl, FileLevelRowIsCopiedIntoLaterTools) {
 
 TEST_F(ConfigAtl, NamedTableIsFoundBesideTheToolTable) {
   Write("tables/arbor.atl", "# ARBOR 1, 1\nARBOR 40, 60, 63, 30\nARBOR 99, 99\n");
-  ReadTtl("ATL = arbor.atl  \nMAGAZINE 1 BALL 10, 40 LENGTH 50\n", "tables/atc.ttl");
+  ASSERT_NO_FATAL_FAILURE(ReadTtl("ATL = arbor.atl  \nMAGAZINE 1 BALL 10, 40 LENGTH 50\n", "tables/atc.ttl"));
   EXPECT_EQ(g_atlStatus, 1);
   EXPECT_EQ(std::string(g_atlPath), Temp().Join("tables/arbor.atl"));
   EXPECT_GT(g_atlWriteTime, 0);
@@ -275,7 +275,8 @@ TEST_F(ConfigAtl, NameWithFolderIsUsedAsItStands) {
   Write("work/holders/other.atl", "ARBOR2 50, 40, 80\n");
   CurrentFolderScope inWork(Temp().Join("work"));
   for (const char* name : {"holders/other.atl", "holders\\other.atl"}) {
-    ReadTtl(std::string("ATL ") + name + "\nMAGAZINE 1 BALL 10, 40 LENGTH 50\n", "tables/atc.ttl");
+    ASSERT_NO_FATAL_FAILURE(
+        ReadTtl(std::string("ATL ") + name + "\nMAGAZINE 1 BALL 10, 40 LENGTH 50\n", "tables/atc.ttl"));
     EXPECT_EQ(g_atlStatus, 1) << name;
     EXPECT_STREQ(g_atlPath, name);
     EXPECT_EQ(g_toolArbors[1].type, ARBOR_TYPE_ARBOR2) << name;
@@ -283,7 +284,7 @@ TEST_F(ConfigAtl, NameWithFolderIsUsedAsItStands) {
 }
 
 TEST_F(ConfigAtl, MissingTableLeavesNoArbor) {
-  ReadTtl("ARBOR 30, 10\nATL missing.atl\nMAGAZINE 1 BALL 10, 40 LENGTH 50\n");
+  ASSERT_NO_FATAL_FAILURE(ReadTtl("ARBOR 30, 10\nATL missing.atl\nMAGAZINE 1 BALL 10, 40 LENGTH 50\n"));
   EXPECT_EQ(g_ttlStatus, 1);
   EXPECT_EQ(g_atlStatus, -1);
   EXPECT_EQ(g_arbor.loaded, 0);
@@ -312,7 +313,7 @@ TEST_F(ConfigAtl, RowTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     Write("row.atl", c.row + "\n");
-    ReadTtl("ATL row.atl\n");
+    ASSERT_NO_FATAL_FAILURE(ReadTtl("ATL row.atl\n"));
     EXPECT_EQ(g_atlStatus, 1);
     EXPECT_EQ(g_arbor.loaded, c.loaded);
     if (c.loaded == 1) {
@@ -328,10 +329,10 @@ TEST_F(ConfigAtl, RowTable) {
 TEST_F(ConfigAtl, ToolTableArbor3RowsEndOnZeroHeightAndDiameter) {
   std::string ten = "ARBOR3 40";
   for (int i = 0; i < 10; ++i) ten += ", " + std::to_string(10 + i) + ", 1, " + std::to_string(41 + i);
-  ReadTtl(
+  ASSERT_NO_FATAL_FAILURE(ReadTtl(
       "MAGAZINE 1 BALL 10, 40 LENGTH 50 ARBOR3 40, 30, 1, 50, 0, 0, 0\n"
       "MAGAZINE 2 BALL 10, 40 LENGTH 50 ARBOR3 40, 0, 1, 50, 30, 0, 60, 0, 0, 0\n"
-      "MAGAZINE 3 BALL 10, 40 LENGTH 50 " + ten + "\n");
+      "MAGAZINE 3 BALL 10, 40 LENGTH 50 " + ten + "\n"));
   const ArborDefinition& one = g_toolArbors[1];
   EXPECT_EQ(one.type, ARBOR_TYPE_ARBOR3);
   EXPECT_EQ(one.count, 1);
@@ -348,7 +349,7 @@ TEST_F(ConfigAtl, ToolTableArbor3RowsEndOnZeroHeightAndDiameter) {
 // ---- Re-reads, failures, bounds -------------------------------------------
 
 TEST_F(ConfigTtlReread, MagazineZeroFirstDefinesNoTool) {
-  ReadTtl("MAGAZINE 0\nMAGAZINE 1 BALL 10, 40\n");
+  ASSERT_NO_FATAL_FAILURE(ReadTtl("MAGAZINE 0\nMAGAZINE 1 BALL 10, 40\n"));
   EXPECT_EQ(g_ttlStatus, 1);
   for (int32_t n = 0; n <= g_maxMagazine; ++n) EXPECT_EQ(g_toolDefinitions[n].present, 0) << n;
   EXPECT_EQ(g_activeToolNo, 1);
@@ -358,26 +359,26 @@ TEST_F(ConfigTtlReread, MagazineZeroFirstDefinesNoTool) {
 TEST_F(ConfigTtlReread, TheToolIsLeftCurrentWidenedForTheWorkPitch) {
   g_arborClearance = 2;
   g_arborClearanceValue = 1.0;
-  ReadTtl("MAGAZINE 1 FLAT 10, 30 LENGTH2 50, 20, 5, 20\n");
+  ASSERT_NO_FATAL_FAILURE(ReadTtl("MAGAZINE 1 FLAT 10, 30 LENGTH2 50, 20, 5, 20\n"));
   ExpectCurrentToolIs(1);
   EXPECT_FLOAT_EQ(g_currentToolLength.values[5], 22.0f);
   EXPECT_FLOAT_EQ(g_toolLengths[1].values[5], 20.0f) << "the table itself stays unwidened";
 }
 
 TEST_F(ConfigTtlReread, OutOfRangeMagazineEndsTheReading) {
-  ReadTtl("MAGAZINE 2 BALL 10, 40\nMAGAZINE=3 BALL 1, 1\nMAGAZINE 4 BALL 1, 1\n");
+  ASSERT_NO_FATAL_FAILURE(ReadTtl("MAGAZINE 2 BALL 10, 40\nMAGAZINE=3 BALL 1, 1\nMAGAZINE 4 BALL 1, 1\n"));
   EXPECT_EQ(g_toolDefinitions[2].present, 1);
   EXPECT_EQ(g_toolDefinitions[3].present, 0);
   EXPECT_EQ(g_toolDefinitions[4].present, 0);
-  ReadTtl("MAGAZINE 2 BALL 10, 40\nMAGAZINE 21 BALL 1, 1\nMAGAZINE 4 BALL 1, 1\n");
+  ASSERT_NO_FATAL_FAILURE(ReadTtl("MAGAZINE 2 BALL 10, 40\nMAGAZINE 21 BALL 1, 1\nMAGAZINE 4 BALL 1, 1\n"));
   EXPECT_EQ(g_toolDefinitions[4].present, 0);
 }
 
 TEST_F(ConfigTtlReread, KegakiKeepsNoLengthAndNoArbor) {
-  ReadTtl(
+  ASSERT_NO_FATAL_FAILURE(ReadTtl(
       "ARBOR 40, 60\n"
       "MAGAZINE 1 KEGAKI 6, 0.2 LENGTH 50 ARBOR 30, 10\n"
-      "MAGAZINE 2 FLAT 6, 0.2 \"KEGAKI-B\" LENGTH2 50, 20, 5, 8\n");
+      "MAGAZINE 2 FLAT 6, 0.2 \"KEGAKI-B\" LENGTH2 50, 20, 5, 8\n"));
   for (int32_t n : {1, 2}) {
     EXPECT_EQ(g_toolDefinitions[n].kind, TOOL_KIND_KEGAKI) << n;
     EXPECT_EQ(g_toolLengths[n].kind, TOOL_LENGTH_NONE) << n;
@@ -387,12 +388,12 @@ TEST_F(ConfigTtlReread, KegakiKeepsNoLengthAndNoArbor) {
 
 TEST_F(ConfigTtlReread, BasePointRaisesOnlyToolsOfThisRead) {
   g_toolBasePoint = 1;  // BALL-CENTER
-  ReadTtl("MAGAZINE 1 BALL 10, 40 SHIFT 1\nMAGAZINE 2 BALL 6, 20\nMAGAZINE 3 FLAT 6, 20\n");
+  ASSERT_NO_FATAL_FAILURE(ReadTtl("MAGAZINE 1 BALL 10, 40 SHIFT 1\nMAGAZINE 2 BALL 6, 20\nMAGAZINE 3 FLAT 6, 20\n"));
   EXPECT_FLOAT_EQ(g_toolShift[1], 6.0f);
   EXPECT_FLOAT_EQ(g_toolShift[2], 3.0f);
   EXPECT_FLOAT_EQ(g_toolShift[3], 0.0f);
   for (int read = 0; read < 2; ++read) {
-    ReadTtl("MAGAZINE 1 BALL 10, 40 SHIFT 1\n");
+    ASSERT_NO_FATAL_FAILURE(ReadTtl("MAGAZINE 1 BALL 10, 40 SHIFT 1\n"));
     EXPECT_FLOAT_EQ(g_toolShift[1], 6.0f);
     EXPECT_FLOAT_EQ(g_toolShift[2], 3.0f) << "a slot the file no longer names keeps its shift";
     EXPECT_FLOAT_EQ(g_toolShift[0], 0.0f);
@@ -400,29 +401,29 @@ TEST_F(ConfigTtlReread, BasePointRaisesOnlyToolsOfThisRead) {
 
   // LENGTH-TOP counts only a length record of this read.
   g_toolBasePoint = 3;
-  ReadTtl("MAGAZINE 1 FLAT 10, 30 LENGTH 50\n");
+  ASSERT_NO_FATAL_FAILURE(ReadTtl("MAGAZINE 1 FLAT 10, 30 LENGTH 50\n"));
   EXPECT_FLOAT_EQ(g_toolShift[1], 50.0f);
-  ReadTtl("MAGAZINE 1 FLAT 10, 30\n");
+  ASSERT_NO_FATAL_FAILURE(ReadTtl("MAGAZINE 1 FLAT 10, 30\n"));
   EXPECT_FLOAT_EQ(g_toolShift[1], 0.0f);
 }
 
 TEST_F(ConfigTtlReread, BasePointFromTheAssembly) {
   g_toolBasePoint = 2;  // F-CENTER: the ball centre's height
-  ReadTtl("MAGAZINE 1 BALL 2, 4\nMAGAZINE 3 BALL 6, 20\n");
+  ASSERT_NO_FATAL_FAILURE(ReadTtl("MAGAZINE 1 BALL 2, 4\nMAGAZINE 3 BALL 6, 20\n"));
   EXPECT_FLOAT_EQ(g_toolShift[1], 1.0f);
   EXPECT_FLOAT_EQ(g_toolShift[3], 3.0f);
   ExpectCurrentToolIs(1);
 
   g_toolBasePoint = 4;  // ARBOR-TOP: the protrusion and the arbor's rows
-  ReadTtl("ARBOR 40, 60\nMAGAZINE 3 BALL 6, 20 SHIFT 1 LENGTH 30\n");
+  ASSERT_NO_FATAL_FAILURE(ReadTtl("ARBOR 40, 60\nMAGAZINE 3 BALL 6, 20 SHIFT 1 LENGTH 30\n"));
   EXPECT_FLOAT_EQ(g_toolShift[3], 91.0f);
 }
 
 TEST_F(ConfigTtlReread, FailedOpenClearsSlotsAndCallsNoSetCurrentTool) {
-  ReadTtl("I 2\nMAGAZINE 2 BALL 10, 40 \"B10\" LENGTH 50\n");
+  ASSERT_NO_FATAL_FAILURE(ReadTtl("I 2\nMAGAZINE 2 BALL 10, 40 \"B10\" LENGTH 50\n"));
   ASSERT_EQ(g_toolDefinitions[2].present, 1);
   ASSERT_EQ(g_currentTool.present, 1);
-  SetTtlPath(Temp().Join("missing.ttl"));
+  ASSERT_NO_FATAL_FAILURE(SetTtlPath(Temp().Join("missing.ttl")));
   ReadToolTable();
   EXPECT_EQ(g_ttlStatus, -1);
   EXPECT_EQ(g_ttlWriteTime, 0);
@@ -435,7 +436,7 @@ TEST_F(ConfigTtlReread, FailedOpenClearsSlotsAndCallsNoSetCurrentTool) {
 
 TEST_F(ConfigTtlReread, SmallMagazineStaysInBounds) {
   UseMaxMagazine(5);
-  ReadTtl("MAGAZINE 3 BALL 10, 40 \"B\"\nMAGAZINE 9 BALL 1, 1\nMAGAZINE 4 BALL 2, 2\n");
+  ASSERT_NO_FATAL_FAILURE(ReadTtl("MAGAZINE 3 BALL 10, 40 \"B\"\nMAGAZINE 9 BALL 1, 1\nMAGAZINE 4 BALL 2, 2\n"));
   EXPECT_EQ(g_highestMagazine, 11);
   // The tool window reads every slot up to the highest magazine number.
   int32_t present = 0;
@@ -444,7 +445,7 @@ TEST_F(ConfigTtlReread, SmallMagazineStaysInBounds) {
     present += g_toolDefinitions[n].name.has_value() ? 1 : 0;
   }
   EXPECT_EQ(present, 2);  // tool 3 and its name
-  ReadTtl("MAGAZINE 5 BALL 10, 40\n");
+  ASSERT_NO_FATAL_FAILURE(ReadTtl("MAGAZINE 5 BALL 10, 40\n"));
   EXPECT_EQ(g_toolDefinitions[5].present, 1);
 }
 
@@ -467,7 +468,7 @@ TEST_F(ConfigTtlReread, InitialToolOutsideTheMagazineIsIgnored) {
     SCOPED_TRACE(c.text);
     g_commandLineTool = c.commandLineTool;
     MarkCurrentTool();
-    ReadTtl(c.text);
+    ASSERT_NO_FATAL_FAILURE(ReadTtl(c.text));
     EXPECT_EQ(g_activeToolNo, c.active);
     EXPECT_EQ(g_selectedToolNo, c.active);
     ExpectCurrentToolIs(c.active);
@@ -492,7 +493,7 @@ TEST_F(ConfigTtl, AbsurdNumbersInEveryKeyAreReadWithinTheirTypes) {
     Write("absurd.atl", WithNumber("ARBOR @, @, @, @\nARBOR2 @, @, @\nARBOR3 @, @, @, @, @, @, @\n", number.text));
     for (int32_t tool = 1; tool <= 11; ++tool) {
       SCOPED_TRACE(tool);
-      ReadTtl(WithNumber(table, number.text) + "I " + std::to_string(tool) + "\n");
+      ASSERT_NO_FATAL_FAILURE(ReadTtl(WithNumber(table, number.text) + "I " + std::to_string(tool) + "\n"));
       for (int32_t slot = 1; slot <= 11; ++slot) {
         EXPECT_GE(g_toolPen[slot], 0);
         EXPECT_LE(g_toolPen[slot], 15);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "config/arbor_table.h"
 #include "config/controller_settings.h"
@@ -43,8 +44,7 @@ struct Calls {
 Calls g_calls;
 
 // The tool box before any redraw: a redraw of the tool records a real one.
-constexpr platform::Rect NO_TOOL_BOX = {999999, 999999, -999999, -999999};
-bool ToolRedrawn() { return g_pendingBlitRect != NO_TOOL_BOX; }
+bool ToolRedrawn() { return g_pendingBlitRect != NO_PENDING_BLIT; }
 
 class ConfigWatcher : public uitest::HeadlessUi {
  protected:
@@ -56,6 +56,7 @@ class ConfigWatcher : public uitest::HeadlessUi {
     ASSERT_LT(folder.size(), sizeof g_currentDir);
     std::strcpy(g_currentDir, folder.c_str());
     g_languageEnglish = 1;
+    g_noDisplay = 0;
     g_soundOn = 0;
     g_workGridAllocated = 0;
     g_toolDisplay = 1;
@@ -66,10 +67,10 @@ class ConfigWatcher : public uitest::HeadlessUi {
     g_soundToolChange = new SoundBlock{Wave(8)};
     g_soundWorkSet = new SoundBlock{Wave(16)};
 
-    Write("atc.ttl", "I 1\nATL arbor.atl\nMAGAZINE 1 BALL 10, 40 LENGTH 60\n");
-    Write("arbor.atl", "ARBOR 40, 60, 63, 30\n");
-    Write("test.ctl", "PRODUCT = OSP\n");
-    Write("test.mtl", "NAME = MILL\n");
+    ASSERT_NO_FATAL_FAILURE(Write("atc.ttl", "I 1\nATL arbor.atl\nMAGAZINE 1 BALL 10, 40 LENGTH 60\n"));
+    ASSERT_NO_FATAL_FAILURE(Write("arbor.atl", "ARBOR 40, 60, 63, 30\n"));
+    ASSERT_NO_FATAL_FAILURE(Write("test.ctl", "PRODUCT = OSP\n"));
+    ASSERT_NO_FATAL_FAILURE(Write("test.mtl", "NAME = MILL\n"));
     std::strcpy(g_ttlPath, "atc.ttl");
     std::strcpy(g_ctlPath, "test.ctl");
     std::strcpy(g_mtlPath, "test.mtl");
@@ -88,7 +89,7 @@ class ConfigWatcher : public uitest::HeadlessUi {
     g_toolPanelPaintMode = 0;
     g_tableWatchState = 1;
     g_calls = {};
-    g_pendingBlitRect = NO_TOOL_BOX;
+    g_pendingBlitRect = NO_PENDING_BLIT;
   }
 
   void TearDown() override {
@@ -157,8 +158,8 @@ class ConfigWatcher : public uitest::HeadlessUi {
 
   // Saves a table as an editor would: new contents, a new write time.
   static void Save(const std::string& name, const std::string& bytes, time_t seconds) {
-    Write(name, bytes);
-    SetWriteTime(name, seconds);
+    ASSERT_NO_FATAL_FAILURE(Write(name, bytes));
+    ASSERT_NO_FATAL_FAILURE(SetWriteTime(name, seconds));
   }
 
   // The texts of the boxes shown so far.
@@ -199,8 +200,8 @@ using Texts = std::vector<std::string>;
 TEST_F(ConfigWatcher, TwoSavesGiveOneBoxAndOneRead) {
   g_workGridAllocated = 1;
   g_soundOn = 1;
-  Save("atc.ttl", "I 1\nATL arbor.atl\nMAGAZINE 1 BALL 11, 40 LENGTH 60\n", 2000);
-  Save("atc.ttl", "I 1\nATL arbor.atl\nMAGAZINE 1 BALL 12, 40 LENGTH 60\n", 3000);
+  ASSERT_NO_FATAL_FAILURE(Save("atc.ttl", "I 1\nATL arbor.atl\nMAGAZINE 1 BALL 11, 40 LENGTH 60\n", 2000));
+  ASSERT_NO_FATAL_FAILURE(Save("atc.ttl", "I 1\nATL arbor.atl\nMAGAZINE 1 BALL 12, 40 LENGTH 60\n", 3000));
   // The box is answered before the table is read again.
   float diameterWhileAsked = 0.0f;
   platform::headless::ScriptMessageBox({1, 0, [&] {
@@ -228,7 +229,7 @@ TEST_F(ConfigWatcher, TwoSavesGiveOneBoxAndOneRead) {
 
 TEST_F(ConfigWatcher, ControllerTableChangeRemakesTheNameBrushAndRepaints) {
   g_soundOn = 1;
-  Save("test.ctl", "PRODUCT = HEIDENHAIN\nNAME COLOR = 1, 2, 3, 10, 20, 30\n", 2000);
+  ASSERT_NO_FATAL_FAILURE(Save("test.ctl", "PRODUCT = HEIDENHAIN\nNAME COLOR = 1, 2, 3, 10, 20, 30\n", 2000));
   g_languageEnglish = 0;
   ReloadChangedTables(window_);
   EXPECT_EQ(BoxTexts(), Texts{"コントローラー定義ファイルが更新されているので読み込みます。"});
@@ -262,7 +263,7 @@ TEST_F(ConfigWatcher, DeletedControllerTableIsReportedOnceAReaderFoundItMissing)
 }
 
 TEST_F(ConfigWatcher, AnotherCurrentFolderTestsNothing) {
-  Save("test.ctl", "PRODUCT = HEIDENHAIN\n", 2000);
+  ASSERT_NO_FATAL_FAILURE(Save("test.ctl", "PRODUCT = HEIDENHAIN\n", 2000));
   ASSERT_TRUE(platform::MakeFolder("Other"));
   {
     CurrentFolderScope elsewhere("Other");
@@ -277,7 +278,7 @@ TEST_F(ConfigWatcher, AnotherCurrentFolderTestsNothing) {
 
 TEST_F(ConfigWatcher, ArborTableChangeGivesTheToolsTheNewArbor) {
   ASSERT_FLOAT_EQ(g_toolArbors[1].diameters[0], 40.0f);
-  Save("arbor.atl", "ARBOR 50, 70\n", 2000);
+  ASSERT_NO_FATAL_FAILURE(Save("arbor.atl", "ARBOR 50, 70\n", 2000));
   ReloadChangedTables(window_);
   EXPECT_EQ(BoxTexts(), Texts{"Because the ATL-file has been update, it reads."});
   EXPECT_FLOAT_EQ(g_toolArbors[1].diameters[0], 50.0f);
@@ -299,7 +300,7 @@ TEST_F(ConfigWatcher, UnchangedMachineTableLeavesTheWatcherReady) {
   // machine's attachment is mounted, widened by twice the pitch.
   g_arborClearance = 1;
   g_arborCheck = 1;
-  Save("test.mtl", "NAME = MILL 2\nATTACHMENT 1 SQUARE 120, 80\nINI ATTACHMENT 1\n", 2000);
+  ASSERT_NO_FATAL_FAILURE(Save("test.mtl", "NAME = MILL 2\nATTACHMENT 1 SQUARE 120, 80\nINI ATTACHMENT 1\n", 2000));
   ReloadChangedTables(window_);
   EXPECT_EQ(BoxTexts(), Texts{"Because the MTL-file has been update, it reads."});
   EXPECT_STREQ(g_machineName, "MILL 2");
@@ -329,7 +330,7 @@ TEST_F(ConfigWatcher, MissingTablesAreReportedOnce) {
 }
 
 TEST_F(ConfigWatcher, ACheckDoesNotStartWhileOneRuns) {
-  Save("test.ctl", "PRODUCT = HEIDENHAIN\n", 2000);
+  ASSERT_NO_FATAL_FAILURE(Save("test.ctl", "PRODUCT = HEIDENHAIN\n", 2000));
   g_tableWatchState = 2;
   ReloadChangedTables(window_);
   EXPECT_TRUE(BoxTexts().empty());

@@ -34,12 +34,10 @@ class AlarmReportTexts : public RunTest {
       EXPECT_EQ(boxes[0].flags, platform::BoxOk | platform::BoxTopMost);
       return boxes[0].caption;
     }
-    g_logFile = fopen(Path("vornak.log").c_str(), "w");
+    BeginRunLogEntry();
     ReportAlarm(window_, 1, g_ncPath, kind);
-    fclose(g_logFile);
-    g_logFile = nullptr;
     EXPECT_TRUE(Boxes().empty());
-    return ReadFile(Path("vornak.log"));
+    return RunLogEntryTail();
   }
 };
 
@@ -135,28 +133,30 @@ TEST_F(AlarmReportTexts, OverloadWordingByCutDirection) {
 }
 
 TEST_F(AlarmReport, KindsWithoutMessageReportNothing) {
-  g_logFile = fopen(Path("vornak.log").c_str(), "w");
+  BeginRunLogEntry();
   for (int32_t kind : {0, 9, 100, 109, -3}) {
     ReportAlarm(window_, 0, g_ncPath, kind);
     ReportAlarm(window_, 1, g_ncPath, kind);
   }
-  fclose(g_logFile);
-  g_logFile = nullptr;
   EXPECT_TRUE(Boxes().empty());
-  EXPECT_EQ(ReadFile(Path("vornak.log")), "");
+  EXPECT_EQ(RunLogEntryTail(), "");
 }
 
-TEST_F(AlarmReport, ClosedLogDropsTheAlarm) {
+// An alarm for the log is noted for the exit status whether or not the log
+// is open to take it; an alarm in a box is the user's, not the status's.
+TEST_F(AlarmReport, ClosedLogDropsTheAlarmButNotesIt) {
+  ReportAlarm(window_, 0, g_ncPath, 3);
+  EXPECT_EQ(ExitStatus(), EXIT_STATUS_CLEAN);
+  platform::headless::ClearRecords();
   ReportAlarm(window_, 1, g_ncPath, 2);
   EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(ExitStatus(), EXIT_STATUS_ALARMS);
 }
 
 TEST_F(AlarmReport, TextsAreNeverFormats) {
-  g_logFile = fopen(Path("vornak.log").c_str(), "w");
+  BeginRunLogEntry();
   ReportAlarmText(window_, 1, g_ncPath, "100%d %s done", "");
-  fclose(g_logFile);
-  g_logFile = nullptr;
-  EXPECT_EQ(ReadFile(Path("vornak.log")), "(120) - 100%d %s done");
+  EXPECT_EQ(RunLogEntryTail(), "(120) - 100%d %s done");
   snprintf(g_ncPath, sizeof g_ncPath, "%s", "/nc/%s%n.NC");
   ReportAlarmText(window_, 0, g_ncPath, "%s", "");
   ASSERT_EQ(Boxes().size(), 1u);

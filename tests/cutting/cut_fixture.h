@@ -46,6 +46,7 @@ class CutTest : public ToolTest {
     g_activeToolNo = 1;
     g_runMode = 1;
     g_threadNc = 0;
+    g_cutPoolMinWeight = kCutPoolMinWeight;
     g_scribeAtToolPosition = nullptr;
     g_cutAtToolPositionRadiusMill = nullptr;
   }

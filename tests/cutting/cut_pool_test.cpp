@@ -8,6 +8,12 @@ namespace {
 
 class CutPoolTest : public CutTest {
  protected:
+  // The small stamps of these tests go to the bands as well.
+  void SetUp() override {
+    CutTest::SetUp();
+    g_cutPoolMinWeight = 0;
+  }
+
   // Everything a stamp sequence leaves that must not depend on the bands.
   struct Outcome {
     std::vector<float> heights;
@@ -151,28 +157,108 @@ TEST_F(CutPoolTest, BandCountsGiveIdenticalResults) {
   }
 }
 
-TEST_F(CutPoolTest, PartitionTable) {
+// The area split: consecutive bands in row order covering the box, each
+// within one row's weight of an equal share; on a disc the middle bands get
+// fewer rows than the outer ones.
+TEST_F(CutPoolTest, AreaSplitTable) {
   struct Case {
-    int32_t y0, y1, k;
-    std::vector<std::pair<int32_t, int32_t>> bands;
+    StampDisc disc;
+    int32_t x0, x1, y0, y1, k;
   };
   const Case cases[] = {
-      {0, 9, 1, {{0, 9}}},
-      {0, 9, 2, {{0, 4}, {5, 9}}},
-      {0, 9, 3, {{0, 3}, {4, 6}, {7, 9}}},
-      {3, 5, 4, {{3, 3}, {4, 4}, {5, 4}, {5, 5}}},  // fewer rows than bands
-      {7, 7, 3, {{7, 7}, {8, 7}, {8, 7}}},
-      {5, 4, 2, {{5, 4}, {5, 4}}},  // no rows at all
-      {-2, 1, 2, {{-2, -1}, {0, 1}}},
+      {{50.0, 50.0, 50.0}, 0, 100, 0, 100, 8},     // a whole disc
+      {{50.0, 50.0, 50.0}, 0, 100, 50, 100, 8},    // its front half (a sweep along +Y)
+      {{3.0, 50.3, 50.0}, 0, 40, 0, 100, 3},       // cut off by the grid's left edge
+      {{10.0, 10.0, 200.0}, 0, 20, 0, 9, 2},       // every row full: equal rows
+      {{5.0, 5.0, 1.2}, 0, 10, 4, 6, 4},           // fewer rows than bands
+      {{5.0, 5.0, 0.5}, 0, 10, 5, 5, 3},           // one row
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.y0 << ".." << c.y1 << " k " << c.k);
+    std::vector<WorkerBand> bands(c.k);
+    const int64_t total = BoxWeight(c.disc, c.x0, c.x1, c.y0, c.y1);
+    SplitBandsByArea(c.disc, c.x0, c.x1, c.y0, c.y1, total, c.k, bands.data());
+    int64_t maxRow = 0;
+    for (int32_t y = c.y0; y <= c.y1; ++y) maxRow = std::max(maxRow, BoxWeight(c.disc, c.x0, c.x1, y, y));
+    int32_t next = c.y0;
     for (int32_t i = 0; i < c.k; ++i) {
-      int32_t first = 0, last = 0;
-      SplitBandRows(c.y0, c.y1, c.k, i, &first, &last);
-      EXPECT_EQ(first, c.bands[i].first) << c.y0 << ".." << c.y1 << " k " << c.k << " band " << i;
-      EXPECT_EQ(last, c.bands[i].second) << c.y0 << ".." << c.y1 << " k " << c.k << " band " << i;
+      EXPECT_EQ(bands[i].firstRow, next) << "band " << i;
+      EXPECT_GE(bands[i].lastRow, bands[i].firstRow - 1) << "band " << i;
+      next = bands[i].lastRow + 1;
+      if (bands[i].lastRow < bands[i].firstRow) continue;
+      const int64_t weight = BoxWeight(c.disc, c.x0, c.x1, bands[i].firstRow, bands[i].lastRow);
+      EXPECT_LE(std::llabs(weight - total / c.k), maxRow) << "band " << i;
     }
+    EXPECT_EQ(next, c.y1 + 1);
   }
+  std::vector<WorkerBand> bands(8);
+  const StampDisc disc{50.0, 50.0, 50.0};
+  SplitBandsByArea(disc, 0, 100, 0, 100, BoxWeight(disc, 0, 100, 0, 100), 8, bands.data());
+  EXPECT_GT(bands[0].lastRow - bands[0].firstRow, 2 * (bands[3].lastRow - bands[3].firstRow));
+  std::vector<WorkerBand> two(2);
+  const StampDisc full{10.0, 10.0, 200.0};
+  SplitBandsByArea(full, 0, 20, 0, 9, BoxWeight(full, 0, 20, 0, 9), 2, two.data());
+  EXPECT_EQ(two[0].lastRow, 4);
+  EXPECT_EQ(two[1].firstRow, 5);
+}
+
+// Realistic stamps at the pool's own weight rule, a 10 mm ball at R/p 100 cut
+// on the bands and a 1 mm ball cut inline in turn: the heights, flags and
+// directions on 8 bands are those on one.
+TEST_F(CutPoolTest, FineGridStampsMatchOneBand) {
+  g_cutPoolMinWeight = kCutPoolMinWeight;
+  auto run = [this](int32_t bands) {
+    MakeWork(401, 301, 0.05, 10.0f);
+    for (size_t i = 0; i < heights.size(); ++i) heights[i] = static_cast<float>(10.0 + 0.3 * std::sin(i * 0.001));
+    g_workGridMax[2] = 10.3;
+    StartPool(bands);
+    std::vector<int64_t> perStamp;
+    int32_t pooled = 0;
+    for (int32_t n = 0; n < 120; ++n) {
+      if (n % 2 == 0) {
+        UseTool(TOOL_KIND_BALL, {10.0f, 5.0f});
+      } else {
+        UseTool(TOOL_KIND_BALL, {1.0f, 0.5f});
+      }
+      const double x = 2.0 + 0.13 * n, y = 7.5 + 3.0 * std::sin(n * 0.1);
+      if (bands > 1) g_cutChunks[0].firstRow = -7;
+      StampAt(x, y, 9.2 + 0.01 * n, 0.13, 0.3 * std::cos(n * 0.1), n % 3 == 0 ? -0.05 : 0.0);
+      if (bands > 1) pooled += g_cutChunks[0].firstRow != -7;
+      perStamp.push_back(static_cast<int64_t>(g_cutDone) | static_cast<int64_t>(g_paintMarkState) << 8);
+      perStamp.push_back(g_cutDirection);
+    }
+    StopPool();
+    if (bands > 1) {
+      EXPECT_GE(pooled, 50) << "most large stamps went to the bands";
+      EXPECT_LE(pooled, 60) << "no small stamp went to the bands";
+    }
+    return std::make_tuple(heights, attributes, lines, perStamp);
+  };
+  const auto one = run(1);
+  const auto eight = run(8);
+  EXPECT_TRUE(std::get<0>(one) == std::get<0>(eight));
+  EXPECT_TRUE(std::get<1>(one) == std::get<1>(eight));
+  EXPECT_TRUE(std::get<2>(one) == std::get<2>(eight));
+  EXPECT_EQ(std::get<3>(one), std::get<3>(eight));
+}
+
+// A small box is cut inline though a pool runs: the workers are not asked.
+TEST_F(CutPoolTest, SmallBoxesAreCutInline) {
+  g_cutPoolMinWeight = kCutPoolMinWeight;
+  MakeWork(401, 401, 0.05, 5.0f);
+  UseTool(TOOL_KIND_BALL, {1.0f, 0.5f});
+  StartPool(4);
+  g_inlineBand.firstRow = g_inlineBand.lastRow = -7;
+  StampAt(10.0, 10.0, 4.8);  // radius 10 nodes: about 300 in the disc
+  EXPECT_EQ(g_inlineBand.firstRow, 190);
+  EXPECT_EQ(g_inlineBand.lastRow, 210);
+  UseTool(TOOL_KIND_BALL, {8.0f, 4.0f});
+  StampAt(10.0, 10.0, 4.8);  // radius 80 nodes: about 20,000
+  EXPECT_EQ(g_inlineBand.firstRow, 190) << "the large box went to the bands";
+  EXPECT_EQ(g_cutChunkCount, 4 * kCutChunksPerBand);
+  EXPECT_EQ(g_cutChunks[0].firstRow, 120);
+  EXPECT_EQ(g_cutChunks[g_cutChunkCount - 1].lastRow, 280);
+  StopPool();
 }
 
 // A stamp over every band configuration: one plunge, compared with inline.

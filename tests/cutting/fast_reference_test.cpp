@@ -347,7 +347,7 @@ TEST_F(FastReferenceTest, RandomLevelLinesMatchTheReference) {
       m.to[2] = m.from[2];
       if (angle == 0.0 || angle == PI_REF) m.to[1] = m.from[1];
       if (angle == PI_REF / 2 || angle == 1.5 * PI_REF) m.to[0] = m.from[0];
-      SweepFast(m);
+      ASSERT_NO_FATAL_FAILURE(SweepFast(m));
       const std::string what = "kind " + std::to_string(kind) + " angle " + std::to_string(a);
       ExpectMatchesReference(tool, m, what.c_str());
     }
@@ -375,7 +375,7 @@ TEST_F(FastReferenceTest, RandomXYArcsMatchTheReference) {
       const double z = -0.2 - 0.5 * unit(random);
       const RefMove m = ArcMove(2, c[0], c[1], z, r, a0, sign * sweep);
       const double* to = m.to;
-      SweepFast(m);
+      ASSERT_NO_FATAL_FAILURE(SweepFast(m));
       int32_t bad = 0;
       for (int32_t iy = 0; iy < g_workNy; ++iy)
         for (int32_t ix = 0; ix < g_workNx; ++ix) {
@@ -442,7 +442,7 @@ TEST_F(FastReferenceTest, BallSlopedLinesAndVerticalArcsMatchTheReference) {
   for (const Case& c : cases) {
     MakeWork(161, 161, 0.05, TOP);
     SetUpTool(ball);
-    SweepFast(c.move);
+    ASSERT_NO_FATAL_FAILURE(SweepFast(c.move));
     ExpectHeightsMatch(ReferenceOf(ball, c.move, LeavesStartCap(c.move)), c.what);
   }
 }
@@ -475,7 +475,7 @@ TEST_F(FastReferenceTest, GridVolumeMeetsTheClosedForms) {
       const int32_t n = static_cast<int32_t>(std::lround(6.0 / pitch)) + 1;
       MakeWork(n, n, pitch, TOP);
       SetUpTool({c.kind, radius, 0.0});
-      SweepFast(c.move);
+      ASSERT_NO_FATAL_FAILURE(SweepFast(c.move));
       const double error = std::fabs(GridVolume() - c.expected) / c.expected;
       if (pitch == 0.01) {
         EXPECT_LT(error, 0.01) << c.what;
@@ -520,7 +520,7 @@ TEST_F(FastReferenceTest, SteppedKernelBoundsTheSweep) {
   for (const Case& c : cases) {
     MakeWork(161, 161, pitch, TOP);
     SetUpTool(c.tool);
-    SweepFast(c.move);
+    ASSERT_NO_FATAL_FAILURE(SweepFast(c.move));
     const std::vector<float> fast = heights;
     const Reference ref = ReferenceOf(c.tool, c.move, LeavesStartCap(c.move));
     double previousExcess = 1.0;

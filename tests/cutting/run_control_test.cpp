@@ -261,16 +261,13 @@ TEST_F(RunControl, PathModesReportOnlyNcErrors) {
 }
 
 TEST_F(RunControl, AlarmToTheLogInUnattendedRuns) {
-  g_logFile = fopen(Path("vornak.log").c_str(), "w");
-  ASSERT_NE(g_logFile, nullptr);
+  BeginRunLogEntry();
   g_alarmToLog = 1;
   g_runAlarmState = 4;
   g_arborInterfered = 1;
   Finish(window_, 0);
-  fclose(g_logFile);
-  g_logFile = nullptr;
   EXPECT_TRUE(Boxes().empty());
-  EXPECT_EQ(ReadFile(Path("vornak.log")), "(120) - Arbor interfered.");
+  EXPECT_EQ(RunLogEntryTail(), "(120) - Arbor interfered.");
 }
 
 // The outputs a run may leave open: the tool-check report (one tool that

@@ -21,6 +21,7 @@
 #include "app/title_status.h"
 #include "config/controller_settings.h"
 #include "config/language.h"
+#include "config/exit_status.h"
 #include "config/log.h"
 #include "config/settings.h"
 #include "config/sounds.h"
@@ -118,7 +119,7 @@ class RunTest : public ::testing::Test {
     CloseIfOpen(g_optNcFile);
     CloseIfOpen(g_cutDataFile);
     CloseIfOpen(g_alarmFile);
-    CloseIfOpen(g_logFile);
+    CloseLogFile();
     g_soundPokin = nullptr;
     g_soundToolChange = nullptr;
     g_mainWindow = platform::kNoWindow;
@@ -195,6 +196,7 @@ class RunTest : public ::testing::Test {
     g_g00Mode = 0;
     g_cuttingSeamCalls.clear();
     g_ncSeamCalls = NcSeamCalls{};
+    ResetExitStatus();
     g_toolPosition[0] = 10.0;
     g_toolPosition[1] = 20.0;
     g_toolPosition[2] = 30.0;
@@ -202,6 +204,24 @@ class RunTest : public ::testing::Test {
   }
 
   std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+
+  // A fresh log in the test's folder with the entry an unattended run begins
+  // for its program, for the alarms to add to.
+  void BeginRunLogEntry() {
+    std::filesystem::remove(Path("vornak.log"));
+    ASSERT_NE(OpenLogFile(), nullptr);
+    WriteLogLine(g_ncPath);
+  }
+  // The log closed, then what was added to that entry: its one line after the
+  // time stamp and the program's path, without the line feed.
+  std::string RunLogEntryTail() {
+    CloseLogFile();
+    const std::string log = ReadFile(Path("vornak.log"));
+    const std::string lead = "\xEF\xBC\x9A" + std::string(g_ncPath);
+    const size_t at = log.find(lead);
+    if (at == std::string::npos || log.back() != '\n' || log.find('\n') != log.size() - 1) return "<log: " + log + ">";
+    return log.substr(at + lead.size(), log.size() - 1 - at - lead.size());
+  }
 
   static std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -45,10 +45,8 @@ class ToolTest : public ::testing::Test {
       g_attachments[i] = AttachmentDefinition{};
       g_attachmentNumbers[i] = 0;
     }
-    g_currentAttachment = AttachmentDefinition{};
+    ResetCurrentTool();
     for (float& feed : g_machineMaximumFeedrate) feed = 10000.0f;
-    g_currentPen = 0;
-    g_penCode = 0;
     g_planeAxisIndex1 = 0;
     g_planeAxisIndex2 = 1;
     g_toolAxisIndex = 2;

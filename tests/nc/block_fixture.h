@@ -27,7 +27,7 @@ class BlockFixture : public NcFixture {
   // Reads the controller table lines (after DECIMAL POINT = NORMAL) and
   // resets the interpreter, the tool at (x, y, z).
   void Start(const std::string& ctl = "", double x = 0.0, double y = 0.0, double z = 0.0) {
-    ReadCtl("DECIMAL POINT = NORMAL\n" + ctl);
+    ASSERT_NO_FATAL_FAILURE(ReadCtl("DECIMAL POINT = NORMAL\n" + ctl));
     g_toolPosition[0] = x;
     g_toolPosition[1] = y;
     g_toolPosition[2] = z;

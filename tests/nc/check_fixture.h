@@ -29,6 +29,7 @@ class CheckFixture : public NcFixture {
     platform::headless::Install();
     g_maxMagazine = 20;
     AllocateToolArrays();
+    ResetCurrentTool();
     g_activeToolNo = g_selectedToolNo = 0;
     g_currentToolShift = 0.0f;  // a tool mounted by an earlier check keeps its shift
     g_workPitch = 0.0;
@@ -43,7 +44,7 @@ class CheckFixture : public NcFixture {
     g_dataCheckMode = DATA_CHECK_STATISTICS;
     g_languageEnglish = 1;
     g_noDisplay = 0;
-    ResetMachiningTotals();
+    ResetDataCheckResults();
   }
 
   void TearDown() override {
@@ -67,6 +68,7 @@ class CheckFixture : public NcFixture {
   // the machine zero (where the shell puts the tool back after a check).
   bool Check(const std::string& ctl, const std::string& program) {
     ReadCtl("DECIMAL POINT = NORMAL\n" + ctl);
+    if (HasFatalFailure()) return false;
     for (double& v : g_toolPosition) v = 0.0;
     SetNcPath(Folder().Write("check.nc", program));
     return CheckNcData(platform::kNoWindow);

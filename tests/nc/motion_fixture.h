@@ -30,6 +30,7 @@ class NcMotionFixture : public NcFixture {
     ReadCtl("DECIMAL POINT = NORMAL\n" + ctl);
     ResetNcInterpreter();
     OpenProgram(program);
+    if (HasFatalFailure()) return {};
     std::vector<Move> moves;
     for (int guard = 0; guard < 100000; ++guard) {
       NextNcMotion();

@@ -43,12 +43,12 @@ TEST_F(NcArc, ArcsByOffsetAndByRadiusInXY) {
   };
   for (const ArcCase& c : cases) {
     SCOPED_TRACE(c.block);
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     Block(c.block);
     ExpectArc(c);
     EXPECT_EQ(g_nc.ncError, 0);
   }
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   Block("G02 X20 Y0 I10 J0");
   EXPECT_NEAR(g_nc.arcStartDirection[0], -1.0, 1e-12);
   EXPECT_NEAR(g_nc.arcEndDirection[0], 1.0, 1e-12);
@@ -56,7 +56,7 @@ TEST_F(NcArc, ArcsByOffsetAndByRadiusInXY) {
 }
 
 TEST_F(NcArc, ArcsInTheOtherPlanes) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   Block("G18 G02 Z20 X0 K10");  // ZX: Z first
   EXPECT_NEAR(g_nc.arcCentre[2], 10.0, 1e-12);
   EXPECT_NEAR(g_nc.arcSweep, PI, 1e-12);
@@ -67,7 +67,7 @@ TEST_F(NcArc, ArcsInTheOtherPlanes) {
 }
 
 TEST_F(NcArc, RadiusFormWithoutChordIsNoArc) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   Block("G02 X0 Y0 R10");
   EXPECT_EQ(g_nc.arcSweep, 0.0);
   EXPECT_EQ(g_nc.arcLength, 0.0);
@@ -75,13 +75,13 @@ TEST_F(NcArc, RadiusFormWithoutChordIsNoArc) {
 }
 
 TEST_F(NcArc, RadiiDifferenceAgainstTheTolerance) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   Block("G02 X20 Y0 I10.01 J0");
   EXPECT_NEAR(g_nc.arcCentre[0], 10.01, 1e-12);
   EXPECT_NEAR(g_nc.arcStartRadius, 10.01, 1e-12);
   EXPECT_NEAR(g_nc.arcEndRadius, 9.99, 1e-12);
   EXPECT_EQ(g_nc.ncError, 0);
-  Start("R-TOLERANCE = 0.01\n");
+  ASSERT_NO_FATAL_FAILURE(Start("R-TOLERANCE = 0.01\n"));
   Block("G02 X20 Y0 I10.01 J0");
   EXPECT_EQ(g_nc.ncError, NC_ERROR_ARC_RADII);
   EXPECT_NEAR(g_nc.arcSweep, PI, 1e-3);  // the geometry is complete
@@ -90,20 +90,20 @@ TEST_F(NcArc, RadiiDifferenceAgainstTheTolerance) {
 }
 
 TEST_F(NcArc, ReversedPlaneJudgesG02CounterClockwise) {
-  Start("X-CODE = -X\n");
+  ASSERT_NO_FATAL_FAILURE(Start("X-CODE = -X\n"));
   // On the machine from (0, 0) to (10, 10) about (10, 0): clockwise that is
   // a quarter turn, counter-clockwise three quarters.
   Block("G17 G02 X-10 Y10 I-10");
   EXPECT_EQ(g_nc.planeCode, -17);
   EXPECT_NEAR(g_nc.arcCentre[0], 10.0, 1e-12);
   EXPECT_NEAR(g_nc.arcSweep, 1.5 * PI, 1e-12);
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   Block("G17 G02 X10 Y10 I10");
   EXPECT_NEAR(g_nc.arcSweep, 0.5 * PI, 1e-12);
 }
 
 TEST_F(NcArc, RadiusAndCentreModeCarryOver) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   Block("G02 X20 Y0 R10");
   Block("X0 Y0");  // R form without an R word: the previous start radius
   EXPECT_EQ(g_nc.arcCentreMode, 2);
@@ -114,7 +114,7 @@ TEST_F(NcArc, RadiusAndCentreModeCarryOver) {
 }
 
 TEST_F(NcArc, HeidenhainAbsoluteCentre) {
-  Start("PRODUCT = HEIDENHAIN\n");
+  ASSERT_NO_FATAL_FAILURE(Start("PRODUCT = HEIDENHAIN\n"));
   Block("I50 J50");
   EXPECT_EQ(g_nc.arcCentre[0], 50.0);
   EXPECT_EQ(g_nc.arcCentre[1], 50.0);
@@ -130,7 +130,7 @@ TEST_F(NcArc, HeidenhainAbsoluteCentre) {
 }
 
 TEST_F(NcArc, OffsetFormWithoutOffsets) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   Block("G02 X20 Y0 I10");
   Block("X0");  // moves in the plane without I/J/K: refused
   EXPECT_EQ(g_nc.ncError, NC_ERROR_ARC_RADII);
@@ -143,7 +143,7 @@ TEST_F(NcArc, OffsetFormWithoutOffsets) {
 }
 
 TEST_F(NcArc, ScaledOffsetsWithoutTheCentre) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   g_nc.scalingOn = 1;
   g_nc.scaleCommon = 1;
   g_nc.scaleFactor = 2.0;

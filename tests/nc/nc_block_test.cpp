@@ -9,7 +9,7 @@
 using NcBlock = BlockFixture;
 
 TEST_F(NcBlock, IncrementalAndAbsoluteEndPoints) {
-  Start("", 10.0, 0.0, 0.0);
+  ASSERT_NO_FATAL_FAILURE(Start("", 10.0, 0.0, 0.0));
   Block("G00 G91 X5");
   EXPECT_EQ(g_nc.moveStart[0], 10.0);
   ExpectEnd(15.0, 0.0, 0.0);
@@ -23,7 +23,7 @@ TEST_F(NcBlock, IncrementalAndAbsoluteEndPoints) {
 }
 
 TEST_F(NcBlock, ReversedAxisNegatesTheEndPoint) {
-  Start("X-CODE = -X\n");
+  ASSERT_NO_FATAL_FAILURE(Start("X-CODE = -X\n"));
   Block("G01 X10 F100");
   ExpectEnd(-10.0, 0.0, 0.0);
   Block("G91 X2");  // incremental on the programmed (negated) position
@@ -31,7 +31,7 @@ TEST_F(NcBlock, ReversedAxisNegatesTheEndPoint) {
 }
 
 TEST_F(NcBlock, MacroCallEndsTheScanAndTheEndStepsStillRun) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   g_nc.hSelectsWorkSystem = 1;
   Block("G65 P9000 X1");
   ExpectEnd(0.0, 0.0, 0.0);
@@ -41,7 +41,7 @@ TEST_F(NcBlock, MacroCallEndsTheScanAndTheEndStepsStillRun) {
 }
 
 TEST_F(NcBlock, AxisWordsFollowTheLastGWordReadSoFar) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   int32_t row = g_nc.workSystem;
   Block("G52 X10");
   EXPECT_EQ(g_localOffsets[row][0], 10.0);
@@ -54,7 +54,7 @@ TEST_F(NcBlock, AxisWordsFollowTheLastGWordReadSoFar) {
 }
 
 TEST_F(NcBlock, ZeroFeedIsErrorTwoOnlyForAMovingCut) {
-  Start("CHECK F0 = YES\n");
+  ASSERT_NO_FATAL_FAILURE(Start("CHECK F0 = YES\n"));
   Block("G01 X10 F0");
   EXPECT_EQ(g_nc.ncError, NC_ERROR_ZERO_FEED);
   ExpectEnd(10.0, 0.0, 0.0);  // the move is still complete
@@ -64,7 +64,7 @@ TEST_F(NcBlock, ZeroFeedIsErrorTwoOnlyForAMovingCut) {
   EXPECT_EQ(g_nc.ncError, 0);
   Block("G00 X20");
   EXPECT_EQ(g_nc.ncError, 0);
-  Start();  // without CHECK F0
+  ASSERT_NO_FATAL_FAILURE(Start());  // without CHECK F0
   Block("G01 X10 F0");
   EXPECT_EQ(g_nc.ncError, 0);
 }
@@ -89,7 +89,7 @@ TEST_F(NcBlock, FeedWordsByFeedrateMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.ctl) + c.block);
-    Start(c.ctl);
+    ASSERT_NO_FATAL_FAILURE(Start(c.ctl));
     g_feedrateTable[3] = 333.0f;
     g_feedrateTable[30] = 3030.0f;
     g_nc.modalFeed = 50.0;
@@ -102,7 +102,7 @@ TEST_F(NcBlock, FeedWordsByFeedrateMode) {
 }
 
 TEST_F(NcBlock, OspReturnLevels) {
-  Start("PRODUCT = OSP\n", 0.0, 0.0, 50.0);
+  ASSERT_NO_FATAL_FAILURE(Start("PRODUCT = OSP\n", 0.0, 0.0, 50.0));
   Block("G71 Z20 G91");
   EXPECT_EQ(g_nc.ospReturnLevelZ, 20.0);
   EXPECT_EQ(g_nc.ospReturnLevelPending, 0);
@@ -119,7 +119,7 @@ TEST_F(NcBlock, OspReturnLevels) {
 
 TEST_F(NcBlock, OspKWordWritesTheRunsCycleValues) {
   g_cycleG83D = 1.5f;
-  Start("PRODUCT = OSP\n");
+  ASSERT_NO_FATAL_FAILURE(Start("PRODUCT = OSP\n"));
   Block("G83 X1 Z-5 R2 K0.7");
   EXPECT_EQ(g_nc.cycleG83D, 0.7);
   EXPECT_EQ(g_cycleG83D, 1.5f);  // the table's value stays
@@ -145,17 +145,17 @@ TEST_F(NcBlock, RepeatCountsOfKAndL) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.ctl) + c.block);
-    Start(c.ctl);
+    ASSERT_NO_FATAL_FAILURE(Start(c.ctl));
     Block(c.block);
     EXPECT_EQ(g_nc.cycleRepeat, c.repeat);
   }
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   Block("G02 X10 K5");  // no cycle: K is the arc centre
   EXPECT_EQ(g_nc.arcOffsetIJK[2], 5.0);
 }
 
 TEST_F(NcBlock, HeidenhainCommentAndCycleCall) {
-  Start("PRODUCT = HEIDENHAIN\n", 0.0, 0.0, 30.0);
+  ASSERT_NO_FATAL_FAILURE(Start("PRODUCT = HEIDENHAIN\n", 0.0, 0.0, 30.0));
   Block("G01 X5 ; X99 M99");
   ExpectEnd(5.0, 0.0, 30.0);
   EXPECT_EQ(g_nc.mCode, -1);
@@ -174,7 +174,7 @@ TEST_F(NcBlock, HeidenhainCommentAndCycleCall) {
 }
 
 TEST_F(NcBlock, ToolWordsAndTheOffsetDigitForm) {
-  Start("MEMORY H05= 10.5\n");
+  ASSERT_NO_FATAL_FAILURE(Start("MEMORY H05= 10.5\n"));
   Block("T12 M06");
   EXPECT_EQ(g_nc.tWord, 12);
   EXPECT_EQ(g_nc.tNumber, 12);
@@ -202,7 +202,7 @@ TEST_F(NcBlock, ToolWordsAndTheOffsetDigitForm) {
 }
 
 TEST_F(NcBlock, OtherWordsCommentsAndLowerCase) {
-  Start("PRODUCT = OSP\n");
+  ASSERT_NO_FATAL_FAILURE(Start("PRODUCT = OSP\n"));
   Block("N10 O1234 S8000 (T5 TOOL) x5 X1");
   EXPECT_EQ(g_nc.sequenceNumber, 10);
   EXPECT_EQ(g_nc.programNumber, 1234);
@@ -218,7 +218,7 @@ TEST_F(NcBlock, OtherWordsCommentsAndLowerCase) {
 }
 
 TEST_F(NcBlock, BrokenWordsGiveNoMoveAndNoCrash) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   const char* blocks[] = {"G", "X", "G01 X", "X-", "F", "T", "M", "(", "R", "P", "L", "N", "G04",
                           "X1.2.3", "G01 X1e999999 Y-", "G02 R", "G02 I J", "X999999999999999999999999999999"};
   for (const char* text : blocks) {
@@ -231,7 +231,7 @@ TEST_F(NcBlock, BrokenWordsGiveNoMoveAndNoCrash) {
 }
 
 TEST_F(NcBlock, UsedCodesAreMarkedOnlyDuringTheDataCheck) {
-  Start("PRODUCT = OSP\n");
+  ASSERT_NO_FATAL_FAILURE(Start("PRODUCT = OSP\n"));
   Block("G283 M3");
   EXPECT_EQ(g_nc.usedGCodes[83], 0);
   g_nc.ncDataCheckRunning = 1;
@@ -243,7 +243,7 @@ TEST_F(NcBlock, UsedCodesAreMarkedOnlyDuringTheDataCheck) {
 }
 
 TEST_F(NcBlock, PluginRecords) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   g_nc.activeReadPlugin = 0;
   g_ncToolLengthDefined = 1;
   g_nc.pluginRecordMotion = 1005;
@@ -276,7 +276,7 @@ TEST_F(NcBlock, PluginRecords) {
 }
 
 TEST_F(NcBlock, G10AxisWordsWriteTheWorkRow) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   Block("G55");
   Block("G10 L2 P2 X50");  // the active row: the origin follows, the tool stays
   EXPECT_EQ(g_workOffsets[2][0], 50.0f);
@@ -292,7 +292,7 @@ TEST_F(NcBlock, G10AxisWordsWriteTheWorkRow) {
 }
 
 TEST_F(NcBlock, EachBlockStartsWithoutARecordedInterference) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   g_interferenceState = 2;
   g_nc.radiusOffsetInterference = 1;
   Block("G01 X10 F100");

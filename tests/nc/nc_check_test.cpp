@@ -211,7 +211,7 @@ TEST_F(NcCheck, MoveOutOfRangeIsError8AtItsLine) {
 
 TEST_F(NcCheck, MissingFileReadsNothing) {
   g_rapidPathLength = 1.0;
-  ReadCtl("");
+  ASSERT_NO_FATAL_FAILURE(ReadCtl(""));
   SetNcPath(Folder().Join("absent.nc"));
   EXPECT_FALSE(CheckNcData(platform::kNoWindow));
   EXPECT_EQ(g_nc.ncLineNumber, 0);

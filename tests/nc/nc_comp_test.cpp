@@ -132,10 +132,10 @@ TEST_F(NcComp, OffsetLinesThatDoNotMeetAreConnectedAndListedOutsideTheDataCheck)
   const std::string before = platform::CurrentFolder();
   ASSERT_TRUE(platform::SetCurrentFolder(Folder().Path()));
   std::remove("alarm.txt");
-  ReadCtl(std::string("DECIMAL POINT = NORMAL\nCHECK RADIUS OFFSET = LIST\n") + kOffsets);
+  ASSERT_NO_FATAL_FAILURE(ReadCtl(std::string("DECIMAL POINT = NORMAL\nCHECK RADIUS OFFSET = LIST\n") + kOffsets));
   ResetNcInterpreter();
   g_nc.ncDataCheckRunning = 1;
-  OpenProgram(program);
+  ASSERT_NO_FATAL_FAILURE(OpenProgram(program));
   for (int guard = 0; guard < 100 && g_nc.ncEndState < 2 && g_nc.ncError == 0; ++guard) NextNcMotion();
   EXPECT_EQ(g_alarmFile, nullptr);
   EXPECT_EQ(g_nc.radiusOffsetInterference, 0);
@@ -144,9 +144,9 @@ TEST_F(NcComp, OffsetLinesThatDoNotMeetAreConnectedAndListedOutsideTheDataCheck)
 
 TEST_F(NcComp, InterferenceFlagWithoutAList) {
   const std::string program = "G17 G90 G01 X0 Y-10 F100\nG41 D1 X0 Y0\nX10 Y0\nX0 Y1\n";
-  ReadCtl(std::string("DECIMAL POINT = NORMAL\nCHECK RADIUS OFFSET = STOP\n") + kOffsets);
+  ASSERT_NO_FATAL_FAILURE(ReadCtl(std::string("DECIMAL POINT = NORMAL\nCHECK RADIUS OFFSET = STOP\n") + kOffsets));
   ResetNcInterpreter();
-  OpenProgram(program);
+  ASSERT_NO_FATAL_FAILURE(OpenProgram(program));
   int32_t flagged = 0;
   for (int guard = 0; guard < 100 && g_nc.ncEndState < 2 && g_nc.ncError == 0; ++guard) {
     NextNcMotion();
@@ -209,7 +209,7 @@ TEST_F(NcComp, ProgramEndingUnderCompensationServesItsLastBlock) {
   const std::vector<Move> moves = RunComp("", "G17 G90 G01 X0 Y-10 F100\nG41 D1 X0 Y0\nX10 Y0\nX10 Y10\nZ5\n");
   ExpectMoves(moves, {{1, 0, -10, 0}, {1, 0, 5, 0}, {1, 5, 5, 0}, {1, 5, 10, 0}, {1, 5, 10, 5}});
   ResetNcInterpreter();
-  OpenProgram("G17 G90 G01 X0 Y-10 F100\nG41 D1 X0 Y0\nX10 Y0\nX10 Y10\nZ5\n");
+  ASSERT_NO_FATAL_FAILURE(OpenProgram("G17 G90 G01 X0 Y-10 F100\nG41 D1 X0 Y0\nX10 Y0\nX10 Y10\nZ5\n"));
   std::vector<int32_t> endStates;
   for (int guard = 0; guard < 100 && g_nc.ncEndState < 2; ++guard) {
     NextNcMotion();
@@ -263,22 +263,22 @@ TEST_F(NcComp, G53RetractAndAnotherWorkSystemKeepTheMachinePath) {
 using NcLookAhead = NcMotionFixture;
 
 TEST_F(NcLookAhead, PassesOverBlocksThatDoNotMoveAndStopsAtAnArc) {
-  ReadCtl("DECIMAL POINT = NORMAL\n");
+  ASSERT_NO_FATAL_FAILURE(ReadCtl("DECIMAL POINT = NORMAL\n"));
   ResetNcInterpreter();
-  OpenProgram("F200\nS1000\nG01 X0\nG02 X10 Y0 I5\nG01 X20\n");
+  ASSERT_NO_FATAL_FAILURE(OpenProgram("F200\nS1000\nG01 X0\nG02 X10 Y0 I5\nG01 X20\n"));
   SkipNonMovingBlocks();
   EXPECT_EQ(g_nc.ncLineNumber, 4);
   EXPECT_EQ(g_nc.motionMode, 2);
   EXPECT_DOUBLE_EQ(g_nc.modalFeed, 200.0);
   // A Z move stops it too; at the end of the text it stops with the last block.
-  OpenProgram("G01 F100\nZ-1\n");
+  ASSERT_NO_FATAL_FAILURE(OpenProgram("G01 F100\nZ-1\n"));
   SkipNonMovingBlocks();
   EXPECT_DOUBLE_EQ(g_nc.moveEnd[2], -1.0);
   SkipNonMovingBlocks();
   EXPECT_EQ(g_nc.ncEndState, 2);
   // The closing start code ends it; what follows is not read.
-  ReadCtl("DECIMAL POINT = NORMAL\nEOR = %\n");
-  OpenProgram("G01 F100\n%\nX5\n");
+  ASSERT_NO_FATAL_FAILURE(ReadCtl("DECIMAL POINT = NORMAL\nEOR = %\n"));
+  ASSERT_NO_FATAL_FAILURE(OpenProgram("G01 F100\n%\nX5\n"));
   const double x = g_nc.moveEnd[0];
   SkipNonMovingBlocks();
   EXPECT_STREQ(g_lineBuffer, "%\n");

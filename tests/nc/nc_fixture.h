@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -24,7 +25,7 @@
 class NcFixture : public ::testing::Test {
  public:
   void SetUp() override {
-    ReadCtl("");
+    ASSERT_NO_FATAL_FAILURE(ReadCtl(""));
     g_nc = NcState{};
     g_ncSeamCalls = NcSeamCalls{};
     g_runMode = g_running = g_stopAtNextBlock = 0;
@@ -39,7 +40,7 @@ class NcFixture : public ::testing::Test {
   void TearDown() override {
     CloseNcFile();
     g_readPlugins[0].path = nullptr;
-    ReadCtl("");
+    ASSERT_NO_FATAL_FAILURE(ReadCtl(""));
     FreeControllerReplaceRules();
   }
 

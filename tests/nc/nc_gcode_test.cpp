@@ -23,7 +23,7 @@ TEST_F(NcGCode, DwellByDialectMovesNowhere) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.ctl) + c.block);
-    Start(c.ctl);
+    ASSERT_NO_FATAL_FAILURE(Start(c.ctl));
     g_nc.dwellTime = 9.0;
     Block(c.block);
     EXPECT_EQ(g_nc.dwellBlock, 1);
@@ -31,10 +31,10 @@ TEST_F(NcGCode, DwellByDialectMovesNowhere) {
     EXPECT_EQ(g_nc.feed, c.feed);
   }
   EXPECT_EQ(g_nc.moveEnd[0], 0.0);
-  Start("PRODUCT = OSP\n");
+  ASSERT_NO_FATAL_FAILURE(Start("PRODUCT = OSP\n"));
   Block("G04 X1.5");
   EXPECT_EQ(g_nc.moveEnd[0], 1.5);
-  Start("PRODUCT = HEIDENHAIN\n");
+  ASSERT_NO_FATAL_FAILURE(Start("PRODUCT = HEIDENHAIN\n"));
   g_nc.dwellTime = 9.0;
   Block("G04 X1.5");
   EXPECT_EQ(g_nc.dwellBlock, 1);
@@ -42,7 +42,7 @@ TEST_F(NcGCode, DwellByDialectMovesNowhere) {
 }
 
 TEST_F(NcGCode, CannedCycleStaysUntilAMotionCode) {
-  Start("", 0.0, 0.0, 50.0);
+  ASSERT_NO_FATAL_FAILURE(Start("", 0.0, 0.0, 50.0));
   Block("G81 X10 Y10 Z-5 R2 F100");
   EXPECT_EQ(g_nc.activeCycle, 81);
   EXPECT_EQ(g_nc.cycleBottom, -5.0);
@@ -62,13 +62,13 @@ TEST_F(NcGCode, CannedCycleStaysUntilAMotionCode) {
 TEST_F(NcGCode, CycleCodesThatAreNoCyclesAndG80) {
   for (const char* block : {"G70", "G71", "G72", "G75", "G77", "G78", "G79"}) {
     SCOPED_TRACE(block);
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     g_nc.cycleRPoint = 3.0;
     Block(block);
     EXPECT_EQ(g_nc.activeCycle, NO_CYCLE);
     EXPECT_EQ(g_nc.cycleRPoint, 0.0);
   }
-  Start("", 0.0, 0.0, 50.0);
+  ASSERT_NO_FATAL_FAILURE(Start("", 0.0, 0.0, 50.0));
   Block("G99 G81 Z-5 R2 X1");
   g_nc.moveEnd[2] = 2.0;  // where the cycle left the tool
   Block("G80");
@@ -92,14 +92,14 @@ TEST_F(NcGCode, DecimalPartsAndOspCodes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.ctl) + c.block);
-    Start(c.ctl);
+    ASSERT_NO_FATAL_FAILURE(Start(c.ctl));
     Block(c.block);
     EXPECT_EQ(g_nc.gCode, c.gCode);
   }
-  Start("PRODUCT = OSP\n");
+  ASSERT_NO_FATAL_FAILURE(Start("PRODUCT = OSP\n"));
   Block("G283 X1 Z-5 R2");
   EXPECT_EQ(g_nc.activeCycle, 83);
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   Block("G50.1 X3");  // the mirror position, no move
   EXPECT_EQ(g_nc.mirrorPosition[0], 3.0);
   ExpectEnd(0.0, 0.0, 0.0);
@@ -108,20 +108,20 @@ TEST_F(NcGCode, DecimalPartsAndOspCodes) {
 TEST_F(NcGCode, NurbsBlocksEndTheScan) {
   for (const char* block : {"G06.2 K0 X1", "G6.2 X1", "G132 X1"}) {
     SCOPED_TRACE(block);
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     Block(block);
     EXPECT_EQ(g_nc.motionMode, 132);
     ExpectEnd(0.0, 0.0, 0.0);
   }
   EXPECT_EQ(g_ncSeamCalls.readNurbsBlocks, 3);
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   Block("G06 X1");  // G06 without .2 is nothing
   EXPECT_EQ(g_nc.motionMode, 0);
   ExpectEnd(1.0, 0.0, 0.0);
 }
 
 TEST_F(NcGCode, PlaneReversalSwapsTheArcDirection) {
-  Start("X-CODE = -X\n");
+  ASSERT_NO_FATAL_FAILURE(Start("X-CODE = -X\n"));
   Block("G17 G02 X10 R10");
   EXPECT_EQ(g_nc.planeCode, -17);
   EXPECT_EQ(g_nc.motionMode, 3);
@@ -129,7 +129,7 @@ TEST_F(NcGCode, PlaneReversalSwapsTheArcDirection) {
   EXPECT_EQ(g_nc.mirrorSwapPending, 1);
   Block("G03 X0");
   EXPECT_EQ(g_nc.motionMode, 2);
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   Block("G18 G02 X10 R10");
   EXPECT_EQ(g_nc.planeCode, 18);
   EXPECT_EQ(g_nc.planeNormalAxis, 1);
@@ -137,7 +137,7 @@ TEST_F(NcGCode, PlaneReversalSwapsTheArcDirection) {
 }
 
 TEST_F(NcGCode, ModalCodesAndCodesWithoutEffect) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   Block("G28 X10");
   EXPECT_EQ(g_nc.motionMode, 0);
   ExpectEnd(10.0, 0.0, 0.0);
@@ -159,7 +159,7 @@ TEST_F(NcGCode, ModalCodesAndCodesWithoutEffect) {
 }
 
 TEST_F(NcGCode, UsedGCodesMarkedBeforeRemapping) {
-  Start("PRODUCT = OSP\n");
+  ASSERT_NO_FATAL_FAILURE(Start("PRODUCT = OSP\n"));
   g_nc.ncDataCheckRunning = 1;
   Block("G50.1 G17 G199 G200 G-1");
   EXPECT_EQ(g_nc.usedGCodes[50], 1);

@@ -44,7 +44,8 @@ TEST_F(NcLine, CharacterCheckTable) {
       {"XG.", "G01X1.\xE2\x82\xAC\n", 4, 7, '\xE2'},
   };
   for (const CheckCase& c : cases) {
-    ReadCtl(std::string("CODE CHECK = YES\n") + (c.checkChar ? std::string("CHECK CHAR = \"") + c.checkChar + "\"\n" : ""));
+    ASSERT_NO_FATAL_FAILURE(ReadCtl(std::string("CODE CHECK = YES\n") +
+                                    (c.checkChar ? std::string("CHECK CHAR = \"") + c.checkChar + "\"\n" : "")));
     g_nc.ncError = 0;
     g_nc.invalidCharacter = 0;
     int32_t column = 0;
@@ -58,8 +59,8 @@ TEST_F(NcLine, CharacterCheckTable) {
 // Switch 3 set with CODE CHECK: "/3" lines are dropped, "/" lines read, and
 // the dropped line with "$" still stops the reading with error 4.
 TEST_F(NcLine, FixtureUnderSwitchThreeAndCheck) {
-  ReadCtl("OPTIONAL BLOCK SKIP = 3\nCODE CHECK = YES\nCHECK CHAR = \"%GXYM./\"\n");
-  OpenProgram(ReadBytes(READER_FIXTURE));
+  ASSERT_NO_FATAL_FAILURE(ReadCtl("OPTIONAL BLOCK SKIP = 3\nCODE CHECK = YES\nCHECK CHAR = \"%GXYM./\"\n"));
+  ASSERT_NO_FATAL_FAILURE(OpenProgram(ReadBytes(READER_FIXTURE)));
   EXPECT_EQ(NextBlock(), "%\n");
   EXPECT_EQ(NextBlock(), "G01X1.\n");
   EXPECT_EQ(NextBlock(), "/G01X0.\n");
@@ -78,14 +79,14 @@ TEST_F(NcLine, FixtureUnderSwitchThreeAndCheck) {
 // Switch 0 set, no check: "/" lines are dropped, "/3" lines read; every line
 // is counted, followed in the editor and added to the progress.
 TEST_F(NcLine, FixtureUnderSwitchZero) {
-  ReadCtl("OPTIONAL BLOCK SKIP = 0\n");
+  ASSERT_NO_FATAL_FAILURE(ReadCtl("OPTIONAL BLOCK SKIP = 0\n"));
   g_runMode = 1;
   g_editorShowsNc = 1;
   g_editorKind = 2;
   g_progressBar = 1;
   g_progress.counter.store(0);
   std::string bytes = ReadBytes(READER_FIXTURE);
-  OpenProgram(bytes);
+  ASSERT_NO_FATAL_FAILURE(OpenProgram(bytes));
   std::vector<std::string> blocks;
   for (std::string block = NextBlock(); block != "<end>" && blocks.size() < 20; block = NextBlock())
     blocks.push_back(block);
@@ -112,14 +113,14 @@ TEST_F(NcLine, OptionalSkipSwitches) {
       {"OPTIONAL BLOCK SKIP = 3\n", "/G01X10\n", 0},  {"OPTIONAL BLOCK SKIP = 0\n", "G01/X10\n", 0},
   };
   for (const Case& c : cases) {
-    ReadCtl(c.ctl);
+    ASSERT_NO_FATAL_FAILURE(ReadCtl(c.ctl));
     SetLine(c.line);
     EXPECT_EQ(IsOptionalBlockSkipped(), c.skipped) << c.ctl << c.line;
   }
 }
 
 TEST_F(NcLine, CompensationHoldsTheExecutedLine) {
-  OpenProgram("G01X1\nG01X2\nG01X3\n");
+  ASSERT_NO_FATAL_FAILURE(OpenProgram("G01X1\nG01X2\nG01X3\n"));
   NextBlock();
   g_nc.radiusCompState = 1;
   NextBlock();
@@ -129,7 +130,7 @@ TEST_F(NcLine, CompensationHoldsTheExecutedLine) {
 }
 
 TEST_F(NcLine, EndOfDataClearsIncrementalAndReportsPendingSubMoves) {
-  OpenProgram("G91\n");
+  ASSERT_NO_FATAL_FAILURE(OpenProgram("G91\n"));
   NextBlock();
   g_nc.incrementalMode = 1;
   g_nc.subMoveCount = 2;
@@ -145,7 +146,7 @@ TEST_F(NcLine, EndOfDataClearsIncrementalAndReportsPendingSubMoves) {
 }
 
 TEST_F(NcLine, HeldLineIsHandedOutAgain) {
-  OpenProgram("G01X1\nG01X2\n");
+  ASSERT_NO_FATAL_FAILURE(OpenProgram("G01X1\nG01X2\n"));
   NextBlock();
   g_running = 1;
   EXPECT_EQ(NextBlock(), "G01X1\n");
@@ -166,7 +167,7 @@ TEST_F(NcLine, LineEnds) {
       {"\n\n", {"\n", "\n"}},
   };
   for (const Case& c : cases) {
-    OpenProgram(c.bytes);
+    ASSERT_NO_FATAL_FAILURE(OpenProgram(c.bytes));
     std::vector<std::string> blocks;
     for (std::string block = NextBlock(); block != "<end>" && blocks.size() < 10; block = NextBlock())
       blocks.push_back(block);
@@ -179,12 +180,12 @@ TEST_F(NcLine, LineEnds) {
 TEST_F(NcLine, GarbageInputKeepsLinesAndTheirCount) {
   std::string table;
   for (int c = 0; c < 30; ++c) table += "REPLACE \"" + std::string(1, char('A' + c % 26)) + "\" \"" + std::string(120, 'Q') + "\"\n";
-  ReadCtl(table + "CODE CHECK = YES\n");
+  ASSERT_NO_FATAL_FAILURE(ReadCtl(table + "CODE CHECK = YES\n"));
   std::mt19937 random(12);
   std::string bytes;
   for (int i = 0; i < 20000; ++i) bytes += static_cast<char>(random() % 256);
   bytes += "\n" + std::string(1000, 'A');
-  OpenProgram(bytes);
+  ASSERT_NO_FATAL_FAILURE(OpenProgram(bytes));
   int32_t blocks = 0;
   for (;;) {
     int32_t read = ReadNextNcBlock();
@@ -220,7 +221,7 @@ TEST_F(NcLine, ReplaceRules) {
       {"REPLACE \"Q\" \"Z\"\n", "G01X1\n", "G01X1\n"},
   };
   for (const Case& c : cases) {
-    ReadCtl(c.ctl);
+    ASSERT_NO_FATAL_FAILURE(ReadCtl(c.ctl));
     SetLine(c.line);
     int32_t length = static_cast<int32_t>(std::strlen(c.line));
     ApplyReplaceTable(length);
@@ -232,7 +233,7 @@ TEST_F(NcLine, ReplaceRules) {
 // A rule that makes the line longer than any fixed buffer keeps all of it:
 // the result, its length and the line feed the reader appends.
 TEST_F(NcLine, GrowingReplaceKeepsTheWholeLine) {
-  ReadCtl("REPLACE \"A\" \"" + std::string(200, 'B') + "\"\nREPLACE \"C\" \"\xE3\x81\x82\"\n");
+  ASSERT_NO_FATAL_FAILURE(ReadCtl("REPLACE \"A\" \"" + std::string(200, 'B') + "\"\nREPLACE \"C\" \"\xE3\x81\x82\"\n"));
   SetLine("AAAA" + std::string(53, 'X') + "C\n");
   int32_t length = 59;
   ApplyReplaceTable(length);
@@ -240,7 +241,7 @@ TEST_F(NcLine, GrowingReplaceKeepsTheWholeLine) {
   EXPECT_EQ(std::string(g_lineBuffer), grown);
   EXPECT_EQ(length, static_cast<int32_t>(grown.size()));
 
-  OpenProgram("AAAA");
+  ASSERT_NO_FATAL_FAILURE(OpenProgram("AAAA"));
   EXPECT_EQ(NextBlock(), std::string(800, 'B') + "\n");
   EXPECT_EQ(g_nc.ncLineLength, 800);
 }
@@ -263,19 +264,19 @@ TEST_F(NcLine, StopConditions) {
       {"STOP OPTION = DEFINE\nSTOP CHARACTER = M30, T5\n", "G01 t5\n", 0},
   };
   for (const Case& c : cases) {
-    ReadCtl(c.ctl);
+    ASSERT_NO_FATAL_FAILURE(ReadCtl(c.ctl));
     SetLine(c.line);
     EXPECT_EQ(CheckStopCondition(), c.stops) << c.ctl << c.line;
   }
 }
 
 TEST_F(NcLine, StopOffersCommentsAndTakesThePendingStopOnce) {
-  ReadCtl("STOP OPTION = NORMAL\n");
+  ASSERT_NO_FATAL_FAILURE(ReadCtl("STOP OPTION = NORMAL\n"));
   SetLine("G01(M00)X1(T1 BALL\n");
   EXPECT_EQ(CheckStopCondition(), 0);
   EXPECT_EQ(g_ncSeamCalls.readToolFromNcComment, 2);
 
-  ReadCtl("STOP OPTION = NONE\n");
+  ASSERT_NO_FATAL_FAILURE(ReadCtl("STOP OPTION = NONE\n"));
   g_stopAtNextBlock = 1;
   EXPECT_EQ(CheckStopCondition(), 1);
   EXPECT_EQ(g_stopAtNextBlock, 0);
@@ -283,7 +284,7 @@ TEST_F(NcLine, StopOffersCommentsAndTakesThePendingStopOnce) {
 }
 
 TEST_F(NcLine, StartCodeLines) {
-  ReadCtl("EOR = %\n");
+  ASSERT_NO_FATAL_FAILURE(ReadCtl("EOR = %\n"));
   EXPECT_EQ(IsStartCodeLine("%\n"), 1);
   EXPECT_EQ(IsStartCodeLine(" %\n"), 1);
   EXPECT_EQ(IsStartCodeLine("G01X1\n"), 0);
@@ -291,16 +292,16 @@ TEST_F(NcLine, StartCodeLines) {
   g_nc.activeReadPlugin = 0;
   EXPECT_EQ(IsStartCodeLine("%\n"), 0);
   g_nc.activeReadPlugin = -1;
-  ReadCtl("");
+  ASSERT_NO_FATAL_FAILURE(ReadCtl(""));
   EXPECT_EQ(IsStartCodeLine("  \n"), 0);  // a blank EOR: no start code
 }
 
 TEST_F(NcLine, RoundsToNcUnits) {
-  ReadCtl("UNIT = 1/1000\n");
+  ASSERT_NO_FATAL_FAILURE(ReadCtl("UNIT = 1/1000\n"));
   EXPECT_EQ(RoundToNcUnits(1.0005), 1001);
   EXPECT_EQ(RoundToNcUnits(-1.0005), -1001);
   EXPECT_EQ(RoundToNcUnits(0.0), 0);
-  ReadCtl("UNIT = 1/10000\n");
+  ASSERT_NO_FATAL_FAILURE(ReadCtl("UNIT = 1/10000\n"));
   EXPECT_EQ(RoundToNcUnits(0.00004), 0);
   EXPECT_EQ(RoundToNcUnits(0.00005), 1);
 }
@@ -333,7 +334,8 @@ extern "C" void FakeReadPath(int32_t* line, int32_t* motion, double*, double* en
 }
 
 TEST_F(NcLine, PluginRecords) {
-  ReadCtl("STOP OPTION = SINGLE\nEOR = %\nREPLACE \"T\" \"X\"\nCODE CHECK = YES\nCHECK CHAR = \"G\"\n");
+  ASSERT_NO_FATAL_FAILURE(
+      ReadCtl("STOP OPTION = SINGLE\nEOR = %\nREPLACE \"T\" \"X\"\nCODE CHECK = YES\nCHECK CHAR = \"G\"\n"));
   g_fakeRecords = {{0, 1, {1, 2, 3}}, {7, 2, {4, 5, 6}}, {0, 1000 + 5, {0, 0, 0}}};
   g_fakeNext = 0;
   g_readPlugins[0].path = FakeReadPath;
@@ -364,7 +366,7 @@ TEST_F(NcLine, PluginRecords) {
   EXPECT_EQ(GetProgress(), 0u);
 
   // NORMAL and DEFINE look at text lines only.
-  ReadCtl("STOP OPTION = NORMAL\n");
+  ASSERT_NO_FATAL_FAILURE(ReadCtl("STOP OPTION = NORMAL\n"));
   SetLine("M00\n");
   EXPECT_EQ(CheckStopCondition(), 0);
 }

@@ -19,9 +19,9 @@ using NcRapid = NcMotionFixture;
 using NcCycle = NcMotionFixture;
 
 TEST_F(NcMotion, ArcInWorkSystemEndsOnMachineWithCentreAndSweep) {
-  ReadCtl("DECIMAL POINT = NORMAL\nMEMORY G54= (100,0,0)\n");
+  ASSERT_NO_FATAL_FAILURE(ReadCtl("DECIMAL POINT = NORMAL\nMEMORY G54= (100,0,0)\n"));
   ResetNcInterpreter();
-  OpenProgram("G54 G17 G90\nG02 X20 Y0 I10 F100\n");
+  ASSERT_NO_FATAL_FAILURE(OpenProgram("G54 G17 G90\nG02 X20 Y0 I10 F100\n"));
   NextNcMotion();
   NextNcMotion();
   ASSERT_EQ(g_nc.ncError, 0);
@@ -92,10 +92,10 @@ TEST_F(NcRapid, PathLineInToolTipDisplayIsStraightUnderAnyMode) {
   for (const char* mode : {"ASYNC", "ASYNC2", "UNKNOWN"}) {
     SCOPED_TRACE(mode);
     std::string ctl = std::string("DECIMAL POINT = NORMAL\nG00PATH = LINE\nG00MODE = ") + mode + "\n";
-    ReadCtl(ctl);
+    ASSERT_NO_FATAL_FAILURE(ReadCtl(ctl));
     g_runMode = 4;
     ResetNcInterpreter();
-    OpenProgram("G00 X10 Y4 Z-3\n");
+    ASSERT_NO_FATAL_FAILURE(OpenProgram("G00 X10 Y4 Z-3\n"));
     NextNcMotion();
     EXPECT_EQ(g_nc.rapidSubMoveCount, 0);
     EXPECT_NEAR(g_nc.moveEnd[0], 10.0, 1e-9);
@@ -104,13 +104,13 @@ TEST_F(NcRapid, PathLineInToolTipDisplayIsStraightUnderAnyMode) {
 }
 
 TEST_F(NcRapid, Async2FollowsEachAxisProfile) {
-  ReadCtl("DECIMAL POINT = NORMAL\nG00MODE = ASYNC2\n");
+  ASSERT_NO_FATAL_FAILURE(ReadCtl("DECIMAL POINT = NORMAL\nG00MODE = ASYNC2\n"));
   ResetNcInterpreter();
   g_machineRapid[0] = 6000.0f;
   g_machineRapid[1] = 3000.0f;
   g_machineRapidAcceleration[0] = g_machineRapidAcceleration[1] = 1.0f;
   g_movePitch = 10.0;
-  OpenProgram("G00 X100 Y50\n");
+  ASSERT_NO_FATAL_FAILURE(OpenProgram("G00 X100 Y50\n"));
   std::vector<Move> moves;
   for (int i = 0; i < 20; ++i) {
     NextNcMotion();
@@ -218,9 +218,9 @@ TEST_F(NcCycle, RepeatsAdvanceTheHoleAndAllReturnToInitialLevel) {
 }
 
 TEST_F(NcCycle, LongRepeatStaysWithinTheList) {
-  ReadCtl("DECIMAL POINT = NORMAL\n");
+  ASSERT_NO_FATAL_FAILURE(ReadCtl("DECIMAL POINT = NORMAL\n"));
   ResetNcInterpreter();
-  OpenProgram("G00 Z50\nG91 G81 X1 Z-5 R-48 K400 F100\n");
+  ASSERT_NO_FATAL_FAILURE(OpenProgram("G00 Z50\nG91 G81 X1 Z-5 R-48 K400 F100\n"));
   NextNcMotion();
   NextNcMotion();
   EXPECT_LE(g_nc.subMoveCount, SUB_MOVE_CAPACITY);

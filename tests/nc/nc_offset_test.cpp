@@ -21,7 +21,7 @@ class NcOffset : public BlockFixture {
 };
 
 TEST_F(NcOffset, LengthOffsetOfG43G44AndH) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   g_hOffsetMemory[5] = 100.0f;
   g_hWearMemory[5] = -0.5f;
   Block("G43 H5");
@@ -40,7 +40,7 @@ TEST_F(NcOffset, LengthOffsetOfG43G44AndH) {
 }
 
 TEST_F(NcOffset, HAndDNumbersOutOfRangeCountAsZero) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   g_hOffsetMemory[0] = g_dOffsetMemory[0] = 0.0f;
   const char* blocks[] = {"G43 H1000", "G43 H-5", "G41 D1000", "G41 D-3"};
   for (const char* block : blocks) {
@@ -53,7 +53,7 @@ TEST_F(NcOffset, HAndDNumbersOutOfRangeCountAsZero) {
 }
 
 TEST_F(NcOffset, G49KeepLeavesTheCancelPendingUntilTheNextAxisWord) {
-  Start("G49MODE = KEEP\n");
+  ASSERT_NO_FATAL_FAILURE(Start("G49MODE = KEEP\n"));
   g_hOffsetMemory[1] = 50.0f;
   Block("G43 H1");
   Block("G49");
@@ -61,7 +61,7 @@ TEST_F(NcOffset, G49KeepLeavesTheCancelPendingUntilTheNextAxisWord) {
   EXPECT_DOUBLE_EQ(g_nc.keptLengthOffset, 50.0);
   Block("G00 Z50");
   EXPECT_EQ(g_nc.lengthCancelState, 2);
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   Block("G43 H1");
   Block("G49");
   EXPECT_EQ(g_nc.lengthCancelState, 0);
@@ -70,7 +70,7 @@ TEST_F(NcOffset, G49KeepLeavesTheCancelPendingUntilTheNextAxisWord) {
 
 TEST_F(NcOffset, OspAndHeidenhainG53AndG56) {
   for (const char* product : {"OSP", "HEIDENHAIN"}) {
-    Start(std::string("PRODUCT = ") + product + "\n");
+    ASSERT_NO_FATAL_FAILURE(Start(std::string("PRODUCT = ") + product + "\n"));
     g_hOffsetMemory[2] = 30.0f;
     Block("H2 G56");
     EXPECT_DOUBLE_EQ(g_nc.lengthOffset, 30.0) << product;
@@ -83,7 +83,7 @@ TEST_F(NcOffset, OspAndHeidenhainG53AndG56) {
 }
 
 TEST_F(NcOffset, RadiusOffsetSideFollowsThePlane) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   g_dOffsetMemory[3] = 5.0f;
   Block("G41 D3");
   EXPECT_DOUBLE_EQ(g_nc.radiusOffset, 5.0);
@@ -93,7 +93,7 @@ TEST_F(NcOffset, RadiusOffsetSideFollowsThePlane) {
   Block("G40");
   EXPECT_EQ(g_nc.radiusCompSide, 0);
   EXPECT_EQ(g_nc.radiusCompState, 2);
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   g_dOffsetMemory[3] = 5.0f;
   g_planeCodeXY = -17;  // the axis mapping reverses the XY plane
   g_nc.planeCode = 17;
@@ -105,7 +105,7 @@ TEST_F(NcOffset, RadiusOffsetSideFollowsThePlane) {
 }
 
 TEST_F(NcOffset, HeidenhainRadiusOfTheToolInUse) {
-  Start("PRODUCT = HEIDENHAIN\n");
+  ASSERT_NO_FATAL_FAILURE(Start("PRODUCT = HEIDENHAIN\n"));
   g_activeToolNo = 4;
   g_currentTool.dims[0] = 10.0f;
   Block("G41");
@@ -117,7 +117,7 @@ TEST_F(NcOffset, HeidenhainRadiusOfTheToolInUse) {
 }
 
 TEST_F(NcOffset, FanucScalingByPAndAxisFactors) {
-  Start("UNIT(SCALE) = 1/1000\n");
+  ASSERT_NO_FATAL_FAILURE(Start("UNIT(SCALE) = 1/1000\n"));
   Block("G51 X0 Y0 P2000");
   Block("G01 X10 Y-3");
   ExpectEnd(20.0, -6.0, 0.0);
@@ -127,7 +127,7 @@ TEST_F(NcOffset, FanucScalingByPAndAxisFactors) {
   Block("G01 X10");
   ExpectEnd(10.0, -6.0, 0.0);
   // Without P the per-axis SCALE factors, about the current end.
-  Start("SCALE(X) = 3.\n");
+  ASSERT_NO_FATAL_FAILURE(Start("SCALE(X) = 3.\n"));
   Block("G00 X1");
   Block("G51");
   Block("G01 X2");
@@ -137,7 +137,7 @@ TEST_F(NcOffset, FanucScalingByPAndAxisFactors) {
 }
 
 TEST_F(NcOffset, OspScalingStartsWithFactorOne) {
-  Start("PRODUCT = OSP\n");
+  ASSERT_NO_FATAL_FAILURE(Start("PRODUCT = OSP\n"));
   g_nc.scaleFactor = 5.0;
   Block("G51 X0 Y0");
   EXPECT_DOUBLE_EQ(g_nc.scaleFactor, 1.0);
@@ -150,7 +150,7 @@ TEST_F(NcOffset, OspScalingStartsWithFactorOne) {
 }
 
 TEST_F(NcOffset, MirrorOnAndOffPerAxis) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   Block("G51.1 X10");
   Block("G01 X0");
   TransformEndPoint();
@@ -165,7 +165,7 @@ TEST_F(NcOffset, MirrorOnAndOffPerAxis) {
 }
 
 TEST_F(NcOffset, RotationAngleAndItsReuse) {
-  Start("UNIT(DEG) = 1/1000\n");
+  ASSERT_NO_FATAL_FAILURE(Start("UNIT(DEG) = 1/1000\n"));
   Block("G00 X3 Y4");
   Block("G68 R90000");
   EXPECT_EQ(g_nc.rotationState, 2);

@@ -122,7 +122,7 @@ void SetResults() {
 }
 
 TEST_F(NcReport, TemplateWithEveryKey) {
-  ReadCtl("");
+  ASSERT_NO_FATAL_FAILURE(ReadCtl(""));
   SetResults();
   const std::string program = Folder().Write("part.nc", std::string(42, 'x'));
   Folder().Write("verify_form.def",
@@ -161,7 +161,7 @@ TEST_F(NcReport, TemplateWithEveryKey) {
 }
 
 TEST_F(NcReport, WorkSystemKeyOutsideFanucIsGCode) {
-  ReadCtl("PRODUCT = OSP\n");
+  ASSERT_NO_FATAL_FAILURE(ReadCtl("PRODUCT = OSP\n"));
   ASSERT_NE(g_controllerProduct, PRODUCT_FANUC);
   g_nc.usedGCodes[54] = 1;
   Folder().Write("verify_form.def", "$GCODEW\n");

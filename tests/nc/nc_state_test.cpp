@@ -32,7 +32,7 @@ class NcState : public NcFixture {
 };
 
 TEST_F(NcState, FanucOriginIsG54AndOspMachineZero) {
-  ReadCtl("MEMORY G54= (100.0,0.0,0.0)\n");
+  ASSERT_NO_FATAL_FAILURE(ReadCtl("MEMORY G54= (100.0,0.0,0.0)\n"));
   g_workOffsets[0][1] = 7.0f;   // the common offset is cleared by the reset
   g_localOffsets[1][0] = 2.0;   // and so are the local offsets
   ResetNcInterpreter();
@@ -43,7 +43,7 @@ TEST_F(NcState, FanucOriginIsG54AndOspMachineZero) {
   EXPECT_EQ(g_workOffsets[0][1], 0.0f);
   EXPECT_EQ(g_localOffsets[1][0], 0.0);
 
-  ReadCtl("PRODUCT = OSP\nMEMORY G54= (100.0,0.0,0.0)\n");
+  ASSERT_NO_FATAL_FAILURE(ReadCtl("PRODUCT = OSP\nMEMORY G54= (100.0,0.0,0.0)\n"));
   ResetNcInterpreter();
   EXPECT_EQ(g_nc.workSystem, 0);
   EXPECT_EQ(g_nc.workCoordinateOrigin[0], 0.0);
@@ -64,7 +64,7 @@ TEST_F(NcState, PlaneSelectionFollowsTheAxisMapping) {
       {"X-CODE = -X\n", -17, -17, 0, 1, 2}, // a reversed code selects the same plane again
   };
   for (const Case& c : cases) {
-    ReadCtl(c.ctl);
+    ASSERT_NO_FATAL_FAILURE(ReadCtl(c.ctl));
     g_nc.planeCode = c.program;
     SelectPlaneAxes();
     EXPECT_EQ(g_nc.planeCode, c.code) << c.ctl << c.program;
@@ -73,7 +73,7 @@ TEST_F(NcState, PlaneSelectionFollowsTheAxisMapping) {
     EXPECT_EQ(g_nc.planeNormalAxis, c.normal) << c.ctl << c.program;
   }
   // The reset and the controller table reader select INITIAL PLANE.
-  ReadCtl("INITIAL PLANE = ZX\n");
+  ASSERT_NO_FATAL_FAILURE(ReadCtl("INITIAL PLANE = ZX\n"));
   EXPECT_EQ(g_nc.planeAxis1, 2);
   g_nc.planeCode = 17;
   ResetNcInterpreter();
@@ -103,7 +103,7 @@ TEST_F(NcState, ToolZeroSurvivesOnlyWhenTheFileDefinedIt) {
 }
 
 TEST_F(NcState, ResetStartsEverythingAtTheControlPoint) {
-  ReadCtl("EOR = %\nDECIMAL POINT = NORMAL\nRETURN LEVEL = R\n");
+  ASSERT_NO_FATAL_FAILURE(ReadCtl("EOR = %\nDECIMAL POINT = NORMAL\nRETURN LEVEL = R\n"));
   g_toolPosition[0] = 10.0, g_toolPosition[1] = 20.0, g_toolPosition[2] = 30.0;
   g_nc.ncLineNumber = g_nc.ncExecLineNumber = 40;
   g_nc.ncError = NC_ERROR_DOUBLE_POINT;
@@ -145,10 +145,10 @@ TEST_F(NcState, ResetStartsEverythingAtTheControlPoint) {
     EXPECT_EQ(point[2], 30.0);
   }
   // No start code, or a reader plug-in: started from the reset on.
-  ReadCtl("");
+  ASSERT_NO_FATAL_FAILURE(ReadCtl(""));
   ResetNcInterpreter();
   EXPECT_EQ(g_nc.ncStarted, 1);
-  ReadCtl("EOR = %\n");
+  ASSERT_NO_FATAL_FAILURE(ReadCtl("EOR = %\n"));
   g_nc.activeReadPlugin = 1;
   ResetNcInterpreter();
   EXPECT_EQ(g_nc.ncStarted, 1);

@@ -22,7 +22,7 @@ class NcTransform : public BlockFixture {
 };
 
 TEST_F(NcTransform, TinyValuesSnapToZeroInTheEndToo) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   g_nc.machinePos[0] = 4.0;
   g_nc.moveEnd[0] = 1e-7;
   g_nc.moveEnd[1] = -5e-7;
@@ -35,7 +35,7 @@ TEST_F(NcTransform, TinyValuesSnapToZeroInTheEndToo) {
 }
 
 TEST_F(NcTransform, LengthOffsetOnTheToolAxis) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   g_hOffsetMemory[1] = 100.0f;
   Move("G43 H1 G01 Z-5 F100");
   ExpectMachine(0.0, 0.0, 95.0);
@@ -43,7 +43,7 @@ TEST_F(NcTransform, LengthOffsetOnTheToolAxis) {
 }
 
 TEST_F(NcTransform, RotationAboutTheCentre) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   Move("G68 X10 Y0 R90.");
   Move("G01 X20 Y0 F100");
   ExpectMachine(10.0, 10.0, 0.0);
@@ -76,7 +76,7 @@ TEST_F(NcTransform, RotationBlocksLeaveTheMachineWhereItIs) {
 }
 
 TEST_F(NcTransform, ScaledRotationCentre) {
-  Start("UNIT(SCALE) = 1/1000\n");
+  ASSERT_NO_FATAL_FAILURE(Start("UNIT(SCALE) = 1/1000\n"));
   Block("G51 X0 Y0 P2000");
   Move("G68 X5 Y0 R90.");  // the centre (5, 0) is (10, 0) once scaled
   Move("G01 X10 Y0 F100");  // the end (20, 0)
@@ -84,7 +84,7 @@ TEST_F(NcTransform, ScaledRotationCentre) {
 }
 
 TEST_F(NcTransform, MirrorOfOneAxisReversesTheArcOnce) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   g_rotationAngle = 30.0;
   Block("G51.1 X0");
   Block("G41 G01 X10 Y0 F100");
@@ -109,7 +109,7 @@ TEST_F(NcTransform, MirrorOfOneAxisReversesTheArcOnce) {
 }
 
 TEST_F(NcTransform, MirrorOfBothPlaneAxesKeepsTheArcDirection) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   Block("G51.1 X0 Y0");
   Block("G01 X10 Y0 F100");
   Move("G02 X0 Y-10 I-10 J0");
@@ -120,7 +120,7 @@ TEST_F(NcTransform, MirrorOfBothPlaneAxesKeepsTheArcDirection) {
 }
 
 TEST_F(NcTransform, G69KeepsThePlaneAndMovesTheThirdAxis) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   g_hOffsetMemory[1] = 7.0f;
   Move("G43 H1");
   Move("G68 X0 Y0 R90.");
@@ -135,7 +135,7 @@ TEST_F(NcTransform, G69KeepsThePlaneAndMovesTheThirdAxis) {
 }
 
 TEST_F(NcTransform, TransformPointRotatesAndMirrorsOnly) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   g_hOffsetMemory[1] = 7.0f;
   Move("G43 H1");
   Block("G68 X0 Y0 R90.");

@@ -12,7 +12,7 @@ class NcWorkCoord : public BlockFixture {
  public:
   // FANUC with G54 = (100, 0, 0) and G55 = (200, 0, 0), reset at machine zero.
   void StartRows(const std::string& ctl = "") {
-    Start(ctl);
+    ASSERT_NO_FATAL_FAILURE(Start(ctl));
     g_workOffsets[1][0] = 100.0f;
     g_workOffsets[2][0] = 200.0f;
     ResetNcInterpreter();
@@ -42,7 +42,7 @@ class NcWorkCoord : public BlockFixture {
 };
 
 TEST_F(NcWorkCoord, ChangeOfSystemKeepsTheMachinePosition) {
-  StartRows();
+  ASSERT_NO_FATAL_FAILURE(StartRows());
   EXPECT_DOUBLE_EQ(MachineX("G54 G00 X0"), 100.0);
   EXPECT_DOUBLE_EQ(MachineX("G55"), 100.0);
   EXPECT_DOUBLE_EQ(g_nc.moveEnd[0], -100.0);
@@ -57,7 +57,7 @@ TEST_F(NcWorkCoord, G54FormsSelectTheirRows) {
     int32_t row;
   } cases[] = {{"G54.1X1", 7}, {"G54.1 X1", 1}, {"G54P5", 11}, {"G54.1 P194", 200}, {"G59", 6}};
   for (const Case& c : cases) {
-    StartRows();
+    ASSERT_NO_FATAL_FAILURE(StartRows());
     Block("G55");
     Block(c.block);
     EXPECT_EQ(g_nc.workSystem, c.row) << c.block;
@@ -65,7 +65,7 @@ TEST_F(NcWorkCoord, G54FormsSelectTheirRows) {
 }
 
 TEST_F(NcWorkCoord, OriginIsCommonRowPlusRowPlusLocalOffset) {
-  StartRows();
+  ASSERT_NO_FATAL_FAILURE(StartRows());
   g_workOffsets[0][1] = 5.0f;
   g_localOffsets[2][2] = -3.0;
   Block("G55");
@@ -75,7 +75,7 @@ TEST_F(NcWorkCoord, OriginIsCommonRowPlusRowPlusLocalOffset) {
 }
 
 TEST_F(NcWorkCoord, G10L2MovesTheOriginOnlyForTheActiveOrCommonRow) {
-  StartRows();
+  ASSERT_NO_FATAL_FAILURE(StartRows());
   Block("G55");
   Block("G10 L2 P2 X50.");
   EXPECT_EQ(g_workOffsets[2][0], 50.0f);
@@ -94,10 +94,10 @@ TEST_F(NcWorkCoord, G10L2MovesTheOriginOnlyForTheActiveOrCommonRow) {
 }
 
 TEST_F(NcWorkCoord, G10L20WritesTheG54_1RowsInAnyWordOrder) {
-  StartRows();
+  ASSERT_NO_FATAL_FAILURE(StartRows());
   Block("G10 L20 P3 X1.");
   EXPECT_EQ(g_workOffsets[9][0], 1.0f);
-  StartRows("G10MODE = FANUC-C\n");
+  ASSERT_NO_FATAL_FAILURE(StartRows("G10MODE = FANUC-C\n"));
   Block("G10 P4 L20 Y2.");
   EXPECT_EQ(g_workOffsets[10][1], 2.0f);
 }
@@ -114,7 +114,7 @@ TEST_F(NcWorkCoord, G10RWritesTheMemoriesOfTheMode) {
       {"FANUC-B", "G10 L10 P5 R3.", 3, 0, 3, 0},  {"FANUC-B", "G10 L11 P5 R3.", 0, 3, 0, 3},
   };
   for (const Case& c : cases) {
-    Start(std::string("G10MODE = ") + c.mode + "\n");
+    ASSERT_NO_FATAL_FAILURE(Start(std::string("G10MODE = ") + c.mode + "\n"));
     Block(c.block);
     EXPECT_EQ(g_hOffsetMemory[5], c.h) << c.mode << " " << c.block;
     EXPECT_EQ(g_hWearMemory[5], c.hw) << c.mode << " " << c.block;
@@ -122,7 +122,7 @@ TEST_F(NcWorkCoord, G10RWritesTheMemoriesOfTheMode) {
     EXPECT_EQ(g_dWearMemory[5], c.dw) << c.mode << " " << c.block;
     EXPECT_EQ(g_dOffsetMemory[12], 0.0f) << c.block;
   }
-  Start("G10MODE = FANUC-C\n");
+  ASSERT_NO_FATAL_FAILURE(Start("G10MODE = FANUC-C\n"));
   Block("G10 L12 P5 R3.");
   Block("G91 G10 L12 P5 R1.5");
   EXPECT_EQ(g_dOffsetMemory[5], 4.5f);
@@ -131,7 +131,7 @@ TEST_F(NcWorkCoord, G10RWritesTheMemoriesOfTheMode) {
 }
 
 TEST_F(NcWorkCoord, G10WithoutModeAllowsOnlyRowWrites) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   Block("G10 L12 P5 R3.");
   EXPECT_EQ(g_dOffsetMemory[5], 0.0f);
   Block("G10 L2 P1 Z4.");
@@ -139,7 +139,7 @@ TEST_F(NcWorkCoord, G10WithoutModeAllowsOnlyRowWrites) {
 }
 
 TEST_F(NcWorkCoord, OutOfRangeNumbersTouchNoTable) {
-  Start("G10MODE = FANUC-A\n");
+  ASSERT_NO_FATAL_FAILURE(Start("G10MODE = FANUC-A\n"));
   const char* blocks[] = {"G10 L2 P300 X77.", "G10 L2 P-1 X77.", "G10 L20 P195 X77.",
                           "G10 L11 P1200 R77.", "G10 L11 P-3 R77.", "G10 L11 R77."};
   for (const char* block : blocks) Block(block);
@@ -148,7 +148,7 @@ TEST_F(NcWorkCoord, OutOfRangeNumbersTouchNoTable) {
   EXPECT_EQ(g_nc.workSystem, 1);
   Block("G54 P0");
   EXPECT_EQ(g_nc.workSystem, 1);
-  Start("PRODUCT = OSP\n");
+  ASSERT_NO_FATAL_FAILURE(Start("PRODUCT = OSP\n"));
   Block("G15 H500");
   EXPECT_EQ(g_nc.workSystem, 0);
   Block("G15 H-5");
@@ -156,7 +156,7 @@ TEST_F(NcWorkCoord, OutOfRangeNumbersTouchNoTable) {
 }
 
 TEST_F(NcWorkCoord, G92SetsTheOriginWithoutAMove) {
-  Start("", 10.0, 20.0, 30.0);
+  ASSERT_NO_FATAL_FAILURE(Start("", 10.0, 20.0, 30.0));
   g_nc.workSystem = 0;
   for (double& v : g_nc.workCoordinateOrigin) v = 0.0;
   Block("G92 X0 Y0 Z0");
@@ -171,7 +171,7 @@ TEST_F(NcWorkCoord, G92SetsTheOriginWithoutAMove) {
 }
 
 TEST_F(NcWorkCoord, G92UnderMoveShiftsFromTheSecondOn) {
-  Start("G92MODE = MOVE\n", 10.0, 0.0, 0.0);
+  ASSERT_NO_FATAL_FAILURE(Start("G92MODE = MOVE\n", 10.0, 0.0, 0.0));
   g_nc.workSystem = 0;
   for (double& v : g_nc.workCoordinateOrigin) v = 0.0;
   Block("G91 G92 X3");  // as written, not added in G91
@@ -184,7 +184,7 @@ TEST_F(NcWorkCoord, G92UnderMoveShiftsFromTheSecondOn) {
 }
 
 TEST_F(NcWorkCoord, G53TakesMachinePositions) {
-  StartRows();
+  ASSERT_NO_FATAL_FAILURE(StartRows());
   g_workOffsets[0][0] = 7.0f;
   Block("G55");
   EXPECT_DOUBLE_EQ(MachineX("G53 X10"), 10.0);
@@ -198,7 +198,7 @@ TEST_F(NcWorkCoord, G53TakesMachinePositions) {
 }
 
 TEST_F(NcWorkCoord, IncrementalG53MovesNothing) {
-  StartRows();
+  ASSERT_NO_FATAL_FAILURE(StartRows());
   Block("G00 Z5");
   Block("G91 G53 Z0 X4");
   ExpectEnd(0.0, 0.0, 5.0);
@@ -207,14 +207,14 @@ TEST_F(NcWorkCoord, IncrementalG53MovesNothing) {
 }
 
 TEST_F(NcWorkCoord, G52SetsTheLocalOffsetAndTheOrigin) {
-  StartRows();
+  ASSERT_NO_FATAL_FAILURE(StartRows());
   Block("G52 X5");
   EXPECT_DOUBLE_EQ(g_localOffsets[1][0], 5.0);
   EXPECT_DOUBLE_EQ(g_nc.originBeforeG52[0], 100.0);
   EXPECT_DOUBLE_EQ(g_nc.workCoordinateOrigin[0], 105.0);
   EXPECT_DOUBLE_EQ(g_nc.originAfterG52[0], 105.0);
   ExpectEnd(-5.0, 0.0, 0.0);  // the tool stays on the machine
-  Start("PRODUCT = OSP\n");
+  ASSERT_NO_FATAL_FAILURE(Start("PRODUCT = OSP\n"));
   Block("G52 X5");
   ExpectEnd(5.0, 0.0, 0.0);
 }
@@ -243,7 +243,7 @@ TEST_F(NcWorkCoord, OriginChangesKeepTheMachinePosition) {
 }
 
 TEST_F(NcWorkCoord, OspHSelectsTheRowAlone) {
-  Start("PRODUCT = OSP\n");
+  ASSERT_NO_FATAL_FAILURE(Start("PRODUCT = OSP\n"));
   g_workOffsets[0][0] = 1000.0f;
   g_workOffsets[3][0] = 50.0f;
   g_localOffsets[3][0] = 9.0;
@@ -259,7 +259,7 @@ TEST_F(NcWorkCoord, OspHSelectsTheRowAlone) {
 
 // G15's H meaning lasts its own block and the next one.
 TEST_F(NcWorkCoord, OspG15LastsOneBlockMore) {
-  Start("PRODUCT = OSP\n");
+  ASSERT_NO_FATAL_FAILURE(Start("PRODUCT = OSP\n"));
   Block("G15 H1");
   EXPECT_EQ(g_nc.workSystem, 1);
   Block("H2");

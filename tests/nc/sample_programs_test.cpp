@@ -54,12 +54,12 @@ TEST_F(SamplePrograms, RunToTheirEndInsideTheBlock) {
     double toolRadius;
     double deepest;
   };
-  ReadCtl(DataFile("hanuc.ctl"));
+  ASSERT_NO_FATAL_FAILURE(ReadCtl(DataFile("hanuc.ctl")));
   for (const Sample& s : {Sample{"samples/pocket.nc", 6.0, -5.0}, Sample{"samples/contour.nc", 4.0, -4.0}}) {
     SCOPED_TRACE(s.name);
     g_nc = NcState{};
     ResetNcInterpreter();
-    OpenProgram(DataFile(s.name));
+    ASSERT_NO_FATAL_FAILURE(OpenProgram(DataFile(s.name)));
     const Extent e = RunProgram();
     EXPECT_EQ(g_nc.ncError, 0);
     EXPECT_EQ(g_nc.ncEndState, 2);

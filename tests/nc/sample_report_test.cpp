@@ -21,7 +21,7 @@ TEST_F(SampleReport, TheBundledTemplateReportsThePocketSample) {
   const std::string saved = platform::CurrentFolder();
   ASSERT_TRUE(platform::SetCurrentFolder(Folder().Path()));
   Folder().Write("verify_form.def", DataFile("verify_form.def"));
-  ReadCtl(DataFile("hanuc.ctl"));
+  ASSERT_NO_FATAL_FAILURE(ReadCtl(DataFile("hanuc.ctl")));
   DefineTool(2);
   g_programDir[0] = '\0';
   g_verifyDir[0] = '\0';

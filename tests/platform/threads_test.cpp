@@ -1,8 +1,10 @@
 #include "platform/threads.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <array>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -83,6 +85,44 @@ TEST(PlatformOsThreads, PoolParksAndResumesWorkersUntilTheyExit) {
     platform::StoreState(bands[i].state, platform::kWorkerExit);
     EXPECT_EQ(platform::JoinWorker(workers[i]), 40 + i);
   }
+}
+
+// A worker left waiting past its short spin sleeps on its word, using no
+// processor time, and the next store wakes it; so does a controller that
+// waits for a long band.
+TEST(PlatformOsThreads, ParkedWorkerSleepsAndWakesOnTheNextRun) {
+  StateWord word;
+  int runs = 0;
+  WorkerThread worker;
+  platform::StoreState(word, platform::kWorkerRun);
+  auto entry = [&](const platform::StopFlag&) {
+    while (platform::FinishAndWaitForWork(word) == platform::kWorkerRun) {
+      if (++runs == 2) platform::SleepThreadMs(30);  // a long band: the controller sleeps as well
+    }
+    return int32_t{7};
+  };
+  ASSERT_EQ(platform::StartWorker(worker, entry), platform::ThreadStatus::Ok);
+  clockid_t clock;
+  ASSERT_EQ(pthread_getcpuclockid(worker.thread.native_handle(), &clock), 0);
+  auto cpuMs = [&clock] {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+  };
+  for (int run = 1; run <= 3; ++run) {
+    platform::WaitUntilDoneAndPark(word);
+    EXPECT_EQ(runs, run - 1);
+    platform::SleepThreadMs(20);
+    EXPECT_EQ(word.sleepers.load(), 1) << "the worker sleeps after its spin";
+    const double before = cpuMs();
+    platform::SleepThreadMs(50);
+    EXPECT_LT(cpuMs() - before, 5.0) << "a parked worker uses no processor time";
+    platform::StoreState(word, platform::kWorkerRun);
+  }
+  platform::WaitUntilDoneAndPark(word);
+  EXPECT_EQ(runs, 3);
+  platform::StoreState(word, platform::kWorkerExit);
+  EXPECT_EQ(platform::JoinWorker(worker), 7);
 }
 
 TEST(PlatformOsThreads, StopFlagEndsWorkersAndExitCodesCanBePolled) {

@@ -108,7 +108,7 @@ TEST_F(Overlay, TripodAtNinetyDegrees) {
 TEST_F(Overlay, AxesOnlyWithAWorkAndBasicAxis) {
   TurnTo(315.0f, 45.0f);
   EXPECT_EQ(RecordTripod().size(), 8u) << "no work: the tripod only";
-  MakeWork();
+  ASSERT_NO_FATAL_FAILURE(MakeWork());
   EXPECT_GT(RecordTripod().size(), 8u);
   g_basicAxis = 0;
   const std::vector<CanvasCall> calls = RecordTripod();
@@ -117,7 +117,7 @@ TEST_F(Overlay, AxesOnlyWithAWorkAndBasicAxis) {
 }
 
 TEST_F(Overlay, WorkAxesDottedOverTheMachineAxesAtTheMachineOrigin) {
-  MakeWork();
+  ASSERT_NO_FATAL_FAILURE(MakeWork());
   g_workOrigin[0] = 5.0;  // grid origin: every point is made relative to it
   g_workOrigin[1] = 2.0;
   platform::StartRecording(g_backBufferDc, false);
@@ -165,7 +165,7 @@ class OverlayPath : public Overlay {
  protected:
   void SetUp() override {
     Overlay::SetUp();
-    MakeWork();
+    ASSERT_NO_FATAL_FAILURE(MakeWork());
     g_paintStruct.dc = g_backBufferDc;
   }
   static std::vector<CanvasCall> RecordPath() {

@@ -14,7 +14,6 @@ class RegionRedraw : public ViewFixture {
     platform::DeleteDeviceContext(window_);
     platform::DeleteSurface(windowSurface_);
     g_paintStruct.dc = nullptr;
-    g_pendingBlitRect = {999999, 999999, -999999, -999999};
     ViewFixture::TearDown();
   }
   // A stand-in for the window as the shared view DC.
@@ -110,7 +109,7 @@ TEST_F(RegionRedraw, AnEmptyRectangleDrawsAndCopiesNothing) {
   RedrawWorkRegion(g_backBufferDc, 1);
   EXPECT_TRUE(platform::StopRecording(g_backBufferDc).empty());
   EXPECT_TRUE(platform::StopRecording(window_).empty());
-  EXPECT_EQ(g_pendingBlitRect, (platform::Rect{999999, 999999, -999999, -999999}));
+  EXPECT_EQ(g_pendingBlitRect, NO_PENDING_BLIT);
 }
 
 TEST_F(RegionRedraw, APartlyOutsideRectangleIsClippedAndTheDeferredOneIsNot) {

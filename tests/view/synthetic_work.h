@@ -66,14 +66,8 @@ inline void ResetViewSettings() {
   g_targetArea = 0;
   g_toolDisplay = 0;
   g_paintMarkState = 0;
-  g_runAlarmState = 0;
-  g_runMode = 0;
-  g_running = 0;
-  g_discolorBandCount = 0;
-  g_displayStep = 1;
-  g_backBufferFlatBlock = 0;
-  g_eyeDistance = 300.0;
-  g_view = ViewState{};
+  ResetRunState();
+  ResetViewState();
 }
 
 // Allocates an nx x ny shaped work at the pitch with heights f(ix, iy) and

@@ -31,7 +31,7 @@ class ToolOutline : public ToolTest {
     g_toolTopColor = TOOL_TOP;
     g_workPitch = 0.5;
     AllocateToolProfileBuffers();
-    g_pendingBlitRect = {999999, 999999, -999999, -999999};
+    g_pendingBlitRect = NO_PENDING_BLIT;
     for (double& v : g_toolPosition) v = 0.0;
   }
   void TearDown() override {

@@ -152,7 +152,7 @@ void MeshExportTest::MakeRandomWork(int nx, int ny, unsigned seed) {
 // ---- STL --------------------------------------------------------------------------
 
 TEST_F(MeshExportTest, UncutBlockGivesTwelveFacets) {
-  UncutBlock();
+  ASSERT_NO_FATAL_FAILURE(UncutBlock());
   const std::string text = Export(EXPORT_STL_TEXT, "block.stl");
   EXPECT_EQ(text, ReadBytes(StlFixturePath("uncut_block.stl")));
   EXPECT_EQ(ReadStl(text, EXPORT_STL_TEXT).size(), 12u);
@@ -237,7 +237,7 @@ TEST_F(MeshExportTest, BigEndianReversesCountAndFloatsButNotTheHeader) {
 }
 
 TEST_F(MeshExportTest, TitleIsTheNameCutAndPaddedToEightyBytes) {
-  UncutBlock();
+  ASSERT_NO_FATAL_FAILURE(UncutBlock());
   std::string head = Export(EXPORT_STL_BINARY_LE, "facets.stl").substr(0, 80);
   EXPECT_EQ(head, "facets.stl" + std::string(70, ' '));
   // The system's own export whose title holds "facet" reads back as binary.
@@ -255,7 +255,7 @@ TEST_F(MeshExportTest, TitleIsTheNameCutAndPaddedToEightyBytes) {
 // ---- VRML -------------------------------------------------------------------------
 
 TEST_F(MeshExportTest, VrmlUncutBlock) {
-  UncutBlock();
+  ASSERT_NO_FATAL_FAILURE(UncutBlock());
   const std::string expected =
       "#VRML V2.0 utf8\nShape {\n appearance Appearance {\n  material Material {\n"
       "   diffuseColor 0.250980 0.501961 0.752941\n  }\n }\n"

@@ -135,7 +135,7 @@ TEST_F(StlImportRasterTest, OverlappingTrianglesKeepTheHigherSurface) {
     std::vector<StlFacet> low = Square(0, 0, 6, 2.0f), high = Square(3, 3, 6, 5.0f), facets;
     for (const auto& f : highFirst ? high : low) facets.push_back(f);
     for (const auto& f : highFirst ? low : high) facets.push_back(f);
-    Rasterize(facets);
+    ASSERT_NO_FATAL_FAILURE(Rasterize(facets));
     EXPECT_EQ(H(1, 1), 2.0f);
     EXPECT_EQ(H(4, 4), 5.0f);  // both cover it
     EXPECT_EQ(H(8, 8), 5.0f);
@@ -144,7 +144,7 @@ TEST_F(StlImportRasterTest, OverlappingTrianglesKeepTheHigherSurface) {
 }
 
 TEST_F(StlImportRasterTest, NodesOnVerticesAndEdgesAreRaised) {
-  Rasterize({UpFacet(0, 0, 3, 4, 0, 3, 0, 4, 3)});
+  ASSERT_NO_FATAL_FAILURE(Rasterize({UpFacet(0, 0, 3, 4, 0, 3, 0, 4, 3)}));
   EXPECT_EQ(H(0, 0), 3.0f);  // vertex
   EXPECT_EQ(H(4, 0), 3.0f);  // vertex
   EXPECT_EQ(H(2, 0), 3.0f);  // edge along X
@@ -164,7 +164,7 @@ TEST_F(StlImportRasterTest, StoredNormalFarRuleAndClamp) {
   const float n = static_cast<float>(1.0 / std::sqrt(2.0));
   for (float sign : {1.0f, -1.0f}) {
     SCOPED_TRACE(sign);
-    Rasterize({StlFacet{{sign * n, 0, n}, {{0, 0, 8}, {10, 0, 8}, {0, 10, 8}}}}, -2.0);
+    ASSERT_NO_FATAL_FAILURE(Rasterize({StlFacet{{sign * n, 0, n}, {{0, 0, 8}, {10, 0, 8}, {0, 10, 8}}}}, -2.0));
     EXPECT_EQ(H(0, 0), 8.0f);   // the plane passes through A
     EXPECT_EQ(H(4, 0), 8.0f);   // 4.0 off: clamped
     EXPECT_EQ(H(5, 0), 8.0f);   // exactly 5.0 off: clamped
@@ -175,10 +175,10 @@ TEST_F(StlImportRasterTest, StoredNormalFarRuleAndClamp) {
 }
 
 TEST_F(StlImportRasterTest, ZeroNormalLeavesTheGridUnchanged) {
-  Rasterize({StlFacet{{0, 0, 0}, {{0, 0, 3}, {4, 0, 3}, {0, 4, 3}}},
+  ASSERT_NO_FATAL_FAILURE(Rasterize({StlFacet{{0, 0, 0}, {{0, 0, 3}, {4, 0, 3}, {0, 4, 3}}},
              StlFacet{{0, 0, std::numeric_limits<float>::quiet_NaN()}, {{0, 0, 3}, {4, 0, 3}, {0, 4, 3}}},
              StlFacet{{1, 0, 1e-9f}, {{0, 0, 3}, {4, 0, 3}, {0, 4, 3}}}},
-            0.5);
+            0.5));
   for (uint64_t i = 0; i < g_workCellCount; ++i) ASSERT_EQ(g_workHeights[i], 0.5f) << i;
 }
 

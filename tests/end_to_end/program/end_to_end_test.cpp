@@ -10,25 +10,20 @@
 // controller table puts the G54 zero at machine (0, 0, -250) (the top of the
 // block), and the tip lies the tool's SHIFT below the programmed point.
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/work/work_fixture.h"
+#include "program_fixture.h"
 #include "work/work_load.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace program_test;
 
-const std::string kProgram = VORNAK_PROGRAM;
-const std::string kSamples = std::string(VORNAK_BINARY_DIR) + "/samples/";
 constexpr double kG54Z = -250.0;  // hanuc.ctl, MEMORY G54
 constexpr double kPi = std::numbers::pi;
 
@@ -126,60 +121,8 @@ double PathVolume(const Sample& sample, double top) {
   return volume * g_workPitch * g_workPitch;
 }
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class EndToEnd : public WorkFixture {
+class EndToEnd : public ProgramRun {
  protected:
-  void SetUp() override {
-    WorkFixture::SetUp();
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() /
-              ("vornak-e2e-" + std::string(info->name()) + "-" + std::to_string(static_cast<int>(getpid())));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override {
-    fs::remove_all(folder_);
-    fs::remove(Output());
-    fs::remove(Program());
-    WorkFixture::TearDown();
-  }
-
-  fs::path Output() const { return folder_.string() + ".out"; }
-  // An NC program the test writes, beside the folder so that the folder holds only the outputs.
-  fs::path Program() const { return folder_.string() + ".nc"; }
-
-  // Runs the program in the empty folder with no display reachable (the Qt
-  // offscreen platform only when asked for); its console output goes beside
-  // the folder. Returns the exit status of std::system.
-  int Run(const std::string& arguments, bool offscreen = false) {
-    const std::string command = "cd '" + folder_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
-                                (offscreen ? "QT_QPA_PLATFORM=offscreen " : "") + "'" + kProgram + "' " + arguments +
-                                " >'" + Output().string() + "' 2>&1";
-    return std::system(command.c_str());
-  }
-
-  std::vector<std::string> FolderNames() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  // One entry "<date time>：<NC path>" and its line feed, nothing else.
-  void ExpectOneCleanLogEntry(const std::string& ncPath) const {
-    const std::string log = ReadText(folder_ / "vornak.log");
-    const std::string tail = "\xEF\xBC\x9A" + ncPath + "\n";  // U+FF1A in UTF-8
-    ASSERT_GT(log.size(), tail.size()) << log;
-    EXPECT_EQ(log.substr(log.size() - tail.size()), tail) << log;
-    const std::string stamp = log.substr(0, log.size() - tail.size());
-    EXPECT_EQ(stamp.find_first_not_of("0123456789/:. -"), std::string::npos) << log;
-    EXPECT_GE(stamp.size(), 10u) << log;
-  }
-
   // Loads the written work and compares every node with the path: nodes the
   // cutter surely covers lie at its lowest tip within half a pitch, nodes it
   // surely misses are untouched, and the removed volume is the path's within
@@ -210,7 +153,6 @@ class EndToEnd : public WorkFixture {
     EXPECT_NEAR(removed, expected, volumeShare * expected) << "removed volume";
   }
 
-  fs::path folder_;
 };
 
 // The stepped run (-X6) and the FAST run (-X6f) of both samples save the
@@ -228,9 +170,10 @@ TEST_F(EndToEnd, SamplesAreMachinedAsTheirPaths) {
     for (const std::string& name : FolderNames()) fs::remove(folder_ / name);
     const std::string nc = kSamples + c.sample.nc;
     ASSERT_EQ(Run(std::string(c.step) + " -D '" + kSamples + "block.dmf' '" + nc + "' -O machined.dmf"), 0)
-        << ReadText(Output());
-    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"machined.dmf", "vornak.log"}));
-    ExpectOneCleanLogEntry(nc);
+        << Console();
+    EXPECT_EQ(FolderNames(), (Lines{"machined.dmf", "vornak.log"}));
+    EXPECT_EQ(LogLines(), Lines{nc});
+    EXPECT_EQ(ReadText(Errors()), "");
     ExpectMachinedAsThePath(c.sample, "machined.dmf", 0.02);
   }
 }
@@ -240,7 +183,7 @@ TEST_F(EndToEnd, SamplesAreMachinedAsTheirPaths) {
 // position) starts at the top in G54 too: no alarm, and the only cut is the
 // program's slot 2 deep, in both runs.
 TEST_F(EndToEnd, FirstMoveFromTheBoxTopStartsOnTheTop) {
-  const fs::path nc = Program();
+  const fs::path nc = Inputs() / "slot.nc";
   std::ofstream(nc, std::ios::binary) << "%\nO0004 (T12 FLAT 8: A SLOT AT Y40, 2 DEEP)\nG90 G17 G40 G80 G54\n"
                                          "T12 M06\nS3000 M03\nG00 X50. Y40.\nG00 Z5.\nG01 Z-2. F100.\n"
                                          "G01 X70. F600.\nG00 Z50.\nM05\nM30\n%\n";
@@ -249,9 +192,9 @@ TEST_F(EndToEnd, FirstMoveFromTheBoxTopStartsOnTheTop) {
     SCOPED_TRACE(step);
     for (const std::string& name : FolderNames()) fs::remove(folder_ / name);
     ASSERT_EQ(Run(std::string(step) + " -D '" + kSamples + "block.dmf' '" + nc.string() + "' -O machined.dmf"), 0)
-        << ReadText(Output());
-    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"machined.dmf", "vornak.log"}));
-    ExpectOneCleanLogEntry(nc.string());
+        << Console();
+    EXPECT_EQ(FolderNames(), (Lines{"machined.dmf", "vornak.log"}));
+    EXPECT_EQ(LogLines(), Lines{nc.string()});
     ExpectMachinedAsThePath(slot, "machined.dmf", 0.02);
     float lowest = 0.0f;
     for (uint64_t i = 0; i < g_workCellCount; ++i) lowest = std::min(lowest, g_workHeights[i]);
@@ -263,9 +206,9 @@ TEST_F(EndToEnd, FirstMoveFromTheBoxTopStartsOnTheTop) {
 // solid from the block's bottom to its top with the pocket's floor between.
 TEST_F(EndToEnd, StlOutputIsAnStlTextFile) {
   const std::string nc = kSamples + "pocket.nc";
-  ASSERT_EQ(Run("-X6 -D '" + kSamples + "block.dmf' '" + nc + "' -O pocket.stl"), 0) << ReadText(Output());
-  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"pocket.stl", "vornak.log"}));
-  ExpectOneCleanLogEntry(nc);
+  ASSERT_EQ(Run("-X6 -D '" + kSamples + "block.dmf' '" + nc + "' -O pocket.stl"), 0) << Console();
+  EXPECT_EQ(FolderNames(), (Lines{"pocket.stl", "vornak.log"}));
+  EXPECT_EQ(LogLines(), Lines{nc});
   std::istringstream stl(ReadText(folder_ / "pocket.stl"));
   std::string word, first;
   stl >> first;
@@ -292,20 +235,10 @@ TEST_F(EndToEnd, StlOutputIsAnStlTextFile) {
   EXPECT_EQ(last, "endsolid");
 }
 
-// -X5 with a work file that is not there ends the program and logs why; no
-// work is written. The level-5 run keeps its window, so it runs on the
-// offscreen platform.
-TEST_F(EndToEnd, MissingWorkEndsTheRunAndIsLogged) {
-  const std::string missing = (folder_ / "missing.dmf").string();
-  EXPECT_EQ(Run("-X5 -D '" + missing + "' '" + kSamples + "pocket.nc' -O x.dmf", true), 0) << ReadText(Output());
-  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"vornak.log"}));
-  const std::string log = ReadText(folder_ / "vornak.log");
-  EXPECT_NE(log.find("\xEF\xBC\x9A" + missing + " - The Work data does not exist.\n"), std::string::npos) << log;
-}
-
 // A work file no work can have, named on the command line of a stepped run:
-// the log names the file and the reason, the run goes no further, and the
-// output file the run would have written is left as it was.
+// the log and standard error name the file and the reason, the run goes no
+// further (exit status 2), and the output file the run would have written is
+// left as it was.
 TEST_F(EndToEnd, RefusedWorkFileIsLoggedAndNothingIsSaved) {
   const std::string block = ReadText(kSamples + "block.dmf");
   ASSERT_EQ(block.size(), 172u);
@@ -338,24 +271,14 @@ TEST_F(EndToEnd, RefusedWorkFileIsLoggedAndNothingIsSaved) {
     std::ofstream(folder_ / c.name, std::ios::binary) << c.bytes;
     std::ofstream(folder_ / "machined.dmf", std::ios::binary) << "kept";
     const std::string work = (folder_ / c.name).string();
-    Run("-X6 -D '" + work + "' '" + kSamples + "pocket.nc' -O machined.dmf");
-    std::vector<std::string> names = {c.name, "machined.dmf", "vornak.log"};
+    EXPECT_EQ(Run("-X6 -D '" + work + "' '" + kSamples + "pocket.nc' -O machined.dmf"), 2) << Console();
+    Lines names = {c.name, "machined.dmf", "vornak.log"};
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(FolderNames(), names) << ReadText(Output());
+    EXPECT_EQ(FolderNames(), names) << Console();
     EXPECT_EQ(ReadText(folder_ / "machined.dmf"), "kept");
-    const std::string log = ReadText(folder_ / "vornak.log");
-    EXPECT_NE(log.find("\xEF\xBC\x9A" + work + " - " + c.reason + "\n"), std::string::npos) << log;
-    EXPECT_EQ(log.find("Disk Over?"), std::string::npos) << log;
-    EXPECT_EQ(log.find("does not exist"), std::string::npos) << log;
+    EXPECT_EQ(LogLines(), Lines{work + " - " + c.reason});
+    EXPECT_EQ(ReadText(Errors()), "vornak: " + work + " - " + c.reason + "\n");
   }
-}
-
-// A run without display whose NC program does not open refuses to start
-// instead of ending as if it had machined something.
-TEST_F(EndToEnd, MissingNcProgramWithoutDisplayFails) {
-  EXPECT_NE(Run("-X6 -D '" + kSamples + "block.dmf' '" + (folder_ / "gone.nc").string() + "' -O x.dmf"), 0);
-  EXPECT_TRUE(FolderNames().empty());
-  EXPECT_NE(ReadText(Output()).find("cannot be opened"), std::string::npos) << ReadText(Output());
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 // The Qt font renderer: text painted by QPainter into canvas surfaces.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-
 #include "platform/canvas.h"
 #include "platform/font_renderer.h"
+#include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_font_renderer.h"
 
 using namespace platform;
@@ -13,16 +12,15 @@ namespace {
 
 class CanvasQtText : public testing::Test {
  protected:
+  // The backend makes the QApplication as the program does and keeps it to
+  // the end of the process; it brings the Qt font renderer.
   static void SetUpTestSuite() {
-    if (!QApplication::instance()) {
-      static int argc = 1;
-      static char name[] = "canvas_qt_text_test";
-      static char* argv[] = {name, nullptr};
-      static QApplication application(argc, argv);
-    }
-    SetFontRenderer(QtFontRenderer());
+    static int argc = 1;
+    static char name[] = "canvas_qt_text_test";
+    static char* argv[] = {name, nullptr};
+    ASSERT_TRUE(qt::Install(argc, argv));
   }
-  static void TearDownTestSuite() { SetFontRenderer(nullptr); }
+  static void TearDownTestSuite() { qt::Uninstall(); }
 
   void SetUp() override {
     surface_ = CreateSurface(200, 40);
