@@ -383,12 +383,3 @@ void CutBandRows(WorkerBand* band) {
     }
   }
 }
-
-int32_t CutRowBandWorker(WorkerBand* band) {
-  if (!band->isThread) {
-    CutBandRows(band);
-    return 0;
-  }
-  while (platform::FinishAndWaitForWork(band->state) == platform::kWorkerRun) CutBandRows(band);
-  return 0;
-}
