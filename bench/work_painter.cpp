@@ -2,7 +2,9 @@
 // nodes fitted into a 1920 x 1080 back buffer at A 315, B 45 with
 // perspective: the node projection, the full shaded render at step 1 and at
 // the optimised step (beside it the same render drawn one polygon per quad,
-// the plain way, as a ratio), and the region redraw after one cut step of a
+// the plain way, and the same render with every polygon through the canvas's
+// general scanline fill instead of its convex fill, as ratios), and the
+// region redraw after one cut step of a
 // 10 mm tool stamp with its ratio to a full render.
 //
 // Run: build/bin/bench_work_painter
@@ -86,6 +88,9 @@ void BM_RenderWorkShaded(benchmark::State& state) {
   CountDrawn(&quads, &polygons);
   const double batched = MillisecondsOf(RenderSyntheticWork, 3);
   const double plain = MillisecondsOf(RenderPerQuad, 3);
+  platform::SetConvexFill(g_backBufferDc, false);
+  const double general = MillisecondsOf(RenderSyntheticWork, 3);
+  platform::SetConvexFill(g_backBufferDc, true);
   state.counters["step"] = g_displayStep;
   state.counters["quads"] = static_cast<double>(quads);
   state.counters["polygons"] = static_cast<double>(polygons);
@@ -94,6 +99,8 @@ void BM_RenderWorkShaded(benchmark::State& state) {
                                                  benchmark::Counter::kIsIterationInvariantRate);
   state.counters["plain_ms"] = plain;
   state.counters["plain/batched"] = plain / batched;
+  state.counters["general_fill_ms"] = general;
+  state.counters["general/convex"] = general / batched;
 }
 
 void BM_RedrawWorkRegion(benchmark::State& state) {

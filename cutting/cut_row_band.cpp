@@ -7,7 +7,9 @@
 #include "config/settings.h"
 #include "config/tool_assembly.h"
 #include "cutting/cut_kernel.h"
+#include "cutting/cut_node_marks.h"
 #include "cutting/cut_results.h"
+#include "cutting/cut_row_fast.h"
 #include "cutting/cut_worker_pool.h"
 #include "cutting/neighbour_seams.h"
 #include "cutting/run_state.h"
@@ -18,11 +20,6 @@ namespace {
 
 // How far below the grown envelope a node still counts as near contact (mm).
 constexpr double NEAR_CONTACT_TOLERANCE = 0.1;
-
-// Attribute bits of the node direction codes 0..3.
-constexpr uint8_t DIRECTION_BITS[4] = {0x00, 0x30, 0x10, 0x20};
-// What a cut keeps of a node's byte: the direction and the outside mark.
-constexpr uint8_t KEEP_ON_CUT = 0xB0;
 
 // Which distance a half-row's nodes use.
 enum DistanceRule { FULL_DISTANCE, ACROSS_Y, ACROSS_X };
@@ -196,11 +193,10 @@ void CutNode(const HalfRow& row, int32_t ix, int64_t index, AssemblyZone zone, d
     const int32_t code = NodeDirection(dx, row.dy);
     if (r.firstDirection < 0) r.firstDirection = code;
     r.sawDirection[code] = 1;
-    attribute = static_cast<uint8_t>(((attribute & ~CUT_DIRECTION_BITS) | DIRECTION_BITS[code]) & KEEP_ON_CUT);
-    attribute |= g_penCode;
+    attribute = CutAttribute(attribute, DIRECTION_BITS[code], g_penCode);
   }
   grid.attributes[index] = attribute;
-  if (grid.lineNumbers != nullptr) grid.lineNumbers[index] = g_nc.cornerSubMove ? -g_nc.ncExecLineNumber : g_nc.ncExecLineNumber;
+  if (grid.lineNumbers != nullptr) grid.lineNumbers[index] = CutLineNumber();
   r.cutDone = 1;
   if (row.iy == band.firstRow && !band.firstRowCutStamp.empty()) band.firstRowCutStamp[ix] = g_cutStampSerial;
 
@@ -322,6 +318,17 @@ void CutHalfRow(const HalfRow& row, int32_t from, int32_t to, int32_t step) {
   }
 }
 
+// The half-row the fast way where the stamp and the span allow it, else
+// node by node.
+void CutEitherWay(const HalfRow& row, bool fast, int32_t from, int32_t to, int32_t step) {
+  if (fast) {
+    const FastHalfRow span{row.iy, row.rowIndex, row.dy, row.rule == ACROSS_Y ? 0.0 : 1.0,
+                           row.rule == ACROSS_X ? 0.0 : row.dy2, from, to, step};
+    if (CutFastHalfRow(*row.band, span)) return;
+  }
+  CutHalfRow(row, from, to, step);
+}
+
 }  // namespace
 
 void StartBandResults(BandResults* results) {
@@ -357,6 +364,7 @@ void StartBandResults(BandResults* results) {
 void CutBandRows(WorkerBand* band) {
   const CutKernelGrid& grid = g_cutKernelGrid;
   const CutStamp& s = g_cutStamp;
+  const bool fast = StampTakesFastRows();
   for (int32_t iy = band->firstRow; iy <= band->lastRow; ++iy) {
     HalfRow row{band, iy, static_cast<int64_t>(iy) * grid.nx, s.tip[1] - g_cellCoord[iy], 0.0, grid.cellArea,
                 FULL_DISTANCE};
@@ -365,20 +373,11 @@ void CutBandRows(WorkerBand* band) {
     const bool acrossX = (s.sweep == 2 && row.dy >= 0.0) || (s.sweep == -2 && row.dy <= 0.0);
     if (s.leftHalf) {
       row.rule = s.sweep == 1 ? ACROSS_Y : acrossX ? ACROSS_X : FULL_DISTANCE;
-      CutHalfRow(row, s.centreColumn, s.firstColumn, -1);
+      CutEitherWay(row, fast, s.centreColumn, s.firstColumn, -1);
     }
     if (s.rightHalf) {
       row.rule = s.sweep == -1 ? ACROSS_Y : acrossX ? ACROSS_X : FULL_DISTANCE;
-      CutHalfRow(row, s.rightStartColumn, s.lastColumn, 1);
+      CutEitherWay(row, fast, s.rightStartColumn, s.lastColumn, 1);
     }
   }
-}
-
-int32_t CutRowBandWorker(WorkerBand* band) {
-  if (!band->isThread) {
-    CutBandRows(band);
-    return 0;
-  }
-  while (platform::FinishAndWaitForWork(band->state) == platform::kWorkerRun) CutBandRows(band);
-  return 0;
 }

@@ -34,10 +34,5 @@ struct BandResults {
 void StartBandResults(BandResults* results);
 
 // Cuts rows band->firstRow..band->lastRow of the current stamp (none when
-// first > last). A thread band (isThread 1) is a pool worker's body: it
-// reports done, sleeps until rows are assigned, cuts them, and so on until
-// told to exit. Returns 0.
-int32_t CutRowBandWorker(WorkerBand* band);
-
-// Cuts the band's rows once, on the calling thread.
+// first > last), on the calling thread.
 void CutBandRows(WorkerBand* band);

@@ -86,7 +86,7 @@ std::atomic<int32_t> g_nextChunk{0};
 void CutChunks() {
   for (int32_t i = g_nextChunk.fetch_add(1, std::memory_order_relaxed); i < g_cutChunkCount;
        i = g_nextChunk.fetch_add(1, std::memory_order_relaxed)) {
-    CutRowBandWorker(&g_cutChunks[i]);
+    CutBandRows(&g_cutChunks[i]);
   }
 }
 
@@ -249,7 +249,7 @@ void CutStampRows(int32_t y0, int32_t y1, const StampDisc& disc) {
     g_inlineBand.lastRow = std::max(y1, y0 - 1);
     PrepareBandBuffers(g_inlineBand, g_cutKernelGrid.nx);
     StartBandResults(&g_inlineBand.results);
-    CutRowBandWorker(&g_inlineBand);
+    CutBandRows(&g_inlineBand);
     MergeBandResults(&g_inlineBand, 1);
     return;
   }

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "config/controller_settings.h"
 #include "config/geometry.h"
 #include "config/settings.h"
@@ -15,6 +19,8 @@
 #include "nc/grid_frame.h"
 #include "nc/nc_state.h"
 #include "work/work_grid.h"
+
+bool g_fastSweepReferencePaths = false;
 
 namespace {
 
@@ -76,6 +82,50 @@ void ResetFastResults(int32_t runMode) {
     g_dirtyMinX = g_dirtyMinY = DIRTY_MIN_RESET;
     g_dirtyMaxX = g_dirtyMaxY = DIRTY_MAX_RESET;
   }
+}
+
+// A line of nodes of the grid: the node of index 0 and the distance between
+// neighbours (1 along grid X, nx along grid Y).
+struct NodeLine {
+  const float* heights;
+  int64_t stride;
+};
+
+NodeLine RowOf(const FastSweep& sw, int32_t iy) { return {sw.heights + static_cast<int64_t>(iy) * sw.nx, 1}; }
+
+// The line of nodes with index `line` across the given axis (0: a row, along
+// grid X; 1: a column, along grid Y).
+NodeLine LineAlong(const FastSweep& sw, int32_t along, int32_t line) {
+  return along == 0 ? RowOf(sw, line) : NodeLine{sw.heights + line, sw.nx};
+}
+
+// SkipLowNodes past its first node, which is below the pre-reject height.
+int32_t SkipLowRun(const NodeLine& line, int32_t k, int32_t end, int32_t step, float preReject) {
+#if defined(__SSE2__)
+  if (line.stride == 1 && !g_fastSweepReferencePaths) {
+    const __m128 limit = _mm_set1_ps(preReject);
+    auto anyAbove = [&](const float* p) {
+      const __m128 a = _mm_cmpnle_ps(_mm_loadu_ps(p), limit), b = _mm_cmpnle_ps(_mm_loadu_ps(p + 4), limit);
+      return _mm_movemask_ps(_mm_or_ps(a, b)) != 0;
+    };
+    if (step > 0) {
+      while (end - k >= 8 && !anyAbove(line.heights + k)) k += 8;
+    } else {
+      while (k - end >= 8 && !anyAbove(line.heights + k - 7)) k -= 8;
+    }
+  }
+#endif
+  while (k != end && line.heights[k * line.stride] <= preReject) k += step;
+  return k;
+}
+
+// The first index from k toward end (exclusive, in steps of step, +1 or -1)
+// whose node stands above preReject, end when none does: the nodes passed
+// over are those the scans skip one by one (h <= preReject, NaN never
+// skipped). Along a row eight nodes are tested at a time.
+inline int32_t SkipLowNodes(const NodeLine& line, int32_t k, int32_t end, int32_t step, float preReject) {
+  if (k == end || !(line.heights[k * line.stride] <= preReject)) return k;
+  return SkipLowRun(line, k + step, end, step, preReject);
 }
 
 // Lowers node (ix, iy) from h to z and records the cut: watched cell,
@@ -144,11 +194,13 @@ int32_t SweepAxisLine(const FastSweep& sw, int32_t along) {
     const float bandZ = GetToolSurfaceZ(sw.start[2], sw.cornerCentreZ, std::fabs(offset), offsetSq);
     float preReject = bandZ;
     bool contact = false;
+    const NodeLine line = LineAlong(sw, along, j);
     for (int32_t k = from; k != to + step; k += step) {
+      k = SkipLowNodes(line, k, to + step, step, preReject);
+      if (k == to + step) break;
       const int32_t ix = along == 0 ? k : j, iy = along == 0 ? j : k;
       const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
       const float h = sw.heights[index];
-      if (h <= preReject) continue;
       const double p = k * sw.pitch;
       double d2 = offsetSq;
       float z = bandZ;
@@ -191,10 +243,12 @@ int32_t SweepSlantLine(const FastSweep& sw) {
   for (int32_t iy = rows.first; iy <= rows.last; ++iy) {
     const double y = iy * sw.pitch;
     bool contact = false;
+    const NodeLine row = RowOf(sw, iy);
     for (int32_t ix = columns.first; ix <= columns.last; ++ix) {
+      ix = SkipLowNodes(row, ix, columns.last + 1, 1, preReject);
+      if (ix > columns.last) break;
       const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
       const float h = sw.heights[index];
-      if (h <= preReject) continue;
       const double x = ix * sw.pitch;
       const double t = ((x - S[0]) * dx + (y - S[1]) * dy) / lengthSq;
       if (t <= 0.0) continue;
@@ -236,15 +290,54 @@ struct BallSection {
 };
 
 // The section's height at u, false on or beyond the rim of the end ball.
+// Both forms are evaluated and one taken, without a branch, so that the
+// heights of neighbouring nodes can be worked out side by side.
 bool BallSectionZ(const BallSection& b, double u, float* z) {
-  if (b.sigma * (u - (b.eu + b.delta)) >= 0.0) {
-    const double du2 = (u - b.eu) * (u - b.eu);
-    if (!InsideZone(du2 + b.dvSq, g_toolCutRadiusSq)) return false;
-    *z = static_cast<float>(b.endCentreZ - std::sqrt(std::max(b.cSq - du2, 0.0)));
-    return true;
+  const bool endBall = b.sigma * (u - (b.eu + b.delta)) >= 0.0;
+  const double du2 = (u - b.eu) * (u - b.eu);
+  const double endZ = b.endCentreZ - std::sqrt(std::max(b.cSq - du2, 0.0));
+  const double tangentZ = b.tangentZ + (u - (b.su + b.delta)) * b.slope;
+  *z = static_cast<float>(endBall ? endZ : tangentZ);
+  return !endBall || InsideZone(du2 + b.dvSq, g_toolCutRadiusSq);
+}
+
+// The nodes of a section whose heights are worked out at once past a node
+// that stands above the pre-reject height (one at a time on the reference
+// path).
+constexpr int32_t SECTION_RUN = 16;
+
+// BallSectionZ at the count nodes k, k + step, ... (count at most
+// SECTION_RUN), two nodes at a time where SSE2 is at hand: the same
+// operations in the same order (max as std::max takes it, the square root
+// rounded alike), so every height is bit for bit BallSectionZ's.
+void BallSectionRun(const BallSection& b, int32_t k, int32_t step, int32_t count, double pitch, float* z,
+                    bool* valid) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  const __m128d sigma = _mm_set1_pd(b.sigma), endOffset = _mm_set1_pd(b.eu + b.delta), eu = _mm_set1_pd(b.eu);
+  const __m128d cSq = _mm_set1_pd(b.cSq), endCentreZ = _mm_set1_pd(b.endCentreZ), zero = _mm_setzero_pd();
+  const __m128d tangentZ = _mm_set1_pd(b.tangentZ), tangentOffset = _mm_set1_pd(b.su + b.delta);
+  const __m128d slope = _mm_set1_pd(b.slope), dvSq = _mm_set1_pd(b.dvSq);
+  const __m128d rimSq = _mm_set1_pd(ZoneRimSq(g_toolCutRadiusSq));
+  for (; i + 2 <= count; i += 2) {
+    const __m128d u = _mm_set_pd((k + (i + 1) * step) * pitch, (k + i * step) * pitch);
+    const __m128d endBall = _mm_cmpge_pd(_mm_mul_pd(sigma, _mm_sub_pd(u, endOffset)), zero);
+    const __m128d du = _mm_sub_pd(u, eu);
+    const __m128d du2 = _mm_mul_pd(du, du);
+    const __m128d endZ = _mm_sub_pd(endCentreZ, _mm_sqrt_pd(_mm_max_pd(zero, _mm_sub_pd(cSq, du2))));
+    const __m128d lineZ = _mm_add_pd(tangentZ, _mm_mul_pd(_mm_sub_pd(u, tangentOffset), slope));
+    const __m128d chosen = _mm_or_pd(_mm_and_pd(endBall, endZ), _mm_andnot_pd(endBall, lineZ));
+    const __m128d inside = _mm_cmplt_pd(_mm_add_pd(du2, dvSq), rimSq);
+    const int32_t usable = _mm_movemask_pd(_mm_or_pd(_mm_andnot_pd(endBall, _mm_cmpeq_pd(zero, zero)), inside));
+    float pair[4];
+    _mm_storeu_ps(pair, _mm_cvtpd_ps(chosen));
+    z[i] = pair[0];
+    z[i + 1] = pair[1];
+    valid[i] = (usable & 1) != 0;
+    valid[i + 1] = (usable & 2) != 0;
   }
-  *z = static_cast<float>(b.tangentZ + (u - (b.su + b.delta)) * b.slope);
-  return true;
+#endif
+  for (; i < count; ++i) valid[i] = BallSectionZ(b, (k + i * step) * pitch, &z[i]);
 }
 
 // Scans the nodes first..last (step +1 or -1) of one line, clamped to the
@@ -261,15 +354,22 @@ void ScanBallSection(const FastSweep& sw, const BallSection& b, int32_t first, i
     last = std::max(last, 0);
     if (first < last) return;
   }
-  for (int32_t k = first; k != last + step; k += step) {
-    const int32_t ix = b.along == 0 ? k : b.line, iy = b.along == 0 ? b.line : k;
-    const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
-    const float h = sw.heights[index];
-    if (h <= preReject) continue;
-    float z = 0.0f;
-    if (!BallSectionZ(b, k * sw.pitch, &z)) continue;
-    preReject = z;
-    if (z < h) CutFastNodeSimple(sw, ix, iy, index, h, z);
+  const NodeLine line = LineAlong(sw, b.along, b.line);
+  const int32_t end = last + step;
+  for (int32_t k = SkipLowNodes(line, first, end, step, preReject); k != end;
+       k = SkipLowNodes(line, k, end, step, preReject)) {
+    const int32_t count = g_fastSweepReferencePaths ? 1 : std::min(SECTION_RUN, std::abs(end - k));
+    float z[SECTION_RUN];
+    bool valid[SECTION_RUN];
+    BallSectionRun(b, k, step, count, sw.pitch, z, valid);
+    for (int32_t i = 0; i < count; ++i, k += step) {
+      const int32_t ix = b.along == 0 ? k : b.line, iy = b.along == 0 ? b.line : k;
+      const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
+      const float h = sw.heights[index];
+      if (h <= preReject || !valid[i]) continue;
+      preReject = z[i];
+      if (z[i] < h) CutFastNodeSimple(sw, ix, iy, index, h, z[i]);
+    }
   }
 }
 
@@ -434,7 +534,76 @@ struct ArcSweep {
   bool clockwise;
   IndexRange columns;
   double boxMinX, boxMaxX;
+  // The sign tests' rays: the end ray (the start direction turned through
+  // the sweep) and the bisector of the angle outside the sweep; turn is +1
+  // counter-clockwise, -1 clockwise. signTests is false when the sweep lies
+  // outside (0, 2 pi], where only the angle itself decides.
+  double endRay[2], outsideBisector[2];
+  double turn;
+  bool signTests;
 };
+
+// Where a node lies against the arc's angular range, seen from the centre:
+// within it, or outside it nearer the start or nearer the end.
+enum ArcSide { ARC_WITHIN, ARC_START_SIDE, ARC_END_SIDE };
+
+// The side by the node's angle from the start direction in the direction of
+// travel, through acos. A node on the centre is at the radius from every
+// point of the circle: it lies within the sweep whatever the angles.
+ArcSide ArcSideByAngle(const ArcSweep& arc, double dx, double dy, double d) {
+  if (!(d > 0.0)) return ARC_WITHIN;
+  const double cx = dx / d, cy = dy / d;
+  const double c = std::clamp(cx * arc.startDirection[0] + cy * arc.startDirection[1], -1.0, 1.0);
+  double angle = std::acos(c);
+  const double q = cy * arc.startDirection[0] - cx * arc.startDirection[1];
+  if ((arc.clockwise && q > 0.0) || (!arc.clockwise && q < 0.0)) angle = TWO_PI - angle;
+  if (angle <= arc.sweep) return ARC_WITHIN;
+  return angle - arc.sweep > TWO_PI - angle ? ARC_START_SIDE : ARC_END_SIDE;
+}
+
+// The sign tests decide only where the node's direction lies farther than
+// this (a sine) from every ray they test: within it the rounding of acos
+// (up to some 1e-8 rad where its argument nears +-1) could decide otherwise,
+// and the angle decides.
+constexpr double ARC_RAY_MARGIN = 1e-6;
+
+// Which side of ray r (turned by the travel direction) the offset (dx, dy)
+// lies: > 0 within the half-turn after r, < 0 within the half-turn before.
+double SideOfRay(const ArcSweep& arc, const double r[2], double dx, double dy) {
+  return arc.turn * (r[0] * dy - r[1] * dx);
+}
+
+// The side by sign tests against the start ray, the end ray and the
+// outside bisector, the same as ArcSideByAngle's wherever they decide.
+ArcSide ArcSideOf(const ArcSweep& arc, double dx, double dy, double d) {
+  if (!arc.signTests || g_fastSweepReferencePaths || !(d > 0.0)) return ArcSideByAngle(arc, dx, dy, d);
+  const double margin = ARC_RAY_MARGIN * d;
+  const double afterStart = SideOfRay(arc, arc.startDirection, dx, dy);
+  const double afterEnd = SideOfRay(arc, arc.endRay, dx, dy);
+  if (std::fabs(afterStart) <= margin || std::fabs(afterEnd) <= margin) return ArcSideByAngle(arc, dx, dy, d);
+  // Beyond a half-turn the range is all but the wedge from the end ray
+  // round to the start ray; within one, the wedge from start to end.
+  const bool within = arc.sweep > TWO_PI / 2 ? !(afterEnd > 0.0 && afterStart < 0.0)
+                                             : afterStart > 0.0 && afterEnd < 0.0;
+  if (within) return ARC_WITHIN;
+  const double afterBisector = SideOfRay(arc, arc.outsideBisector, dx, dy);
+  if (std::fabs(afterBisector) <= margin) return ArcSideByAngle(arc, dx, dy, d);
+  return afterBisector > 0.0 ? ARC_START_SIDE : ARC_END_SIDE;
+}
+
+// The sign tests' rays of an arc whose start direction, sweep and sense are
+// set.
+void SetArcRays(ArcSweep* arc) {
+  arc->turn = arc->clockwise ? -1.0 : 1.0;
+  arc->signTests = arc->sweep > 0.0 && arc->sweep <= TWO_PI;
+  const double* s = arc->startDirection;
+  const double c = std::cos(arc->sweep), sn = arc->turn * std::sin(arc->sweep);
+  arc->endRay[0] = s[0] * c - s[1] * sn;
+  arc->endRay[1] = s[0] * sn + s[1] * c;
+  const double ch = std::cos(arc->sweep / 2), sh = arc->turn * std::sin(arc->sweep / 2);
+  arc->outsideBisector[0] = -(s[0] * ch - s[1] * sh);
+  arc->outsideBisector[1] = -(s[0] * sh + s[1] * ch);
+}
 
 // One scan of a row from the arc's circle away from it, cells first..last in
 // steps of step (-1 leftward, +1 rightward).
@@ -443,36 +612,29 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
   float preReject = rowPreReject;
   bool contact = false;
   const double* E = sw.end;
+  const NodeLine row = RowOf(sw, iy);
   for (int32_t ix = first; ix != last + step; ix += step) {
+    ix = SkipLowNodes(row, ix, last + step, step, preReject);
+    if (ix == last + step) break;
     const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
     const float h = sw.heights[index];
-    if (h <= preReject) continue;
     const double x = ix * sw.pitch;
     const double dx = x - arc.centre[0];
     const double d = std::sqrt(dx * dx + dy * dy);
-    // A node on the centre is at the radius from every point of the circle:
-    // it lies in the sweep whatever the angles.
     const double e = d > 0.0 ? std::fabs(d - arc.radius) : arc.radius;
     if (!InsideZone(e * e, sw.radiusSq)) {
       if (contact) break;
       continue;
     }
-    double angle = 0.0;
-    if (d > 0.0) {
-      const double cx = dx / d, cy = dy / d;
-      const double c = std::clamp(cx * arc.startDirection[0] + cy * arc.startDirection[1], -1.0, 1.0);
-      angle = std::acos(c);
-      const double q = cy * arc.startDirection[0] - cx * arc.startDirection[1];
-      if ((arc.clockwise && q > 0.0) || (!arc.clockwise && q < 0.0)) angle = TWO_PI - angle;
-    }
-    if (angle <= arc.sweep) {
+    const ArcSide side = ArcSideOf(arc, dx, dy, d);
+    if (side == ARC_WITHIN) {
       const float z = GetToolSurfaceZ(E[2], sw.cornerCentreZ, e, e * e);
       contact = true;
       preReject = z;
       if (z < h) CutFastNode(sw, ix, iy, index, h, z, e * e);
       continue;
     }
-    if (angle - arc.sweep > TWO_PI - angle) continue;  // nearer the start: the start cap
+    if (side == ARC_START_SIDE) continue;  // the start cap
     // Out of the end cap but within R of the circle: skipped, never the end
     // of the scan, since a row that passes the start side first can still
     // reach the end cap farther on. Only e > R (which grows along every
@@ -501,6 +663,7 @@ int32_t SweepArcXY(const FastSweep& sw) {
   arc.startDirection[1] = g_nc.arcStartDirection[1];
   arc.sweep = g_nc.arcSweep;
   arc.clockwise = g_nc.motionMode == 2;
+  SetArcRays(&arc);
   const double R = sw.radius;
   // The full circle's box stands when the arc's box cannot be formed.
   double boxMin[2] = {g_moveArcCentre[0] - arc.radius - R, g_moveArcCentre[1] - arc.radius - R};

@@ -8,6 +8,12 @@
 
 #include "nc/nc_state.h"
 
+// When set, the sweeps take their reference paths (the arc's angular range
+// by acos, the nodes below the pre-reject height passed one by one) instead
+// of the faster ones, which give the same results: set by the tests that
+// compare the two.
+extern bool g_fastSweepReferencePaths;
+
 // Sweeps the current move (g_nc's start and end positions, motion mode and
 // arc fields) over the grid. Level lines and level arcs in the XY plane are
 // swept with any tool, the part behind the start point left uncut; sloped

@@ -231,6 +231,7 @@ BackgroundMode SetBackgroundMode(DeviceContext* dc, BackgroundMode mode) {
 }
 Color SetTextColor(DeviceContext* dc, Color color) { return std::exchange(dc->textColor, color & 0x00FFFFFF); }
 FillMode SetFillMode(DeviceContext* dc, FillMode mode) { return std::exchange(dc->fillMode, mode); }
+bool SetConvexFill(DeviceContext* dc, bool enabled) { return std::exchange(dc->convexFill, enabled); }
 
 Point MoveTo(DeviceContext* dc, int32_t x, int32_t y) {
   dc->dashPhase = 0;
@@ -359,8 +360,10 @@ void PolyPolygon(DeviceContext* dc, const Point* points, const int32_t* counts, 
     if (polygons > 1) call.counts.assign(counts, counts + polygons);
   })) return;
   if (!dc->brush->isNull) {
-    FillPolygonsRaw(dc->surface, DrawableArea(dc), points, counts, polygons, dc->fillMode,
-                    ColorToPixel(dc->brush->color));
+    const Rect area = DrawableArea(dc);
+    const uint32_t pixel = ColorToPixel(dc->brush->color);
+    if (!dc->convexFill || !FillConvexPolygonsRaw(dc->surface, area, points, counts, polygons, dc->fillMode, pixel))
+      FillPolygonsRaw(dc->surface, area, points, counts, polygons, dc->fillMode, pixel);
   }
   if (dc->pen->style == PenStyle::Null) return;
   const Point* polygon = points;

@@ -156,6 +156,10 @@ Color SetBackgroundColor(DeviceContext* dc, Color color);
 BackgroundMode SetBackgroundMode(DeviceContext* dc, BackgroundMode mode);
 Color SetTextColor(DeviceContext* dc, Color color);
 FillMode SetFillMode(DeviceContext* dc, FillMode mode);
+// Polygon fills of convex triangles and quadrilaterals take a faster path
+// that fills exactly the same pixels (on by default); off sends every fill
+// through the general scanline fill, for comparing the two.
+bool SetConvexFill(DeviceContext* dc, bool enabled);
 Point MoveTo(DeviceContext* dc, int32_t x, int32_t y);  // also restarts the pen's dash pattern
 
 // The area drawing reaches: the surface, cut by the clip region if any.

@@ -17,21 +17,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/canvas_edges.h"
 #include "platform/canvas_internal.h"
 
 namespace platform {
 namespace {
-
-struct Edge {
-  int32_t yStart;  // first row crossed (already clipped to the top)
-  int32_t yEnd;    // one past the last row crossed
-  int32_t winding; // +1 downwards, -1 upwards
-  int64_t x;       // ceil((X - 0.5)) at the current row
-  int64_t slack;   // x * D - N, in [0, D)
-  int64_t stepX;   // floor(2 dx / D)
-  int64_t stepRest;// 2 dx - stepX * D
-  int64_t denominator;
-};
 
 // Floor division for b > 0.
 template <typename Wide, typename Narrow>
@@ -41,9 +31,10 @@ Narrow FloorDiv(Wide a, Narrow b) {
   return static_cast<Narrow>(q);
 }
 
-// Adds the edge p -> q when it crosses a sample row inside [top, bottom).
-void AddEdge(std::vector<Edge>& edges, Point p, Point q, int32_t top, int32_t bottom) {
-  if (p.y == q.y) return;
+}  // namespace
+
+bool MakeEdge(Point p, Point q, int32_t top, int32_t bottom, Edge* edge) {
+  if (p.y == q.y) return false;
   int32_t winding = 1;
   if (p.y > q.y) {
     std::swap(p, q);
@@ -51,12 +42,12 @@ void AddEdge(std::vector<Edge>& edges, Point p, Point q, int32_t top, int32_t bo
   }
   int32_t yStart = std::max(p.y, top);
   int32_t yEnd = std::min(q.y, bottom);
-  if (yStart >= yEnd) return;
+  if (yStart >= yEnd) return false;
   int64_t dx = int64_t{q.x} - p.x;
   int64_t dy = int64_t{q.y} - p.y;
   int64_t d = 2 * dy;
   int64_t k = int64_t{yStart} - p.y;
-  Edge e;
+  Edge& e = *edge;
   e.yStart = yStart;
   e.yEnd = yEnd;
   e.winding = winding;
@@ -64,7 +55,16 @@ void AddEdge(std::vector<Edge>& edges, Point p, Point q, int32_t top, int32_t bo
   // The first crossing relative to p.x: N - (2 p.x) dy = (2k + 1) dx - dy.
   // Small edges, the usual case, divide in 32 bits, which is much faster.
   constexpr int64_t kSmall = 1 << 14;
-  if (k < kSmall && dx > -kSmall && dx < kSmall && dy < kSmall) {
+  if ((dy & (dy - 1)) == 0 && k < kSmall && dx > -kSmall && dx < kSmall && dy < kSmall) {
+    // A power-of-two height, common for short edges: the divisions are
+    // arithmetic shifts (floor division, as FloorDiv).
+    const int32_t shift = __builtin_ctz(static_cast<uint32_t>(d));
+    auto n = static_cast<int32_t>((2 * k + 1) * dx - dy);
+    int32_t offset = -((-n) >> shift);  // ceil(n / d)
+    e.x = p.x + offset;
+    e.slack = (int64_t{offset} << shift) - n;
+    e.stepX = static_cast<int32_t>(2 * dx) >> shift;
+  } else if (k < kSmall && dx > -kSmall && dx < kSmall && dy < kSmall) {
     auto n = static_cast<int32_t>((2 * k + 1) * dx - dy);
     auto d32 = static_cast<int32_t>(d);
     int32_t offset = -FloorDiv(-n, d32);  // ceil(n / d)
@@ -79,26 +79,8 @@ void AddEdge(std::vector<Edge>& edges, Point p, Point q, int32_t top, int32_t bo
     e.stepX = FloorDiv(2 * dx, d);
   }
   e.stepRest = 2 * dx - e.stepX * d;
-  edges.push_back(e);
+  return true;
 }
-
-// Moves the edge to the next row. Branch-free: whether the remainder
-// carries varies row by row and would defeat branch prediction.
-inline void Advance(Edge& e) {
-  e.x += e.stepX;
-  e.slack -= e.stepRest;
-  int64_t carry = e.slack >> 63;  // -1 when the remainder went negative
-  e.slack += carry & e.denominator;
-  e.x -= carry;
-}
-
-inline void FillSpan(uint32_t* row, int64_t from, int64_t to, const Rect& clip, uint32_t pixel) {
-  int64_t a = std::max<int64_t>(from, clip.left);
-  int64_t b = std::min<int64_t>(to, clip.right);
-  if (a < b) std::fill_n(row + a, b - a, pixel);
-}
-
-}  // namespace
 
 void FillPolygonsRaw(Surface* surface, const Rect& clip, const Point* points, const int32_t* counts,
                      int32_t polygons, FillMode mode, uint32_t pixel) {
@@ -111,7 +93,8 @@ void FillPolygonsRaw(Surface* surface, const Rect& clip, const Point* points, co
   for (int32_t i = 0; i < polygons; ++i) {
     int32_t n = counts[i];
     for (int32_t k = 0; n >= 3 && k < n; ++k) {
-      AddEdge(edges, polygon[k], polygon[k + 1 < n ? k + 1 : 0], clip.top, clip.bottom);
+      Edge e;
+      if (MakeEdge(polygon[k], polygon[k + 1 < n ? k + 1 : 0], clip.top, clip.bottom, &e)) edges.push_back(e);
     }
     polygon += n;
   }

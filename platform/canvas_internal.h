@@ -57,6 +57,7 @@ struct DeviceContext {
   Rect clip;
   Point position;
   int64_t dashPhase = 0;  // pixels of the dash pattern already used
+  bool convexFill = true;
   bool recording = false;
   bool drawWhileRecording = true;
   std::vector<CanvasCall> log;
@@ -82,6 +83,13 @@ bool BeginCall(DeviceContext* dc, CanvasOp op, Describe&& describe) {
 // (already within the surface) with the pixel word.
 void FillPolygonsRaw(Surface* surface, const Rect& clip, const Point* points, const int32_t* counts,
                      int32_t polygons, FillMode mode, uint32_t pixel);
+// The same fill for polygons the convex fill draws exactly as the general
+// one (every polygon of at most four corners convex, within a 2 x 2 pixel
+// box, or on one line; several only by the winding rule and where their
+// windings agree). False, with nothing drawn, for any other set, which is
+// for FillPolygonsRaw.
+bool FillConvexPolygonsRaw(Surface* surface, const Rect& clip, const Point* points, const int32_t* counts,
+                           int32_t polygons, FillMode mode, uint32_t pixel);
 // Fills clip ∩ rect.
 void FillRectRaw(Surface* surface, const Rect& clip, const Rect& rect, uint32_t pixel);
 

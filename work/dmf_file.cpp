@@ -169,6 +169,28 @@ bool UsableHeight(float height, bool allowNoData) {
   return std::isfinite(height) || (allowNoData && height < 0.0f && std::isinf(height));
 }
 
+// Turns count heights read as the file holds them (f32, or i32 multiples of
+// the unit) in place into f32 heights, as DecodeHeight does one by one, in
+// loops without a branch per height. false when one is no usable height;
+// top takes the highest of them.
+bool DecodeHeightsInPlace(float* values, uint64_t count, float unit, bool integer, bool allowNoData, float& top) {
+  if (integer) {
+    for (uint64_t i = 0; i < count; ++i) {
+      int32_t raw = 0;
+      std::memcpy(&raw, values + i, 4);
+      values[i] = static_cast<float>(raw) * unit;
+    }
+  }
+  bool usable = true;
+  float highest = top;
+  for (uint64_t i = 0; i < count; ++i) {
+    usable &= UsableHeight(values[i], allowNoData);
+    highest = std::max(highest, values[i]);
+  }
+  top = highest;
+  return usable;
+}
+
 // Reads ny rows of nx heights into destination, converting integers; false
 // when the file ends early or a height is no usable height.
 bool ReadHeightRows(int32_t nx, int32_t ny, float* destination, float& top, bool allowNoData) {
@@ -176,13 +198,7 @@ bool ReadHeightRows(int32_t nx, int32_t ny, float* destination, float& top, bool
   for (int32_t iy = 0; iy < ny; ++iy) {
     float* row = destination + static_cast<uint64_t>(iy) * static_cast<uint64_t>(nx);
     if (!ReadBytes(row, 4, static_cast<size_t>(nx))) return false;
-    for (int32_t ix = 0; ix < nx; ++ix) {
-      uint8_t raw[4];
-      std::memcpy(raw, &row[ix], 4);
-      row[ix] = DecodeHeight(raw, g_dmfZUnit, integer);
-      if (!UsableHeight(row[ix], allowNoData)) return false;
-      top = std::max(top, row[ix]);
-    }
+    if (!DecodeHeightsInPlace(row, static_cast<uint64_t>(nx), g_dmfZUnit, integer, allowNoData, top)) return false;
   }
   return true;
 }
@@ -193,12 +209,12 @@ DmfFault CheckBodyHeights(FILE* stream, const DmfHead& head) {
   const bool integer = head.zUnit != 0.0;
   const auto unit = integer ? static_cast<float>(head.zUnit) : 0.0f;
   constexpr uint64_t PIECE = 16384;
-  uint8_t piece[4 * PIECE];
+  float piece[PIECE];
+  float top = 0.0f;
   for (uint64_t left = NodesInBody(head); left > 0;) {
     const uint64_t count = std::min(left, PIECE);
     if (std::fread(piece, 4, count, stream) != count) return DmfFault::BodyCut;
-    for (uint64_t i = 0; i < count; ++i)
-      if (!UsableHeight(DecodeHeight(piece + 4 * i, unit, integer), false)) return DmfFault::Height;
+    if (!DecodeHeightsInPlace(piece, count, unit, integer, false, top)) return DmfFault::Height;
     left -= count;
   }
   const uint64_t layers = NodesInBody(head) * (BytesPerNode(head.layerCode) - 4);

@@ -1,10 +1,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "../platform/temp_folder.h"
@@ -385,6 +389,50 @@ TEST_F(DmfTest, ReadDmfGridReadsHeightsOfAnyGrid) {
   CloseDmf();
   EXPECT_EQ(pitch, 0.5);
   EXPECT_EQ(heights, saved);
+}
+
+// Full grids of random heights, f32 and integer, written by hand at sizes
+// that fill no whole read piece: every height loaded is the file's value
+// (bit for bit, integers times the unit in f32), the grid maximum the
+// highest; one NaN or +inf anywhere refuses the file.
+TEST_F(DmfTest, RandomGridsLoadEveryHeightAsWritten) {
+  std::mt19937 random(21);
+  std::uniform_int_distribution<int32_t> size(2, 300), raw(INT32_MIN, INT32_MAX);
+  std::uniform_real_distribution<float> height(-50.0f, 50.0f);
+  for (int32_t trial = 0; trial < 12; ++trial) {
+    const bool integer = trial % 2 == 1;
+    const float unit = trial % 4 == 1 ? 0.001f : -0.25f;
+    const int32_t nx = trial == 0 ? 16384 : size(random), ny = trial == 0 ? 3 : size(random);
+    std::string bytes = "VORNAK          ";
+    auto put = [&bytes](auto value) { bytes.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    for (double d : {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0}) put(d);
+    for (int32_t i : {nx, ny, 2}) put(i);
+    for (double d : {0.5, 0.5, integer ? static_cast<double>(unit) : 0.0}) put(d);
+    for (int32_t i : {0, 0}) put(i);
+    std::vector<float> expected;
+    for (int64_t n = 0; n < static_cast<int64_t>(nx) * ny; ++n) {
+      const int32_t value = integer ? raw(random) : std::bit_cast<int32_t>(height(random));
+      put(value);
+      expected.push_back(integer ? static_cast<float>(value) * unit : std::bit_cast<float>(value));
+    }
+    for (int32_t i : {0, 1}) put(i);
+    put(integer ? int32_t{-4} : std::bit_cast<int32_t>(-60.0f));
+    SCOPED_TRACE(std::to_string(nx) + " x " + std::to_string(ny) + (integer ? " integer" : " f32"));
+    ASSERT_EQ(LoadDmfWork(folder_.Write("random.dmf", bytes).c_str()), DmfLoadResult::Loaded);
+    ASSERT_EQ(g_workCellCount, expected.size());
+    EXPECT_EQ(std::memcmp(g_workHeights, expected.data(), expected.size() * sizeof(float)), 0);
+    EXPECT_EQ(g_workGridMax[2], *std::max_element(expected.begin(), expected.end()));
+    const size_t bad = 156 + 4 * std::uniform_int_distribution<size_t>(0, expected.size() - 1)(random);
+    if (!integer) {
+      for (float poison : {NAN, INFINITY}) {
+        std::string spoiled = bytes;
+        Patch<float>(spoiled, bad, poison);
+        DmfFault fault = DmfFault::None;
+        EXPECT_EQ(LoadDmfWork(folder_.Write("spoiled.dmf", spoiled).c_str(), &fault), DmfLoadResult::Refused);
+        EXPECT_EQ(fault, DmfFault::Height);
+      }
+    }
+  }
 }
 
 // ---- Comparison with the work ---------------------------------------------------------

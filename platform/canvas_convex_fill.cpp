@@ -1,0 +1,246 @@
+// The convex fill: triangles and quadrilaterals whose outline turns one way,
+// filled one at a time with the general fill's edges (canvas_edges.h), so
+// that every row gets exactly the span the general fill gives it. Each sample
+// row crosses such an outline twice, so the fill needs no edge table, no
+// sorting of crossings and no winding count. Polygons of one orientation
+// filled by the winding rule cover the union of their pixels, which is what
+// filling them one at a time gives. A polygon whose corners lie within a
+// box of 2 x 2 pixels, convex or not, fills only pixels of that box; which
+// ones, and their winding numbers, are looked up in a table made once with
+// the general fill's edges.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/canvas_edges.h"
+#include "platform/canvas_internal.h"
+
+namespace platform {
+namespace {
+
+constexpr int32_t kMaxCorners = 4;
+constexpr int32_t kNotConvex = 2;
+
+// Doubled signed area of the triangle o, a, b.
+int64_t Cross(Point o, Point a, Point b) {
+  return (int64_t{a.x} - o.x) * (int64_t{b.y} - o.y) - (int64_t{a.y} - o.y) * (int64_t{b.x} - o.x);
+}
+
+bool OnOneLine(const Point* p, int32_t n) {
+  int32_t other = 1;
+  while (other < n && p[other] == p[0]) ++other;
+  for (int32_t k = other + 1; k < n; ++k) {
+    if (Cross(p[0], p[other], p[k]) != 0) return false;
+  }
+  return true;
+}
+
+// +1 or -1 for an outline of three or four corners that is convex and turns
+// that way (straight corners allowed, no corner turning back); 0 for corners
+// on one line and for fewer than three, which fill nothing; kNotConvex for
+// everything else.
+int32_t ConvexTurn(const Point* p, int32_t n) {
+  if (n < 3) return 0;
+  if (n > kMaxCorners) return OnOneLine(p, n) ? 0 : kNotConvex;
+  int32_t turn = 0;
+  int64_t area = 0;
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t k1 = k + 1 < n ? k + 1 : 0, k2 = k1 + 1 < n ? k1 + 1 : 0;
+    const Point a = p[k], b = p[k1], c = p[k2];
+    area += int64_t{a.x} * b.y - int64_t{b.x} * a.y;
+    const int64_t cross = Cross(a, b, c);
+    if (cross == 0) {
+      const int64_t along = (int64_t{b.x} - a.x) * (int64_t{c.x} - b.x) + (int64_t{b.y} - a.y) * (int64_t{c.y} - b.y);
+      if (along < 0) return OnOneLine(p, n) ? 0 : kNotConvex;
+      continue;
+    }
+    const int32_t sign = cross > 0 ? 1 : -1;
+    if (turn != 0 && sign != turn) return kNotConvex;
+    turn = sign;
+  }
+  // No corner turns (turn 0): the corners lie on one line.
+  const int32_t areaSign = area > 0 ? 1 : (area < 0 ? -1 : 0);
+  return areaSign == turn ? turn : kNotConvex;
+}
+
+// A polygon whose corners lie within a box of kBox x kBox pixels fills only
+// pixels of that box. Its pixels under the general fill, for each placing of
+// its corners on the (kBox + 1)^2 grid points of the box: the pixels filled
+// (bit x + kBox y) and the winding number they share (0: none filled, or
+// windings of both signs).
+constexpr int32_t kBox = 2;
+constexpr int32_t kBoxPoints = (kBox + 1) * (kBox + 1);
+constexpr int32_t kPlacings = kBoxPoints * kBoxPoints * kBoxPoints * kBoxPoints;
+
+struct BoxPixels {
+  uint8_t mask = 0;
+  int8_t winding = 0;
+};
+
+// The winding number the general fill gives a pixel is the sum over the
+// edges crossing its row at or left of it.
+std::array<BoxPixels, kPlacings> MakeBoxTable() {
+  std::array<BoxPixels, kPlacings> table{};
+  for (int32_t index = 0; index < kPlacings; ++index) {
+    Point corners[kMaxCorners];
+    for (int32_t k = 0, rest = index; k < kMaxCorners; ++k, rest /= kBoxPoints)
+      corners[k] = {rest % kBoxPoints % (kBox + 1), rest % kBoxPoints / (kBox + 1)};
+    bool mixed = false;
+    BoxPixels& entry = table[index];
+    for (int32_t y = 0; y < kBox; ++y) {
+      for (int32_t x = 0; x < kBox; ++x) {
+        int32_t winding = 0;
+        for (int32_t k = 0; k < kMaxCorners; ++k) {
+          Edge e;
+          if (MakeEdge(corners[k], corners[(k + 1) % kMaxCorners], y, y + 1, &e) && e.x <= x) winding += e.winding;
+        }
+        if (winding == 0) continue;
+        entry.mask = static_cast<uint8_t>(entry.mask | 1 << (x + kBox * y));
+        mixed = mixed || (entry.winding != 0 && entry.winding != winding);
+        entry.winding = static_cast<int8_t>(winding);
+      }
+    }
+    if (mixed) entry.winding = 0;
+  }
+  return table;
+}
+
+// The pixels of a polygon of three or four corners within the kBox x kBox
+// box at (left, top).
+BoxPixels SmallBoxPixels(const Point* p, int32_t n, int32_t left, int32_t top) {
+  static const std::array<BoxPixels, kPlacings> table = MakeBoxTable();
+  int32_t index = 0;
+  for (int32_t k = kMaxCorners - 1; k >= 0; --k) {
+    const Point& c = p[std::min(k, n - 1)];  // a triangle repeats its last corner
+    index = index * kBoxPoints + (c.x - left) + (kBox + 1) * (c.y - top);
+  }
+  return table[index];
+}
+
+enum class Way : int8_t { Nothing, SmallBox, Convex };
+
+// How the convex fill draws one polygon and the winding number of all it
+// fills (0: nothing filled, or windings of both signs).
+struct Plan {
+  Way way = Way::Nothing;
+  int8_t winding = 0;
+  bool mixed = false;
+  uint8_t mask = 0;  // SmallBox: the box's pixels filled
+  Point origin;      // SmallBox: the box's top left corner
+};
+
+// Corners this far out could overflow the 64-bit turn tests.
+constexpr int32_t kFar = 1 << 29;
+
+// False when the polygon is neither within a small box nor convex, or
+// reaches too far out.
+bool PlanPolygon(const Point* p, int32_t n, Plan* plan) {
+  *plan = Plan{};
+  if (n < 3) return true;
+  int32_t left = p[0].x, top = p[0].y, right = p[0].x, bottom = p[0].y;
+  for (int32_t k = 1; k < n; ++k) {
+    left = std::min(left, p[k].x), right = std::max(right, p[k].x);
+    top = std::min(top, p[k].y), bottom = std::max(bottom, p[k].y);
+  }
+  if (left < -kFar || top < -kFar || right > kFar || bottom > kFar) return false;
+  if (n <= kMaxCorners && right - left <= kBox && bottom - top <= kBox) {
+    const BoxPixels pixels = SmallBoxPixels(p, n, left, top);
+    plan->way = pixels.mask != 0 ? Way::SmallBox : Way::Nothing;
+    plan->mask = pixels.mask;
+    plan->winding = pixels.winding;
+    plan->mixed = pixels.mask != 0 && pixels.winding == 0;
+    plan->origin = {left, top};
+    return true;
+  }
+  const int32_t turn = ConvexTurn(p, n);
+  if (turn == kNotConvex) return false;
+  // Turning right on the screen (y down), an outline runs up its left side.
+  plan->way = turn != 0 ? Way::Convex : Way::Nothing;
+  plan->winding = static_cast<int8_t>(-turn);
+  return true;
+}
+
+// The box's pixels of the plan inside clip.
+void FillSmallBox(Surface* surface, const Rect& clip, const Plan& plan, uint32_t pixel) {
+  for (int32_t k = 0; k < kBox * kBox; ++k) {
+    const int32_t x = plan.origin.x + k % kBox, y = plan.origin.y + k / kBox;
+    if ((plan.mask >> k & 1) != 0 && x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom)
+      surface->pixels[static_cast<ptrdiff_t>(y) * surface->stride + x] = pixel;
+  }
+}
+
+// One convex polygon (ConvexTurn +1 or -1).
+void FillConvex(Surface* surface, const Rect& clip, const Point* p, int32_t n, uint32_t pixel) {
+  Edge edges[kMaxCorners];
+  int32_t count = 0;
+  for (int32_t k = 0; k < n; ++k) {
+    if (MakeEdge(p[k], p[k + 1 < n ? k + 1 : 0], clip.top, clip.bottom, &edges[count])) ++count;
+  }
+  if (count < 2) return;
+  for (int32_t i = 1; i < count; ++i) {
+    const Edge e = edges[i];
+    int32_t j = i;
+    for (; j > 0 && edges[j - 1].yStart > e.yStart; --j) edges[j] = edges[j - 1];
+    edges[j] = e;
+  }
+  Edge* a = &edges[0];
+  Edge* b = &edges[1];
+  int32_t next = 2;
+  int32_t y = a->yStart;
+  // The edge crossing the next row where e leaves off; false past the bottom.
+  const auto onToNextRow = [&](Edge*& e) {
+    if (e->yEnd > y) {
+      Advance(*e);
+      return true;
+    }
+    if (next < count && edges[next].yStart == y) {
+      e = &edges[next++];
+      return true;
+    }
+    return false;
+  };
+  for (;;) {
+    uint32_t* row = surface->pixels + static_cast<ptrdiff_t>(y) * surface->stride;
+    FillSpan(row, std::min(a->x, b->x), std::max(a->x, b->x), clip, pixel);
+    ++y;
+    const bool aGoesOn = onToNextRow(a);
+    if (!onToNextRow(b) || !aGoesOn) return;
+  }
+}
+
+}  // namespace
+
+bool FillConvexPolygonsRaw(Surface* surface, const Rect& clip, const Point* points, const int32_t* counts,
+                           int32_t polygons, FillMode mode, uint32_t pixel) {
+  if (polygons > 1 && mode != FillMode::Winding) return false;
+  thread_local std::vector<Plan> plans;
+  plans.resize(static_cast<size_t>(polygons));
+  // Several polygons cover their union only where their windings agree.
+  int32_t shared = 0;
+  const Point* polygon = points;
+  for (int32_t i = 0; i < polygons; ++i) {
+    Plan& plan = plans[i];
+    if (!PlanPolygon(polygon, counts[i], &plan)) return false;
+    if (plan.mixed && polygons > 1) return false;
+    if (plan.winding != 0 && polygons > 1) {
+      if (shared != 0 && plan.winding != shared) return false;
+      shared = plan.winding;
+    }
+    polygon += counts[i];
+  }
+  if (RectIsEmpty(clip)) return true;
+  polygon = points;
+  for (int32_t i = 0; i < polygons; ++i) {
+    const Plan& plan = plans[i];
+    if (plan.way == Way::Convex) {
+      FillConvex(surface, clip, polygon, counts[i], pixel);
+    } else if (plan.way == Way::SmallBox) {
+      FillSmallBox(surface, clip, plan, pixel);
+    }
+    polygon += counts[i];
+  }
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,167 @@
+// The FAST sweep's faster paths against the reference paths they replace:
+// the same moves swept both ways over the same rough work must leave every
+// height, attribute and line number byte for byte the same.
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "config/settings.h"
+#include "cut_fixture.h"
+#include "cutting/fast_sweep.h"
+
+namespace {
+
+constexpr double PI_PATHS = 3.14159265358979323846;
+
+class FastPathsTest : public CutTest {
+ protected:
+  void SetUp() override {
+    CutTest::SetUp();
+    g_keepLineNumberLayer = 1;
+    g_stopCell = -1;
+    g_fastMode = 1;
+    g_fastSweepReferencePaths = false;
+  }
+  void TearDown() override {
+    g_fastSweepReferencePaths = false;
+    g_fastMode = 0;
+    CutTest::TearDown();
+  }
+
+  // A rough work with the top (the grid maximum) at 0: every node at a
+  // random height in [-1, 0], or, with a share of deep nodes, that share at
+  // -2 (below every move) and the rest at random in [-1, 0], so that long and
+  // short runs of nodes lie below the tool.
+  void MakeRoughWork(std::mt19937& random, int32_t n, double pitch, double deepShare = 0.0) {
+    MakeWork(n, n, pitch, 0.0f);
+    std::uniform_real_distribution<float> depth(-1.0f, 0.0f);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (float& h : heights) h = unit(random) < deepShare ? -2.0f : depth(random);
+    rough = heights;
+  }
+
+  // Sweeps the arc set in g_nc from the rough work once by the reference
+  // paths and once by the fast ones; true when both leave the same bytes.
+  // cut counts the nodes the fast sweep lowered.
+  bool SweepsAgree(int64_t* cut) {
+    g_fastSweepReferencePaths = true;
+    SweepOnce();
+    const std::vector<float> refHeights = heights;
+    const std::vector<uint8_t> refAttributes = attributes;
+    const std::vector<int32_t> refLines = lines;
+    g_fastSweepReferencePaths = false;
+    SweepOnce();
+    for (size_t i = 0; i < heights.size(); ++i) *cut += heights[i] != rough[i];
+    return std::memcmp(refHeights.data(), heights.data(), heights.size() * sizeof(float)) == 0 &&
+           refAttributes == attributes && refLines == lines;
+  }
+
+  // A line from (x0, y0, z0) to (x1, y1, z1).
+  void SetLine(const double from[3], const double to[3]) {
+    g_nc.motionMode = 1;
+    g_nc.planeNormalAxis = 2;
+    for (int32_t a = 0; a < 3; ++a) {
+      g_nc.prevMachinePos[a] = from[a];
+      g_nc.machinePos[a] = to[a];
+    }
+  }
+
+  // An XY arc about (cx, cy) at depth z from angle a0 through the sweep, G02
+  // (2) or G03 (3); the end is the start direction turned through the sweep.
+  void SetArc(int32_t motion, double cx, double cy, double r, double a0, double sweep, double z) {
+    const double a1 = motion == 3 ? a0 + sweep : a0 - sweep;
+    g_nc.motionMode = motion;
+    g_nc.planeNormalAxis = 2;
+    g_nc.arcStartRadius = g_nc.arcEndRadius = r;
+    g_nc.arcSweep = sweep;
+    const double start[2] = {std::cos(a0), std::sin(a0)}, end[2] = {std::cos(a1), std::sin(a1)};
+    for (int32_t a = 0; a < 2; ++a) {
+      g_nc.arcStartDirection[a] = start[a];
+      g_nc.arcEndDirection[a] = end[a];
+      g_moveArcCentre[a] = a == 0 ? cx : cy;
+      g_nc.prevMachinePos[a] = g_moveArcCentre[a] + r * start[a];
+      g_nc.machinePos[a] = g_moveArcCentre[a] + r * end[a];
+    }
+    g_nc.arcStartDirection[2] = g_nc.arcEndDirection[2] = 0.0;
+    g_moveArcCentre[2] = g_nc.prevMachinePos[2] = g_nc.machinePos[2] = z;
+  }
+
+  std::vector<float> rough;
+
+ private:
+  void SweepOnce() {
+    heights = rough;
+    attributes.assign(heights.size(), 0);
+    lines.assign(heights.size(), 0);
+    g_nc.ncExecLineNumber = 7;
+    CutAlongMoveFast(heights.data(), attributes.data(), lines.data(), g_workNx, g_workNy, g_workLastIx,
+                     g_workLastIy, g_workPitch, g_runMode);
+  }
+};
+
+// XY arcs by the sign tests against the acos angle: random arcs and arcs
+// whose start, end and outside-bisector rays run through nodes (centres on
+// nodes, start directions along the axes and diagonals, sweeps of quarter,
+// half and full turns, tiny sweeps and sweeps a hair beyond a half-turn),
+// G02 and G03, flat, bull and ball tools.
+TEST_F(FastPathsTest, XYArcSignTestsMatchTheAcosAngle) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double startAngles[] = {0.0, PI_PATHS / 2, PI_PATHS, PI_PATHS / 4, -1.0};
+  const double sweeps[] = {PI_PATHS / 2, PI_PATHS, 2.0 * PI_PATHS, 1.5 * PI_PATHS, 1e-7, PI_PATHS + 1e-9,
+                           -1.0, -1.0};
+  int64_t cut = 0;
+  for (int32_t kind : {TOOL_KIND_FLAT, TOOL_KIND_BULL, TOOL_KIND_BALL}) {
+    for (double a0 : startAngles) {
+      for (double sweep : sweeps) {
+        const bool onNodes = a0 >= 0.0 && sweep >= 0.0;
+        MakeRoughWork(random, 81, onNodes ? 0.125 : 0.05 + 0.1 * unit(random));
+        UseTool(kind, {static_cast<float>(1.0 + 2.0 * unit(random)), 0.3f});
+        const double c = onNodes ? 5.0 : 2.0 + 2.0 * unit(random);
+        const double r = onNodes ? 2.5 : 0.2 + 3.0 * unit(random);
+        const int32_t motion = unit(random) < 0.5 ? 2 : 3;
+        const double start = a0 >= 0.0 ? a0 : 2.0 * PI_PATHS * unit(random);
+        const double turn = sweep >= 0.0 ? sweep : 2.0 * PI_PATHS * unit(random);
+        SetArc(motion, c, onNodes ? c : 2.0 + 2.0 * unit(random), r, start, turn, -0.2 - 0.5 * unit(random));
+        const std::string what = "kind " + std::to_string(kind) + " start " + std::to_string(start) +
+                                 " sweep " + std::to_string(turn) + " motion " + std::to_string(motion);
+        EXPECT_TRUE(SweepsAgree(&cut)) << what;
+      }
+    }
+  }
+  EXPECT_GT(cut, 20000);
+}
+
+// Lines along the axes and in general directions, level and sloped, and XY
+// arcs over works with runs of nodes below the tool: the rows scanned eight
+// nodes at a time against node by node, with flat, bull and ball tools.
+TEST_F(FastPathsTest, RowSkipsMatchTheNodeByNodeScan) {
+  std::mt19937 random(9);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int64_t cut = 0;
+  for (int32_t kind : {TOOL_KIND_FLAT, TOOL_KIND_BULL, TOOL_KIND_BALL}) {
+    for (int32_t trial = 0; trial < 24; ++trial) {
+      MakeRoughWork(random, 97, 0.05, trial % 3 == 0 ? 0.0 : 0.7 + 0.3 * unit(random));
+      UseTool(kind, {static_cast<float>(0.5 + 1.5 * unit(random)), 0.2f});
+      const double z0 = -0.1 - 0.8 * unit(random);
+      const double z1 = trial / 4 % 2 == 0 ? z0 : -0.1 - 0.8 * unit(random);
+      const double from[3] = {1.0 + 2.8 * unit(random), 1.0 + 2.8 * unit(random), z0};
+      double to[3] = {1.0 + 2.8 * unit(random), 1.0 + 2.8 * unit(random), z1};
+      const int32_t shape = trial % 4;  // along X, along Y, any direction, an arc
+      if (shape == 0) to[1] = from[1];
+      if (shape == 1) to[0] = from[0];
+      if (shape == 3) {
+        SetArc(trial % 8 < 4 ? 2 : 3, from[0], from[1], 0.3 + 1.5 * unit(random), 2.0 * PI_PATHS * unit(random),
+               2.0 * PI_PATHS * unit(random), z0);
+      } else {
+        SetLine(from, to);
+      }
+      EXPECT_TRUE(SweepsAgree(&cut)) << "kind " << kind << " trial " << trial;
+    }
+  }
+  EXPECT_GT(cut, 5000);
+}
+
+}  // namespace
