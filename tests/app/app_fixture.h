@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -62,6 +63,8 @@ class AppFolderTest : public ::testing::Test {
     g_tableWatchState = 0;
     g_minimized = 0;
     g_workState = 0;
+    // A test may leave the work where no move can reach (a non-finite origin).
+    std::fill_n(g_workOrigin, 3, 0.0);
     g_movePanelsOnResize = 1;
     g_movePanelsOnMove = 1;
     g_progress.titleText.clear();
