@@ -111,3 +111,18 @@ class CutTest : public ToolTest {
   std::vector<int32_t> lines;
   std::vector<double> coords;
 };
+
+// A FAST run's state: line numbers kept, no stop cell.
+class FastCutTest : public CutTest {
+ protected:
+  void SetUp() override {
+    CutTest::SetUp();
+    g_keepLineNumberLayer = 1;
+    g_stopCell = -1;
+    g_fastMode = 1;
+  }
+  void TearDown() override {
+    g_fastMode = 0;
+    CutTest::TearDown();
+  }
+};

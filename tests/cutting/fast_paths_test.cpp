@@ -15,19 +15,15 @@ namespace {
 
 constexpr double PI_PATHS = 3.14159265358979323846;
 
-class FastPathsTest : public CutTest {
+class FastPathsTest : public FastCutTest {
  protected:
   void SetUp() override {
-    CutTest::SetUp();
-    g_keepLineNumberLayer = 1;
-    g_stopCell = -1;
-    g_fastMode = 1;
+    FastCutTest::SetUp();
     g_fastSweepReferencePaths = false;
   }
   void TearDown() override {
     g_fastSweepReferencePaths = false;
-    g_fastMode = 0;
-    CutTest::TearDown();
+    FastCutTest::TearDown();
   }
 
   // A rough work with the top (the grid maximum) at 0: every node at a

@@ -11,18 +11,8 @@
 
 namespace {
 
-class FastSweepTest : public CutTest {
+class FastSweepTest : public FastCutTest {
  protected:
-  void SetUp() override {
-    CutTest::SetUp();
-    g_keepLineNumberLayer = 1;
-    g_stopCell = -1;
-    g_fastMode = 1;
-  }
-  void TearDown() override {
-    g_fastMode = 0;
-    CutTest::TearDown();
-  }
 
   int32_t Sweep(double x0, double y0, double z0, double x1, double y1, double z1, int32_t motion = 1) {
     const double from[3] = {x0, y0, z0}, to[3] = {x1, y1, z1};

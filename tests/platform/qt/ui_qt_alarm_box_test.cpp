@@ -28,11 +28,7 @@ class PlatformUiQtAlarmBox : public qtuitest::QtUi {
  protected:
   void SetUp() override {
     QtUi::SetUp();
-    FrameWindowOptions options;
-    options.title = "main";
-    owner_ = CreateFrameWindow(options, DefaultWindowProc);
-    ShowWindow(owner_, ShowCommand::Normal);
-    Settle();
+    owner_ = ShowMainWindow();
   }
   void TearDown() override {
     g_languageEnglish = 0;

@@ -91,11 +91,7 @@ class PlatformUiQtDialog : public qtuitest::QtUi {
   void SetUp() override {
     QtUi::SetUp();
     g_result = DepthResult{};
-    FrameWindowOptions options;
-    options.title = "main";
-    owner_ = CreateFrameWindow(options, TickingProc);
-    ShowWindow(owner_, ShowCommand::Normal);
-    Settle();
+    owner_ = ShowMainWindow(TickingProc);
   }
   WindowHandle owner_{};
 };

@@ -47,6 +47,18 @@ class QtUi : public ::testing::Test {
     }
   }
 
+  // A shown frame window "main" with the procedure, served until settled.
+  static platform::WindowHandle ShowMainWindow(platform::WindowProc proc = platform::DefaultWindowProc,
+                                               bool acceptsDroppedFiles = false) {
+    platform::FrameWindowOptions options;
+    options.title = "main";
+    options.acceptsDroppedFiles = acceptsDroppedFiles;
+    const platform::WindowHandle window = platform::CreateFrameWindow(options, proc);
+    platform::ShowWindow(window, platform::ShowCommand::Normal);
+    Settle();
+    return window;
+  }
+
   // The visible top-level widget of a type (nullptr when none).
   template <typename T>
   static T* Visible() {

@@ -17,12 +17,7 @@ class PlatformUiQtInput : public qtuitest::QtUi {
  protected:
   void SetUp() override {
     QtUi::SetUp();
-    FrameWindowOptions options;
-    options.title = "main";
-    options.acceptsDroppedFiles = true;
-    window_ = CreateFrameWindow(options, DefaultWindowProc);
-    ShowWindow(window_, ShowCommand::Normal);
-    Settle();
+    window_ = ShowMainWindow(DefaultWindowProc, true);
     client_ = qt::FindNative(window_)->client;
   }
   // The messages queued for the window, taken off the queue (paints and,

@@ -21,11 +21,7 @@ class PlatformUiQtServices : public qtuitest::QtUi {
  protected:
   void SetUp() override {
     QtUi::SetUp();
-    FrameWindowOptions options;
-    options.title = "main";
-    owner_ = CreateFrameWindow(options, DefaultWindowProc);
-    ShowWindow(owner_, ShowCommand::Normal);
-    Settle();
+    owner_ = ShowMainWindow();
   }
   WindowHandle owner_{};
 };
