@@ -1,6 +1,6 @@
 // Fake plug-in modules (built under plugins/) loaded from a folder of the
-// test's own, with their call log and the script they answer from, and the
-// tool arrays a tool plug-in fills. Everything is undone when it goes.
+// test's own, with their call log and the script they answer from; and the
+// tool arrays a tool plug-in fills. Each undoes what it did when it goes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,29 +25,24 @@ class FakePlugins {
     setenv("VKTEST_PLUGIN_LOG", folder_.Join("calls.txt").c_str(), 1);
     setenv("VKTEST_PLUGIN_SCRIPT", folder_.Join("script.txt").c_str(), 1);
     std::filesystem::create_directory(folder_.Join("modules"));
-    g_maxMagazine = 20;
-    AllocateToolArrays();
-    g_ncCommentPluginEnabled = 1;
   }
   ~FakePlugins() {
     UnloadPluginModules();
     unsetenv("VKTEST_PLUGIN_LOG");
     unsetenv("VKTEST_PLUGIN_SCRIPT");
-    FreeToolArrays();
-    ResetCurrentTool();
-    g_ncCommentPluginEnabled = 1;
-    g_ncFileToolFound = g_ncFileToolLengthFound = g_ncToolLengthDefined = 0;
-    g_commentToolAnswer = g_commentToolLengthAnswer = g_commentArborAnswer = 0;
   }
   FakePlugins(const FakePlugins&) = delete;
   FakePlugins& operator=(const FakePlugins&) = delete;
 
   // Copies build `fake` as module `name` and loads the modules' folder.
+  // The modules are unloaded first and the file replaced, never rewritten
+  // in place: a loaded module's file stays mapped. Loading again starts the
+  // modules' calls afresh.
   void Load(const std::string& fake, const std::string& name) {
-    std::filesystem::copy_file(std::string(VORNAK_TEST_PLUGIN_DIR) + "/" + fake + ".so",
-                               folder_.Join("modules/" + name + ".so"),
-                               std::filesystem::copy_options::overwrite_existing);
     UnloadPluginModules();
+    const std::string target = folder_.Join("modules/" + name + ".so");
+    std::filesystem::remove(target);
+    std::filesystem::copy_file(std::string(VORNAK_TEST_PLUGIN_DIR) + "/" + fake + ".so", target);
     LoadPluginModulesFrom(folder_.Join("modules"));
   }
   void Script(const std::string& text) const { folder_.Write("script.txt", text); }
@@ -67,4 +62,29 @@ class FakePlugins {
 
  private:
   TempFolder folder_;
+};
+
+// Tool arrays of 20 magazine slots with no tool current, the comment
+// plug-in switched on and no tool from the NC program.
+class FakeToolArrays {
+ public:
+  FakeToolArrays() {
+    g_maxMagazine = 20;
+    AllocateToolArrays();
+    Forget();
+  }
+  ~FakeToolArrays() {
+    FreeToolArrays();
+    Forget();
+  }
+  FakeToolArrays(const FakeToolArrays&) = delete;
+  FakeToolArrays& operator=(const FakeToolArrays&) = delete;
+
+ private:
+  static void Forget() {
+    ResetCurrentTool();
+    g_ncCommentPluginEnabled = 1;
+    g_ncFileToolFound = g_ncFileToolLengthFound = g_ncToolLengthDefined = 0;
+    g_commentToolAnswer = g_commentToolLengthAnswer = g_commentArborAnswer = 0;
+  }
 };

@@ -204,6 +204,7 @@ TEST_F(NcBlock, ToolWordsAndTheOffsetDigitForm) {
 
 TEST_F(NcBlock, OtherWordsCommentsAndLowerCase) {
   ASSERT_NO_FATAL_FAILURE(Start("PRODUCT = OSP\n"));
+  FakeToolArrays tools;
   FakePlugins plugins;
   plugins.Load("fake_nccom_full", "rizavar");
   Block("N10 O1234 S8000 (T5 TOOL) x5 X1");
@@ -247,6 +248,7 @@ TEST_F(NcBlock, UsedCodesAreMarkedOnlyDuringTheDataCheck) {
 
 TEST_F(NcBlock, PluginRecords) {
   ASSERT_NO_FATAL_FAILURE(Start());
+  FakeToolArrays tools;
   FakePlugins plugins;
   plugins.Load("fake_nccom_full", "rizavar");
   g_nc.activeReadPlugin = 0;

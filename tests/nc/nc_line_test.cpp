@@ -273,6 +273,7 @@ TEST_F(NcLine, StopConditions) {
 
 TEST_F(NcLine, StopOffersCommentsAndTakesThePendingStopOnce) {
   ASSERT_NO_FATAL_FAILURE(ReadCtl("STOP OPTION = NORMAL\n"));
+  FakeToolArrays tools;
   FakePlugins plugins;
   plugins.Load("fake_nccom_full", "rizavar");
   SetLine("G01(M00)X1(T1 BALL\n");
