@@ -44,7 +44,8 @@ void TakeReaderArbor(PluginArborEntry entry) {
 
 // VKREADTOOL on slot 0's own fields, shift and pen. A kind of 0 or more
 // makes it the tool in use, without length or arbor until the plug-in gives
-// them; its present flag stays as it was.
+// them. Slot 0 then holds a tool: making it current builds its assembly,
+// and a run that cuts with it finds it.
 void TakeReaderTool(const ReadPluginEntries& reader) {
   ToolDefinition& slot = g_toolDefinitions[0];
   slot.kind = 0;
@@ -56,6 +57,7 @@ void TakeReaderTool(const ReadPluginEntries& reader) {
   slot.name = TakeModuleToolName(name);
   if (slot.kind < 0) return;
   CompleteToolDimensions(slot);
+  slot.present = 1;
   g_currentTool = slot;
   g_currentToolKind = slot.kind;
   if (g_toolShift[0] >= 0.0f) g_currentToolShift = g_toolShift[0];

@@ -264,6 +264,8 @@ TEST_F(NcReaderPluginTest, BallToolAndStartPointReachEveryPosition) {
   EXPECT_EQ(g_ncToolLengthDefined, 1);
   EXPECT_EQ(g_currentToolShift, 0.5f);
   EXPECT_EQ(g_currentPen, 2);
+  EXPECT_EQ(g_toolDefinitions[0].present, 1) << "slot 0 holds the reader's tool";
+  EXPECT_DOUBLE_EQ(g_toolCutRadius, 5.0) << "its assembly is built";
   for (const double* p : {g_nc.programStartPoint, g_toolPosition, g_previousToolPosition, g_nc.machinePos,
                           g_nc.prevMachinePos, g_nc.moveStart, g_nc.moveEnd, g_nc.programmedPos}) {
     EXPECT_EQ(p[0], 1.0);
