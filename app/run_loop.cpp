@@ -29,6 +29,7 @@
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
 #include "nc/neighbour_seams.h"
+#include "nc/reader_plugin.h"
 #include "platform/clock.h"
 #include "view/work_painter.h"
 #include "work/work_backup.h"
