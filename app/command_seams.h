@@ -17,12 +17,10 @@ extern int32_t g_workFromDrop;
 // ---- Run loop: the NC line of the last stop.
 extern int32_t g_lastStopLineNumber;
 
-// ---- Editor link, NC-comment tool reader, reference model, panel button.
+// ---- Editor link, NC-comment tool reader, reference model.
 void OpenNcInEditor(platform::WindowHandle window);
 void ReadToolFromNcFile();
 int32_t LoadReferenceModel(platform::WindowHandle window, const char* path, float** heights);
-// Draws the panel's "Work" button raised (pressed: 0) or pressed.
-void DrawWorkButton(int32_t pressed);
 
 // ---- The "Define Work" dialog: edits the work box, pitch, control point
 // mode and point; the answer (Cancel until the dialog exists).
@@ -33,6 +31,5 @@ struct CommandSeamCalls {
   int32_t openNcInEditor = 0;
   int32_t readToolFromNcFile = 0;
   int32_t loadReferenceModel = 0;
-  int32_t drawWorkButtonRaised = 0;
 };
 extern CommandSeamCalls g_commandSeamCalls;
