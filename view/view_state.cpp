@@ -8,6 +8,7 @@
 #include "config/main_window_objects.h"
 #include "config/settings.h"
 #include "view/info_panel.h"
+#include "view/tool_display.h"
 #include "view/projection.h"
 #include "view/region_redraw.h"
 #include "view/view_seams.h"
@@ -52,6 +53,7 @@ void ResetViewState() {
   g_measuredDistance = g_measuredRadiusX = g_measuredRadiusY = g_measuredRadius3Pt = 0.0;
   g_pickedCellLine = 0;
   ResetInfoPanelState();
+  ResetToolDisplayState();
   g_view = ViewState{};
   g_viewCentreX = g_viewCentreY = g_viewCentreZ = 0.0;
   g_eyeDistance = DEFAULT_EYE_DISTANCE;
