@@ -19,6 +19,7 @@
 #include "platform/headless/headless.h"
 #include "platform/window.h"
 #include "tests/cutting/tool_fixture.h"
+#include "tests/view/tool_labels.h"
 #include "view/tool_display.h"
 #include "view/tool_outline.h"
 
@@ -26,15 +27,6 @@ namespace {
 
 using platform::CanvasCall;
 using platform::CanvasOp;
-
-const char* const JAPANESE_LABELS[TOOL_DISPLAY_LABEL_COUNT] = {
-    "直径", "角Ｒ", "Ｅ幅", "Ｆ高", "底角", "側角", "有効", "突出", "TopR", "Cp-w", "首下", "Tp-L", "Ｓ径"};
-const char* const ENGLISH_LABELS[TOOL_DISPLAY_LABEL_COUNT] = {
-    "Dia ", "C-r ", "E-w ", "F-h ", "BotA", "SidA", " H  ", "Len ", "TopR", "Cp-w", " Lu ", " Lt ", " Ds "};
-
-void UseLabels(const char* const* labels) {
-  for (int i = 0; i < TOOL_DISPLAY_LABEL_COUNT; ++i) g_toolDisplayLabels[i] = labels[i];
-}
 
 class ToolDisplay : public ToolTest {
  protected:
@@ -50,7 +42,7 @@ class ToolDisplay : public ToolTest {
     g_contactToolNo = -1;
     g_movePitch = 0.5;
     std::strcpy(g_ttlPath, "/t/atc.ttl");
-    UseLabels(JAPANESE_LABELS);
+    UseToolLabels(JAPANESE_TOOL_LABELS);
     ResetToolDisplayState();
     AllocateToolProfileBuffers();
     g_toolShapeRect = {5, 5, 125, 245};
@@ -167,7 +159,7 @@ TEST_F(ToolDisplay, ParameterRowsByKind) {
   // The arbor column beside it: D2 and H2 only while a[1] > 0.
   SetLength(3, TOOL_LENGTH_LENGTH, {60});
   SetArbor(3, ARBOR_TYPE_ARBOR3, {20, 0, 40, 50}, {10, 15, 5}, {0, 1, 0});
-  UseLabels(ENGLISH_LABELS);
+  UseToolLabels(ENGLISH_TOOL_LABELS);
   EXPECT_EQ(ParameterRows(3), (std::vector<std::string>{"Dia = 10.00", "C-r =  2.00", " H  = 20.00", "Len = 60.00",
                                                        "D1= 20.00", "H1= 10.00", "D3= 40.00", "H3=  5.00",
                                                        "D4= 50.00", "H4=  0.00"}));
