@@ -229,8 +229,12 @@ void DrawSideView(platform::DeviceContext* dc, const platform::Rect& rect, const
   const platform::Color penColor = g_penColors[std::clamp(pen, 0, 15)];
   DrawMark(dc, {v.cx, v.y0 - TruncateToScreen32(shift * v.scale)}, 2, true, penColor);
   if (toolNo == g_contactToolNo) {
-    DrawMark(dc, v.At(g_contactMinRadius, g_contactMinRadiusDepth), 1, false, CONTACT_RED);
-    DrawMark(dc, v.At(g_contactMaxRadius, g_contactMaxRadiusDepth), 1, false, CONTACT_RED);
+    // The smallest and the largest contact radius of the last cut, each at its depth.
+    const double contacts[2][2] = {{g_contactMinRadius, g_contactMinRadiusDepth},
+                                   {g_contactMaxRadius, g_contactMaxRadiusDepth}};
+    for (const auto& c : contacts)
+      DrawMark(dc, {v.cx + TruncateToScreen32(c[0] * v.scale), v.y0 - TruncateToScreen32(c[1] * v.scale)}, 1, false,
+               CONTACT_RED);
   }
   platform::SelectClipRegion(dc, nullptr);
   platform::DeleteRegion(clip);
