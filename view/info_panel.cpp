@@ -196,8 +196,8 @@ void DrawInfoPanel() {
   platform::DeviceContext* dc = panel.dc();
   if (dc == nullptr) return;
   if (g_infoFont != nullptr) platform::SelectFont(dc, g_infoFont);
-  // The orientation tripod takes its anchor (panel right + 40, B - 40) from
-  // the same layout when it is drawn.
+  // The orientation tripod is anchored to the panel's frame (right + 40,
+  // B - 40) when it is drawn.
   DrawPanelFrame(dc);
   DrawControlPointGroup(dc);
   DrawCommandButtons(dc);
