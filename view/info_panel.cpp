@@ -104,7 +104,7 @@ namespace {
 
 using platform::CellEdge;
 
-const char* const AXIS_ROW_LABELS[3][2] = {{"\t最大Ｘ値", "\tMax-X"}, {"\t最大Ｙ値", "\tMax-Y"},
+const char* const MAX_ROW_LABELS[3][2] = {{"\t最大Ｘ値", "\tMax-X"}, {"\t最大Ｙ値", "\tMax-Y"},
                                            {"\t最大Ｚ値", "\tMax-Z"}};
 const char* const MIN_ROW_LABELS[3][2] = {{"\t最小Ｘ値", "\tMin-X"}, {"\t最小Ｙ値", "\tMin-Y"},
                                           {"\t最小Ｚ値", "\tMin-Z"}};
@@ -181,7 +181,7 @@ void DrawWorkGroup(platform::DeviceContext* dc) {
   FormatPanelText(pitch, LanguageText("\t精度:%5.3f\t", "\tPitch:%5.3f\t"), g_workPitch);
   DrawButton(dc, g_workInfoCells[0], pitch, false);
   for (int32_t i = 0; i < 3; ++i) {
-    DrawPanelCell(dc, g_workInfoRows[1 + i], LanguageText(AXIS_ROW_LABELS[i][0], AXIS_ROW_LABELS[i][1]),
+    DrawPanelCell(dc, g_workInfoRows[1 + i], LanguageText(MAX_ROW_LABELS[i][0], MAX_ROW_LABELS[i][1]),
                   CellEdge::Sunken);
     DrawPanelCell(dc, g_workInfoRows[4 + i], LanguageText(MIN_ROW_LABELS[i][0], MIN_ROW_LABELS[i][1]),
                   CellEdge::Sunken);

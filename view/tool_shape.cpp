@@ -118,14 +118,13 @@ void DrawHalf(platform::DeviceContext* dc, const SideView& v, int32_t side, cons
     lineTo(d[2], d[3]);
   } else if (tool.kind == TOOL_KIND_OVAL) {
     const double a = g_toolOvalA, b = g_toolOvalB;
-    const double endR = ovalR ? g_toolTipRadius : -a, endZ = ovalR ? g_toolOvalJoinZ : b;
     if (side < 0 && !ovalR) {
       DrawArc(dc, v, 1, 0.0, b, a, b, -a, b, 0.0, 0.0);  // the left half from (-a, b) to the bottom
     } else {
-      DrawArc(dc, v, side, 0.0, b, a, b, 0.0, 0.0, endR, endZ);
+      DrawArc(dc, v, side, 0.0, b, a, b, 0.0, 0.0, g_toolTipRadius, g_toolOvalJoinZ);
     }
-    r = ovalR ? endR : a;
-    z = endZ;
+    r = g_toolTipRadius;
+    z = g_toolOvalJoinZ;
     if (ovalR) {
       const double rt = g_toolCornerRadius;
       DrawArc(dc, v, side, g_toolCornerCentreRadius, g_toolCornerCentreZ, rt, rt, r, z, g_toolCornerOuterRadius,
