@@ -167,6 +167,8 @@ TEST_F(InfoPanel, WholePanelInEnglishAndJapanese) {
   static char name[] = "HANUC";
   g_controllerName = name;
   g_controllerNameLength = 5;
+  g_nameTextRed = 255;
+  g_nameTextGreen = g_nameTextBlue = 0;
   g_controllerColorBrush = platform::CreateSolidBrush(platform::Rgb(0, 0, 128));
   DrawInfoPanel();
   std::vector<CanvasCall> calls = Calls();
@@ -178,6 +180,11 @@ TEST_F(InfoPanel, WholePanelInEnglishAndJapanese) {
   EXPECT_EQ(calls[1].rect, (platform::Rect{1, 1, 139, 459}));
   EXPECT_EQ(calls[2].op, CanvasOp::Text);
   EXPECT_EQ(calls[2].text, "HANUC");
+  EXPECT_EQ(calls[2].rect, g_controllerNameRect);
+  EXPECT_EQ(calls[2].option, static_cast<int32_t>(platform::TextAlign::Center));
+  EXPECT_EQ(calls[2].textColor, platform::Rgb(255, 0, 0));
+  EXPECT_EQ(calls[2].backgroundMode, platform::BackgroundMode::Transparent);
+  EXPECT_EQ(calls[3].textColor, platform::kCellTextColor) << "cells in the platform's button text colour";
   std::vector<Cell> cells;
   for (const CanvasCall& c : calls)
     if (c.op == CanvasOp::StatusText) cells.push_back({c.rect, c.text, static_cast<CellEdge>(c.option)});
