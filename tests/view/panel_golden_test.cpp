@@ -45,10 +45,10 @@ class PanelGolden : public ToolTest {
     g_infoFont = platform::CreateFont({13, false, ""});
   }
   void TearDown() override {
-    platform::DeleteFont(g_infoFont);
-    g_infoFont = nullptr;
     platform::DeleteDeviceContext(dc_);
     platform::DeleteSurface(surface_);
+    platform::DeleteFont(g_infoFont);  // after the context that selects it
+    g_infoFont = nullptr;
     ResetViewState();
     ToolTest::TearDown();
   }
