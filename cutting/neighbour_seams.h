@@ -5,9 +5,7 @@
 //   - the optimised NC program and cut data: their files and their closing,
 //   - the NURBS curves: their buffers,
 //   - the lock-step and map-file blocks of partner instances (plain buffers
-//     here),
-//   - the information panel: the NC row, the control point, the stop-mode
-//     buttons; the tool's display name.
+//     here).
 // A null function pointer means the module is not there: the call is skipped.
 // The seam functions record their calls, in order, in g_cuttingSeamCalls.
 #pragma once
@@ -56,18 +54,6 @@ struct SyncMapFileBlock {
 };
 extern SyncMapFileBlock* g_syncMapFileBlock;
 
-// ---- Information panel -------------------------------------------------------
-// The NC row by g_ncInfoMode.
-void DrawNcLineInfo();
-// The control point X, Y, Z (forced 1: all three).
-void ShowCurrentPosition(int32_t forced);
-// The stop-mode buttons and the run button.
-void DrawStopModeButtons();
-// The tool's display name: its NAME, else the English name of its kind
-// ("No Tool" for an empty slot).
-void GetToolKindName(const ToolDefinition& tool, char* text, size_t size);
-
 // What the seams above were called with, in call order: "CloseNcOutputs",
-// "DrawNcLineInfo", "ShowCurrentPosition", "DrawStopModeButtons",
 // "LaunchWithEditor <program> <file>".
 extern std::vector<std::string> g_cuttingSeamCalls;
