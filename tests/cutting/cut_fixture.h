@@ -47,8 +47,6 @@ class CutTest : public ToolTest {
     g_runMode = 1;
     g_threadNc = 0;
     g_cutPoolMinWeight = kCutPoolMinWeight;
-    g_scribeAtToolPosition = nullptr;
-    g_cutAtToolPositionRadiusMill = nullptr;
   }
 
   void TearDown() override {
