@@ -164,7 +164,10 @@ void CutStampAtToolPosition(int32_t nx, int32_t ny, int32_t lastColumn, int32_t 
   stamp.clearanceMode = g_optimizeOutput || (g_nc.motionMode == 0 && !g_fastMode && g_toolClearance != 0);
   const double radius = ComputeStampRadius(tipZ, stamp.clearanceMode);
   int32_t x0, x1, y0, y1;
-  if (!ComputeFootprintCellBox(stamp.tip, radius, pitch, nx, ny, sweep, dx, dy, &x0, &x1, &y0, &y1)) return;
+  // The RADIUS ring still cuts behind the previous centre (its rear passes
+  // over nodes there as it moves on): its box is never shortened.
+  const int32_t boxSweep = radiusMill ? 0 : sweep;
+  if (!ComputeFootprintCellBox(stamp.tip, radius, pitch, nx, ny, boxSweep, dx, dy, &x0, &x1, &y0, &y1)) return;
   stamp.firstColumn = std::max(x0, 0);
   stamp.lastColumn = x1 >= nx ? lastColumn : x1;
   y0 = std::max(y0, 0);

@@ -315,14 +315,6 @@ int32_t RadiusMillRule(int32_t rule, double dx, double dy) {
   return FULL_DISTANCE;
 }
 
-// Whether the quick rejection is on from a half-row's first node: always for
-// the general stamp, whose envelope never falls outwards; for a RADIUS tool
-// behind an X step (left for +X, right for -X).
-bool RejectsFromTheStart(int32_t step) {
-  const CutStamp& s = g_cutStamp;
-  return !s.radiusMill || (s.sweep == 1 && step < 0) || (s.sweep == -1 && step > 0);
-}
-
 // One half-row from column `from` to `to` (inclusive) in direction step.
 void CutHalfRow(const HalfRow& row, int32_t from, int32_t to, int32_t step) {
   const CutKernelGrid& grid = g_cutKernelGrid;
@@ -333,8 +325,9 @@ void CutHalfRow(const HalfRow& row, int32_t from, int32_t to, int32_t step) {
   // outside every zone of tool, holder and arbor.
   const double outerRimSq = ZoneRimSq(g_toolOuterRadiusSq);
   // A RADIUS tool's envelope rises outwards only beyond the ring's lowest
-  // circle: its rejection starts after the first node there.
-  bool rejecting = RejectsFromTheStart(step);
+  // circle: its rejection starts after the first node there, behind an X
+  // step too (the ring's rear still cuts nodes the recess passed over).
+  bool rejecting = !s.radiusMill;
   constexpr float NO_REJECTION = -std::numeric_limits<float>::infinity();
   for (int32_t ix = from; step > 0 ? ix <= to : ix >= to; ix += step) {
     const int64_t index = row.rowIndex + ix;
