@@ -39,7 +39,7 @@ class CutTest : public ToolTest {
     g_stopCellZ = 0.0f;
     g_workScreenXY = nullptr;
     g_checkNeededLength = g_checkNeededLu = g_checkNeededLt = g_checkTaperSlopeExtra = 0.0;
-    g_checkNeededFluteLength = g_checkNeededTipWidth = 0.0;
+    g_checkNeededFluteLength = g_checkNeededTipWidth = g_checkCentreHeight = 0.0;
     g_watchedCellCut = 0;
     g_watchedCellLine = 0;
     g_paintMarkState = 0;

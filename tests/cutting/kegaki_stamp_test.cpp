@@ -15,6 +15,7 @@ class KegakiStampTest : public CutTest {
   void SetUp() override {
     CutTest::SetUp();
     keptBackup_ = g_keepBackupLayers;
+    keptRapidFeed_ = g_rapidFeedrate;
     g_keepBackupLayers = 1;
     g_rapidFeedrate = 999999999.0;
     g_nc.feed = 500.0;
@@ -26,6 +27,8 @@ class KegakiStampTest : public CutTest {
   void TearDown() override {
     g_workHeightsA = g_workHeightsB = nullptr;
     g_keepBackupLayers = keptBackup_;
+    g_rapidFeedrate = keptRapidFeed_;
+    g_nc.feed = 0.0;
     g_fastMode = 0;
     CutTest::TearDown();
   }
@@ -50,6 +53,7 @@ class KegakiStampTest : public CutTest {
 
   std::vector<float> backup_;
   uint32_t keptBackup_ = 1;
+  double keptRapidFeed_ = 0.0;
 };
 
 // Scribing at (5, 5): the five nodes of the footprint go to 4.5 and take the
