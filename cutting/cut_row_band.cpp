@@ -337,7 +337,7 @@ void CutHalfRow(const HalfRow& row, int32_t from, int32_t to, int32_t step) {
     const double r2 = rule == ACROSS_Y ? row.dy2 : rule == ACROSS_X ? dx * dx : dx * dx + row.dy2;
     // The height at or below which the quick rejection skips the node.
     const float rejectAt = rejecting ? prevE : NO_REJECTION;
-    if (r2 >= g_toolTipRadiusSq) rejecting = true;
+    if (!rejecting && r2 >= g_toolTipRadiusSq) rejecting = true;
     if (s.clearanceMode) {
       bool stop = false;
       if (!ClearanceTest(row, rule, r2, dx, h, rejectAt, &stop)) {
