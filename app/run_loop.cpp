@@ -9,6 +9,7 @@
 #include "app/progress.h"
 #include "app/run_block.h"
 #include "app/run_control.h"
+#include "app/run_option_dialogs.h"
 #include "app/run_seams.h"
 #include "app/run_slices.h"
 #include "app/run_state.h"
