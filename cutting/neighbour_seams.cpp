@@ -5,10 +5,6 @@
 
 #include "platform/process.h"
 
-void (*g_scribeAtToolPosition)(float*, uint8_t*, int32_t*, int32_t, int32_t) = nullptr;
-void (*g_cutAtToolPositionRadiusMill)(float*, uint8_t*, int32_t*, int32_t, int32_t, int32_t, int32_t, double,
-                                      double, int32_t, int32_t, double, double, double, int32_t) = nullptr;
-
 
 FILE* g_optNcFile = nullptr;
 char g_optNcPath[256] = "";
