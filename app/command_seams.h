@@ -3,7 +3,7 @@
 // arrives, and each records its calls for the tests:
 //   - the drop's work flag;
 //   - the run loop's stop line, the editor link, the NC-comment tool reader,
-//     the reference model loader, the information panel's "Work" button,
+//     the information panel's "Work" button,
 //     and the "Define Work" dialog.
 #pragma once
 
@@ -17,10 +17,9 @@ extern int32_t g_workFromDrop;
 // ---- Run loop: the NC line of the last stop.
 extern int32_t g_lastStopLineNumber;
 
-// ---- Editor link, NC-comment tool reader, reference model, panel button.
+// ---- Editor link, NC-comment tool reader, panel button.
 void OpenNcInEditor(platform::WindowHandle window);
 void ReadToolFromNcFile();
-int32_t LoadReferenceModel(platform::WindowHandle window, const char* path, float** heights);
 // Draws the panel's "Work" button raised (pressed: 0) or pressed.
 void DrawWorkButton(int32_t pressed);
 
@@ -32,7 +31,6 @@ extern int (*g_defineWorkDialog)(platform::WindowHandle owner);
 struct CommandSeamCalls {
   int32_t openNcInEditor = 0;
   int32_t readToolFromNcFile = 0;
-  int32_t loadReferenceModel = 0;
   int32_t drawWorkButtonRaised = 0;
 };
 extern CommandSeamCalls g_commandSeamCalls;
