@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
+#include "config/plugins.h"
 #include "tests/work/model_fixture.h"
 #include "work/difference_measure.h"
 
@@ -156,6 +159,34 @@ TEST_F(ReferenceModel, StlBasicModelKeepsNoDataWhereNoTriangleCovers) {
   ASSERT_EQ(LoadReferenceModel({}, path.c_str(), &g_basicModelHeights), 1);
   EXPECT_FLOAT_EQ(g_basicModelHeights[At(1, 1)], 5.0f);
   EXPECT_EQ(g_basicModelHeights[At(10, 10)], NO_DATA_HEIGHT);
+}
+
+TEST_F(ReferenceModel, LoadPluginModelDirectOnTheWorkGridElseResampled) {
+  const std::string dir = testing::TempDir() + "model_plugins";
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy_file(std::string(VORNAK_TEST_PLUGIN_DIR) + "/mock_load_work.so", dir + "/vkload.so",
+                             std::filesystem::copy_options::overwrite_existing);
+  LoadPluginModulesFrom(dir);
+  MakeFlatWork(3, 2, 1.0, 0.0f);
+  setenv("VKTEST_LOAD_HEIGHT", "7", 1);
+  setenv("VKTEST_LOAD_DENT", "1", 1);
+  setenv("VKTEST_LOAD_SIZE", "0 0 0 2 1 5 1", 1);
+  ASSERT_EQ(LoadReferenceModel({}, "part.vkload", &g_basicModelHeights), 1);
+  EXPECT_EQ(g_referenceFileType, 6);
+  EXPECT_EQ(g_basicModelHeights[0], 6.0f) << "direct: the plug-in's own node 0";
+  EXPECT_EQ(g_basicModelHeights[5], 7.0f);
+
+  setenv("VKTEST_LOAD_SIZE", "0.5 0 0 4 2 5 0.5", 1);  // 8 x 5 nodes from X 0.5
+  ASSERT_EQ(LoadReferenceModel({}, "part.vkload", &g_basicModelHeights), 1);
+  EXPECT_EQ(g_basicModelHeights[At(0, 0)], NO_DATA_HEIGHT) << "left of the model";
+  EXPECT_FLOAT_EQ(g_basicModelHeights[At(1, 0)], 7.0f);
+
+  setenv("VKTEST_LOAD_SIZE", "0 0 0 2 1 5 -1", 1);
+  EXPECT_EQ(LoadReferenceModel({}, "part.vkload", &g_basicModelHeights), 0) << "a negative pitch";
+  EXPECT_EQ(g_basicModelHeights, nullptr);
+  EXPECT_EQ(platform::headless::ModalRecords().size(), 1u);
+  for (const char* name : {"VKTEST_LOAD_HEIGHT", "VKTEST_LOAD_DENT", "VKTEST_LOAD_SIZE"}) unsetenv(name);
+  UnloadPluginModules();
 }
 
 TEST_F(ReferenceModel, EveryFailureShowsItsCaptionAndLeavesNoModel) {
