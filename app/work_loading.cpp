@@ -75,7 +75,9 @@ void ReportRefusedLoad(platform::WindowHandle window, const WorkLoadRefusal& ref
 
 void ReportWorkFailure(platform::WindowHandle window, const char* path, const char* text, const char* caption) {
   if (LogsMissingFiles() || g_noDisplay != 0) {
-    LogPathMessage(path, (std::string(caption) + " " + text).c_str());
+    // A box whose caption is the file itself logs the text alone after the path.
+    const std::string message = std::strcmp(caption, path) == 0 ? text : std::string(caption) + " " + text;
+    LogPathMessage(path, message.c_str());
     return;
   }
   platform::MessageBox(window, text, caption, BOX_FLAGS);

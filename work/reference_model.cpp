@@ -295,7 +295,7 @@ void MergeModelIntoWork(int32_t priority) {
       if (g_keepLineNumberLayer && g_workLineNumbers != nullptr) g_workLineNumbers[i] = 0;
       g_workState = 2;
     }
-    if (higher ? take : true) top = std::max(top, w);
+    if (take || !higher) top = std::max(top, w);
   }
   g_workGridMax[2] = top;
   g_workBoxMax[2] = top;

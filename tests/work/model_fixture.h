@@ -100,6 +100,9 @@ class ModelFixture : public WorkFixture {
     g_progressBar = 0;
     g_mouseCellX = -1;
     g_mouseCellY = 0;
+    g_view = ViewState{};
+    g_displayStep = 1;
+    g_visibleCells = g_visibleCellsLastColumn = g_visibleCellsFirstRow = g_visibleCellsLastRow = 0;
     g_basicModelPath[0] = '\0';
   }
   // A flat work of nx x ny at pitch from the origin (0, 0), base 0, every

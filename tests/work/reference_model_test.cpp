@@ -3,8 +3,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
+#include "config/command_line_flags.h"
+#include "config/cursors_pens.h"
+#include "config/exit_status.h"
+#include "config/log.h"
+#include "config/main_window_objects.h"
 #include "config/plugins.h"
 #include "tests/work/model_fixture.h"
 #include "work/difference_measure.h"
@@ -219,6 +226,25 @@ TEST_F(ReferenceModel, EveryFailureShowsItsCaptionAndLeavesNoModel) {
   EXPECT_EQ(g_basicModelHeights, nullptr);
 }
 
+TEST_F(ReferenceModel, UnattendedFailuresAreLoggedWithStatus2) {
+  MakeFlatWork(3, 2, 1.0, 0.0f);
+  ResetExitStatus();
+  g_noDisplay = 1;
+  const std::string folder = testing::TempDir() + "model_log";
+  std::filesystem::create_directories(folder);
+  std::filesystem::remove(folder + "/vornak.log");
+  std::snprintf(g_logFolder, sizeof g_logFolder, "%s", folder.c_str());
+  EXPECT_EQ(LoadReferenceModel({}, "missing.dmf", &g_basicModelHeights), 0);
+  EXPECT_TRUE(platform::headless::ModalRecords().empty());
+  EXPECT_EQ(ExitStatus(), EXIT_STATUS_FAILED);
+  std::ifstream log(folder + "/vornak.log");
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("missing.dmf - File is not found."), std::string::npos) << text;
+  g_noDisplay = 0;
+  g_logFolder[0] = '\0';
+  ResetExitStatus();
+}
+
 // ---- Merge -----------------------------------------------------------------
 
 class WorkMerge : public ModelFixture {
@@ -334,33 +360,56 @@ TEST_F(Difference, NormalModeMarksFromTheOffsetModelAndWithoutCopiesNothing) {
   EXPECT_EQ(g_differenceOffsetModel, nullptr);
 }
 
-TEST_F(Difference, LinesVisitDisplayedNodesWithDataAndSelectThePenPerChange) {
+TEST_F(Difference, LinesVisitDisplayedNodesWithDataAndTakeThePenBySign) {
+  MakeFlatWork(5, 3, 1.0, 1.0f);
+  ASSERT_EQ(AllocateBasicModelBuffer(), 1);
+  std::fill_n(g_basicModelHeights, g_workCellCount, 1.0f);
   platform::Surface* surface = platform::CreateSurface(200, 200);
   platform::DeviceContext* dc = platform::CreateDeviceContext(surface);
+  platform::Pen* plus = platform::CreatePen(platform::PenStyle::Solid, 1, platform::Rgb(255, 0, 0));
+  platform::Pen* minus = platform::CreatePen(platform::PenStyle::Solid, 1, platform::Rgb(0, 0, 255));
+  platform::Pen* const savedPens[2] = {g_plusPen, g_minusPen};
+  g_plusPen = plus;
+  g_minusPen = minus;
+  g_viewClipRgn = platform::CreateRectRegion(0, 0, 150, 150);
   g_view.scale = 10.0;
+  // Displayed with step 2: columns 0, 2, 4 and rows 0, 2; visible columns 0..3, rows 0..2.
   g_displayStep = 2;
   g_visibleCells = 0;
   g_visibleCellsLastColumn = 3;
   g_visibleCellsFirstRow = 0;
-  g_visibleCellsLastRow = 1;
-  g_workHeights[At(0, 0)] = 2.0f;                  // work above: plus
+  g_visibleCellsLastRow = 2;
+  g_workHeights[At(0, 0)] = 2.0f;                  // above: plus
   g_workHeights[At(2, 0)] = 0.0f;                  // below: minus
-  g_workHeights[At(3, 0)] = 3.0f;                  // the last column: plus
+  g_workHeights[At(2, 2)] = 3.0f;                  // above: plus
   g_workHeights[At(1, 0)] = 5.0f;                  // not a displayed column
-  g_workHeights[At(0, 2)] = 5.0f;                  // a displayed row outside the visible range
-  g_basicModelHeights[At(2, 0)] = 1.0f;
+  g_workHeights[At(4, 0)] = 5.0f;                  // displayed, outside the visible range
+  g_workHeights[At(0, 2)] = 5.0f;                  // the model has no data here
+  g_basicModelHeights[At(0, 2)] = NO_DATA_HEIGHT;
   struct Expect {
     int32_t sign;
-    size_t lines;
+    std::vector<platform::Color> pens;
   };
-  for (const Expect& e : {Expect{0, 3}, Expect{1, 2}, Expect{-1, 1}}) {
+  const platform::Color red = platform::Rgb(255, 0, 0), blue = platform::Rgb(0, 0, 255);
+  for (const Expect& e : {Expect{0, {red, blue, red}}, Expect{1, {red, red}}, Expect{-1, {blue}}}) {
     platform::StartRecording(dc, false);
     EXPECT_EQ(DrawDifferenceLines(dc, e.sign), 0);
     const auto calls = platform::StopRecording(dc);
-    EXPECT_EQ(calls.size(), e.lines) << e.sign;
-    for (const auto& call : calls) EXPECT_EQ(call.points.size(), 2u);
+    ASSERT_EQ(calls.size(), e.pens.size()) << e.sign;
+    for (size_t k = 0; k < calls.size(); ++k) {
+      EXPECT_EQ(calls[k].op, platform::CanvasOp::Polyline);
+      EXPECT_EQ(calls[k].points.size(), 2u);
+      EXPECT_EQ(calls[k].penColor, e.pens[k]) << e.sign << " line " << k;
+      EXPECT_TRUE(calls[k].clipped);
+    }
   }
+  platform::DeleteRegion(g_viewClipRgn);
+  g_viewClipRgn = nullptr;
+  g_plusPen = savedPens[0];
+  g_minusPen = savedPens[1];
   platform::DeleteDeviceContext(dc);
+  platform::DeletePen(plus);
+  platform::DeletePen(minus);
   platform::DeleteSurface(surface);
 }
 
