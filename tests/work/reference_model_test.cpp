@@ -102,6 +102,28 @@ TEST_F(WorkTilt, RefusedLoadsLeaveTheWorkAsItWas) {
   }
 }
 
+TEST_F(WorkTilt, ARowBufferThatCannotBeHadOrAFileCutBetweenThePasses) {
+  MakeFlatWork(5, 4, 1.0, 3.0f);
+  const DmfSpec good{3, 2, {0.0, 0.0}, 1.0, 0.0, false, {1, 2, 3, 4, 5, 6}, 0.0f};
+  const std::string path = WriteDmf("passes.dmf", good);
+  g_allocationLog.failing = "tilt row";
+  g_workAllocationHook = CountingAllocationHook;
+  EXPECT_EQ(LoadTiltedDmfWork(path.c_str(), nullptr), DmfLoadResult::TooLarge);
+  EXPECT_EQ(g_workNx, 5);
+  EXPECT_EQ(g_workHeights[0], 3.0f);
+  g_workAllocationHook = nullptr;
+
+  // Larger than a stream buffer, so that the second pass reads the file again.
+  const DmfSpec large{200, 100, {0.0, 0.0}, 1.0, 0.0, false, std::vector<float>(20000, 2.0f), 0.0f};
+  const std::string largePath = WriteDmf("passes_large.dmf", large);
+  ASSERT_NE(OpenDmfForRead(largePath.c_str()), nullptr);
+  ASSERT_EQ(MeasureTiltedDmf(nullptr), DmfLoadResult::Loaded);
+  ASSERT_EQ(AllocateWorkGrid(0), 1);
+  std::filesystem::resize_file(largePath, 1000);
+  EXPECT_EQ(ReadTiltedDmfIntoWork(), 0);
+  CloseDmf();
+}
+
 // ---- Resampling and model loads -----------------------------------------------
 
 class ReferenceModel : public ModelFixture {};
