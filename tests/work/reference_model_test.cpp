@@ -13,8 +13,10 @@
 #include "config/log.h"
 #include "config/main_window_objects.h"
 #include "config/plugins.h"
+#include "platform/message_box.h"
 #include "tests/work/model_fixture.h"
 #include "work/difference_measure.h"
+#include "work/dmf_fault_reason.h"
 
 namespace {
 
@@ -241,9 +243,22 @@ TEST_F(ReferenceModel, EveryFailureShowsItsCaptionAndLeavesNoModel) {
     ASSERT_EQ(records.size(), 1u) << c.failing;
     EXPECT_EQ(records[0].text, "Memory over!");
     EXPECT_EQ(records[0].caption, c.caption);
+    EXPECT_EQ(records[0].flags, platform::BoxOk | platform::BoxTopMost);
   }
   g_workAllocationHook = nullptr;
   g_openForMerge = 0;
+  // Refused on structure: the box names the file and the reason; -inf is no data.
+  DmfSpec spec{3, 2, {0.0, 0.0}, 1.0, 0.0, false, {1, 2, NAN, 4, 5, 6}, 0.0f};
+  const std::string nan = WriteDmf("nan_model.dmf", spec);
+  platform::headless::ClearRecords();
+  EXPECT_EQ(LoadReferenceModel({}, nan.c_str(), &g_basicModelHeights), 0);
+  EXPECT_EQ(g_basicModelHeights, nullptr);
+  ASSERT_EQ(platform::headless::ModalRecords().size(), 1u);
+  EXPECT_EQ(platform::headless::ModalRecords()[0].text,
+            nan + "\n" + DmfFaultReason(DmfFault::Height));
+  spec.heights[2] = -INFINITY;
+  ASSERT_EQ(LoadReferenceModel({}, WriteDmf("hole_model.dmf", spec).c_str(), &g_basicModelHeights), 1);
+  EXPECT_LE(g_basicModelHeights[2], NO_DATA_HEIGHT);
   EXPECT_EQ(LoadReferenceModel({}, "model.xyz", &g_basicModelHeights), 0) << "a suffix nobody claims";
   EXPECT_EQ(g_basicModelHeights, nullptr);
 }
@@ -365,6 +380,13 @@ TEST_F(Difference, HeightModeMarksBeyondTheMarginAndClearsOldMarks) {
 
 TEST_F(Difference, NormalModeMarksFromTheOffsetModelAndWithoutCopiesNothing) {
   g_differenceNormalMode = 1;
+  g_allocationLog.failing = "g_differenceOffsetModel";
+  g_workAllocationHook = CountingAllocationHook;
+  PaintDifference(nullptr);
+  g_workAllocationHook = nullptr;
+  ASSERT_EQ(platform::headless::ModalRecords().size(), 1u);
+  EXPECT_EQ(platform::headless::ModalRecords()[0].caption, "Calculation for Basic Model");
+  EXPECT_EQ(g_differenceModelCopy, nullptr);
   PaintDifference(nullptr);
   EXPECT_EQ(g_differenceModelCopy, nullptr) << "no offset started: the copies are gone";
   FinishNormalDifferencePainting();
@@ -465,6 +487,11 @@ TEST_F(Difference, MeasurementInMemory) {
   EXPECT_EQ(MeasureDifferenceAtCellInMemory(&vertical, &nearest, a, b), 0);
   EXPECT_EQ(vertical, -3.0f);
   EXPECT_EQ(nearest, -3.0f) << "the no-data neighbour is no crossing of the model";
+  g_workState = 1;  // a block in memory only: no scan
+  EXPECT_EQ(MeasureDifferenceAtCellInMemory(&vertical, &nearest, a, b), 0);
+  EXPECT_EQ(vertical, -3.0f);
+  EXPECT_EQ(nearest, -3.0f);
+  g_workState = 2;
   g_basicModelHeights[At(1, 1)] = NO_DATA_HEIGHT;
   EXPECT_EQ(MeasureDifferenceAtCellInMemory(&vertical, &nearest, a, b), 2);
 }
@@ -552,6 +579,11 @@ TEST_F(Emphasis, RadiusWindowHeightAndPenBits) {
   EmphasizeDifferenceMarks(5, 0.5);
   EXPECT_EQ(g_workAttributes[At(5, 1)], PEN_CODE_TABLE[5]);
   EmphasizePenMarks(16, 1.0);  // no such pen: nothing
+  EXPECT_EQ(g_workAttributes[At(4, 1)], 0);
+  g_allocationLog.failing = "emphasis attributes";
+  g_workAllocationHook = CountingAllocationHook;
+  EmphasizeDifferenceMarks(5, 1.0);  // no copy: nothing
+  g_workAllocationHook = nullptr;
   EXPECT_EQ(g_workAttributes[At(4, 1)], 0);
 }
 
