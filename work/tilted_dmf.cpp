@@ -217,17 +217,20 @@ DmfLoadResult MeasureTiltedDmf(DmfFault* fault) {
   const int32_t savedInteger = g_dmfIntegerHeights;
   TakeDmfZUnit(t.head.zUnit);
   Box box;
-  const bool allocated = AllocateRows(t);
-  const bool measured = allocated && MeasureBox(t, box);
+  DmfLoadResult result = DmfLoadResult::TooLarge;  // no row buffer
+  if (AllocateRows(t)) result = MeasureBox(t, box) ? DmfLoadResult::Loaded : DmfLoadResult::Refused;
   g_dmfZUnit = savedUnit;
   g_dmfIntegerHeights = savedInteger;
-  const int64_t nx = measured ? WorkNodeCount(box.max[0] - box.min[0], t.head.pitch) : -1;
-  const int64_t ny = measured ? WorkNodeCount(box.max[1] - box.min[1], t.head.pitch) : -1;
-  if (!measured || nx < 0 || ny < 0 || !WorkGridFitsMemory(nx, ny)) {
+  // A box that is not finite (or a file that changed since its check) gives no grid.
+  if (result == DmfLoadResult::Refused && fault != nullptr) *fault = DmfFault::Extent;
+  const int64_t nx = WorkNodeCount(box.max[0] - box.min[0], t.head.pitch);
+  const int64_t ny = WorkNodeCount(box.max[1] - box.min[1], t.head.pitch);
+  if (result == DmfLoadResult::Loaded && (nx < 0 || ny < 0 || !WorkGridFitsMemory(nx, ny)))
+    result = DmfLoadResult::TooLarge;
+  if (result != DmfLoadResult::Loaded) {
     FreeWorkScratch(t.row);
     FreeWorkScratch(t.previousRow);
-    if (fault != nullptr && allocated && !measured) *fault = DmfFault::Extent;
-    return allocated && !measured ? DmfLoadResult::Refused : DmfLoadResult::TooLarge;
+    return result;
   }
   CommitMeasurement(t, box, static_cast<int32_t>(nx), static_cast<int32_t>(ny));
   s_tilt = t;
