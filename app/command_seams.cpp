@@ -6,7 +6,6 @@ int (*g_defineWorkDialog)(platform::WindowHandle owner) = nullptr;
 CommandSeamCalls g_commandSeamCalls;
 
 void OpenNcInEditor(platform::WindowHandle) { ++g_commandSeamCalls.openNcInEditor; }
-void ReadToolFromNcFile() { ++g_commandSeamCalls.readToolFromNcFile; }
 
 void DrawWorkButton(int32_t pressed) {
   if (pressed == 0) ++g_commandSeamCalls.drawWorkButtonRaised;
