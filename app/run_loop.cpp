@@ -141,6 +141,16 @@ void BeginRunStart(platform::WindowHandle window) {
                    g_workLastIy, g_workPitchSquared);
   g_hideRapidPath = platform::IsKeyHeld(platform::KeyShift) ? 1 : 0;
   StopViewSpin(window, TIMER_VIEW_SPIN);
+  ChooseAlarmOutput();
+  g_sliceEnabled = g_noDisplay != 0 && g_alarmToLog != 0 ? 0 : 1;
+  g_optimizeOutput = 0;
+  g_batchStep = 0;
+  g_overloadAlarm = 0;
+  g_runStoppedShort = 0;
+  g_ignoredStopLogged = 0;
+}
+
+void ChooseAlarmOutput() {
   if (g_batchStep >= 5) {
     OpenLogFile();
     WriteLogLine(g_ncPath);
@@ -148,12 +158,6 @@ void BeginRunStart(platform::WindowHandle window) {
   } else {
     g_alarmToLog = 0;
   }
-  g_sliceEnabled = g_noDisplay != 0 && g_alarmToLog != 0 ? 0 : 1;
-  g_optimizeOutput = 0;
-  g_batchStep = 0;
-  g_overloadAlarm = 0;
-  g_runStoppedShort = 0;
-  g_ignoredStopLogged = 0;
 }
 
 bool OpenRunInput(platform::WindowHandle window) {
