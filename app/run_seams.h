@@ -3,7 +3,6 @@
 // arrives:
 //   - the optimised NC and cut-data outputs with the optimisation dialog,
 //   - the partner barrier,
-//   - the NURBS curve evaluation with its knot buffer,
 //   - the editor jump, and the wheel-zoom and drag state of the mouse
 //     handlers.
 // The output and barrier seams record their calls in g_runSeamCalls.
@@ -34,17 +33,6 @@ void FlushOptimizedNc();
 // ---- Partner synchronisation ---------------------------------------------------
 // 0 go on, 3 the group is paused, 4 stop (the seam: always 0).
 int32_t WaitAtSyncBarrier();
-
-// ---- NURBS curves ----------------------------------------------------------------
-inline constexpr int32_t NURBS_KNOT_CAPACITY = 1010;
-extern int32_t g_nurbsOrder;
-extern int32_t g_nurbsKnotCount;
-extern double g_nurbsKnots[NURBS_KNOT_CAPACITY];
-// The curve point at t of span i into point (the seam: a line along +X from
-// the move's start, 10 mm per unit of knot parameter).
-void EvaluateNurbsPoint(int32_t order, int32_t count, const double* knots, int32_t span, double t, double* point);
-// The length of span i (the seam: 10 mm per unit of knot parameter).
-double MeasureNurbsSpan(int32_t span);
 
 // ---- Mouse handlers: a wheel zoom waits to be drawn, the view is dragged.
 extern int32_t g_wheelZoomPending;

@@ -4,11 +4,7 @@
 // owner defines it:
 //   - StepEditorLine of the shell (editor follow),
 //   - ReadToolFromNcComment of the NC-comment tool reader,
-//   - ReadNurbsBlocks and ReadHeidenhainCycleWord of the NURBS and HEIDENHAIN
-//     cycle reader,
-//   - OpenNcThroughReaderPlugin of the reader plug-in tool data,
-//   - the NURBS curve buffers with MeasureNurbsLength, TransformNurbsPoints
-//     and FreeNurbsBuffers (no curve is ever held: no points, length 0).
+//   - OpenNcThroughReaderPlugin of the reader plug-in tool data.
 #pragma once
 
 #include <cstdint>
@@ -18,29 +14,9 @@ void StepEditorLine(int32_t editorKind, int32_t lineNumber);
 // Offers the comment line in g_lineBuffer to the NC-comment tool reader.
 void ReadToolFromNcComment();
 
-// A G06.2 or G132 block: the NURBS control points; the block's scan ends.
-void ReadNurbsBlocks();
-// A P word of a HEIDENHAIN cycle: a cycle parameter whose value text starts
-// at index.
-void ReadHeidenhainCycleWord(int32_t index, const char* line);
-
 // Opens the NC program through the active reader plug-in (its tool and start
 // point); the start-point entry's result.
 int32_t OpenNcThroughReaderPlugin();
-
-// The control points of the current NURBS curve.
-inline constexpr int32_t NURBS_CONTROL_POINTS = 1000;
-extern int32_t g_nurbsControlPointCount;
-extern double g_nurbsControlX[NURBS_CONTROL_POINTS];
-extern double g_nurbsControlY[NURBS_CONTROL_POINTS];
-extern double g_nurbsControlZ[NURBS_CONTROL_POINTS];
-extern int32_t g_nurbsBuffersAllocated;
-// The length of the current curve (mm).
-double MeasureNurbsLength();
-// Rotates and mirrors the control points in place.
-void TransformNurbsPoints();
-// Releases the curve buffers.
-void FreeNurbsBuffers();
 
 // What the seams have been given so far.
 struct NcSeamCalls {
@@ -48,10 +24,6 @@ struct NcSeamCalls {
   int32_t lastEditorKind = 0;
   int32_t lastEditorLine = 0;
   int32_t readToolFromNcComment = 0;
-  int32_t readNurbsBlocks = 0;
-  int32_t readHeidenhainCycleWord = 0;
   int32_t openNcThroughReaderPlugin = 0;
-  int32_t transformNurbsPoints = 0;
-  int32_t freeNurbsBuffers = 0;
 };
 extern NcSeamCalls g_ncSeamCalls;

@@ -398,13 +398,12 @@ TEST_F(RunControl, MapFileEndWrittenOnlyWhenNotOptimising) {
 
 TEST_F(RunControl, EndsCloseTheInputAndFreeTheRunBuffers) {
   g_nc.ncFile = fopen(Path("PART.NC").c_str(), "w");
-  g_nurbsBuffersAllocated = 1;
-  g_ncSeamCalls = NcSeamCalls{};
+  ASSERT_TRUE(AllocateNurbsBuffers());
   g_progressBar = 1;
   Finish(window_, 0);
   EXPECT_EQ(g_nc.ncFile, nullptr);
   EXPECT_EQ(g_nurbsBuffersAllocated, 0);
-  EXPECT_EQ(g_ncSeamCalls.freeNurbsBuffers, 1);
+  EXPECT_EQ(g_nurbsKnots, nullptr);
   const std::vector<std::string> calls = {"DrawNcLineInfo", "ShowCurrentPosition",
                                           "DrawStopModeButtons"};
   EXPECT_EQ(g_cuttingSeamCalls, calls);

@@ -37,6 +37,7 @@
 #include "nc/alarm_list.h"
 #include "nc/nc_state.h"
 #include "nc/neighbour_seams.h"
+#include "nc/nurbs_curve.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/message_box.h"
@@ -191,7 +192,7 @@ class RunTest : public ::testing::Test {
     g_optNc = 0;
     g_cutData = 0;
     g_optNcPath[0] = g_cutDataPath[0] = '\0';
-    g_nurbsBuffersAllocated = 0;
+    FreeNurbsBuffers();
     g_eorChar = '%';
     g_g00Mode = 0;
     g_cuttingSeamCalls.clear();

@@ -162,7 +162,8 @@ TEST_F(NcBlock, HeidenhainCommentAndCycleCall) {
   Block("G81 P01 2 P02 -10");
   EXPECT_EQ(g_nc.lastCycleCode, 81);
   EXPECT_EQ(g_nc.activeCycle, NO_CYCLE);  // defined, not active
-  EXPECT_EQ(g_ncSeamCalls.readHeidenhainCycleWord, 2);
+  EXPECT_EQ(g_nc.heidenhainCycleClearance, 2.0);
+  EXPECT_EQ(g_nc.heidenhainCycleDepth, -10.0);
   g_nc.heidenhainCycleFeed = 120.0;
   Block("M99");
   EXPECT_EQ(g_nc.activeCycle, 81);
