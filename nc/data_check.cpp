@@ -262,6 +262,9 @@ bool CheckNextMotion(bool progress) {
   FollowTransformedMove(g_toolPosition);
   if (g_nc.ncError > 0) return false;
   CheckMove();
+  // As in the run, a NURBS move is done once: the next block does not carry
+  // the curve on.
+  if (g_nc.motionMode == MOTION_NURBS) g_nc.motionMode = 0;
   return true;
 }
 
