@@ -211,3 +211,39 @@ TEST_F(NcNurbsCheck, SpanBeyondTheBoundIsAMoveRangeError) {
 }
 
 }  // namespace
+
+namespace {
+
+// The run evaluates each step into g_nc.moveEnd through the axis mapping and
+// transforms it; G01 moves through the same programmed points are the
+// reference. With the plain mapping both reach the same machine positions;
+// under Y-CODE Z with Z-CODE Y (plane axes 2, 0, 1) the evaluation puts the
+// stored machine X on axis 2, Y on 0 and Z on 1, so the curve's points come
+// out permuted against the lines.
+TEST_F(NcNurbs, RunPointsAgainstLinesUnderTheAxisMapping) {
+  const char* group = "G06.2 P2 K0. X1. Y2. Z3. F100.\nK0. X10. Y20. Z30.\nK1. X15. Y25. Z35.\nK2.\nK2.\n";
+  const char* lines[] = {"G01 X10. Y20. Z30. F100.", "G01 X15. Y25. Z35."};
+  const struct {
+    const char* ctl;
+    std::vector<int32_t> order;  // machine axis a of the curve's point holds the line's axis order[a]
+  } cases[] = {{"", {0, 1, 2}}, {"Y-CODE = Z\nZ-CODE = Y\n", {1, 2, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ctl);
+    ASSERT_NO_FATAL_FAILURE(ReadToGroup(c.ctl, group));
+    std::vector<Point3> curve;
+    for (int32_t span = 1; span <= 2; ++span) {
+      EvaluateNurbsPoint(g_nurbsOrder, g_nurbsControlPointCount, g_nurbsKnots, span, g_nurbsKnots[span + 1],
+                         g_nc.moveEnd);
+      TransformEndPoint();
+      curve.push_back({g_nc.machinePos[0], g_nc.machinePos[1], g_nc.machinePos[2]});
+    }
+    ASSERT_NO_FATAL_FAILURE(Start(c.ctl));
+    for (size_t k = 0; k < 2; ++k) {
+      Block(lines[k]);
+      TransformEndPoint();
+      for (int32_t a = 0; a < 3; ++a) EXPECT_NEAR(curve[k][a], g_nc.machinePos[c.order[a]], 1e-9) << k << " " << a;
+    }
+  }
+}
+
+}  // namespace
