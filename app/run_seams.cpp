@@ -7,7 +7,6 @@
 
 RunSeamCalls g_runSeamCalls;
 
-int32_t g_optimizeDialogAnswer = 1;
 int32_t g_wheelZoomPending = 0;
 int32_t g_viewDragging = 0;
 
@@ -21,10 +20,8 @@ void Record(const char* name, int32_t a = 0, int32_t b = 0) {
 
 }  // namespace
 
-int32_t ShowOptimizeNcDialog(platform::WindowHandle) {
-  Record("ShowOptimizeNcDialog");
-  return g_optimizeDialogAnswer;
-}
+std::string MakeCutDataFileName(int32_t, int32_t cutData) { return cutData < 3 ? "CUTDATA.TXT" : "CUTDATA.BIN"; }
+std::string MakeOptNcFileName(int32_t) { return "OPTNC.NC"; }
 
 void OpenNcOutputs() {
   Record("OpenNcOutputs");

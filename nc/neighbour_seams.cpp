@@ -1,18 +1,10 @@
 // TEMPORARY: see neighbour_seams.h.
 #include "nc/neighbour_seams.h"
 
-
 NcSeamCalls g_ncSeamCalls;
 
 void StepEditorLine(int32_t editorKind, int32_t lineNumber) {
   ++g_ncSeamCalls.stepEditorLine;
   g_ncSeamCalls.lastEditorKind = editorKind;
   g_ncSeamCalls.lastEditorLine = lineNumber;
-}
-
-void ReadToolFromNcComment() { ++g_ncSeamCalls.readToolFromNcComment; }
-
-int32_t OpenNcThroughReaderPlugin() {
-  ++g_ncSeamCalls.openNcThroughReaderPlugin;
-  return 1;
 }

@@ -2,28 +2,18 @@
 // that do not exist yet. Each is a plain no-op with the owner's name and
 // arguments that only counts its calls for the tests, and is removed when its
 // owner defines it:
-//   - StepEditorLine of the shell (editor follow),
-//   - ReadToolFromNcComment of the NC-comment tool reader,
-//   - OpenNcThroughReaderPlugin of the reader plug-in tool data.
+//   - StepEditorLine of the shell (editor follow).
 #pragma once
 
 #include <cstdint>
 
 // Keeps the tracked external editor on the NC line.
 void StepEditorLine(int32_t editorKind, int32_t lineNumber);
-// Offers the comment line in g_lineBuffer to the NC-comment tool reader.
-void ReadToolFromNcComment();
-
-// Opens the NC program through the active reader plug-in (its tool and start
-// point); the start-point entry's result.
-int32_t OpenNcThroughReaderPlugin();
 
 // What the seams have been given so far.
 struct NcSeamCalls {
   int32_t stepEditorLine = 0;
   int32_t lastEditorKind = 0;
   int32_t lastEditorLine = 0;
-  int32_t readToolFromNcComment = 0;
-  int32_t openNcThroughReaderPlugin = 0;
 };
 extern NcSeamCalls g_ncSeamCalls;
