@@ -27,7 +27,7 @@ struct GroupState {
   int32_t point = 0;       // control-point (and knot) index i
   int32_t blockCount = 0;  // lines read so far
   bool knots = false;      // in the knots phase
-  bool fits = true;        // every point, knot and weight within the buffers
+  bool fits = true;        // every control point within the buffers
 };
 
 double* ControlAxis(int32_t axis) {
