@@ -1,8 +1,7 @@
 // TEMPORARY seams: what the view draws with or reads but that belongs to
 // modules not written yet. Each goes to its owner when that module arrives:
-//   - the information panel, the cell under the mouse (panel and picking),
-//   - the difference lines (work model).
-// The drawing seams draw nothing; UpdateCellUnderMouse answers "no cell".
+//   - the cell under the mouse (picking).
+// UpdateCellUnderMouse answers "no cell".
 #pragma once
 
 #include <cstdint>
@@ -10,9 +9,5 @@
 #include "platform/canvas.h"
 #include "platform/window.h"
 
-// ---- Drawing of the view's later parts (draw nothing for now).
-void DrawInfoPanel();
-// Always 0; draws nothing.
-int32_t DrawDifferenceLines(platform::DeviceContext* dc, int32_t sign);
 // The node under the cursor: always none (ix = -1, iy = 0).
 void UpdateCellUnderMouse(platform::WindowHandle window, int32_t* ix, int32_t* iy);
