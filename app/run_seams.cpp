@@ -52,7 +52,3 @@ void EvaluateNurbsPoint(int32_t order, int32_t, const double* knots, int32_t, do
 
 double MeasureNurbsSpan(int32_t span) { return 10.0 * (g_nurbsKnots[span + 1] - g_nurbsKnots[span]); }
 
-void JumpEditorToLine(int32_t, int32_t line, uint32_t) {
-  ++g_runSeamCalls.jumpEditorToLine;
-  Record("JumpEditorToLine", line);
-}

@@ -4,8 +4,7 @@
 //   - the optimised NC and cut-data outputs with the optimisation dialog,
 //   - the partner barrier,
 //   - the NURBS curve evaluation with its knot buffer,
-//   - the editor jump, and the wheel-zoom and drag state of the mouse
-//     handlers.
+//   - the wheel-zoom and drag state of the mouse handlers.
 // The output and barrier seams record their calls in g_runSeamCalls.
 #pragma once
 
@@ -17,7 +16,6 @@
 
 struct RunSeamCalls {
   std::vector<std::string> events;  // "Name(a,b)" per call, in order
-  int32_t jumpEditorToLine = 0;
 };
 extern RunSeamCalls g_runSeamCalls;
 
@@ -49,6 +47,3 @@ double MeasureNurbsSpan(int32_t span);
 // ---- Mouse handlers: a wheel zoom waits to be drawn, the view is dragged.
 extern int32_t g_wheelZoomPending;
 extern int32_t g_viewDragging;
-
-// ---- Editor link -----------------------------------------------------------------
-void JumpEditorToLine(int32_t editorKind, int32_t line, uint32_t progress);

@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "platform/process.h"
 
 void (*g_scribeAtToolPosition)(float*, uint8_t*, int32_t*, int32_t, int32_t) = nullptr;
 void (*g_cutAtToolPositionRadiusMill)(float*, uint8_t*, int32_t*, int32_t, int32_t, int32_t, int32_t, double,
@@ -24,11 +23,6 @@ uint8_t* g_syncBlock = g_plainSyncBlock;
 SyncMapFileBlock* g_syncMapFileBlock = &g_plainMapFileBlock;
 
 std::vector<std::string> g_cuttingSeamCalls;
-
-void LaunchWithEditor(platform::WindowHandle, const char* program, const char* file) {
-  g_cuttingSeamCalls.push_back(std::string("LaunchWithEditor ") + program + " " + file);
-  platform::StartProgram(program, {file});
-}
 
 void CloseNcOutputs() {
   g_cuttingSeamCalls.push_back("CloseNcOutputs");

@@ -1,6 +1,5 @@
 // TEMPORARY seams of the cutting simulation to modules that do not exist
 // yet, each replaced by its owner's own declaration when it arrives:
-//   - the shell: the editor launch,
 //   - the scribe (KEGAKI) and RADIUS stamps,
 //   - the optimised NC program and cut data: their files and their closing,
 //   - the NURBS curves: their buffers,
@@ -31,9 +30,6 @@ extern void (*g_cutAtToolPositionRadiusMill)(float* heights, uint8_t* attributes
                                              double pitch, double pitchSquared, int32_t runMode,
                                              int32_t drawFlag, double dx, double dy, double dz,
                                              int32_t sweep);
-
-// Shell: starts `program` on `file` with an argument list (never a shell).
-void LaunchWithEditor(platform::WindowHandle window, const char* program, const char* file);
 
 // ---- Optimised NC program and cut data ------------------------------------
 extern FILE* g_optNcFile;
@@ -68,6 +64,5 @@ void DrawStopModeButtons();
 void GetToolKindName(const ToolDefinition& tool, char* text, size_t size);
 
 // What the seams above were called with, in call order: "CloseNcOutputs",
-// "DrawNcLineInfo", "ShowCurrentPosition", "DrawStopModeButtons",
-// "LaunchWithEditor <program> <file>".
+// "DrawNcLineInfo", "ShowCurrentPosition", "DrawStopModeButtons".
 extern std::vector<std::string> g_cuttingSeamCalls;

@@ -11,6 +11,7 @@
 #include "config/settings.h"
 #include "config/table_scan.h"
 #include "config/text_lines.h"
+#include "nc/nc_hooks.h"
 #include "nc/nc_state.h"
 #include "nc/neighbour_seams.h"
 #include "nc/run_state.h"
@@ -106,7 +107,7 @@ void NormaliseLineEnd() {
 void TakeLine(int32_t bytesTaken) {
   ++g_nc.ncLineNumber;
   if (g_nc.radiusCompState == 0) ++g_nc.ncExecLineNumber;
-  if (g_runMode >= 1 && g_editorShowsNc != 0) StepEditorLine(g_editorKind, g_nc.ncLineNumber);
+  if (g_runMode >= 1 && g_editorShowsNc != 0) CallHook(g_ncHooks.stepEditorLine, g_editorKind, g_nc.ncLineNumber);
   g_nc.ncLineLength = static_cast<int32_t>(std::strlen(g_lineBuffer));
   if (g_progressBar != 0) CallHook(g_workHooks.addProgress, bytesTaken);
   if (g_replaceRuleCount > 0) ApplyReplaceTable(g_nc.ncLineLength);

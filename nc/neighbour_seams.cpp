@@ -5,12 +5,6 @@
 
 NcSeamCalls g_ncSeamCalls;
 
-void StepEditorLine(int32_t editorKind, int32_t lineNumber) {
-  ++g_ncSeamCalls.stepEditorLine;
-  g_ncSeamCalls.lastEditorKind = editorKind;
-  g_ncSeamCalls.lastEditorLine = lineNumber;
-}
-
 void ReadToolFromNcComment() { ++g_ncSeamCalls.readToolFromNcComment; }
 
 void ReadNurbsBlocks() {

@@ -2,7 +2,6 @@
 // that do not exist yet. Each is a plain no-op with the owner's name and
 // arguments that only counts its calls for the tests, and is removed when its
 // owner defines it:
-//   - StepEditorLine of the shell (editor follow),
 //   - ReadToolFromNcComment of the NC-comment tool reader,
 //   - ReadNurbsBlocks and ReadHeidenhainCycleWord of the NURBS and HEIDENHAIN
 //     cycle reader,
@@ -13,8 +12,6 @@
 
 #include <cstdint>
 
-// Keeps the tracked external editor on the NC line.
-void StepEditorLine(int32_t editorKind, int32_t lineNumber);
 // Offers the comment line in g_lineBuffer to the NC-comment tool reader.
 void ReadToolFromNcComment();
 
@@ -44,9 +41,6 @@ void FreeNurbsBuffers();
 
 // What the seams have been given so far.
 struct NcSeamCalls {
-  int32_t stepEditorLine = 0;
-  int32_t lastEditorKind = 0;
-  int32_t lastEditorLine = 0;
   int32_t readToolFromNcComment = 0;
   int32_t readNurbsBlocks = 0;
   int32_t readHeidenhainCycleWord = 0;
