@@ -8,7 +8,6 @@
 #include "app/progress.h"
 #include "app/run_state.h"
 #include "app/title_status.h"
-#include "config/config_hooks.h"
 #include "config/controller_table.h"
 #include "config/cursors_pens.h"
 #include "config/machine_table.h"

@@ -6,7 +6,6 @@
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/neighbour_seams.h"
-#include "config/config_hooks.h"
 #include "config/cursors_pens.h"
 #include "config/language.h"
 #include "config/main_window_objects.h"

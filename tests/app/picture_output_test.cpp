@@ -117,7 +117,9 @@ TEST_F(PictureOutput, RefinementTable) {
                               std::to_string(c.answer);
     EXPECT_EQ(g_detailQuestions, c.asked ? 1 : 0) << label;
     EXPECT_EQ(platform::headless::PresentCount(g_mainWindow) > presents, c.refined) << label;
-    if (c.refined) EXPECT_EQ(g_renderedDisplayStep, 1) << label;
+    if (c.refined) {
+      EXPECT_EQ(g_renderedDisplayStep, 1) << label;
+    }
     EXPECT_EQ(g_meshMode, c.mesh) << label;
     EXPECT_EQ(g_displayStep, step) << label;
     const int32_t after[4] = {g_visibleCells, g_visibleCellsLastColumn, g_visibleCellsFirstRow,

@@ -184,7 +184,9 @@ TEST_F(SettingsCommands, ColouringRemakesGroupsOneToThreeOnlyOnAChange) {
   const uint32_t byDirection[3] = {g_upCutColor, g_downCutColor, g_verticalCutColor};
   for (int32_t i = 0; i < SHADE_BRUSH_COUNT; ++i) {
     const int32_t group = i / SHADES_PER_GROUP;
-    if (group < 1 || group > 3) EXPECT_EQ(after[i], before[i]) << i;
+    if (group < 1 || group > 3) {
+      EXPECT_EQ(after[i], before[i]) << i;
+    }
   }
   for (int32_t group = 1; group <= 3; ++group) {
     EXPECT_EQ(after[group * 50 + 25], static_cast<platform::Color>(byDirection[group - 1])) << "shade 25 is the colour";
