@@ -40,6 +40,9 @@ TEST(EditorLinkRules, ArgumentsAreOneListWhateverThePathHolds) {
     const std::string option = EditorOptionPattern(c.option, RecogniseEditorProgram(c.program));
     EXPECT_EQ(EditorArguments(option, c.path, 12), c.expected) << c.program << " " << c.option;
   }
+  // No length limit: a path of 300 characters arrives whole.
+  const std::string deep = "/" + std::string(290, 'd') + "/part.nc";
+  EXPECT_EQ(EditorArguments("/j%2 %1", deep, 123456), (Words{"/j123456", deep}));
 }
 
 TEST(EditorLinkRules, KindFromTheProgramsEnd) {

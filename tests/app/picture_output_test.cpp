@@ -233,11 +233,13 @@ TEST_F(PictureOutput, NcOutputWithoutAPickedPointWritesNothing) {
   CancelFile();
   Command(CMD_NC_OUTPUT);
   EXPECT_EQ(g_pickedPathWrites, 0);
-  ChooseFile("path.nc");
+  // The chosen path is kept whole, however long.
+  const std::string name = std::string(100, 'p') + ".nc";
+  ChooseFile(name);
   Command(CMD_NC_OUTPUT);
   EXPECT_EQ(g_pickedPathWrites, 1);
-  EXPECT_EQ(std::string(g_defaultOutputName), Path("path.nc"));
-  EXPECT_TRUE(FilesEnding("path.nc").empty());
+  EXPECT_EQ(std::string(g_defaultOutputName), Path(name));
+  EXPECT_TRUE(FilesEnding(".nc").empty());
 }
 
 }  // namespace
