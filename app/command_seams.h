@@ -2,8 +2,7 @@
 // exist yet. Each is replaced by its owner's declaration when that module
 // arrives, and each records its calls for the tests:
 //   - the drop's work flag;
-//   - the run loop's stop line, the NC-comment tool reader,
-//     the reference model loader, the information panel's "Work" button,
+//   - the run loop's stop line, the reference model loader,
 //     and the "Define Work" dialog.
 #pragma once
 
@@ -17,11 +16,8 @@ extern int32_t g_workFromDrop;
 // ---- Run loop: the NC line of the last stop.
 extern int32_t g_lastStopLineNumber;
 
-// ---- NC-comment tool reader, reference model, panel button.
-void ReadToolFromNcFile();
+// ---- Reference model.
 int32_t LoadReferenceModel(platform::WindowHandle window, const char* path, float** heights);
-// Draws the panel's "Work" button raised (pressed: 0) or pressed.
-void DrawWorkButton(int32_t pressed);
 
 // ---- The "Define Work" dialog: edits the work box, pitch, control point
 // mode and point; the answer (Cancel until the dialog exists).
@@ -29,8 +25,6 @@ extern int (*g_defineWorkDialog)(platform::WindowHandle owner);
 
 // What the seams were given.
 struct CommandSeamCalls {
-  int32_t readToolFromNcFile = 0;
   int32_t loadReferenceModel = 0;
-  int32_t drawWorkButtonRaised = 0;
 };
 extern CommandSeamCalls g_commandSeamCalls;

@@ -25,6 +25,7 @@
 #include "config/tool_table.h"
 #include "cutting/alarms.h"
 #include "cutting/neighbour_seams.h"
+#include "nc/comment_tool.h"
 #include "nc/cutting_report.h"
 #include "nc/data_check.h"
 #include "nc/nc_state.h"
@@ -32,6 +33,7 @@
 #include "platform/files.h"
 #include "platform/menu.h"
 #include "platform/message_box.h"
+#include "view/info_panel.h"
 #include "view/work_painter.h"
 #include "work/work_grid.h"
 

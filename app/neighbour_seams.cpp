@@ -6,11 +6,8 @@ int32_t g_lightDragging = 0;
 int32_t g_detailAnswer = 1;
 int32_t g_detailQuestions = 0;
 int32_t g_pickedPathWrites = 0;
-int32_t g_offsetDialogHCode = 0;
 double g_controlPointDialogValues[3] = {};
 int32_t (*g_settingsDialog)(platform::WindowHandle, int32_t) = nullptr;
-
-void ShowWorkExtents() {}
 
 int32_t AskDetailDisplay(platform::WindowHandle) {
   ++g_detailQuestions;

@@ -1,9 +1,8 @@
 // TEMPORARY seams of the keyboard and the shell's commands to shell and view
 // modules that do not exist yet. Each is replaced by the owner's own
 // declaration when that module arrives: the mouse handling's zoom-rectangle
-// and light-drag flags, the information panel's work extents, the question
-// whether a thinned view is refined, the picked path written as NC, and the
-// settings dialogs.
+// and light-drag flags, the question whether a thinned view is refined, the
+// picked path written as NC, and the settings dialogs.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +14,6 @@
 // the view drag of run_seams.h).
 extern int32_t g_zoomRectMode;
 extern int32_t g_lightDragging;
-
-// The information panel's work extents (draws nothing for now).
-void ShowWorkExtents();
 
 // Whether a thinned view is refined before it is printed or saved: 1 yes.
 // The stand-in answers as "DISPLAY GUIDANCE" "DETAIL" does (g_detailAnswer,
@@ -31,11 +27,10 @@ int32_t AskDetailDisplay(platform::WindowHandle window);
 extern int32_t g_pickedPathWrites;
 void WritePickedPathAsNc();
 
-// The tool offset dialog's table (0 D codes, 1 H codes), set before it
-// opens, and the control point dialog's working copy of the tool position.
-extern int32_t g_offsetDialogHCode;
+// The control point dialog's working copy of the tool position.
 extern double g_controlPointDialogValues[3];
-// The settings dialogs by template id: the dialog's answer (1 OK, 0
-// Cancel). Null until the dialogs exist: every dialog answers Cancel; tests
-// set it to play the user.
+// The settings dialogs not built yet (work pitch, control point, colours,
+// discoloration bands, resize, hand tools, start-up state, zoom rate) by
+// template id: the dialog's answer (1 OK, 0 Cancel). Null: every such dialog
+// answers Cancel; tests set it to play the user.
 extern int32_t (*g_settingsDialog)(platform::WindowHandle owner, int32_t templateId);

@@ -1,7 +1,6 @@
 #include "app/settings_commands.h"
 
 #include "app/commands.h"
-#include "app/command_seams.h"
 #include "app/file_dialogs.h"
 #include "app/main_window.h"
 #include "app/menu_state.h"
@@ -17,6 +16,7 @@
 #include "config/sounds.h"
 #include "config/table_watcher.h"
 #include "config/tool_table.h"
+#include "nc/comment_tool.h"
 #include "platform/canvas.h"
 #include "platform/sound.h"
 #include "view/overlays.h"

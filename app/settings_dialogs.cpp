@@ -6,6 +6,8 @@
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/neighbour_seams.h"
+#include "app/offset_table_dialogs.h"
+#include "app/run_option_dialogs.h"
 #include "config/cursors_pens.h"
 #include "config/language.h"
 #include "config/main_window_objects.h"
@@ -15,7 +17,6 @@
 #include "config/tool_assembly.h"
 #include "config/tool_records.h"
 #include "config/work_box.h"
-#include "cutting/neighbour_seams.h"
 #include "platform/canvas.h"
 #include "platform/message_box.h"
 #include "view/info_panel.h"
@@ -44,7 +45,21 @@ constexpr PlainDialog PLAIN_DIALOGS[] = {
 // The colour dialogs, redrawing the view after OK.
 constexpr PlainDialog COLOUR_DIALOGS[] = {{CMD_DISCOLORATION_REGION, 217}, {CMD_COLORS, 218}};
 
+using DialogFunction = intptr_t (*)(platform::WindowHandle owner);
+
+// The dialog of a template that is built; null for the seam's.
+DialogFunction BuiltDialog(int32_t templateId) {
+  switch (templateId) {
+    case 236: return ShowOptionalBlockSkipDialog;
+    case 272: return ShowInterferenceChecksDialog;
+    case TOOL_OFFSET_TEMPLATE: return ShowToolOffsetDialog;
+    case WORK_COORDINATE_TEMPLATE: return ShowWorkCoordinateDialog;
+    default: return nullptr;
+  }
+}
+
 int32_t RunSettingsDialog(platform::WindowHandle window, int32_t templateId) {
+  if (DialogFunction dialog = BuiltDialog(templateId)) return static_cast<int32_t>(dialog(window));
   return g_settingsDialog != nullptr ? g_settingsDialog(window, templateId) : 0;
 }
 

@@ -10,7 +10,6 @@
 #include "config/log.h"
 #include "config/machine_table.h"
 #include "config/main_window_objects.h"
-#include "config/neighbour_seams.h"
 #include "config/plugins.h"
 #include "config/settings.h"
 #include "config/sounds.h"
@@ -149,7 +148,7 @@ void AfterControllerTableRead(platform::WindowHandle window) {
 void AfterMachineTableRead(platform::WindowHandle window) {
   SetCurrentTool(g_activeToolNo, 1, 0.0);
   SetCurrentTool(g_activeToolNo, 0, g_workPitch);
-  if (g_syncPlugin.module.handle != nullptr && g_drawInfoPanel != nullptr) g_drawInfoPanel();
+  if (g_syncPlugin.module.handle != nullptr) CallHook(g_configHooks.drawInfoPanel);
   UpdateTitle(window);
   PlaySoundBlock(g_soundWorkSet, platform::SoundMode::Async);
   RefreshShownTool(window);

@@ -2,9 +2,11 @@
 
 int32_t g_currentMoveRapid = 0;
 int32_t g_overloadCutDirection = 0;
-double g_previousToolPosition[3] = {0.0, 0.0, 0.0};
 int32_t g_rapidMoveHasZ = 0;
 int32_t g_runAlarmState = 0;
+
+int32_t g_waitingForGo = 0;
+int32_t g_waitingForPartner = 0;
 
 int32_t g_minimized = 0;
 

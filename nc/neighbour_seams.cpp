@@ -5,8 +5,6 @@
 
 NcSeamCalls g_ncSeamCalls;
 
-void ReadToolFromNcComment() { ++g_ncSeamCalls.readToolFromNcComment; }
-
 void ReadNurbsBlocks() {
   ++g_ncSeamCalls.readNurbsBlocks;
   g_nc.motionMode = 132;
@@ -16,11 +14,6 @@ void ReadHeidenhainCycleWord(int32_t index, const char* line) {
   (void)index;
   (void)line;
   ++g_ncSeamCalls.readHeidenhainCycleWord;
-}
-
-int32_t OpenNcThroughReaderPlugin() {
-  ++g_ncSeamCalls.openNcThroughReaderPlugin;
-  return 1;
 }
 
 int32_t g_nurbsControlPointCount = 0;

@@ -2,28 +2,19 @@
 // that do not exist yet. Each is a plain no-op with the owner's name and
 // arguments that only counts its calls for the tests, and is removed when its
 // owner defines it:
-//   - ReadToolFromNcComment of the NC-comment tool reader,
 //   - ReadNurbsBlocks and ReadHeidenhainCycleWord of the NURBS and HEIDENHAIN
 //     cycle reader,
-//   - OpenNcThroughReaderPlugin of the reader plug-in tool data,
 //   - the NURBS curve buffers with MeasureNurbsLength, TransformNurbsPoints
 //     and FreeNurbsBuffers (no curve is ever held: no points, length 0).
 #pragma once
 
 #include <cstdint>
 
-// Offers the comment line in g_lineBuffer to the NC-comment tool reader.
-void ReadToolFromNcComment();
-
 // A G06.2 or G132 block: the NURBS control points; the block's scan ends.
 void ReadNurbsBlocks();
 // A P word of a HEIDENHAIN cycle: a cycle parameter whose value text starts
 // at index.
 void ReadHeidenhainCycleWord(int32_t index, const char* line);
-
-// Opens the NC program through the active reader plug-in (its tool and start
-// point); the start-point entry's result.
-int32_t OpenNcThroughReaderPlugin();
 
 // The control points of the current NURBS curve.
 inline constexpr int32_t NURBS_CONTROL_POINTS = 1000;
@@ -41,10 +32,8 @@ void FreeNurbsBuffers();
 
 // What the seams have been given so far.
 struct NcSeamCalls {
-  int32_t readToolFromNcComment = 0;
   int32_t readNurbsBlocks = 0;
   int32_t readHeidenhainCycleWord = 0;
-  int32_t openNcThroughReaderPlugin = 0;
   int32_t transformNurbsPoints = 0;
   int32_t freeNurbsBuffers = 0;
 };

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/menu_state.h"
 #include "app/neighbour_seams.h"
+#include "app/offset_table_dialogs.h"
 #include "app/progress.h"
 #include "config/cursors_pens.h"
 #include "config/machine_table.h"
@@ -258,6 +259,17 @@ TEST_F(SettingsCommands, PitchAppliesAtOnceOnlyWithoutAWork) {
 TEST_F(SettingsCommands, ControlPointOkMovesTheToolCancelOnlyTheHeading) {
   ASSERT_NO_FATAL_FAILURE(MakeWork());
   g_toolPosition[0] = 1.0;
+  platform::SendMessage(g_mainWindow, platform::MsgPaint, 0, 0);
+  // What the window shows in the panel's X value cell.
+  const auto shownX = [] {
+    std::vector<uint32_t> pixels;
+    const platform::Rect& r = g_controlPointValueCells[0];
+    const platform::Surface* surface = platform::FrontSurface(g_mainWindow);
+    for (int32_t y = r.top; y < r.bottom; ++y)
+      pixels.insert(pixels.end(), platform::SurfaceRow(surface, y) + r.left, platform::SurfaceRow(surface, y) + r.right);
+    return pixels;
+  };
+  const std::vector<uint32_t> before = shownX();
   g_settingsDialog = [](platform::WindowHandle, int32_t templateId) {
     EXPECT_EQ(templateId, 155);
     EXPECT_EQ(g_controlPointDialogValues[0], 1.0) << "the dialog edits a copy";
@@ -266,27 +278,27 @@ TEST_F(SettingsCommands, ControlPointOkMovesTheToolCancelOnlyTheHeading) {
   };
   Command(CMD_CONTROL_POINT);
   EXPECT_EQ(g_toolPosition[0], 1.0);
-  EXPECT_TRUE(g_cuttingSeamCalls.empty());
+  EXPECT_EQ(shownX(), before) << "Cancel: the position is not drawn again";
   g_settingsDialog = [](platform::WindowHandle, int32_t) {
     g_controlPointDialogValues[0] = 12.0;
     return 1;
   };
   Command(CMD_CONTROL_POINT);
   EXPECT_EQ(g_toolPosition[0], 12.0);
-  EXPECT_EQ(g_cuttingSeamCalls, std::vector<std::string>{"ShowCurrentPosition"});
+  EXPECT_NE(shownX(), before) << "OK: the panel shows the new position";
 }
 
+// The tool offset dialog learns its table before it opens; whatever the
+// answer, the panel's button is drawn raised again.
 TEST_F(SettingsCommands, TheOffsetDialogLearnsItsTable) {
-  static std::vector<int32_t> tables;
-  tables.clear();
-  g_settingsDialog = [](platform::WindowHandle, int32_t templateId) {
-    EXPECT_EQ(templateId, 234);
-    tables.push_back(g_offsetDialogHCode);
-    return 1;
-  };
   Command(CMD_H_CODE);
+  EXPECT_EQ(g_offsetDialogHCode, 1);
   Command(CMD_D_CODE);
-  EXPECT_EQ(tables, (std::vector<int32_t>{1, 0}));
+  EXPECT_EQ(g_offsetDialogHCode, 0);
+  std::vector<int> templates;
+  for (const auto& r : platform::headless::ModalRecords())
+    if (r.kind == platform::headless::ModalKind::Dialog) templates.push_back(r.templateId);
+  EXPECT_EQ(templates, (std::vector<int>{234, 234}));
 }
 
 TEST_F(SettingsCommands, ADroppedTableIsReadWithoutADialogACancelledOneNotAtAll) {

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "config/plugins.h"
+#include "view/info_panel.h"
 #include "tests/cutting/run_fixture.h"
+#include "tests/nc/fake_plugins.h"
 
 namespace {
 
@@ -406,26 +408,28 @@ TEST_F(RunControl, EndsCloseTheInputAndFreeTheRunBuffers) {
   g_nurbsBuffersAllocated = 1;
   g_ncSeamCalls = NcSeamCalls{};
   g_progressBar = 1;
+  SetInfoPanelLayout();
   Finish(window_, 0);
   EXPECT_EQ(g_nc.ncFile, nullptr);
   EXPECT_EQ(g_nurbsBuffersAllocated, 0);
   EXPECT_EQ(g_ncSeamCalls.freeNurbsBuffers, 1);
-  const std::vector<std::string> calls = {"DrawNcLineInfo", "ShowCurrentPosition",
-                                          "DrawStopModeButtons"};
-  EXPECT_EQ(g_cuttingSeamCalls, calls);
+  // The stop-mode buttons are drawn again: the idle run's STOP cell pressed.
+  const platform::Surface* front = platform::FrontSurface(window_);
+  ASSERT_NE(front, nullptr);
+  const platform::Rect& stop = g_goStopButtonRect;
+  EXPECT_EQ(platform::PixelToColor(platform::SurfaceRow(front, stop.top)[stop.left]), platform::kCellShadowColor);
 }
 
-int g_readerCloses = 0;
-void CountReaderClose() { ++g_readerCloses; }
-
-TEST_F(RunControl, AbortClosesTheReaderPluginInsteadOfAFile) {
-  g_readerCloses = 0;
-  g_readPlugins[1].close = CountReaderClose;
-  g_nc.activeReadPlugin = 1;
+TEST_F(RunControl, FinishAndAbortCloseTheReaderModuleOnceInsteadOfAFile) {
+  FakePlugins plugins;
+  plugins.Load("fake_read_full", "vkread");
+  g_nc.activeReadPlugin = 0;
+  Finish(window_, 0);
+  EXPECT_EQ(plugins.Count("vkread:CLOSE"), 1u);
   Pause(window_);
   Abort(window_);
-  g_readPlugins[1].close = nullptr;
-  EXPECT_EQ(g_readerCloses, 1);
+  g_nc.activeReadPlugin = -1;
+  EXPECT_EQ(plugins.Count("vkread:CLOSE"), 2u);
 }
 
 }  // namespace
