@@ -3,10 +3,3 @@
 int32_t g_workFromDrop = 0;
 int32_t g_lastStopLineNumber = 0;
 int (*g_defineWorkDialog)(platform::WindowHandle owner) = nullptr;
-CommandSeamCalls g_commandSeamCalls;
-
-int32_t LoadReferenceModel(platform::WindowHandle, const char*, float**) {
-  ++g_commandSeamCalls.loadReferenceModel;
-  return 0;
-}
-

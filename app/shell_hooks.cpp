@@ -5,6 +5,7 @@
 #include "app/progress.h"
 #include "app/run_control.h"
 #include "app/title_status.h"
+#include "app/work_loading.h"
 #include "config/config_hooks.h"
 #include "config/run_state.h"
 #include "cutting/cut_worker_pool.h"
@@ -62,6 +63,7 @@ void InstallShellHooks() {
       .copyNcWorkOrigin = CopyNcWorkOrigin,
       .swapNcWorkOrigin = SwapNcWorkOrigin,
       .initializeViewForWork = InitializeViewForWork,
+      .reportFailure = ReportWorkFailure,
       .followResizedWork = FollowResizedWork,
   };
 }
