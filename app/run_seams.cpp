@@ -37,7 +37,3 @@ int32_t WaitAtSyncBarrier() {
   return 0;
 }
 
-void JumpEditorToLine(int32_t, int32_t line, uint32_t) {
-  ++g_runSeamCalls.jumpEditorToLine;
-  Record("JumpEditorToLine", line);
-}

@@ -3,8 +3,7 @@
 // arrives:
 //   - the optimised NC and cut-data outputs with their file names,
 //   - the partner barrier,
-//   - the editor jump, and the wheel-zoom and drag state of the mouse
-//     handlers.
+//   - the wheel-zoom and drag state of the mouse handlers.
 // The output and barrier seams record their calls in g_runSeamCalls.
 #pragma once
 
@@ -16,7 +15,6 @@
 
 struct RunSeamCalls {
   std::vector<std::string> events;  // "Name(a,b)" per call, in order
-  int32_t jumpEditorToLine = 0;
 };
 extern RunSeamCalls g_runSeamCalls;
 
@@ -39,6 +37,3 @@ int32_t WaitAtSyncBarrier();
 // ---- Mouse handlers: a wheel zoom waits to be drawn, the view is dragged.
 extern int32_t g_wheelZoomPending;
 extern int32_t g_viewDragging;
-
-// ---- Editor link -----------------------------------------------------------------
-void JumpEditorToLine(int32_t editorKind, int32_t line, uint32_t progress);

@@ -110,6 +110,11 @@ TEST_F(RunControl, EscWhilePausedReportsNothingAndLeavesTheTool) {
   g_nc.programStartPoint[2] = 100.0;
   g_editorShowsNc = 1;
   g_editorKind = 2;
+  // The editor plug-in records where the editor is sent.
+  static int32_t tops = 0;
+  tops = 0;
+  g_editorPlugin.module.handle = this;
+  g_editorPlugin.top = [] { ++tops; };
   Pause(window_);
   Abort(window_);
   EXPECT_TRUE(Boxes().empty());
@@ -120,8 +125,8 @@ TEST_F(RunControl, EscWhilePausedReportsNothingAndLeavesTheTool) {
   EXPECT_EQ(g_runMode, 0);
   EXPECT_EQ(g_stopAtNextBlock, 0);
   EXPECT_EQ(g_ncInfoMode, 1);
-  EXPECT_EQ(g_ncSeamCalls.lastEditorLine, 1);
-  EXPECT_EQ(g_ncSeamCalls.lastEditorKind, 2);
+  EXPECT_EQ(tops, 1) << "the editor back at line 1";
+  g_editorPlugin = {};
 }
 
 TEST_F(RunControl, EscWhileRunningSavesTheStopPositionAndPutsTheToolBack) {

@@ -36,7 +36,6 @@
 #include "cutting/tool_check_report.h"
 #include "nc/alarm_list.h"
 #include "nc/nc_state.h"
-#include "nc/neighbour_seams.h"
 #include "nc/nurbs_curve.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
@@ -196,7 +195,6 @@ class RunTest : public ::testing::Test {
     g_eorChar = '%';
     g_g00Mode = 0;
     g_cuttingSeamCalls.clear();
-    g_ncSeamCalls = NcSeamCalls{};
     ResetExitStatus();
     g_toolPosition[0] = 10.0;
     g_toolPosition[1] = 20.0;

@@ -3,7 +3,6 @@
 #include "config/controller_settings.h"
 #include "cutting/interference_list.h"
 #include "nc/nc_state.h"
-#include "nc/neighbour_seams.h"
 #include "tests/nc/block_fixture.h"
 #include "tests/nc/fake_plugins.h"
 
