@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "cutting/neighbour_seams.h"
 #include "nc/nc_state.h"
 
 RunSeamCalls g_runSeamCalls;
@@ -29,15 +28,6 @@ int32_t ShowOptimizeNcDialog(platform::WindowHandle) {
   Record("ShowOptimizeNcDialog");
   return g_optimizeDialogAnswer;
 }
-
-void OpenNcOutputs() {
-  Record("OpenNcOutputs");
-  if (g_optNcFile == nullptr) g_optNcFile = std::fopen("OPTNC.NC", "w");
-}
-
-void WriteG92Header() { Record("WriteG92Header"); }
-void EmitNcOutputStep(int32_t kind, int32_t stepIndex) { Record("EmitNcOutputStep", kind, stepIndex); }
-void FlushOptimizedNc() { Record("FlushOptimizedNc"); }
 
 int32_t WaitAtSyncBarrier() {
   Record("WaitAtSyncBarrier");

@@ -1,12 +1,12 @@
 // TEMPORARY seams of the run to modules that are not there yet, each with
 // the owner's own name and signature, replaced by the owner's header when it
 // arrives:
-//   - the optimised NC and cut-data outputs with the optimisation dialog,
+//   - the optimisation dialog,
 //   - the partner barrier,
 //   - the NURBS curve evaluation with its knot buffer,
 //   - the editor jump, and the wheel-zoom and drag state of the mouse
 //     handlers.
-// The output and barrier seams record their calls in g_runSeamCalls.
+// The dialog and barrier seams record their calls in g_runSeamCalls.
 #pragma once
 
 #include <cstdint>
@@ -21,15 +21,10 @@ struct RunSeamCalls {
 };
 extern RunSeamCalls g_runSeamCalls;
 
-// ---- Optimised NC and cut data -------------------------------------------------
+// ---- Optimised NC --------------------------------------------------------------
 // The answer of the optimisation dialog (1 OK).
 extern int32_t g_optimizeDialogAnswer;
 int32_t ShowOptimizeNcDialog(platform::WindowHandle window);
-// Opens the optimised NC program (the seam: "OPTNC.NC" in the current folder).
-void OpenNcOutputs();
-void WriteG92Header();
-void EmitNcOutputStep(int32_t kind, int32_t stepIndex);
-void FlushOptimizedNc();
 
 // ---- Partner synchronisation ---------------------------------------------------
 // 0 go on, 3 the group is paused, 4 stop (the seam: always 0).

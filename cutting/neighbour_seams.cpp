@@ -10,10 +10,6 @@ void (*g_cutAtToolPositionRadiusMill)(float*, uint8_t*, int32_t*, int32_t, int32
                                       double, int32_t, int32_t, double, double, double, int32_t) = nullptr;
 
 
-FILE* g_optNcFile = nullptr;
-char g_optNcPath[256] = "";
-FILE* g_cutDataFile = nullptr;
-char g_cutDataPath[256] = "";
 
 namespace {
 uint8_t g_plainSyncBlock[SYNC_BLOCK_BYTES] = {};
@@ -28,14 +24,6 @@ std::vector<std::string> g_cuttingSeamCalls;
 void LaunchWithEditor(platform::WindowHandle, const char* program, const char* file) {
   g_cuttingSeamCalls.push_back(std::string("LaunchWithEditor ") + program + " " + file);
   platform::StartProgram(program, {file});
-}
-
-void CloseNcOutputs() {
-  g_cuttingSeamCalls.push_back("CloseNcOutputs");
-  if (g_optNcFile != nullptr) fclose(g_optNcFile);
-  if (g_cutDataFile != nullptr) fclose(g_cutDataFile);
-  g_optNcFile = nullptr;
-  g_cutDataFile = nullptr;
 }
 
 void DrawNcLineInfo() { g_cuttingSeamCalls.push_back("DrawNcLineInfo"); }

@@ -2,7 +2,6 @@
 // yet, each replaced by its owner's own declaration when it arrives:
 //   - the shell: the editor launch,
 //   - the scribe (KEGAKI) and RADIUS stamps,
-//   - the optimised NC program and cut data: their files and their closing,
 //   - the NURBS curves: their buffers,
 //   - the lock-step and map-file blocks of partner instances (plain buffers
 //     here),
@@ -35,14 +34,6 @@ extern void (*g_cutAtToolPositionRadiusMill)(float* heights, uint8_t* attributes
 // Shell: starts `program` on `file` with an argument list (never a shell).
 void LaunchWithEditor(platform::WindowHandle window, const char* program, const char* file);
 
-// ---- Optimised NC program and cut data ------------------------------------
-extern FILE* g_optNcFile;
-extern char g_optNcPath[256];
-extern FILE* g_cutDataFile;
-extern char g_cutDataPath[256];
-// Closes both outputs when open.
-void CloseNcOutputs();
-
 // ---- Partner instances ------------------------------------------------------
 // The lock-step block: one state byte per instance, then the control byte
 // (0 go, 1 pause, 2 stop). Points at a plain 9-byte buffer here.
@@ -67,7 +58,6 @@ void DrawStopModeButtons();
 // ("No Tool" for an empty slot).
 void GetToolKindName(const ToolDefinition& tool, char* text, size_t size);
 
-// What the seams above were called with, in call order: "CloseNcOutputs",
-// "DrawNcLineInfo", "ShowCurrentPosition", "DrawStopModeButtons",
+// What the seams above were called with, in call order: "DrawNcLineInfo", "ShowCurrentPosition", "DrawStopModeButtons",
 // "LaunchWithEditor <program> <file>".
 extern std::vector<std::string> g_cuttingSeamCalls;
