@@ -97,23 +97,23 @@ bool SameWrittenXy(const double a[3], const double b[3]) {
 
 // The height an escape rises to before it crosses: "ESCAPE-HEIGHT" above the
 // work in reach along the crossing, in the program's frame; where no work is
-// in reach, above the higher of its two ends. A pure Z escape stays at its
-// start.
+// in reach, above the higher of its two ends. A pure Z escape from where the
+// program has put the tool stays at its start.
 double RetractZ() {
   const NcOutputState& s = g_ncOutput;
-  if (SameWrittenXy(s.blockStart, s.currentPosition)) return s.blockStart[2];
+  const bool placed = s.writtenX != NC_WORD_UNKNOWN && s.writtenY != NC_WORD_UNKNOWN;
+  if (placed && SameWrittenXy(s.blockStart, s.currentPosition)) return s.blockStart[2];
   const float clear = ComputeMaxClearZAlongMove(s.blockStart, s.currentPosition);
   if (!(clear > NO_DATA_HEIGHT) || !std::isfinite(clear))
     return std::max(s.blockStart[2], s.currentPosition[2]) + g_escapeHeight;
   return TipToProgram(clear) + g_escapeHeight;
 }
 
-// The retract when the tool stands no higher than the work's top; never
-// below where it stands.
+// The retract when the tool stands no higher than the work's top.
 void WriteRetract(Line& line) {
   const double writtenZ = static_cast<double>(Written(2)) / Unit();
   if (ProgramToTip(writtenZ) > g_workGridMax[2]) return;
-  const int32_t z = std::max(ToUnits(RetractZ()), Written(2));
+  const int32_t z = ToUnits(RetractZ());
   if (z == Written(2)) return;
   Written(2) = z;
   line.Word("Z", z);
