@@ -32,6 +32,9 @@ class OptNcTest : public ToolTest {
     std::snprintf(g_ncPath, sizeof g_ncPath, "%s", "/nc/PART.NC");
     g_optNc = 1;
     g_optNcAutoName = 0;
+    std::snprintf(g_optNcSuffix, sizeof g_optNcSuffix, "%s", "ONC");
+    std::snprintf(g_cutDataTextSuffix, sizeof g_cutDataTextSuffix, "%s", "TXT");
+    std::snprintf(g_cutDataBinSuffix, sizeof g_cutDataBinSuffix, "%s", "BIN");
     g_cutData = 0;
     g_cutDataAutoName = 0;
     g_optCut = 1;
