@@ -272,7 +272,7 @@ TEST_F(RunControl, AlarmToTheLogInUnattendedRuns) {
 
 // The outputs a run may leave open: the tool-check report (one tool that
 // cut), the optimised NC program and cut data, a limit report with a record.
-class RunControlOutputs : public RunTest {
+class RunControlOptNcOutputs : public RunTest {
  protected:
   void OpenOutputs() {
     g_arborCheck = 1;
@@ -322,7 +322,7 @@ class RunControlOutputs : public RunTest {
   }
 };
 
-TEST_F(RunControlOutputs, AbortClosesEveryOutputAndOpensOnlyTheToolCheckReport) {
+TEST_F(RunControlOptNcOutputs, AbortClosesEveryOutputAndOpensOnlyTheToolCheckReport) {
   OpenOutputs();
   g_optimizeOutput = 1;
   Pause(window_);
@@ -331,7 +331,7 @@ TEST_F(RunControlOutputs, AbortClosesEveryOutputAndOpensOnlyTheToolCheckReport) 
   EXPECT_EQ(Opened(), std::vector<std::string>{"xdg-open " + Path("length.txt")});
 }
 
-TEST_F(RunControlOutputs, NormalEndClosesEveryOutputAndOpensThem) {
+TEST_F(RunControlOptNcOutputs, NormalEndClosesEveryOutputAndOpensThem) {
   OpenOutputs();
   g_optimizeOutput = 1;
   Finish(window_, 0);
@@ -342,7 +342,7 @@ TEST_F(RunControlOutputs, NormalEndClosesEveryOutputAndOpensThem) {
   EXPECT_EQ(Opened(), expected);
 }
 
-TEST_F(RunControlOutputs, FastEndWritesNoToolLineAndOpensNothing) {
+TEST_F(RunControlOptNcOutputs, FastEndWritesNoToolLineAndOpensNothing) {
   OpenOutputs();
   g_fastMode = 1;
   g_runMode = 3;
@@ -351,7 +351,7 @@ TEST_F(RunControlOutputs, FastEndWritesNoToolLineAndOpensNothing) {
   EXPECT_TRUE(Opened().empty());
 }
 
-TEST_F(RunControlOutputs, UnattendedEndOpensNoReportOrEditor) {
+TEST_F(RunControlOptNcOutputs, UnattendedEndOpensNoReportOrEditor) {
   OpenOutputs();
   g_optimizeOutput = 1;
   g_alarmToLog = 1;
