@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <vector>
 
 #include "cutting/cut_data.h"
@@ -106,6 +107,28 @@ TEST_F(OptNcRunTest, OptNcFolderMissingOpensNoEditor) {
   for (const platform::ProgramStart& s : platform::headless::ProgramStarts()) started.push_back(s.arguments.back());
   EXPECT_EQ(started, std::vector<std::string>{Path("CUTDATA.TXT")});
   EXPECT_EQ(ReadText(Path("CUTDATA.TXT")).substr(0, 2), "%\n");
+}
+
+// A line that starts beside the block at cutting depth: its steps out of
+// the tool's reach are stepped as air steps, each with its cut-data record,
+// and the block is cut where the line reaches it.
+TEST_F(OptNcRunTest, CutDataHasEveryStepOfAMoveBesideTheWork) {
+  g_cutData = 1;
+  WriteProgram("%\nG00 X-30. Y20.\nG00 Z15.\nG01 X10. F300.\nG00 Z50.\nM30\n%\n");
+  RunCommandToEnd(CMD_MACHINE_AND_OPTIMIZE);
+  EXPECT_GT(RemovedVolume(), 0.0);
+  const std::string data = ReadText(Path("CUTDATA.TXT"));
+  int32_t steps = 0, air = 0;
+  std::istringstream lines(data);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("N4(", 0) != 0) continue;
+    ++steps;
+    if (line.find("(N)") != std::string::npos) ++air;
+    EXPECT_EQ(line.substr(0, 8), "N4(" + std::string(steps < 10 ? "000" : "00") + std::to_string(steps) + ")") << line;
+  }
+  EXPECT_EQ(steps, 40);
+  EXPECT_GT(air, 20);
+  EXPECT_LT(air, 40);
 }
 
 }  // namespace
