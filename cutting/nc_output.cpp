@@ -1,7 +1,6 @@
 #include "cutting/nc_output.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "config/controller_settings.h"
 #include "config/machine_table.h"
@@ -34,8 +33,6 @@ constexpr int32_t OPT_AIRCUT_MAXOPTF = 2;
 constexpr int32_t OPT_AIRCUT_OTHER = 3;
 
 RunOutputFile g_optNcOutput;
-
-int32_t Units(double mm) { return RoundHalfAwayFromZero((g_ncUnit > 0 ? g_ncUnit : 1000) * mm); }
 
 void WriteEorLine() {
   if (g_optNcFile != nullptr && g_eorChar != ' ') std::fprintf(g_optNcFile, "%c\n", g_eorChar);
@@ -130,9 +127,9 @@ void WriteG92Header() {
   s.writtenKind = s.pendingKind = s.writtenMode = s.pendingMode = -1;
   const double* start = g_nc.moveStart;
   if (g_optNc != 0) {
-    s.writtenX = Units(start[0]);
-    s.writtenY = Units(start[1]);
-    s.writtenZ = Units(start[2]);
+    s.writtenX = ToNcUnits(start[0]);
+    s.writtenY = ToNcUnits(start[1]);
+    s.writtenZ = ToNcUnits(start[2]);
     if (g_optNcFile != nullptr) std::fputs("G92", g_optNcFile);
     WriteNcWord("X", s.writtenX);
     WriteNcWord("Y", s.writtenY);

@@ -20,9 +20,6 @@ namespace {
 constexpr double APPROACH_LIFT_MM = 2.0;
 constexpr const char* AXIS_ADDRESS[3] = {"X", "Y", "Z"};
 
-int32_t Unit() { return g_ncUnit > 0 ? g_ncUnit : 1000; }
-int32_t ToUnits(double mm) { return RoundHalfAwayFromZero(Unit() * mm); }
-
 void Put(const char* text) {
   if (g_optNcFile != nullptr) std::fputs(text, g_optNcFile);
 }
@@ -56,7 +53,7 @@ struct Line {
 
 // The Z word at z, which becomes the written Z.
 void WriteZ(Line& line, double z) {
-  Written(2) = ToUnits(z);
+  Written(2) = ToNcUnits(z);
   line.Word("Z", Written(2));
 }
 
@@ -64,7 +61,7 @@ bool WriteChangedAt(Line& line, const double position[3], const bool asked[3]) {
   bool any = false;
   for (int32_t a = 0; a < 3; ++a) {
     if (!asked[a]) continue;
-    const int32_t n = ToUnits(position[a]);
+    const int32_t n = ToNcUnits(position[a]);
     if (n == Written(a)) continue;
     line.Word(AXIS_ADDRESS[a], n);
     Written(a) = n;
@@ -92,7 +89,7 @@ double ProgramToTip(double z) { return z + g_nc.workCoordinateOrigin[ToolAxis()]
 double TipToProgram(double z) { return z - g_nc.workCoordinateOrigin[ToolAxis()] + g_currentToolShift; }
 
 bool SameWrittenXy(const double a[3], const double b[3]) {
-  return ToUnits(a[0]) == ToUnits(b[0]) && ToUnits(a[1]) == ToUnits(b[1]);
+  return ToNcUnits(a[0]) == ToNcUnits(b[0]) && ToNcUnits(a[1]) == ToNcUnits(b[1]);
 }
 
 // The height an escape rises to before it crosses: "ESCAPE-HEIGHT" above the
@@ -111,9 +108,9 @@ double RetractZ() {
 
 // The retract when the tool stands no higher than the work's top.
 void WriteRetract(Line& line) {
-  const double writtenZ = static_cast<double>(Written(2)) / Unit();
+  const double writtenZ = static_cast<double>(Written(2)) / g_ncUnit;
   if (ProgramToTip(writtenZ) > g_workGridMax[2]) return;
-  const int32_t z = ToUnits(RetractZ());
+  const int32_t z = ToNcUnits(RetractZ());
   if (z == Written(2)) return;
   Written(2) = z;
   line.Word("Z", z);
@@ -136,7 +133,7 @@ void WriteEscape(int32_t final) {
   NcOutputState& s = g_ncOutput;
   Line line;
   if (s.writtenMotion != 0) line.lead = "G00";
-  if (final != 0 && Written(2) != NC_WORD_UNKNOWN && ToUnits(s.currentPosition[2]) >= Written(2)) {
+  if (final != 0 && Written(2) != NC_WORD_UNKNOWN && ToNcUnits(s.currentPosition[2]) >= Written(2)) {
     WriteZOf(line, s.currentPosition);
     WriteXy(line, s.currentPosition);
   } else {
@@ -157,7 +154,7 @@ bool WriteCentreWords(Line& line) {
   static constexpr const char* CENTRE_ADDRESS[3] = {"I", "J", "K"};
   bool any = false;
   for (int32_t a : {first, second}) {
-    const int32_t n = ToUnits(s.pendingCentre[a] - s.blockStart[a]);
+    const int32_t n = ToNcUnits(s.pendingCentre[a] - s.blockStart[a]);
     if (n == 0) continue;
     line.Word(CENTRE_ADDRESS[a], n);
     any = true;
@@ -184,7 +181,7 @@ void WriteApproach(Line& line) {
   const bool xy[3] = {true, true, false};
   const bool moved = WriteChangedAt(line, s.blockStart, xy);
   line.End();
-  if (!moved || ToUnits(s.blockStart[2]) == Written(2)) return;
+  if (!moved || ToNcUnits(s.blockStart[2]) == Written(2)) return;
   WriteZ(line, s.blockStart[2] + APPROACH_LIFT_MM);
   line.End();
   line.Text("G01");
@@ -236,7 +233,7 @@ void WriteNcWord(const char* address, int32_t value) {
     std::fprintf(f, "%s0.0", address);
     return;
   }
-  const int32_t unit = Unit();
+  const int32_t unit = g_ncUnit;
   int decimals = unit == 1000 ? 3 : unit == 100 ? 2 : 4;
   for (long long digits = std::llabs(n); decimals > 1 && digits % 10 == 0; digits /= 10) --decimals;
   std::fprintf(f, "%s%.*f", address, decimals, static_cast<double>(n) / unit);
