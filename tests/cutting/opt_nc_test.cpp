@@ -197,6 +197,38 @@ TEST_F(OptNcProgram, FirstArcAfterAToolLineCarriesItsOwnCentre) {
   EXPECT_EQ(Lines(CloseAndRead()), expected);
 }
 
+// An arc in another plane at the same feed and motion names its plane.
+TEST_F(OptNcProgram, ArcInAnotherPlaneNamesIt) {
+  UsePlainTable(800.0f, 10.0f, 1200.0f);
+  OpenNcOutputs();
+  G92(0, 0, 0);
+  g_moveArcCentre[0] = 5.0;
+  Step({.x = 10, .y = 0, .z = 0, .motion = 2, .line = 5});
+  g_nc.planeCode = 18;
+  g_moveArcCentre[0] = 15.0;
+  Step({.x = 20, .y = 0, .z = 0, .motion = 2, .line = 6});
+  const std::vector<std::string> expected = {"%", "G92X0Y0Z0", "G02X10000I5000F1200", "G18X20000I5000", "%"};
+  EXPECT_EQ(Lines(CloseAndRead()), expected);
+}
+
+// An escape written out before a tool line that ends lower than it started
+// does not cross at its end height: over an island (5 high) between its
+// ends it rises above the island, crosses, then descends.
+TEST_F(OptNcProgram, FinalEscapeThatDescendsCrossesAboveTheWork) {
+  MakeGrid(41, 21, 0.0f);
+  for (int32_t ix = 15; ix <= 25; ++ix)
+    for (int32_t iy = 0; iy <= 20; ++iy) At(ix, iy) = 5.0f;
+  g_workGridMax[2] = 5.0;
+  OpenNcOutputs();
+  G92(5, 10, 2);
+  AirStep(5, 10, 2, 2);
+  AirStep(35, 10, 2, 3);
+  AirStep(35, 10, 1, 4);
+  FlushOptimizedNc();
+  const std::vector<std::string> expected = {"%", "G92X5000Y10000Z2000", "G00Z8000", "X35000", "Z1000", "%"};
+  EXPECT_EQ(Lines(CloseAndRead()), expected);
+}
+
 // A G92 after cutting steps writes the block before it first.
 TEST_F(OptNcProgram, G92AfterStepsKeepsTheBlockBeforeIt) {
   UsePlainTable(800.0f, 10.0f, 1200.0f);
