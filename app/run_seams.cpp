@@ -7,7 +7,6 @@
 
 RunSeamCalls g_runSeamCalls;
 
-int32_t g_optimizeDialogAnswer = 1;
 int32_t g_nurbsOrder = 4;
 int32_t g_nurbsKnotCount = 0;
 double g_nurbsKnots[NURBS_KNOT_CAPACITY] = {};
@@ -23,11 +22,6 @@ void Record(const char* name, int32_t a = 0, int32_t b = 0) {
 }
 
 }  // namespace
-
-int32_t ShowOptimizeNcDialog(platform::WindowHandle) {
-  Record("ShowOptimizeNcDialog");
-  return g_optimizeDialogAnswer;
-}
 
 int32_t WaitAtSyncBarrier() {
   Record("WaitAtSyncBarrier");

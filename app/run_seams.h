@@ -1,12 +1,11 @@
 // TEMPORARY seams of the run to modules that are not there yet, each with
 // the owner's own name and signature, replaced by the owner's header when it
 // arrives:
-//   - the optimisation dialog,
 //   - the partner barrier,
 //   - the NURBS curve evaluation with its knot buffer,
 //   - the editor jump, and the wheel-zoom and drag state of the mouse
 //     handlers.
-// The dialog and barrier seams record their calls in g_runSeamCalls.
+// The barrier seam records its calls in g_runSeamCalls.
 #pragma once
 
 #include <cstdint>
@@ -20,11 +19,6 @@ struct RunSeamCalls {
   int32_t jumpEditorToLine = 0;
 };
 extern RunSeamCalls g_runSeamCalls;
-
-// ---- Optimised NC --------------------------------------------------------------
-// The answer of the optimisation dialog (1 OK).
-extern int32_t g_optimizeDialogAnswer;
-int32_t ShowOptimizeNcDialog(platform::WindowHandle window);
 
 // ---- Partner synchronisation ---------------------------------------------------
 // 0 go on, 3 the group is paused, 4 stop (the seam: always 0).

@@ -45,7 +45,7 @@ class OptNcRunTest : public RunTest {
     g_optAircut = 1;
     g_optNcDir[0] = '\0';
     std::snprintf(g_ncFolder, sizeof g_ncFolder, "%s", folder_.c_str());
-    g_optimizeDialogAnswer = 1;
+    g_noDisplay = 1;  // no optimisation dialog
     g_interferenceCheck = 1;
   }
   void TearDown() override {
