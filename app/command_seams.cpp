@@ -12,6 +12,3 @@ int32_t LoadReferenceModel(platform::WindowHandle, const char*, float**) {
   return 0;
 }
 
-void DrawWorkButton(int32_t pressed) {
-  if (pressed == 0) ++g_commandSeamCalls.drawWorkButtonRaised;
-}

@@ -41,6 +41,7 @@ void InstallShellHooks() {
       .repaintToolDisplay = RepaintToolDisplay,
       .redrawToolInView = RedrawToolInView,
       .layoutInfoPanel = SetInfoPanelLayout,
+      .drawInfoPanel = DrawInfoPanel,
       .allocateToolProfile = AllocateToolProfileBuffers,
       .buildToolProfile = BuildToolProfile,
       .allocateCutWorkers = AllocateCutWorkers,

@@ -22,6 +22,7 @@
 #include "platform/menu.h"
 #include "platform/message_box.h"
 #include "platform/profile.h"
+#include "view/info_panel.h"
 #include "work/checked_write.h"
 #include "work/dmf_file.h"
 #include "work/stl_export.h"

@@ -8,6 +8,9 @@ int32_t g_alarmToLog = 0;
 double g_cutAmount = 0.0;
 double g_cutTorque = 0.0;
 
+int32_t g_waitingForGo = 0;
+int32_t g_waitingForPartner = 0;
+
 int32_t g_minimized = 0;
 
 int32_t g_displayStep = 1;

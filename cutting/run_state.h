@@ -16,6 +16,11 @@ extern int32_t g_alarmToLog;              // alarms and failed outputs go to the
 extern double g_cutAmount;                // removed volume per mm of travel of the last step
 extern double g_cutTorque;                // its moment per mm of travel
 
+// Pause and partner state read by the title, the status bar, the progress
+// display and the run button of the information panel.
+extern int32_t g_waitingForGo;        // paused, waiting for G or the abort key (blinks)
+extern int32_t g_waitingForPartner;   // the run waits for a partner instance
+
 // 1 while the main window is minimised (always in no-display mode): read per
 // node by the kernel's workers.
 extern int32_t g_minimized;

@@ -1,7 +1,7 @@
 // TEMPORARY seams: what the view draws with or reads but that belongs to
 // modules not written yet. Each goes to its owner when that module arrives:
 //   - the NURBS curve drawing of the NC interpretation,
-//   - the information panel, the cell under the mouse (panel and picking),
+//   - the cell under the mouse (picking),
 //   - the difference lines (work model).
 // The drawing seams draw nothing; UpdateCellUnderMouse answers "no cell".
 #pragma once
@@ -12,7 +12,6 @@
 #include "platform/window.h"
 
 // ---- Drawing of the view's later parts (draw nothing for now).
-void DrawInfoPanel();
 // The current NURBS move on the shared view DC with the pen.
 void DrawNurbsCurve(platform::Pen* pen);
 // Always 0; draws nothing.

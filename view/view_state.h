@@ -43,6 +43,29 @@ extern int32_t g_mouseCellY;
 extern platform::Point g_prevMousePos;
 extern double g_mouseWorldPoint[3];
 
+// ---- Picked points and measurements ------------------------------------------
+
+// The picked-point list in control coordinates and its stroke links (1: the
+// stroke continues from this point), allocated at start-up for
+// PICKED_POINT_LIMIT points; g_pickedPointCount of them are taken.
+constexpr int32_t PICKED_POINT_LIMIT = 10000;
+extern float (*g_pickedPoints)[3];
+extern uint8_t* g_pickedPointLinks;
+extern int32_t g_pickedPointCount;
+// The last picked point (control coordinates: world minus the work origin).
+extern double g_lastPickPoint[3];
+// The measurements of the last picks: the deltas between the last two picks
+// and their length, the curvature radii along X and Y (10000.0: flat) and
+// the radius through the last three picks (100000.0 collinear, 0 fewer than
+// three picks).
+extern double g_measuredDelta[3];
+extern double g_measuredDistance;
+extern double g_measuredRadiusX;
+extern double g_measuredRadiusY;
+extern double g_measuredRadius3Pt;
+// The NC line stored for the picked node; -99999999 off the work.
+extern int32_t g_pickedCellLine;
+
 // ---- Operations -------------------------------------------------------------
 
 // The camera, every value above, the pending copy of the region redraw and
