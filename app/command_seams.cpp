@@ -7,8 +7,3 @@ CommandSeamCalls g_commandSeamCalls;
 
 void OpenNcInEditor(platform::WindowHandle) { ++g_commandSeamCalls.openNcInEditor; }
 
-int32_t LoadReferenceModel(platform::WindowHandle, const char*, float**) {
-  ++g_commandSeamCalls.loadReferenceModel;
-  return 0;
-}
-

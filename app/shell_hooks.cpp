@@ -4,6 +4,7 @@
 #include "app/progress.h"
 #include "app/run_control.h"
 #include "app/title_status.h"
+#include "app/work_loading.h"
 #include "config/config_hooks.h"
 #include "config/run_state.h"
 #include "cutting/cut_worker_pool.h"
@@ -59,6 +60,7 @@ void InstallShellHooks() {
       .copyNcWorkOrigin = CopyNcWorkOrigin,
       .swapNcWorkOrigin = SwapNcWorkOrigin,
       .initializeViewForWork = InitializeViewForWork,
+      .reportFailure = ReportWorkFailure,
       .followResizedWork = FollowResizedWork,
   };
 }

@@ -28,6 +28,7 @@
 #include "work/stl_export.h"
 #include "work/vrml_export.h"
 #include "work/work_backup.h"
+#include "work/reference_model.h"
 #include "work/work_grid.h"
 
 int32_t g_workSaveKind = 1;

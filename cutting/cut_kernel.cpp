@@ -12,9 +12,9 @@
 #include "cutting/radius_stamp.h"
 #include "cutting/run_state.h"
 #include "cutting/scribe_stamp.h"
-#include "cutting/screen_projection.h"
 #include "nc/grid_frame.h"
 #include "nc/nc_state.h"
+#include "work/screen_projection.h"
 #include "work/work_grid.h"
 
 CutKernelGrid g_cutKernelGrid;

@@ -13,6 +13,5 @@ int32_t g_waitingForPartner = 0;
 
 int32_t g_minimized = 0;
 
-int32_t g_displayStep = 1;
 float g_stopCellZ = 0.0f;
 int32_t g_watchCellExactZ = 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "nc/run_state.h"
+#include "work/view_camera.h"
 
 extern int32_t g_currentMoveRapid;        // the move counts as rapid for the interference test
 extern int32_t g_overloadCutDirection;  // the CutDirection of the step that exceeded it
@@ -26,8 +27,7 @@ extern int32_t g_waitingForPartner;   // the run waits for a partner instance
 extern int32_t g_minimized;
 
 // ---- Read per node by the kernel's workers, written by the view
-
-extern int32_t g_displayStep;  // grid cells per displayed quad edge (>= 1)
+// The display step g_displayStep: work/view_camera.h.
 // The stop cell's height when picked (the cell: g_stopCell), and 1 when it
 // counts only while it still has that height.
 extern float g_stopCellZ;

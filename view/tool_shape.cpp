@@ -12,10 +12,10 @@
 #include "config/tool_assembly.h"
 #include "config/tool_table.h"
 #include "cutting/cut_results.h"
-#include "cutting/screen_projection.h"
 #include "platform/text.h"
 #include "view/panel_drawing.h"
 #include "view/tool_display.h"
+#include "work/screen_projection.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 #include "view/view_seams.h"
 
 void DrawNurbsCurve(platform::Pen*) {}
-int32_t DrawDifferenceLines(platform::DeviceContext*, int32_t) { return 0; }
 void UpdateCellUnderMouse(platform::WindowHandle, int32_t* ix, int32_t* iy) {
   *ix = -1;
   *iy = 0;

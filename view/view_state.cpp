@@ -20,18 +20,11 @@ int32_t g_hideRapidPath = 0;
 int32_t g_differenceDisplay = 0;
 int32_t g_differenceStatus = 0;
 
-int32_t g_visibleCells = 0;
-int32_t g_visibleCellsLastColumn = 0;
-int32_t g_visibleCellsFirstRow = 0;
-int32_t g_visibleCellsLastRow = 0;
-
 float g_discolorLower[3] = {0.0f, 0.0f, 0.0f};
 float g_discolorUpper[3] = {0.0f, 0.0f, 0.0f};
 int32_t g_discolorUserSet[3] = {0, 0, 0};
 int32_t g_discolorBandCount = 0;
 
-int32_t g_mouseCellX = -1;
-int32_t g_mouseCellY = 0;
 platform::Point g_prevMousePos;
 double g_mouseWorldPoint[3] = {0.0, 0.0, 0.0};
 

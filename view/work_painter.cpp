@@ -18,6 +18,7 @@
 #include "view/view_seams.h"
 #include "view/view_state.h"
 #include "view/work_mesh_render.h"
+#include "work/difference.h"
 #include "work/work_grid.h"
 
 using platform::Point;
