@@ -24,6 +24,7 @@
 #include "cutting/alarms.h"
 #include "cutting/cut_kernel.h"
 #include "cutting/cut_worker_pool.h"
+#include "cutting/nc_output.h"
 #include "cutting/neighbour_seams.h"
 #include "cutting/tool_check_report.h"
 #include "nc/nc_reader.h"
@@ -87,8 +88,7 @@ void UndoRunStart(platform::WindowHandle window) {
   StopCutWorkerPool();
   CloseStartFile(&g_toolCheckFile);
   CloseStartFile(&g_limitReportFile);
-  CloseStartFile(&g_optNcFile);
-  CloseStartFile(&g_cutDataFile);
+  ResetNcOutputs();
   EndProgress();
   g_runMode = 0;
   g_optimizeOutput = 0;

@@ -3,8 +3,6 @@
 
 #include <cstdio>
 
-#include "cutting/neighbour_seams.h"
-
 RunSeamCalls g_runSeamCalls;
 
 int32_t g_wheelZoomPending = 0;
@@ -19,18 +17,6 @@ void Record(const char* name, int32_t a = 0, int32_t b = 0) {
 }
 
 }  // namespace
-
-std::string MakeCutDataFileName(int32_t, int32_t cutData) { return cutData < 3 ? "CUTDATA.TXT" : "CUTDATA.BIN"; }
-std::string MakeOptNcFileName(int32_t) { return "OPTNC.NC"; }
-
-void OpenNcOutputs() {
-  Record("OpenNcOutputs");
-  if (g_optNcFile == nullptr) g_optNcFile = std::fopen("OPTNC.NC", "w");
-}
-
-void WriteG92Header() { Record("WriteG92Header"); }
-void EmitNcOutputStep(int32_t kind, int32_t stepIndex) { Record("EmitNcOutputStep", kind, stepIndex); }
-void FlushOptimizedNc() { Record("FlushOptimizedNc"); }
 
 int32_t WaitAtSyncBarrier() {
   Record("WaitAtSyncBarrier");

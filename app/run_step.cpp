@@ -21,6 +21,7 @@
 #include "cutting/cut_results.h"
 #include "cutting/fast_sweep.h"
 #include "cutting/interference_list.h"
+#include "cutting/nc_output.h"
 #include "cutting/neighbour_seams.h"
 #include "cutting/tool_check_report.h"
 #include "nc/nc_state.h"
@@ -85,12 +86,13 @@ void CheckToolLimits(const ToolLimit* limit, double stepLength) {
   }
 }
 
-// The optimised NC's step: straight moves and NURBS points as step 1, arc steps by their index.
-void EmitOptimizedStep(double stepLength, int32_t stepIndex) {
+// The optimised NC's step: straight moves and NURBS points as step index 1,
+// arc steps by their number; stepNumber is the step's number within its move.
+void EmitOptimizedStep(double stepLength, int32_t stepIndex, int32_t stepNumber) {
   if (g_optimizeOutput == 0) return;
   g_cutAmount = stepLength > 0.0 ? g_cutVolume / stepLength : 0.0;
   g_cutTorque = stepLength > 0.0 ? g_cutVolumeMoment / stepLength : 0.0;
-  EmitNcOutputStep(g_cutDone == 0 && g_contactState == 0 ? 0 : 1, stepIndex);
+  EmitNcOutputStep(g_cutDone == 0 && g_contactState == 0 ? 0 : 1, stepIndex, stepNumber);
 }
 
 void DisplayLineArcStep(int32_t k, int32_t n) {
@@ -113,7 +115,7 @@ PassFlow StepFrom(platform::WindowHandle window, int32_t first) {
     CutAtStep(k);
     CheckToolLimits(limit, g_stepPlan.length);
     g_toolCutInRun = 1;
-    EmitOptimizedStep(g_stepPlan.length, g_nc.motionMode >= 2 ? k : 1);
+    EmitOptimizedStep(g_stepPlan.length, g_nc.motionMode >= 2 ? k : 1, k);
     UpdateRunAlarmState(false);
     DisplayLineArcStep(k, n);
     if (InterferenceEndsRun(window)) return PassFlow::Return;
@@ -285,7 +287,7 @@ PassFlow RunNurbsSpans(platform::WindowHandle window) {
       const double stepLength = Distance(g_nc.prevMachinePos, g_nc.machinePos);
       CheckToolLimits(limit, stepLength);
       g_toolCutInRun = 1;
-      EmitOptimizedStep(stepLength, 1);
+      EmitOptimizedStep(stepLength, 1, j);
       if (g_fastMode != 0) UpdateFastAlarmState();
       else UpdateRunAlarmState(true);
       DisplayNurbsStep(j == n && i == lastSpan - 1);

@@ -25,7 +25,6 @@ class SettingsCommands : public KeyboardTest {
     KeyboardTest::SetUp();
     g_languageEnglish = 1;
     g_settingsDialog = nullptr;
-    g_cuttingSeamCalls.clear();
     platform::headless::ClearRecords();
   }
   void TearDown() override {
