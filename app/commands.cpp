@@ -34,8 +34,8 @@ bool DispatchCommand(platform::WindowHandle window, uint32_t id, uintptr_t wpara
 }
 
 void RegisterRunCommandHandlers() {
-  // CMD_MACHINE_AND_OPTIMIZE is left to default processing until the optimised outputs exist.
   for (uint32_t id = CMD_REAL_MACHINING; id <= CMD_COMMAND_POINT_PATH; ++id) RegisterCommandHandler(id, RunCommand);
+  RegisterCommandHandler(CMD_MACHINE_AND_OPTIMIZE, RunCommand);
   RegisterCommandHandler(CMD_FAST_SKIP_MACHINING, FastRunCommand);
   RegisterCommandHandler(CMD_FAST_MACHINE_AND_SHOW, FastRunCommand);
   for (uint32_t slot = 0; slot < PLUGIN_SLOTS; ++slot) RegisterCommandHandler(CMD_SIM_PLUGIN_BASE + slot, SimPluginRunCommand);

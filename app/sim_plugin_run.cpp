@@ -9,7 +9,6 @@
 #include "app/run_block.h"
 #include "app/run_control.h"
 #include "app/run_loop.h"
-#include "app/run_seams.h"
 #include "app/run_state.h"
 #include "app/run_step.h"
 #include "app/run_tool_change.h"
@@ -29,8 +28,8 @@
 #include "nc/move_range.h"
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
-#include "nc/neighbour_seams.h"
 #include "nc/next_motion.h"
+#include "nc/nurbs_curve.h"
 #include "nc/plugin_tool.h"
 #include "nc/reader_plugin.h"
 #include "nc/transforms.h"
@@ -202,16 +201,22 @@ bool HandLineOrArcOver(bool pureZ) {
 }
 
 bool HandNurbsOver() {
-  const int32_t order = g_nurbsOrder;
-  const int32_t lastSpan = g_nurbsKnotCount - order;
+  int32_t firstSpan = 0, endSpan = 0;
+  NurbsSpanRange(firstSpan, endSpan);
   double from[3] = {g_nc.prevMachinePos[0], g_nc.prevMachinePos[1], g_nc.prevMachinePos[2]};
-  for (int32_t i = order - 1; i < lastSpan; ++i) {
+  for (int32_t i = firstSpan; i < endSpan; ++i) {
     const double u0 = g_nurbsKnots[i], u1 = g_nurbsKnots[i + 1];
     if (!(u1 > u0)) continue;
-    const int32_t n = MoveStepCount(MeasureNurbsSpan(i), false);
+    const double spanLength = MeasureNurbsSpan(i);
+    if (!WithinMoveRange(spanLength)) {
+      g_nc.ncError = NC_ERROR_MOVE_RANGE;
+      return false;
+    }
+    const int32_t n = MoveStepCount(spanLength, false);
     const double du = (u1 - u0) / n;
     for (int32_t j = 1; j <= n; ++j) {
-      EvaluateNurbsPoint(order, g_nurbsControlPointCount, g_nurbsKnots, i, j == n ? u1 : u0 + j * du, g_nc.moveEnd);
+      EvaluateNurbsPoint(g_nurbsOrder, g_nurbsControlPointCount, g_nurbsKnots, i, j == n ? u1 : u0 + j * du,
+                         g_nc.moveEnd);
       TransformEndPoint();
       std::memcpy(g_toolPosition, g_nc.machinePos, sizeof g_toolPosition);
       if (!CutWork(MOTION_LINE, from, g_nc.machinePos, g_lastArcCentre)) return false;

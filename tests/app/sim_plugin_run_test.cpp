@@ -181,6 +181,23 @@ TEST_F(SimPluginRun, ChordsEndExactlyAtTheMoveAndALineCarriesTheLastArcsCentre) 
   EXPECT_EQ(m[7].plane, 17);
 }
 
+TEST_F(SimPluginRun, ANurbsCurveGoesAsChordsOfItsSpans) {
+  // Two spans of a degree-1 curve, 4.5 and 4.0 mm long: 5 and 4 chords at the 1 mm pitch.
+  Simulate("%\nG90 G00 X10. Y10. Z30.\nG01 Z25. F300.\nG06.2 P2 K0. X10. Y10. Z25.\nK0. X14.5\nK1. Y14.\nK2.\nK2.\n"
+           "M30\n%\n");
+  const std::vector<Motion> m = Motions();
+  ASSERT_EQ(m.size(), 11u);  // the rapid, the plunge, 9 chords
+  for (size_t k = 2; k < m.size(); ++k) {
+    EXPECT_EQ(m[k].code, 1);
+    EXPECT_DOUBLE_EQ(m[k].start[0], m[k - 1].end[0]);
+    EXPECT_DOUBLE_EQ(m[k].start[1], m[k - 1].end[1]);
+  }
+  EXPECT_DOUBLE_EQ(m[6].end[0], 14.5);
+  EXPECT_DOUBLE_EQ(m[6].end[1], 10.0);
+  EXPECT_DOUBLE_EQ(m.back().end[0], 14.5);
+  EXPECT_DOUBLE_EQ(m.back().end[1], 14.0);
+}
+
 TEST_F(SimPluginRun, TheAnswersEndTheRunWithTheirAlarm) {
   struct Case {
     std::string script;
