@@ -22,3 +22,7 @@ extern void (*g_saveQuickViewImage)(platform::WindowHandle window);
 
 // The information panel's work extents (draws nothing for now).
 void ShowWorkExtents();
+// The information panel's picked point (draws nothing for now); counts its
+// calls.
+extern int32_t g_pickedPointInfoShown;
+void ShowPickedPointInfo();

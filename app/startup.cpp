@@ -29,8 +29,6 @@ std::vector<std::string>* g_startupTrace = nullptr;
 int32_t g_wheelMode = 0;
 uint32_t g_wheelRollMessage = 0;
 uint32_t g_wheelScrollLines = 0;
-float (*g_pickedPoints)[3] = nullptr;
-uint8_t* g_pickedPointLinks = nullptr;
 char g_windowClassName[11] = "";
 
 namespace {

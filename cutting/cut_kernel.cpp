@@ -11,7 +11,7 @@
 #include "cutting/cut_worker_pool.h"
 #include "cutting/neighbour_seams.h"
 #include "cutting/run_state.h"
-#include "cutting/screen_projection.h"
+#include "work/screen_projection.h"
 #include "nc/grid_frame.h"
 #include "nc/nc_state.h"
 #include "work/work_grid.h"

@@ -4,10 +4,8 @@ int32_t g_currentMoveRapid = 0;
 int32_t g_overloadCutDirection = 0;
 double g_previousToolPosition[3] = {0.0, 0.0, 0.0};
 int32_t g_rapidMoveHasZ = 0;
-int32_t g_runAlarmState = 0;
 
 int32_t g_minimized = 0;
 
-int32_t g_displayStep = 1;
 float g_stopCellZ = 0.0f;
 int32_t g_watchCellExactZ = 0;

@@ -4,13 +4,13 @@
 #include <cstdint>
 
 #include "nc/run_state.h"
+#include "work/redraw_region.h"
+#include "work/view_camera.h"
 
 extern int32_t g_currentMoveRapid;        // the move counts as rapid for the interference test
 extern int32_t g_overloadCutDirection;  // the CutDirection of the step that exceeded it
 extern double g_previousToolPosition[3];  // the control point before the current step
 extern int32_t g_rapidMoveHasZ;           // a G00/G01 along the tool axis only
-// 0 none, 1 cutting, 2 feed move in the air, 4 interference or alarm pending.
-extern int32_t g_runAlarmState;
 
 // 1 while the main window is minimised (always in no-display mode): read per
 // node by the kernel's workers.
@@ -18,7 +18,6 @@ extern int32_t g_minimized;
 
 // ---- Read per node by the kernel's workers, written by the view
 
-extern int32_t g_displayStep;  // grid cells per displayed quad edge (>= 1)
 // The stop cell's height when picked (the cell: g_stopCell), and 1 when it
 // counts only while it still has that height.
 extern float g_stopCellZ;

@@ -5,7 +5,7 @@
 // light and the display step that thins the grid on screen. Plus the view
 // state the other subsystems read or write (bands, stop cell, mouse cell).
 //
-// UI thread only, except ProjectPointToScreen16 (cutting/screen_projection.h), which the
+// UI thread only, except ProjectPointToScreen16 (work/screen_projection.h), which the
 // cutting kernel's workers call while the UI thread waits. Apart from the
 // projection and SetDisplayStep every operation returns at once in
 // no-display mode.
@@ -15,7 +15,7 @@
 
 #include "config/cursors_pens.h"
 #include "cutting/run_state.h"
-#include "cutting/view_camera.h"
+#include "work/view_camera.h"
 #include "platform/canvas.h"
 #include "platform/window.h"
 #include "work/work_grid.h"

@@ -7,10 +7,15 @@
 
 #include "config/settings.h"
 #include "platform/system_info.h"
+#include "work/offset_workers.h"
 #include "work/work_grid.h"
 #include "work/work_memory.h"
 
 bool (*g_workAllocationHook)(const char* buffer, uint64_t bytes) = nullptr;
+
+bool WorkAllocationAllowed(const char* buffer, uint64_t bytes) {
+  return g_workAllocationHook == nullptr || g_workAllocationHook(buffer, bytes);
+}
 
 namespace {
 
@@ -28,16 +33,12 @@ std::string s_topName;
 std::string s_topcName;
 std::string s_topnName;
 
-bool AllowAllocation(const char* buffer, uint64_t bytes) {
-  return g_workAllocationHook == nullptr || g_workAllocationHook(buffer, bytes);
-}
-
 // count elements of T, zeroed, on the heap; false (pointer null) on failure.
 template <typename T>
 bool AllocateHeap(T*& pointer, uint64_t count, const char* buffer) {
   pointer = nullptr;
   if (count == 0 || count > SIZE_MAX / sizeof(T)) return false;
-  if (!AllowAllocation(buffer, count * sizeof(T))) return false;
+  if (!WorkAllocationAllowed(buffer, count * sizeof(T))) return false;
   pointer = static_cast<T*>(std::calloc(static_cast<size_t>(count), sizeof(T)));
   return pointer != nullptr;
 }
@@ -53,7 +54,7 @@ template <typename T>
 bool AllocateShared(T*& pointer, platform::SharedMemory& mapping, std::string& name,
                     const char* suffix, uint64_t bytes, const char* buffer) {
   pointer = nullptr;
-  if (bytes > SIZE_MAX || !AllowAllocation(buffer, bytes)) return false;
+  if (bytes > SIZE_MAX || !WorkAllocationAllowed(buffer, bytes)) return false;
   char fullName[48];
   std::snprintf(fullName, sizeof fullName, "%s%s", g_shareName, suffix);
   if (platform::OpenSharedMemory(fullName, static_cast<size_t>(bytes), mapping) !=
@@ -244,6 +245,7 @@ void UpdateDerivedWorkGeometry() {
 }
 
 void FreeWorkGrid() {
+  StopOffsetWorkers();  // no worker outlives the layers it reads and writes
   ReleaseEverything();
   g_workGridAllocated = 0;
   g_workState = 0;

@@ -30,3 +30,6 @@ uint64_t WorkBackupBuffersGeneration();
 // in bytes. Returning false makes that allocation fail. Null (the default):
 // every allocation goes ahead.
 extern bool (*g_workAllocationHook)(const char* buffer, uint64_t bytes);
+
+// Whether the hook lets the allocation of `buffer` (bytes long) go ahead.
+bool WorkAllocationAllowed(const char* buffer, uint64_t bytes);
