@@ -3,6 +3,7 @@
 // progress counter and need no lock.
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "config/settings.h"
@@ -111,16 +112,21 @@ int32_t OffsetBandThread(OffsetBand* band, const platform::StopFlag* stop) {
   if (g_offsetDistance == 0.0f) return 0;
   const bool normal = g_offsetDirection == OFFSET_DIRECTION_NORMAL;
   const int32_t nx = g_workNx;
+  float highest = -std::numeric_limits<float>::infinity();
   for (int32_t iy = band->firstRow; iy < band->endRow; ++iy) {
-    if (StopAsked(stop)) return 0;
+    if (StopAsked(stop)) break;
     const int64_t rowStart = static_cast<int64_t>(iy) * nx;
     for (int32_t ix = 0; ix < nx; ++ix) {
       const float s = g_offsetSource[rowStart + ix];
       if (s <= NO_DATA_HEIGHT) continue;
-      g_offsetTarget[rowStart + ix] = normal ? NormalBest(ix, iy, s) : HorizonBest(ix, iy, s);
+      const float h = normal ? NormalBest(ix, iy, s) : HorizonBest(ix, iy, s);
+      g_offsetTarget[rowStart + ix] = h;
+      highest = std::max(highest, h);
     }
     AddRowProgress();
   }
+  // A raise can lift the surface above the top Z.
+  if (g_offsetDistance > 0.0f) band->raisedTop = highest;
   return 0;
 }
 

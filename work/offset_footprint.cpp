@@ -85,7 +85,9 @@ int32_t BuildOffsetFootprint() {
 
 void FreeOffsetFootprint() {
   StopOffsetWorkers();
-  for (int32_t k = 0; k < g_offsetWorkerCount; ++k) {
+  // Only an offset of the work itself moves its top (the difference painting
+  // offsets a copy of the Basic Model).
+  for (int32_t k = 0; k < g_offsetWorkerCount && g_offsetTarget == g_workHeights; ++k) {
     g_workGridMax[2] = std::max(g_workGridMax[2], g_offsetBands[k].raisedTop);
   }
   g_offsetWorkerCount = 0;

@@ -95,6 +95,7 @@ int32_t StartOffsetJob(const float* source, float distance, float* target, BandE
   const int32_t available = buffers ? g_threadBufferCount : 1;
   const int32_t count = std::clamp(g_multiThread, 1, available);
   g_offsetWorkerCount = count;
+  if (target == g_workHeights) g_workState = 2;  // an offset leaves the work shaped
   for (int32_t k = 0; k < count; ++k) FillBand(g_offsetBands[k], k, count);
   for (int32_t k = 0; k < count; ++k) StartBand(k, entry);
   return 1;

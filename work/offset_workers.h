@@ -46,7 +46,8 @@ extern platform::WorkerThread* g_backgroundWorkers[MAX_BACKGROUND_WORKERS];
 // ---- Operations -----------------------------------------------------------
 
 // Starts a whole-grid offset of `source` by `distance` into `target` (of the
-// work's size) on g_multiThread workers and returns at once. A worker that
+// work's size) on g_multiThread workers and returns at once; an offset into
+// the work's heights makes the work shaped. A worker that
 // cannot be started has its band done on the calling thread first. Refused
 // (0, nothing started) while the kernel pool runs or when the footprint
 // cannot be allocated ("Memory over!", or a log line in an unattended run);
@@ -62,8 +63,9 @@ int32_t StartPaintedOffsetThreads(const float* source, const uint8_t* sourceAttr
 // built, 0 without memory (then no table is held).
 int32_t BuildOffsetFootprint();
 
-// Releases the tables; first stops and joins any worker still running and
-// merges the bands' raised maxima into the top Z. UI thread.
+// Releases the tables; first stops and joins any worker still running and,
+// when the target was the work's heights, merges the bands' raised maxima
+// into the top Z (a raise of the whole grid or of the painted part). UI thread.
 void FreeOffsetFootprint();
 
 // Joins the workers that have ended; the number still running.

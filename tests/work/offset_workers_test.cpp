@@ -209,6 +209,25 @@ TEST_F(WorkOffsetWholeGrid, HorizonOfOneRaisedNodeIsTheDiscOfTheHalfWidths) {
     }
 }
 
+// A raise of the work's own heights lifts its top and makes it shaped; an
+// offset into another grid (the difference painting's copy) leaves the work.
+TEST_F(WorkOffsetWholeGrid, RaisingTheWorkLiftsItsTop) {
+  MakeRandomWork(15, 12, 0.5, 41, false);
+  g_workState = 1;
+  const Layers source = Current();
+  std::vector<float> copy = source.heights;
+  ASSERT_EQ(StartOffsetThreads(source.heights.data(), 0.75f, copy.data()), 1);
+  WaitForOffset();
+  EXPECT_EQ(g_workGridMax[2], source.top);
+  EXPECT_EQ(g_workState, 1u);
+  const Layers raised = RunOffset(false, 0.75f);
+  EXPECT_EQ(raised.top, static_cast<double>(*std::max_element(raised.heights.begin(), raised.heights.end())));
+  EXPECT_EQ(raised.top, static_cast<double>(static_cast<float>(source.top) + 0.75f));
+  EXPECT_EQ(g_workState, 2u);
+  RunOffset(false, -0.75f);
+  EXPECT_EQ(g_workGridMax[2], raised.top);  // a shrink never lowers the top
+}
+
 struct PaintedCase {
   int32_t direction;
   float offsetValue;
