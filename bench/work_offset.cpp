@@ -3,14 +3,18 @@
 // a painted +0.5 mm Normal offset from about a quarter of the nodes, each at
 // 1 and at 8 threads, and beside them the plain way (every neighbour within
 // R tested directly, no table, no pruning, 1 thread). Prints wall time and
-// grid nodes per second per case, then the 8-thread ratios and the
-// processor count.
+// grid nodes per second per case, with the processor time of the whole
+// process (all threads), then the 8-thread ratios and the processor count.
+// Equal processor times at 1 and 8 threads show that the bands add no work
+// of their own; a wall-time ratio below that of the processor times means
+// the threads did not get processors of their own.
 //
 // Run: build/bin/bench_work_offset
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -34,6 +38,7 @@ constexpr float DISTANCE = 0.5f;
 std::vector<float> g_source;
 std::vector<uint8_t> g_sourceAttributes;
 std::map<std::string, double> g_seconds;
+double g_processorSeconds = 0.0;  // of the last case, every thread of the process
 
 void PrepareWork() {
   if (!g_source.empty()) return;
@@ -72,6 +77,7 @@ double RunOnce(Kind kind, int32_t threads) {
   g_offsetDirection = kind == Kind::Horizon ? OFFSET_DIRECTION_HORIZON : OFFSET_DIRECTION_NORMAL;
   g_offsetObscureBoundary = 0;
   g_offsetValue = kind == Kind::Horizon ? -DISTANCE : DISTANCE;
+  const std::clock_t processorStart = std::clock();
   const auto start = std::chrono::steady_clock::now();
   if (kind == Kind::Painted) {
     StartPaintedOffsetThreads(g_source.data(), g_sourceAttributes.data(), g_offsetValue, g_workHeights,
@@ -81,6 +87,7 @@ double RunOnce(Kind kind, int32_t threads) {
   }
   while (PollOffsetWorkers() > 0) platform::SleepThreadMs(1);
   const auto end = std::chrono::steady_clock::now();
+  g_processorSeconds = static_cast<double>(std::clock() - processorStart) / CLOCKS_PER_SEC;
   FreeOffsetFootprint();
   return std::chrono::duration<double>(end - start).count();
 }
@@ -92,6 +99,7 @@ double RunPlain() {
   const double dSquared = static_cast<double>(d * d);
   const int32_t r = static_cast<int32_t>(d / PITCH);
   const double q = std::trunc(dSquared / (PITCH * PITCH));
+  const std::clock_t processorStart = std::clock();
   const auto start = std::chrono::steady_clock::now();
   for (int32_t iy = 0; iy < N; ++iy)
     for (int32_t ix = 0; ix < N; ++ix) {
@@ -107,6 +115,7 @@ double RunPlain() {
       g_workHeights[static_cast<size_t>(iy) * N + ix] = best;
     }
   const auto end = std::chrono::steady_clock::now();
+  g_processorSeconds = static_cast<double>(std::clock() - processorStart) / CLOCKS_PER_SEC;
   benchmark::DoNotOptimize(g_workHeights[N]);
   return std::chrono::duration<double>(end - start).count();
 }
@@ -114,6 +123,7 @@ double RunPlain() {
 void Report(benchmark::State& state, const std::string& name, double seconds) {
   state.SetIterationTime(seconds);
   state.counters["nodes_per_s"] = static_cast<double>(g_workCellCount) / seconds;
+  state.counters["processor_s"] = g_processorSeconds;
   g_seconds[name] = seconds;
 }
 

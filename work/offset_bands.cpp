@@ -137,8 +137,9 @@ int32_t PaintedOffsetBandThread(OffsetBand* band, const platform::StopFlag* stop
   int32_t* lines = g_keepLineNumberLayer != 0 ? g_workLineNumbers : nullptr;
   const std::vector<int32_t> reach = PaintedReach();
   const int32_t nx = g_workNx;
+  double raisedTop = band->raisedTop;  // kept here: the band records share cache lines
   for (int32_t ty = band->firstRow; ty < band->endRow; ++ty) {
-    if (StopAsked(stop)) return 0;
+    if (StopAsked(stop)) break;
     const int64_t rowStart = static_cast<int64_t>(ty) * nx;
     for (int32_t tx = 0; tx < nx; ++tx) {
       const int64_t t = rowStart + tx;
@@ -149,9 +150,10 @@ int32_t PaintedOffsetBandThread(OffsetBand* band, const platform::StopFlag* stop
       g_offsetTarget[t] = best;
       g_offsetTargetAttributes[t] = 0;
       if (lines != nullptr) lines[t] = 0;
-      if (raise) band->raisedTop = std::max(band->raisedTop, static_cast<double>(best));
+      if (raise) raisedTop = std::max(raisedTop, static_cast<double>(best));
     }
     AddRowProgress();
   }
+  band->raisedTop = raisedTop;
   return 0;
 }
