@@ -6,7 +6,6 @@ int (*g_defineWorkDialog)(platform::WindowHandle owner) = nullptr;
 CommandSeamCalls g_commandSeamCalls;
 
 void OpenNcInEditor(platform::WindowHandle) { ++g_commandSeamCalls.openNcInEditor; }
-void ReadToolFromNcFile() { ++g_commandSeamCalls.readToolFromNcFile; }
 
 int32_t LoadReferenceModel(platform::WindowHandle, const char*, float**) {
   ++g_commandSeamCalls.loadReferenceModel;

@@ -2,7 +2,7 @@
 // exist yet. Each is replaced by its owner's declaration when that module
 // arrives, and each records its calls for the tests:
 //   - the drop's work flag;
-//   - the run loop's stop line, the editor link, the NC-comment tool reader,
+//   - the run loop's stop line, the editor link,
 //     the reference model loader, the information panel's "Work" button,
 //     and the "Define Work" dialog.
 #pragma once
@@ -17,9 +17,8 @@ extern int32_t g_workFromDrop;
 // ---- Run loop: the NC line of the last stop.
 extern int32_t g_lastStopLineNumber;
 
-// ---- Editor link, NC-comment tool reader, reference model, panel button.
+// ---- Editor link, reference model, panel button.
 void OpenNcInEditor(platform::WindowHandle window);
-void ReadToolFromNcFile();
 int32_t LoadReferenceModel(platform::WindowHandle window, const char* path, float** heights);
 // Draws the panel's "Work" button raised (pressed: 0) or pressed.
 void DrawWorkButton(int32_t pressed);
@@ -31,7 +30,6 @@ extern int (*g_defineWorkDialog)(platform::WindowHandle owner);
 // What the seams were given.
 struct CommandSeamCalls {
   int32_t openNcInEditor = 0;
-  int32_t readToolFromNcFile = 0;
   int32_t loadReferenceModel = 0;
   int32_t drawWorkButtonRaised = 0;
 };

@@ -14,6 +14,7 @@
 #include "app/run_state.h"
 #include "app/startup.h"
 #include "app/title_status.h"
+#include "app/version_dialog.h"
 #include "config/cursors_pens.h"
 #include "config/language.h"
 #include "config/plugins.h"
@@ -431,6 +432,7 @@ intptr_t MainWindowProc(platform::WindowHandle window, uint32_t message, uintptr
 int32_t CreateMainWindow(platform::ShowCommand show) {
   RegisterCommandHandler(CMD_EXIT, ExitCommand);
   RegisterCommandHandler(CMD_HOME_PAGE, HomePageCommand);
+  RegisterCommandHandler(CMD_VERSION, VersionCommand);
   RegisterRunCommandHandlers();
   RegisterFileCommandHandlers();
   platform::FrameWindowOptions options;

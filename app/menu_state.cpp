@@ -11,11 +11,11 @@
 #include "config/plugins.h"
 #include "config/settings.h"
 #include "config/text_lines.h"
+#include "nc/comment_tool.h"
 #include "platform/text.h"
 #include "work/work_grid.h"
 
 platform::MenuHandle g_mainMenu = 0;
-int32_t g_ncCommentPluginEnabled = 1;
 int32_t g_retentionMenuLocked = 0;
 std::string g_commandMenuLabels[COMMAND_MENU_LABEL_COUNT];
 std::string g_toolDisplayLabels[TOOL_DISPLAY_LABEL_COUNT];

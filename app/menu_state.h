@@ -10,8 +10,6 @@
 
 extern platform::MenuHandle g_mainMenu;
 
-// 1 while the NC-comment plug-in is switched on (its menu item is marked while off).
-extern int32_t g_ncCommentPluginEnabled;
 // 1 once the work-data retention pop-up was greyed: it stays greyed.
 extern int32_t g_retentionMenuLocked;
 

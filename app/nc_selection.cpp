@@ -24,6 +24,7 @@
 #include "config/tool_table.h"
 #include "cutting/alarms.h"
 #include "cutting/neighbour_seams.h"
+#include "nc/comment_tool.h"
 #include "nc/cutting_report.h"
 #include "nc/data_check.h"
 #include "nc/nc_state.h"

@@ -1,5 +1,6 @@
 #include "app/run_block.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -194,20 +195,29 @@ AfterRequest HandleRequestedMove(platform::WindowHandle window) {
   return AfterRequest::CarryOut;
 }
 
+}  // namespace
+
+PathPens ToolTipPathPens() {
+  const int32_t slot = g_nc.activeReadPlugin;
+  const int32_t colour = g_nc.pluginRecordExtra[0];
+  if (slot < 0 || slot >= PLUGIN_SLOTS) return {g_topPathPen, g_topPathDotPen, g_topPathDashDotPen};
+  const int32_t declared = std::min(g_readPluginPathColorCounts[slot], PLUGIN_PATH_COLORS);
+  if (colour < 0 || colour >= declared) return {g_topPathPen, g_topPathDotPen, g_topPathDashDotPen};
+  return {g_readPluginPathPens[slot][colour], g_readPluginPathDotPens[slot][colour],
+          g_readPluginPathDashDotPens[slot][colour]};
+}
+
+namespace {
+
 // Step 7: the path display of run modes 4 and 5.
 PassFlow DisplayPath(platform::WindowHandle window) {
   if (SliceEnds(window, RESUME_MOVE_DISPLAY, 0)) return PassFlow::Return;
   if (!RunViewHidden()) {
-    const int32_t slot = g_nc.activeReadPlugin;
-    const int32_t colour = g_nc.pluginRecordExtra[0];
     if (g_runMode == 5) {
       DrawPathSegment(g_controlPathPen, g_controlPathDotPen, g_controlPathDashDotPen);
-    } else if (slot >= 0 && slot < PLUGIN_SLOTS && g_readPluginPathColorCounts[slot] > 0 && colour >= 0 &&
-               colour < PLUGIN_PATH_COLORS) {
-      DrawPathSegment(g_readPluginPathPens[slot][colour], g_readPluginPathDotPens[slot][colour],
-                      g_readPluginPathDashDotPens[slot][colour]);
     } else {
-      DrawPathSegment(g_topPathPen, g_topPathDotPen, g_topPathDashDotPen);
+      const PathPens pens = ToolTipPathPens();
+      DrawPathSegment(pens.solid, pens.dotted, pens.dashDot);
     }
     ShowRunDrawing();
   }

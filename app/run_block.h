@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "platform/canvas.h"
 #include "platform/window.h"
 
 // How a part of a pass ends: the pass goes on, or the handler returns (the
@@ -21,6 +22,15 @@ PassFlow CarryOutMove(platform::WindowHandle window);
 // The move again after a yield before its drawing (path modes) or its
 // sweep (FAST).
 PassFlow ContinueMoveAfterSlice(platform::WindowHandle window);
+
+// The pens of the tool-tip path (run mode 4): a reader record's path colour
+// when its module declared that many colours, else the top-path pens.
+struct PathPens {
+  platform::Pen* solid;
+  platform::Pen* dotted;
+  platform::Pen* dashDot;
+};
+PathPens ToolTipPathPens();
 
 // Shows on the screen, rate-limited by the window system, what the run has
 // drawn on the main window through the shared view DC.

@@ -8,7 +8,6 @@
 
 RunSeamCalls g_runSeamCalls;
 
-int32_t g_optimizeDialogAnswer = 1;
 int32_t g_nurbsOrder = 4;
 int32_t g_nurbsKnotCount = 0;
 double g_nurbsKnots[NURBS_KNOT_CAPACITY] = {};
@@ -25,10 +24,8 @@ void Record(const char* name, int32_t a = 0, int32_t b = 0) {
 
 }  // namespace
 
-int32_t ShowOptimizeNcDialog(platform::WindowHandle) {
-  Record("ShowOptimizeNcDialog");
-  return g_optimizeDialogAnswer;
-}
+std::string MakeCutDataFileName(int32_t, int32_t cutData) { return cutData < 3 ? "CUTDATA.TXT" : "CUTDATA.BIN"; }
+std::string MakeOptNcFileName(int32_t) { return "OPTNC.NC"; }
 
 void OpenNcOutputs() {
   Record("OpenNcOutputs");

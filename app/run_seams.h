@@ -1,7 +1,7 @@
 // TEMPORARY seams of the run to modules that are not there yet, each with
 // the owner's own name and signature, replaced by the owner's header when it
 // arrives:
-//   - the optimised NC and cut-data outputs with the optimisation dialog,
+//   - the optimised NC and cut-data outputs with their file names,
 //   - the partner barrier,
 //   - the NURBS curve evaluation with its knot buffer,
 //   - the editor jump, and the wheel-zoom and drag state of the mouse
@@ -22,9 +22,11 @@ struct RunSeamCalls {
 extern RunSeamCalls g_runSeamCalls;
 
 // ---- Optimised NC and cut data -------------------------------------------------
-// The answer of the optimisation dialog (1 OK).
-extern int32_t g_optimizeDialogAnswer;
-int32_t ShowOptimizeNcDialog(platform::WindowHandle window);
+// The file names of the cut data (by the "CUT-DATA" kind) and of the
+// optimised NC, the NC program's title when autoName is set (the seam: the
+// fixed names "CUTDATA.TXT" / "CUTDATA.BIN" and "OPTNC.NC" always).
+std::string MakeCutDataFileName(int32_t autoName, int32_t cutData);
+std::string MakeOptNcFileName(int32_t autoName);
 // Opens the optimised NC program (the seam: "OPTNC.NC" in the current folder).
 void OpenNcOutputs();
 void WriteG92Header();

@@ -151,27 +151,11 @@ int32_t LoadFamily(const std::string& folder, const char* const (&names)[4], con
   return kept;
 }
 
-// Room beyond the agreed size of a buffer a module fills, so that a module
-// writing a little too far does not reach the host's own data.
-constexpr size_t kModuleBufferSlack = 256;
-
-// Keeps a text a module wrote into a buffer of `agreed` bytes: only those
-// bytes count (the module may leave it unterminated), a text that is not
-// UTF-8 is taken as code page 932, and the result is cut on a character
-// boundary to fit out with its terminator.
-void StoreModuleText(const char* written, size_t agreed, char* out, size_t outSize) {
-  std::string_view bytes(written, strnlen(written, agreed));
-  std::string text = platform::TextFromOutsideFile(bytes);
-  std::string_view cut = platform::CutUtf8(text, outSize - 1);
-  std::memcpy(out, cut.data(), cut.size());
-  out[cut.size()] = '\0';
-}
-
 // SUFFIX into out[10].
 void AskSuffix(PluginTextEntry suffix, char (&out)[PLUGIN_EXTENSION_SIZE]) {
   out[0] = '\0';
   if (suffix == nullptr) return;
-  char buffer[PLUGIN_EXTENSION_SIZE + kModuleBufferSlack] = {};
+  char buffer[PLUGIN_EXTENSION_SIZE + MODULE_BUFFER_SLACK] = {};
   suffix(buffer);
   StoreModuleText(buffer, PLUGIN_EXTENSION_SIZE, out, sizeof out);
 }
@@ -180,7 +164,7 @@ void AskSuffix(PluginTextEntry suffix, char (&out)[PLUGIN_EXTENSION_SIZE]) {
 void AskName(PluginLanguageTextEntry entry, int32_t language, char (&out)[PLUGIN_NAME_SIZE]) {
   out[0] = '\0';
   if (entry == nullptr) return;
-  char buffer[PLUGIN_NAME_SIZE + kModuleBufferSlack] = {};
+  char buffer[PLUGIN_NAME_SIZE + MODULE_BUFFER_SLACK] = {};
   entry(&language, buffer);
   StoreModuleText(buffer, PLUGIN_NAME_SIZE, out, sizeof out);
 }
@@ -190,7 +174,7 @@ void AskPathColors(const ReadPluginEntries& plugin, int32_t slot) {
   g_readPluginPathColorCounts[slot] = 0;
   if (plugin.pathColor == nullptr) return;
   int32_t count = 0;
-  uint32_t colors[PLUGIN_PATH_COLORS + kModuleBufferSlack] = {};
+  uint32_t colors[PLUGIN_PATH_COLORS + MODULE_BUFFER_SLACK] = {};
   plugin.pathColor(&count, colors);
   count = std::clamp<int32_t>(count, 0, PLUGIN_PATH_COLORS);
   g_readPluginPathColorCounts[slot] = count;
@@ -377,4 +361,12 @@ void UnloadPluginModules() {
   UnloadSlot(g_ncComPlugin);
   UnloadSlot(g_editorPlugin);
   UnloadSlot(g_syncPlugin);
+}
+
+void StoreModuleText(const char* written, size_t agreed, char* out, size_t outSize) {
+  std::string_view bytes(written, strnlen(written, agreed));
+  std::string text = platform::TextFromOutsideFile(bytes);
+  std::string_view cut = platform::CutUtf8(text, outSize - 1);
+  std::memcpy(out, cut.data(), cut.size());
+  out[cut.size()] = '\0';
 }

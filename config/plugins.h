@@ -12,6 +12,7 @@
 // its module handle is not null; callers test each entry pointer before use.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -45,8 +46,9 @@ typedef void (*PluginSimToolEntry)(int32_t* kind, float* d0, float* d1, float* d
                                    float* d5, float* d6, float* d7, float* shift, int32_t* pen);
 // VKREADTOOLLEN, VKSIMGETTOOLLEN: kind and values 1, 2, 3 and 6 of the length record.
 typedef void (*PluginToolLengthEntry)(int32_t* kind, float* v1, float* v2, float* v3, float* v6);
-// VKREADARBOR, VKSIMGETARBOR: loaded, type, count and the three value columns.
-typedef void (*PluginArborEntry)(int32_t* loaded, int32_t* type, int32_t* count, float* a, float* b, float* c);
+// VKREADARBOR, VKSIMGETARBOR: loaded, type, count and the three value columns
+// (diameters f32[11], heights f32[10], codes i32[10]).
+typedef void (*PluginArborEntry)(int32_t* loaded, int32_t* type, int32_t* count, float* a, float* b, int32_t* c);
 // VKREADSTARTPOINT: f64 start[3].
 typedef void (*PluginPointEntry)(double* point);
 // VKREADPATH: one record per call; unused is a value the system does not read,
@@ -85,7 +87,7 @@ typedef void (*PluginCommentToolEntry)(char* source, int32_t* kind, float* d0, f
 typedef void (*PluginCommentToolLengthEntry)(char* source, int32_t* kind, float* v1, float* v2, float* v3,
                                              float* v6, int32_t* result);
 typedef void (*PluginCommentArborEntry)(char* source, int32_t* loaded, int32_t* type, int32_t* count, float* a,
-                                        float* b, float* c, int32_t* result);
+                                        float* b, int32_t* c, int32_t* result);
 // VKEDITORFINDWINDOW: the NC path and the found flag; VKSYNCGETNAME: the
 // machine name and the supported flag.
 typedef void (*PluginTextFlagEntry)(char* text, int32_t* flag);
@@ -236,6 +238,16 @@ extern char g_savePluginKindName[PLUGIN_SLOTS][PLUGIN_NAME_SIZE];
 extern char g_simPluginMenuTexts[PLUGIN_SLOTS][PLUGIN_NAME_SIZE];          // MENUITEM, without key hint
 extern char g_modPluginMenuTexts[PLUGIN_SLOTS][PLUGIN_NAME_SIZE];
 
+
+// Room beyond the agreed size of a buffer a module fills, so that a module
+// writing a little too far does not reach the host's own data.
+constexpr size_t MODULE_BUFFER_SLACK = 256;
+
+// Keeps a text a module wrote into a buffer of `agreed` bytes: only those
+// bytes count (the module may leave it unterminated), a text that is not
+// UTF-8 is taken as code page 932, and the result is cut on a character
+// boundary to fit out with its terminator.
+void StoreModuleText(const char* written, size_t agreed, char* out, size_t outSize);
 
 // True when the slot holds a module in use.
 inline bool PluginSlotInUse(int32_t slot, int32_t count, const platform::Module& module) {

@@ -75,14 +75,6 @@ constexpr float DEFAULT_FIRST_OPT_FEED = 50.0f;
 int32_t ArborRows() { return std::clamp(g_currentArbor.count, 0, MAX_ARBOR_ROWS); }
 int32_t AttachmentSteps() { return std::clamp(g_currentAttachment.steps, 0, MAX_ATTACHMENT_LAYERS); }
 
-// A pen outside 0..15 (a negative one marks "keep the pen") leaves
-// pen and code as they were.
-void TakePen(int32_t pen) {
-  if (pen < 0 || pen > 15) return;
-  g_currentPen = pen;
-  g_penCode = PEN_CODE_TABLE[pen];
-}
-
 // The attachment the machine table mounts at the start.
 void TakeAttachment() {
   if (g_attachmentCount > 0) {
@@ -370,6 +362,12 @@ double SurfaceZ(double z0, double zc, double r2, Radius radius) {
 }
 
 }  // namespace
+
+void TakePen(int32_t pen) {
+  if (pen < 0 || pen > 15) return;
+  g_currentPen = pen;
+  g_penCode = PEN_CODE_TABLE[pen];
+}
 
 double SolveOvalCornerOffset(double a, double b, double rc, double d) {
   const double h = d / 2.0 - rc;

@@ -136,6 +136,10 @@ bool AttachmentLayerHeight(double dx, double dy, double* height);
 // caller sets g_activeToolNo.
 void SetCurrentTool(int32_t tool, int32_t refreshDisplay, double pitch);
 
+// Pen pen for the tool in use (g_currentPen and g_penCode). A pen outside
+// 0..15 (a negative one marks "keep the pen") leaves both as they were.
+void TakePen(int32_t pen);
+
 // No tool current: every copy and every derived value above back to its
 // value at program start (a fixture calls it before each case).
 void ResetCurrentTool();

@@ -2,7 +2,6 @@
 
 int32_t g_currentMoveRapid = 0;
 int32_t g_overloadCutDirection = 0;
-double g_previousToolPosition[3] = {0.0, 0.0, 0.0};
 int32_t g_rapidMoveHasZ = 0;
 
 int32_t g_minimized = 0;

@@ -9,7 +9,6 @@
 
 extern int32_t g_currentMoveRapid;        // the move counts as rapid for the interference test
 extern int32_t g_overloadCutDirection;  // the CutDirection of the step that exceeded it
-extern double g_previousToolPosition[3];  // the control point before the current step
 extern int32_t g_rapidMoveHasZ;           // a G00/G01 along the tool axis only
 
 // 1 while the main window is minimised (always in no-display mode): read per

@@ -8,7 +8,9 @@
 #include "config/controller_settings.h"
 #include "config/machine_table.h"
 #include "config/nc_tool_data.h"
+#include "config/settings.h"
 #include "nc/arcs.h"
+#include "nc/comment_tool.h"
 #include "nc/g_codes.h"
 #include "nc/nc_state.h"
 #include "nc/neighbour_seams.h"
@@ -384,6 +386,8 @@ void InterpretPluginRecord() {
   for (int32_t axis = 0; axis < 3; ++axis) g_nc.moveStart[axis] = g_nc.moveEnd[axis];
   int32_t code = g_nc.pluginRecordMotion;
   if (code >= 1000) {
+    // A tool beyond the magazine changes nothing.
+    if (code - 1000 > g_maxMagazine) return;
     g_ncToolLengthDefined = 0;
     g_nc.tWord = code - 1000;
     if (g_nc.tWord >= 1) g_nc.tNumber = g_nc.tWord;

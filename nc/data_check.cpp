@@ -19,6 +19,7 @@
 #include "nc/nc_state.h"
 #include "nc/neighbour_seams.h"
 #include "nc/next_motion.h"
+#include "nc/reader_plugin.h"
 #include "nc/run_state.h"
 #include "nc/transforms.h"
 #include "work/work_grid.h"

@@ -11,8 +11,10 @@
 #include "config/settings.h"
 #include "config/table_scan.h"
 #include "config/text_lines.h"
+#include "nc/comment_tool.h"
 #include "nc/nc_state.h"
 #include "nc/neighbour_seams.h"
+#include "nc/reader_plugin.h"
 #include "nc/run_state.h"
 #include "nc/word_values.h"
 #include "work/work_hooks.h"
@@ -118,7 +120,7 @@ int32_t ReadPluginBlock() {
   int32_t line = g_nc.pluginRecordLine;
   g_nc.ncLineNumber = line == 0 ? g_nc.ncLineNumber + 1 : line;
   if (g_nc.radiusCompState == 0) g_nc.ncExecLineNumber = line == 0 ? g_nc.ncExecLineNumber + 1 : line;
-  if (delivered != 0) return 1;
+  if (delivered != 0) return g_nc.ncError == NC_ERROR_NONE ? 1 : 0;
   EndOfNcData();
   return 0;
 }
@@ -316,13 +318,3 @@ int32_t IsStartCodeLine(const char* line) {
 }
 
 int32_t RoundToNcUnits(double value) { return ToNcUnits(value); }
-
-void ReadPluginPathRecord(int32_t& delivered) {
-  delivered = 0;
-  int32_t slot = g_nc.activeReadPlugin;
-  if (slot < 0 || slot >= PLUGIN_SLOTS || g_readPlugins[slot].path == nullptr) return;
-  g_readPlugins[slot].path(&g_nc.pluginRecordLine, &g_nc.pluginRecordMotion, &g_nc.pluginRecordIgnored,
-                           g_nc.pluginRecordEnd, g_nc.pluginRecordCentre, &g_nc.pluginRecordPlane,
-                           &g_nc.pluginRecordFeed, g_nc.readPluginLineText, g_nc.pluginRecordExtra, &delivered);
-  g_nc.readPluginLineText[PLUGIN_LINE_TEXT_BYTES - 1] = '\0';
-}

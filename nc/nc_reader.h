@@ -18,7 +18,7 @@ void CloseNcFile();
 
 // Reads the next block. 1 when one is ready; 0 at the end of the data
 // (g_nc.ncEndState 1 with cycle or corner sub-moves pending, else 2, and G90)
-// or on error 4 or 5 of this line (g_nc.ncError). A held line (g_running)
+// or on error 4 or 5 of this line, or 8 of a reader record (g_nc.ncError). A held line (g_running)
 // is handed out again without reading.
 int32_t ReadNextNcBlock();
 
@@ -53,11 +53,6 @@ int32_t IsStartCodeLine(const char* line);
 
 // value * g_ncUnit rounded half away from zero (ToNcUnits).
 int32_t RoundToNcUnits(double value);
-
-// One VKREADPATH call of the active reader plug-in into the record fields of
-// g_nc; delivered 0 when no record came (or no reader entry is there). The
-// record's line text is NUL-terminated afterwards.
-void ReadPluginPathRecord(int32_t& delivered);
 
 // 1 when the tracked editor shows the selected NC program.
 extern int32_t g_editorShowsNc;

@@ -107,6 +107,8 @@ struct NcState {
   char readPluginLineText[PLUGIN_LINE_TEXT_BYTES] = {};  // always NUL-terminated
   int32_t pluginRecordExtra[2] = {};                     // path colour index, simulator value
   double pluginRecordIgnored = 0.0;                      // an answer nothing reads
+  int32_t panelRecordMotion = 0;     // the side record: motion and end of a record read
+  double panelRecordEnd[3] = {};     //   for the information panel
 
   // The live move (nc/nc_move.h).
   int32_t motionMode = 0;         // 0..3 G00..G03 after plane reversal, 132 NURBS

@@ -11,8 +11,6 @@ void StepEditorLine(int32_t editorKind, int32_t lineNumber) {
   g_ncSeamCalls.lastEditorLine = lineNumber;
 }
 
-void ReadToolFromNcComment() { ++g_ncSeamCalls.readToolFromNcComment; }
-
 void ReadNurbsBlocks() {
   ++g_ncSeamCalls.readNurbsBlocks;
   g_nc.motionMode = 132;
@@ -22,11 +20,6 @@ void ReadHeidenhainCycleWord(int32_t index, const char* line) {
   (void)index;
   (void)line;
   ++g_ncSeamCalls.readHeidenhainCycleWord;
-}
-
-int32_t OpenNcThroughReaderPlugin() {
-  ++g_ncSeamCalls.openNcThroughReaderPlugin;
-  return 1;
 }
 
 int32_t g_nurbsControlPointCount = 0;

@@ -3,10 +3,8 @@
 // arguments that only counts its calls for the tests, and is removed when its
 // owner defines it:
 //   - StepEditorLine of the shell (editor follow),
-//   - ReadToolFromNcComment of the NC-comment tool reader,
 //   - ReadNurbsBlocks and ReadHeidenhainCycleWord of the NURBS and HEIDENHAIN
 //     cycle reader,
-//   - OpenNcThroughReaderPlugin of the reader plug-in tool data,
 //   - the NURBS curve buffers with MeasureNurbsLength, TransformNurbsPoints
 //     and FreeNurbsBuffers (no curve is ever held: no points, length 0).
 #pragma once
@@ -15,18 +13,12 @@
 
 // Keeps the tracked external editor on the NC line.
 void StepEditorLine(int32_t editorKind, int32_t lineNumber);
-// Offers the comment line in g_lineBuffer to the NC-comment tool reader.
-void ReadToolFromNcComment();
 
 // A G06.2 or G132 block: the NURBS control points; the block's scan ends.
 void ReadNurbsBlocks();
 // A P word of a HEIDENHAIN cycle: a cycle parameter whose value text starts
 // at index.
 void ReadHeidenhainCycleWord(int32_t index, const char* line);
-
-// Opens the NC program through the active reader plug-in (its tool and start
-// point); the start-point entry's result.
-int32_t OpenNcThroughReaderPlugin();
 
 // The control points of the current NURBS curve.
 inline constexpr int32_t NURBS_CONTROL_POINTS = 1000;
@@ -47,10 +39,8 @@ struct NcSeamCalls {
   int32_t stepEditorLine = 0;
   int32_t lastEditorKind = 0;
   int32_t lastEditorLine = 0;
-  int32_t readToolFromNcComment = 0;
   int32_t readNurbsBlocks = 0;
   int32_t readHeidenhainCycleWord = 0;
-  int32_t openNcThroughReaderPlugin = 0;
   int32_t transformNurbsPoints = 0;
   int32_t freeNurbsBuffers = 0;
 };

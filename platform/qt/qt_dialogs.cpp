@@ -276,7 +276,9 @@ void BuildControls(NativeWindow& w, const DialogTemplate& layout) {
     Rect px = DialogUnitsToPixels(c.area);
     widget->setGeometry(ToQRect(px));
     widget->setProperty("vornakControl", c.id);
-    w.controls[c.id] = widget;
+    // Labels and frames often share one id; the layer answers for an id with
+    // its first control, so the first widget keeps the id.
+    w.controls.emplace(c.id, widget);
     if (IsBackdrop(c.kind)) backdrops.push_back(widget);
   }
   // Frames lie under the controls they surround, whatever the template's order.

@@ -2,7 +2,12 @@
 // the editor command.
 #include "app/nc_selection.h"
 
+#include "config/table_scan.h"
+#include "nc/block_interpreter.h"
+#include "nc/nc_reader.h"
+#include "nc/reader_plugin.h"
 #include "tests/app/command_fixture.h"
+#include "tests/nc/fake_plugins.h"
 
 namespace {
 
@@ -209,6 +214,28 @@ TEST_F(NcSelectionTest, FirstMatchingReaderSlotReadsTheProgramAndEditSkipsIt) {
   EXPECT_EQ(g_nc.activeReadPlugin, -1);
   Command(CMD_EDIT_NC);
   EXPECT_EQ(g_commandSeamCalls.openNcInEditor, 1);
+}
+
+TEST_F(NcSelectionTest, TheSelectedReaderIsTheOneTheReaderInterpreterAndDataCheckUse) {
+  FakePlugins plugins;
+  plugins.Load("fake_read_full", "vkread");
+  plugins.Script("PATH 4 1 10 20 30 0 0 0 17 100 0 0 X\nPATH 4 1 10 20 30 0 0 0 17 100 0 0 X\n");
+  WriteText("part.vkread", "x");
+  g_workFromCommandLine = 1;
+  ChooseFile("part.vkread", 0);
+  Command(CMD_SELECT_NC);
+  ASSERT_EQ(g_nc.activeReadPlugin, 0);
+  ResetNcInterpreter();
+  OpenNcThroughReaderPlugin();
+  ASSERT_EQ(ReadNextNcBlock(), 1);
+  InterpretNcBlock(g_lineBuffer);
+  EXPECT_EQ(g_nc.ncLineNumber, 4);
+  EXPECT_EQ(g_nc.moveEnd[1], 20.0);
+  const size_t closes = plugins.Count("vkread:CLOSE");
+  ASSERT_TRUE(CheckNcData(g_mainWindow));
+  EXPECT_EQ(plugins.Count("vkread:CLOSE"), closes + 1);
+  EXPECT_GE(plugins.Count("vkread:OPEN"), 2u);
+  g_nc.activeReadPlugin = -1;
 }
 
 TEST_F(NcSelectionTest, SelectOpenSendsTheEditCommandUnlessTheSearchGaveUp) {

@@ -5,6 +5,7 @@
 #include <regex>
 #include <sstream>
 
+#include "app/run_block.h"
 #include "app/run_loop.h"
 #include "app/run_tool_change.h"
 #include "config/machine_table.h"
@@ -53,6 +54,25 @@ TEST_F(RunTest, RunBlockToolChangeTable) {
   EXPECT_EQ(g_activeToolNo, 2);
   EXPECT_EQ(g_nc.tNumber, 0);
   g_atcType = ATC_TYPE_DIRECT;
+}
+
+TEST_F(RunTest, RunBlockToolTipPathTakesOnlyADeclaredReaderColour) {
+  g_nc.activeReadPlugin = 1;
+  g_readPluginPathColorCounts[1] = 2;
+  g_readPluginPathPens[1][1] = g_cutPathPen;
+  struct Case {
+    int32_t colour;
+    platform::Pen* solid;
+  };
+  for (const Case& c : {Case{1, g_cutPathPen}, Case{2, g_topPathPen}, Case{9, g_topPathPen}, Case{-1, g_topPathPen}}) {
+    g_nc.pluginRecordExtra[0] = c.colour;
+    EXPECT_EQ(ToolTipPathPens().solid, c.solid) << "colour " << c.colour;
+  }
+  g_nc.activeReadPlugin = -1;
+  g_nc.pluginRecordExtra[0] = 1;
+  EXPECT_EQ(ToolTipPathPens().solid, g_topPathPen) << "a text program";
+  g_readPluginPathPens[1][1] = nullptr;
+  g_readPluginPathColorCounts[1] = 0;
 }
 
 TEST_F(RunTest, RunBlockOptimisedNcGetsTheBlockWordsFirst) {

@@ -12,6 +12,7 @@
 #include "config/machine_table.h"
 #include "config/tool_table.h"
 #include "run_fixture.h"
+#include "tests/nc/fake_plugins.h"
 
 namespace {
 
@@ -25,6 +26,29 @@ TEST_F(RunTest, RunLoopRunsToItsEndOnce) {
   EXPECT_TRUE(AlarmCaptions().empty());
   EXPECT_TRUE(platform::IsMenuItemUsable(g_mainMenu, CMD_REAL_MACHINING));
   EXPECT_EQ(g_nc.ncFile, nullptr);
+}
+
+// A program read by a reader module: its ball tool cuts the scripted path
+// from the scripted start point, and the stream is closed once.
+TEST_F(RunTest, RunLoopCutsTheRecordsOfAReaderModuleWithItsTool) {
+  FakePlugins plugins;
+  plugins.Load("fake_read_full", "vkread");
+  plugins.Script(
+      "TOOL 1 6 = = = = = = = 0 1 BALL6\nSTARTPOINT 0 0 50\n"
+      "PATH 0 0 10 10 25 0 0 0 17 0 0 0 G00\n"
+      "PATH 0 1 10 10 15 0 0 0 17 500 0 0 G01Z15\n"
+      "PATH 0 1 30 10 15 0 0 0 17 500 0 0 X30\n"
+      "PATH 0 0 30 10 25 0 0 0 17 0 0 0 Z25\n");
+  WriteProgram("x", "part.vkread");
+  g_nc.activeReadPlugin = 0;
+  RunCommandToEnd(CMD_REAL_MACHINING);
+  EXPECT_TRUE(AlarmCaptions().empty()) << LastAlarm();
+  EXPECT_EQ(g_activeToolNo, 0);
+  EXPECT_NEAR(HeightAt(20.0, 10.0), 15.0, 1e-4) << "the ball's tip ran along Y 10";
+  EXPECT_NEAR(HeightAt(20.0, 12.0), 18.0 - std::sqrt(5.0), 1e-4) << "its ball side, 2 mm off the path";
+  EXPECT_EQ(HeightAt(20.0, 30.0), 20.0f);
+  EXPECT_EQ(plugins.Count("vkread:CLOSE"), 1u);
+  g_nc.activeReadPlugin = -1;
 }
 
 TEST_F(RunTest, RunLoopWithoutWorkDoesNothing) {

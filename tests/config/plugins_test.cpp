@@ -102,7 +102,7 @@ bool StillLoaded(const std::string& path) {
 }
 
 TEST_F(ConfigPluginTest, FourQualifyingReadModulesFillThreeSlots) {
-  for (const char* name : {"vkread", "vkread1", "vkread2", "vkread3"}) Place("fake_read_full", name);
+  for (const char* name : {"vkread", "vkread1", "vkread2", "vkread3"}) Place("fake_read_nostart", name);
   Load();
   ASSERT_EQ(g_readPluginCount, 3);
   EXPECT_STREQ(g_readPluginExtensions[0], ".vkread");
@@ -113,7 +113,8 @@ TEST_F(ConfigPluginTest, FourQualifyingReadModulesFillThreeSlots) {
   for (const ReadPluginEntries& slot : g_readPlugins) {
     EXPECT_NE(slot.kind, nullptr);
     EXPECT_NE(slot.path, nullptr);
-    EXPECT_EQ(slot.open, nullptr) << "an entry the module lacks stays null";
+    EXPECT_NE(slot.open, nullptr);
+    EXPECT_EQ(slot.startPoint, nullptr) << "an entry the module lacks stays null";
   }
   EXPECT_FALSE(StillLoaded(modules_.Join("vkread3.so"))) << "the fourth is never loaded";
 }

@@ -6,6 +6,7 @@
 
 #include "config/plugins.h"
 #include "tests/cutting/run_fixture.h"
+#include "tests/nc/fake_plugins.h"
 
 namespace {
 
@@ -410,17 +411,16 @@ TEST_F(RunControl, EndsCloseTheInputAndFreeTheRunBuffers) {
   EXPECT_EQ(g_cuttingSeamCalls, calls);
 }
 
-int g_readerCloses = 0;
-void CountReaderClose() { ++g_readerCloses; }
-
-TEST_F(RunControl, AbortClosesTheReaderPluginInsteadOfAFile) {
-  g_readerCloses = 0;
-  g_readPlugins[1].close = CountReaderClose;
-  g_nc.activeReadPlugin = 1;
+TEST_F(RunControl, FinishAndAbortCloseTheReaderModuleOnceInsteadOfAFile) {
+  FakePlugins plugins;
+  plugins.Load("fake_read_full", "vkread");
+  g_nc.activeReadPlugin = 0;
+  Finish(window_, 0);
+  EXPECT_EQ(plugins.Count("vkread:CLOSE"), 1u);
   Pause(window_);
   Abort(window_);
-  g_readPlugins[1].close = nullptr;
-  EXPECT_EQ(g_readerCloses, 1);
+  g_nc.activeReadPlugin = -1;
+  EXPECT_EQ(plugins.Count("vkread:CLOSE"), 2u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "nc/nc_state.h"
 #include "nc/neighbour_seams.h"
 #include "tests/nc/block_fixture.h"
+#include "tests/nc/fake_plugins.h"
 
 using NcBlock = BlockFixture;
 
@@ -203,12 +204,15 @@ TEST_F(NcBlock, ToolWordsAndTheOffsetDigitForm) {
 
 TEST_F(NcBlock, OtherWordsCommentsAndLowerCase) {
   ASSERT_NO_FATAL_FAILURE(Start("PRODUCT = OSP\n"));
+  FakeToolArrays tools;
+  FakePlugins plugins;
+  plugins.Load("fake_nccom_full", "rizavar");
   Block("N10 O1234 S8000 (T5 TOOL) x5 X1");
   EXPECT_EQ(g_nc.sequenceNumber, 10);
   EXPECT_EQ(g_nc.programNumber, 1234);
   EXPECT_EQ(g_nc.spindleSpeed, 8000);
   EXPECT_EQ(g_nc.tWord, 0);  // inside the comment
-  EXPECT_EQ(g_ncSeamCalls.readToolFromNcComment, 1);
+  EXPECT_EQ(plugins.Count("rizavar:TOOL "), 1u);
   ExpectEnd(1.0, 0.0, 0.0);
   Block("NCYL X2");
   EXPECT_EQ(g_nc.noCycleBlock, 1);
@@ -244,6 +248,9 @@ TEST_F(NcBlock, UsedCodesAreMarkedOnlyDuringTheDataCheck) {
 
 TEST_F(NcBlock, PluginRecords) {
   ASSERT_NO_FATAL_FAILURE(Start());
+  FakeToolArrays tools;
+  FakePlugins plugins;
+  plugins.Load("fake_nccom_full", "rizavar");
   g_nc.activeReadPlugin = 0;
   g_ncToolLengthDefined = 1;
   g_nc.pluginRecordMotion = 1005;
@@ -267,7 +274,7 @@ TEST_F(NcBlock, PluginRecords) {
   EXPECT_NEAR(g_nc.arcStartRadius, 10.0, 1e-12);
   EXPECT_NEAR(g_nc.arcSweep, PI, 1e-12);
   EXPECT_NEAR(g_nc.arcLength, 10.0 * PI, 1e-9);
-  EXPECT_EQ(g_ncSeamCalls.readToolFromNcComment, 0);
+  EXPECT_EQ(plugins.Count("rizavar:TOOL "), 0u);
 
   g_nc.pluginRecordMotion = 77;  // no motion code: nothing moves
   g_nc.pluginRecordEnd[0] = 5.0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/progress.h"
+#include "tests/nc/fake_plugins.h"
 #include "tests/nc/nc_fixture.h"
 
 namespace {
@@ -272,9 +273,12 @@ TEST_F(NcLine, StopConditions) {
 
 TEST_F(NcLine, StopOffersCommentsAndTakesThePendingStopOnce) {
   ASSERT_NO_FATAL_FAILURE(ReadCtl("STOP OPTION = NORMAL\n"));
+  FakeToolArrays tools;
+  FakePlugins plugins;
+  plugins.Load("fake_nccom_full", "rizavar");
   SetLine("G01(M00)X1(T1 BALL\n");
   EXPECT_EQ(CheckStopCondition(), 0);
-  EXPECT_EQ(g_ncSeamCalls.readToolFromNcComment, 2);
+  EXPECT_EQ(plugins.Count("rizavar:TOOL "), 2u);
 
   ASSERT_NO_FATAL_FAILURE(ReadCtl("STOP OPTION = NONE\n"));
   g_stopAtNextBlock = 1;

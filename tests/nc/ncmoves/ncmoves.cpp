@@ -1,5 +1,8 @@
-// ncmoves [--blocks | --check 1|2 [--report]] [--ctl FILE] NCFILE: reads the
-// controller table (when one is named) and the NC program.
+// ncmoves [--blocks | --check 1|2 [--report]] [--ctl FILE] [--plugins DIR]
+// NCFILE: reads the controller table (when one is named) and the NC program.
+// With --plugins the plug-in modules are loaded from the absolute folder DIR,
+// and a reader module whose file ending the program has reads it in place
+// of its text.
 //
 // By default it runs the program as the run loop does, move by move, and
 // prints one line per executed move: the executed line, the motion, the end
@@ -23,10 +26,12 @@
 #include <cstring>
 #include <string>
 
+#include "app/file_dialogs.h"
 #include "app/run_state.h"
 
 #include "config/controller_settings.h"
 #include "config/controller_table.h"
+#include "config/plugins.h"
 #include "config/settings.h"
 #include "config/table_scan.h"
 #include "config/tool_records.h"
@@ -38,12 +43,13 @@
 #include "nc/next_motion.h"
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
+#include "nc/reader_plugin.h"
 #include "nc/transforms.h"
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: ncmoves [--blocks | --check 1|2 [--report]] [--ctl FILE] NCFILE\n");
+  std::fprintf(stderr, "usage: ncmoves [--blocks | --check 1|2 [--report]] [--ctl FILE] [--plugins DIR] NCFILE\n");
   return 2;
 }
 
@@ -158,6 +164,28 @@ void UseReportDefaults(const char* program) {
   std::snprintf(g_programDir, sizeof g_programDir, "%s", folder.c_str());
 }
 
+// The first reader module whose file endings claim the program, else -1.
+int32_t ReaderForProgram(const char* program) {
+  for (int32_t slot = 0; slot < g_readPluginCount && slot < PLUGIN_SLOTS; ++slot) {
+    if (MatchesExtensionList(g_readPlugins[slot].module, program, g_readPluginExtensions[slot]) != 0) return slot;
+  }
+  return -1;
+}
+
+// Opens the program as text, or through its reader module.
+bool OpenProgram(const char* program) {
+  if (g_nc.activeReadPlugin < 0) {
+    if (!OpenNcFile(program)) return false;
+    ResetNcInterpreter();
+    return true;
+  }
+  if (std::strlen(program) >= sizeof g_ncPath) return false;
+  std::strcpy(g_ncPath, program);
+  ResetNcInterpreter();
+  OpenNcThroughReaderPlugin();
+  return true;
+}
+
 int RunCheck(int32_t mode, bool report, const char* program) {
   if (std::strlen(program) >= sizeof g_ncPath) return Usage();
   std::strcpy(g_ncPath, program);
@@ -186,6 +214,7 @@ int main(int argc, char** argv) {
   bool report = false;
   int32_t checkMode = 0;
   const char* ctl = nullptr;
+  const char* plugins = nullptr;
   const char* program = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--blocks") == 0) {
@@ -197,6 +226,8 @@ int main(int argc, char** argv) {
       report = true;
     } else if (std::strcmp(argv[i], "--ctl") == 0 && i + 1 < argc) {
       ctl = argv[++i];
+    } else if (std::strcmp(argv[i], "--plugins") == 0 && i + 1 < argc) {
+      plugins = argv[++i];
     } else if (program == nullptr) {
       program = argv[i];
     } else {
@@ -208,12 +239,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ncmoves: cannot read the controller table %s\n", ctl);
     return 1;
   }
+  if (plugins != nullptr) {
+    LoadPluginModulesFrom(plugins);
+    g_nc.activeReadPlugin = ReaderForProgram(program);
+  }
   if (checkMode != 0) return RunCheck(checkMode, report, program);
-  if (!OpenNcFile(program)) {
+  if (!OpenProgram(program)) {
     std::fprintf(stderr, "ncmoves: cannot open %s\n", program);
     return 1;
   }
-  ResetNcInterpreter();
   if (blocks) {
     RunBlocks();
   } else {
@@ -221,5 +255,6 @@ int main(int argc, char** argv) {
   }
   CloseNcFile();
   CloseAlarmList();
+  UnloadPluginModules();
   return 0;
 }

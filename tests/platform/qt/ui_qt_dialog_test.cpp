@@ -139,6 +139,21 @@ TEST_F(PlatformUiQtDialog, TemplateDialogIsBuiltEditedAndClosedWithOk) {
   EXPECT_EQ(qt::WindowWidget(g_result.dialog), nullptr);
 }
 
+TEST_F(PlatformUiQtDialog, ControlsSharingAnIdAreBuiltAndShown) {
+  // Frames and labels the procedure never addresses often share id 0.
+  DialogTemplate t = DepthTemplate();
+  t.controls.insert(t.controls.begin(), {0, ControlKind::GroupBox, "Memory", Rect{4, 2, 196, 60}, 0});
+  t.controls.push_back({0, ControlKind::StaticText, "Free(KB)", Rect{8, 62, 60, 72}, 0});
+  bool shown = false;
+  Later(50, [&] { WhenShown([] { return g_result.dialog; }, [&] {
+    EXPECT_EQ(ControlWidget<QLabel>(g_result.dialog, "Free(KB)")->isVisible(), true);
+    shown = true;
+    ControlWidget<QPushButton>(g_result.dialog, "OK")->click();
+  }); });
+  EXPECT_EQ(DialogBox(t, owner_, DepthProc, 0), AnswerOk);
+  EXPECT_TRUE(shown);
+}
+
 TEST_F(PlatformUiQtDialog, EnterInTheDialogAnswersOkAndEscapeCancel) {
   for (auto [key, answer] : {std::pair{Qt::Key_Return, AnswerOk}, std::pair{Qt::Key_Escape, AnswerCancel}}) {
     Later(50, [key = key] {

@@ -1,0 +1,131 @@
+// Opens each of the shell's dialogs on the Qt backend, in Japanese and in
+// English, and writes a PNG of each into the folder named by the argument:
+// the dialog as the user first sees it, or after the steps a shot names.
+#include <QApplication>
+#include <QDialog>
+#include <QTabWidget>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/offset_table_dialogs.h"
+#include "app/run_option_dialogs.h"
+#include "app/version_dialog.h"
+#include "config/controller_settings.h"
+#include "config/controller_table.h"
+#include "config/language.h"
+#include "config/settings.h"
+#include "config/system_info.h"
+#include "platform/files.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/system_info.h"
+
+namespace {
+
+struct Shot {
+  const char* name;
+  const char* controllerTable;           // the table read before the dialog opens
+  std::function<void()> prepare;         // settings the dialog reads
+  std::function<intptr_t(platform::WindowHandle)> show;
+  std::function<void(QDialog*)> steps;   // what is done in the dialog before the picture
+};
+
+void ReadTable(const char* text) {
+  std::FILE* f = std::fopen("shot.ctl", "wb");
+  if (f == nullptr) return;
+  std::fputs(text, f);
+  std::fclose(f);
+  std::strcpy(g_ctlPath, "shot.ctl");
+  ReadControllerTable();
+}
+
+void SelectLastTab(QDialog* dialog) {
+  for (QTabWidget* tabs : dialog->findChildren<QTabWidget*>()) tabs->setCurrentIndex(tabs->count() - 1);
+}
+
+std::vector<Shot> Shots() {
+  constexpr const char* kFanucB = "G10MODE = FANUC-B\nMEMORY H01= 125.5\nMEMORY H02= -0.25\nMEMORY H12= 88.125\n";
+  return {
+      {"optional-block-skip", "", [] { g_optionalBlockSkip[3] = 1; }, ShowOptionalBlockSkipDialog, nullptr},
+      {"interference-checks", "", [] { g_arborCheck = 4; }, ShowInterferenceChecksDialog, nullptr},
+      {"optimize-nc-outputs-on", "",
+       [] {
+         g_cutData = 1;
+         g_optNc = 1;
+         g_escapeHeight = 5.0f;
+       },
+       ShowOptimizeNcDialog, nullptr},
+      {"optimize-nc-no-optimised-nc", "",
+       [] {
+         g_cutData = 3;
+         g_optNc = 0;
+       },
+       ShowOptimizeNcDialog, nullptr},
+      {"h-codes-page-0", kFanucB, [] { g_offsetDialogHCode = 1; }, ShowToolOffsetDialog, nullptr},
+      {"d-codes-last-page-fanuc-a", "G10MODE = FANUC-A\nMEMORY D999= 4.0\n", [] { g_offsetDialogHCode = 0; },
+       ShowToolOffsetDialog, SelectLastTab},
+      {"work-coordinates-fanuc", "MEMORY G54= (-250.0,-125.5,-300.0)\n", [] {}, ShowWorkCoordinateDialog, nullptr},
+      {"work-coordinates-osp", "PRODUCT = OSP\nMEMORY WK1= (-250.0,-125.5,-300.0)\n", [] {},
+       ShowWorkCoordinateDialog, nullptr},
+      {"version", "", [] { std::snprintf(g_windowsVersionName, sizeof g_windowsVersionName, "%s",
+                                         platform::SystemVersionName().c_str()); },
+       ShowVersionDialog, nullptr},
+  };
+}
+
+// Takes the picture once the dialog is shown, then closes it (Cancel).
+void PictureWhenShown(const std::string& path, const std::function<void(QDialog*)>& steps, int triesLeft = 250) {
+  QDialog* dialog = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible()) dialog = d;
+  }
+  if (dialog == nullptr) {
+    if (triesLeft > 0) QTimer::singleShot(20, [=] { PictureWhenShown(path, steps, triesLeft - 1); });
+    return;
+  }
+  if (steps) steps(dialog);
+  QTimer::singleShot(100, [=] {
+    if (!dialog->grab().save(QString::fromStdString(path))) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    dialog->close();
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: dialog_shots <folder>\n");
+    return 2;
+  }
+  const std::string folder = std::filesystem::absolute(argv[1]).string();
+  std::filesystem::create_directories(folder);
+  if (!platform::qt::Install(argc, argv)) {
+    std::fprintf(stderr, "dialog_shots: no display (run it under xvfb-run)\n");
+    return 1;
+  }
+  platform::SetCurrentFolder(folder);
+  platform::FrameWindowOptions options;
+  options.title = "VORNAK7000";
+  const platform::WindowHandle owner = platform::CreateFrameWindow(options, platform::DefaultWindowProc);
+  platform::ShowWindow(owner, platform::ShowCommand::Normal);
+  int written = 0;
+  for (int32_t english : {0, 1}) {
+    for (const Shot& shot : Shots()) {
+      g_languageEnglish = english;
+      ReadTable(shot.controllerTable);
+      shot.prepare();
+      const std::string path = folder + "/" + shot.name + (english ? "-en" : "-ja") + ".png";
+      PictureWhenShown(path, shot.steps);
+      shot.show(owner);
+      if (std::filesystem::exists(path)) ++written;
+    }
+  }
+  std::filesystem::remove(folder + "/shot.ctl");
+  std::printf("%d pictures in %s\n", written, folder.c_str());
+  platform::qt::Uninstall();
+  return written == 2 * static_cast<int>(Shots().size()) ? 0 : 1;
+}
