@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "config/command_line_flags.h"
-#include "config/exit_status.h"
 #include "config/log.h"
 #include "config/main_window_objects.h"
 #include "config/settings.h"
@@ -39,19 +38,24 @@ using BandEntry = int32_t (*)(OffsetBand* band, const platform::StopFlag* stop);
 OffsetBand s_ownBand;           // the one band when the per-worker buffers are missing
 bool s_startFailureLogged = false;
 
+// Unattended: a log line, and the step's exit status 2.
 void ReportFootprintMemory() {
-  if (g_batchOffsetMode != 0) {
+  if (g_batchOffsetMode != 0 || g_noDisplay != 0) {
     LogPathMessage("Offset", "Memory over!");
-    NoteExitStatus(EXIT_STATUS_FAILED, "Offset - Memory over!");
     return;
   }
   platform::MessageBox(g_mainWindow, "Memory over!", "Offset", platform::BoxOk | platform::BoxTopMost);
 }
 
+// A note, not a failure: the result is the same.
 void LogStartFailureOnce() {
   if (s_startFailureLogged) return;
   s_startFailureLogged = true;
-  LogPathMessage("Offset", "A worker thread could not be started; its band ran on the calling thread.");
+  const bool opened = g_logFile == nullptr;
+  if (OpenLogFile() == nullptr) return;
+  WriteLogLine("Offset - a worker thread could not be started; its rows were offset on the calling thread.");
+  EndLogEntry();
+  if (opened) CloseLogFile();
 }
 
 // Band k of T: rows ny * k / T up to ny * (k + 1) / T.

@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "offset_fixture.h"
+#include "config/command_line_flags.h"
+#include "config/exit_status.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -161,6 +163,15 @@ TEST_F(WorkOffsetFootprint, NoMemoryStartsNoWorkerAndSaysSo) {
   EXPECT_EQ(records[0].text, "Memory over!");
   EXPECT_EQ(records[0].caption, "Offset");
   EXPECT_NE(records[0].flags & platform::BoxTopMost, 0u);
+  // Unattended: no box, the step fails.
+  platform::headless::ClearRecords();
+  ResetExitStatus();
+  g_batchOffsetMode = 1;
+  EXPECT_EQ(StartOffsetThreads(source.heights.data(), 2.0f, g_workHeights), 0);
+  g_batchOffsetMode = 0;
+  EXPECT_TRUE(platform::headless::ModalRecords().empty());
+  EXPECT_EQ(ExitStatus(), EXIT_STATUS_FAILED);
+  ResetExitStatus();
 }
 
 TEST_F(WorkOffsetFootprint, RefusedWhileTheKernelPoolRuns) {
@@ -305,8 +316,10 @@ TEST_F(WorkOffsetThreads, InjectedStartFailuresRunTheirBandsOnTheCaller) {
   Restore(start);
   UseThreads(5);
   platform::FailNextThreadStarts(2);
+  ResetExitStatus();
   EXPECT_EQ(RunOffset(true, 0.9f), oneThread);
   EXPECT_EQ(PollOffsetWorkers(), 0);
+  EXPECT_EQ(ExitStatus(), EXIT_STATUS_CLEAN);  // a note in the log, not a failure
 }
 
 TEST_F(WorkOffsetThreads, ProgressCountsEveryNodeOnce) {
