@@ -38,7 +38,6 @@ platform::WindowHandle g_toolDisplayWindow = platform::kNoWindow;
 int32_t g_toolPanelPaintMode = 0;
 platform::WindowHandle g_commandMenuWindow = platform::kNoWindow;
 
-
 platform::Rect g_clientRect = {0, 0, 1920, 1080};
 int32_t g_viewWidth = 0;
 int32_t g_viewHeight = 0;

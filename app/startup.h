@@ -8,7 +8,6 @@
 
 #include "work/picked_points.h"
 
-
 // When set, every start-up and shut-down step appends its name here, in order.
 extern std::vector<std::string>* g_startupTrace;
 void TraceStartupStep(const char* step);

@@ -30,6 +30,6 @@ extern int32_t g_cutBandCount;
 // g_threadNc bands. Without memory the arrays stay null and the count 0.
 void AllocateThreadBuffers();
 
-// Frees them, the offset bands and the kernel's band records; a running kernel pool is stopped and any
-// worker still running is joined first.
+// Frees them, the offset bands and the kernel's band records; a running
+// kernel pool is stopped and any worker still running is joined first.
 void FreeThreadBuffers();

@@ -11,9 +11,9 @@
 #include "cutting/cut_worker_pool.h"
 #include "cutting/neighbour_seams.h"
 #include "cutting/run_state.h"
-#include "work/screen_projection.h"
 #include "nc/grid_frame.h"
 #include "nc/nc_state.h"
+#include "work/screen_projection.h"
 #include "work/work_grid.h"
 
 CutKernelGrid g_cutKernelGrid;

@@ -1,6 +1,7 @@
 // The camera's coefficients, which the one world-to-screen projection
 // (screen_projection.h) reads: the view written by view/, the projection
-// called per node by the cutting kernel's workers while the UI thread waits.
+// called per node by the cutting kernel's workers while the UI thread waits
+// and by the work's hand tools for the cells they change.
 #pragma once
 
 #include <cstdint>
