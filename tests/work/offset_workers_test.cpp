@@ -346,6 +346,17 @@ TEST_F(WorkOffsetThreads, StopEndsEveryWorkerAndTheJoinsReturn) {
   FreeOffsetFootprint();
 }
 
+// The layers are never released under a running worker.
+TEST_F(WorkOffsetThreads, FreeingTheWorkStopsTheWorkersFirst) {
+  UseThreads(4);
+  MakeRandomWork(300, 300, 0.05, 43, false);
+  ASSERT_EQ(StartOffsetThreads(g_workHeightsB, 2.0f, g_workHeights), 1);
+  FreeWorkGrid();
+  EXPECT_EQ(PollOffsetWorkers(), 0);
+  for (int32_t k = 0; k < 4; ++k) EXPECT_NE(g_threadStates[k], platform::kThreadStillActive);
+  FreeOffsetFootprint();
+}
+
 TEST_F(WorkOffsetThreads, RunningWorkersAreListedForTheWindowsDestruction) {
   UseThreads(3);
   MakeRandomWork(200, 200, 0.05, 37, false);
