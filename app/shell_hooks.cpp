@@ -3,10 +3,10 @@
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/menu_state.h"
-#include "app/neighbour_seams.h"
 #include "app/progress.h"
 #include "app/run_control.h"
 #include "app/title_status.h"
+#include "app/work_loading.h"
 #include "config/config_hooks.h"
 #include "config/run_state.h"
 #include "platform/menu.h"
@@ -49,6 +49,7 @@ void InstallShellHooks() {
       .repaintToolDisplay = RepaintToolDisplay,
       .redrawToolInView = RedrawToolInView,
       .layoutInfoPanel = SetInfoPanelLayout,
+      .drawInfoPanel = DrawInfoPanel,
       .allocateToolProfile = AllocateToolProfileBuffers,
       .buildToolProfile = BuildToolProfile,
       .allocateCutWorkers = AllocateCutWorkers,
@@ -66,6 +67,7 @@ void InstallShellHooks() {
       .copyNcWorkOrigin = CopyNcWorkOrigin,
       .swapNcWorkOrigin = SwapNcWorkOrigin,
       .initializeViewForWork = InitializeViewForWork,
+      .reportFailure = ReportWorkFailure,
       .followResizedWork = FollowResizedWork,
   };
   g_workViewHooks = {

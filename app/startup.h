@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "work/picked_points.h"
 
 // When set, every start-up and shut-down step appends its name here, in order.
 extern std::vector<std::string>* g_startupTrace;
@@ -17,7 +16,6 @@ void TraceStartupStep(const char* step);
 extern int32_t g_wheelMode;
 extern uint32_t g_wheelRollMessage;
 extern uint32_t g_wheelScrollLines;
-// The picked-point list and its stroke links: work/picked_points.h.
 // The window class name "VORNAK7000".
 extern char g_windowClassName[11];
 

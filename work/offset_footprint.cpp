@@ -3,7 +3,6 @@
 // cell of the quarter disc.
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 #include "config/numeric.h"
 #include "work/offset_workers.h"
@@ -14,8 +13,7 @@ namespace {
 
 template <typename T>
 T* AllocateTable(int64_t count, const char* name) {
-  if (!WorkAllocationAllowed(name, static_cast<uint64_t>(count) * sizeof(T))) return nullptr;
-  return new (std::nothrow) T[static_cast<size_t>(count)]();
+  return static_cast<T*>(AllocateWorkScratch(static_cast<uint64_t>(count), sizeof(T), name));
 }
 
 // R = trunc(|d| / pitch) in f64, no further than the farthest node of the grid.
@@ -54,9 +52,9 @@ void FillBallHeights(double pitchSquared) {
 }
 
 void ReleaseFootprintTables() {
-  delete[] g_footprintRight;
-  delete[] g_footprintLeft;
-  delete[] g_footprintBallHeights;
+  FreeWorkScratch(g_footprintRight);
+  FreeWorkScratch(g_footprintLeft);
+  FreeWorkScratch(g_footprintBallHeights);
   g_footprintRight = g_footprintLeft = nullptr;
   g_footprintBallHeights = nullptr;
 }

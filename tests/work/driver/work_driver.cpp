@@ -2,7 +2,9 @@
 //
 //   work_driver --ini SETTINGS [--save FILE.dmf] [--export KIND FILE]...
 //   work_driver --load-stl FILE.stl [--pitch P] [--ini SETTINGS] [--export KIND FILE]...
-//   work_driver --load-dmf FILE.dmf [--ini SETTINGS] [--edit OPERATION]... [--save FILE.dmf]
+//   work_driver --load-dmf FILE.dmf [--tilt AXIS CX CY CZ DEGREES] [--model FILE]
+//               [--merge FILE PRIORITY] [--paint MARGIN PEN] [--measure IX IY] [--edit OPERATION]...
+//               [--save FILE.dmf]
 //
 // Settings come from SETTINGS (else "vornak.ini" of the current folder, else
 // the defaults). Without --load-stl it defines the block of the settings' work box at the
@@ -12,13 +14,19 @@
 // kind 2 STL text, 3 STL binary little-endian, 4 STL binary big-endian,
 // 5 VRML IndexedFaceSet, 6 VRML ElevationGrid.
 //
-// With --load-dmf it loads the DMF file, applies each --edit in turn as the
-// shell's commands do (the backup first) and saves the result with --save.
-// An OPERATION is one argument, its words separated by commas:
+// --load-dmf loads a DMF work, turned about axis 0 (X) or 1 (Y) through the
+// centre by the angle with --tilt; --model lays a Basic Model onto it, --merge
+// merges a Merge Model (priority +1 higher, -1 lower surface), --paint marks
+// the difference to the Basic Model in Height mode with the pen, --measure
+// prints the difference at a node from the model in memory and from its file,
+// each --edit applies one edit as the shell's commands do (the backup first),
+// and --save writes the result. An OPERATION is one argument, its words
+// separated by commas:
 //   offset,DIRECTION,PART,DISTANCE,THREADS   DIRECTION normal, horizon or z;
 //       PART all, painted or obscure (painted with "Obscure on Boundary")
 //   zcut,ZCUT,ZMIN,TO_BOTTOM,BOTTOM_TO_MINIMUM   crop,X0,Y0,X1,Y1
 //   rotate,MODE   move,MODE,X,Y,Z   flip,DIRECTION
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,7 +37,13 @@
 #include "config/settings.h"
 #include "config/thread_buffers.h"
 #include "platform/threads.h"
+#include "work/difference.h"
+#include "work/difference_measure.h"
 #include "work/dmf_file.h"
+#include "work/reference_model.h"
+#include "work/stl_reader.h"
+#include "work/tilted_dmf.h"
+#include "work/view_camera.h"
 #include "app/work_saving.h"
 #include "work/stl_export.h"
 #include "work/offset_workers.h"
@@ -46,23 +60,48 @@ struct Options {
   const char* ini = nullptr;
   const char* save = nullptr;
   const char* stl = nullptr;
-  const char* dmf = nullptr;
-  std::vector<std::string> edits;
   double pitch = 0.0;
+  const char* dmf = nullptr;
+  bool tilt = false;
+  double tiltValues[5] = {};  // axis, centre X, Y, Z, degrees
+  const char* model = nullptr;
+  const char* merge = nullptr;
+  int32_t mergePriority = 1;
+  double paint[2] = {};  // margin, pen
+  bool painting = false;
+  int32_t measure[2] = {-1, -1};
   std::vector<std::pair<int32_t, const char*>> exports;
+  std::vector<std::string> edits;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
-    const int values = option == "--export" ? 2 : 1;
+    const int values = option == "--export" || option == "--merge" || option == "--paint" || option == "--measure" ? 2
+                       : option == "--tilt"                                                                   ? 5
+                                                                                                              : 1;
     if (i + values > argc - 1) return false;  // the option's values are missing
     if (option == "--ini") options.ini = argv[++i];
     else if (option == "--save") options.save = argv[++i];
     else if (option == "--load-stl") options.stl = argv[++i];
-    else if (option == "--load-dmf") options.dmf = argv[++i];
-    else if (option == "--edit") options.edits.emplace_back(argv[++i]);
     else if (option == "--pitch") options.pitch = std::atof(argv[++i]);
+    else if (option == "--load-dmf") options.dmf = argv[++i];
+    else if (option == "--model") options.model = argv[++i];
+    else if (option == "--edit") options.edits.emplace_back(argv[++i]);
+    else if (option == "--tilt") {
+      options.tilt = true;
+      for (double& value : options.tiltValues) value = std::atof(argv[++i]);
+    } else if (option == "--merge") {
+      options.merge = argv[++i];
+      options.mergePriority = std::atoi(argv[++i]);
+    } else if (option == "--paint") {
+      options.painting = true;
+      options.paint[0] = std::atof(argv[++i]);
+      options.paint[1] = std::atof(argv[++i]);
+    } else if (option == "--measure") {
+      options.measure[0] = std::atoi(argv[++i]);
+      options.measure[1] = std::atoi(argv[++i]);
+    }
     else if (option == "--export") {
       const int32_t kind = std::atoi(argv[i + 1]);
       options.exports.emplace_back(kind, argv[i + 2]);
@@ -106,6 +145,67 @@ bool LoadStl(const Options& options) {
     return false;
   }
   std::printf("STL kind %d\n", kind);
+  return true;
+}
+
+bool LoadDmf(const Options& options) {
+  DmfFault fault = DmfFault::None;
+  DmfLoadResult loaded;
+  if (options.tilt) {
+    g_openForSwing = 1;
+    g_swingAxis = static_cast<int32_t>(options.tiltValues[0]);
+    for (int i = 0; i < 3; ++i) g_swingCentre[i] = options.tiltValues[1 + i];
+    const double radians = options.tiltValues[4] * 3.14159265358979323846 / 180.0;
+    g_swingSin = std::sin(radians);
+    g_swingCos = std::cos(radians);
+    loaded = LoadTiltedDmfWork(options.dmf, &fault);
+  } else {
+    loaded = LoadDmfWork(options.dmf, &fault);
+  }
+  if (loaded != DmfLoadResult::Loaded) {
+    std::fprintf(stderr, "DMF load failed: %d (fault %d)\n", static_cast<int>(loaded), static_cast<int>(fault));
+    return false;
+  }
+  return true;
+}
+
+// The Basic Model, merge, paint and measurement steps asked for.
+bool ApplyModelSteps(const Options& options) {
+  if (options.merge != nullptr) {
+    g_openForMerge = 1;
+    if (!LoadReferenceModel(platform::kNoWindow, options.merge, &g_mergeModelHeights)) return false;
+    MergeModelIntoWork(options.mergePriority);
+    FreeMergeModel();
+    g_openForMerge = 0;
+  }
+  if (options.model != nullptr) {
+    std::snprintf(g_basicModelPath, sizeof g_basicModelPath, "%s", options.model);
+    if (!LoadReferenceModel(platform::kNoWindow, options.model, &g_basicModelHeights)) return false;
+  }
+  if (options.painting) {
+    g_differenceNormalMode = 0;
+    g_differenceMargin = options.paint[0];
+    g_differenceWithPen = 1;
+    g_differencePenNo = static_cast<int32_t>(options.paint[1]);
+    std::vector<uint32_t> flags(g_workCellCount, 0);
+    g_differenceFlags = flags.data();
+    PaintDifference(nullptr);
+    uint64_t marked = 0;
+    for (uint32_t flag : flags) marked += flag;
+    g_differenceFlags = nullptr;
+    std::printf("marked %llu\n", static_cast<unsigned long long>(marked));
+  }
+  if (options.measure[0] >= 0) {
+    g_mouseCellX = options.measure[0];
+    g_mouseCellY = options.measure[1];
+    float vertical = 0.0f, nearest = 0.0f;
+    double first[3], second[3];
+    const int32_t memory = MeasureDifferenceAtCellInMemory(&vertical, &nearest, first, second);
+    std::printf("memory %d: vertical %.6f nearest %.6f\n", memory, vertical, nearest);
+    FreeBasicModelBuffer();
+    const int32_t disk = MeasureDifferenceAtCell(&vertical, &nearest, first, second);
+    std::printf("file %d: vertical %.6f nearest %.6f\n", disk, vertical, nearest);
+  }
   return true;
 }
 
@@ -187,27 +287,13 @@ bool RunEdit(const std::string& edit) {
   return false;
 }
 
-bool LoadAndEditDmf(const Options& options) {
-  const DmfLoadResult loaded = LoadDmfWork(options.dmf);
-  if (loaded != DmfLoadResult::Loaded) {
-    std::fprintf(stderr, "load failed: %d\n", static_cast<int>(loaded));
-    return false;
-  }
+bool ApplyEdits(const Options& options) {
   for (const std::string& edit : options.edits) {
     if (RunEdit(edit)) continue;
     std::fprintf(stderr, "edit %s failed\n", edit.c_str());
     return false;
   }
-  if (options.save == nullptr) return true;
-  const uint32_t written = WriteWorkDmf(options.save);
-  if (written == 1) return true;
-  std::fprintf(stderr, "save failed: %d\n", static_cast<int32_t>(written));
-  return false;
-}
-
-bool PrepareWork(const Options& options) {
-  if (options.dmf != nullptr) return LoadAndEditDmf(options);
-  return options.stl != nullptr ? LoadStl(options) : DefineAndRoundTrip(options);
+  return true;
 }
 
 }  // namespace
@@ -218,14 +304,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: %s --ini SETTINGS [--save FILE.dmf] [--export KIND FILE]...\n"
                  "       %s --load-stl FILE.stl [--pitch P] [--ini SETTINGS] [--export KIND FILE]...\n"
-                 "       %s --load-dmf FILE.dmf [--ini SETTINGS] [--edit OPERATION]... [--save FILE.dmf]\n",
+                 "       %s --load-dmf FILE.dmf [--tilt AXIS CX CY CZ DEGREES] [--model FILE]\n"
+                 "          [--merge FILE PRIORITY] [--paint MARGIN PEN] [--measure IX IY] [--edit OPERATION]...\n"
+                 "          [--save FILE.dmf]\n",
                  argv[0], argv[0], argv[0]);
     return 2;
   }
   // Without --ini the settings file of the current folder, or the defaults.
   if (options.ini != nullptr) std::snprintf(g_iniFileName, sizeof g_iniFileName, "%s", options.ini);
   ReadIniSettings();
-  if (!PrepareWork(options)) return 1;
+  const bool loaded = options.stl != nullptr   ? LoadStl(options)
+                      : options.dmf != nullptr ? LoadDmf(options)
+                                               : DefineAndRoundTrip(options);
+  if (!loaded || !ApplyModelSteps(options) || !ApplyEdits(options)) return 1;
+  if (options.dmf != nullptr && options.save != nullptr && WriteWorkDmf(options.save) != 1) {
+    std::fprintf(stderr, "save failed\n");
+    return 1;
+  }
   std::printf("%d x %d, pitch %.1f, state %u\n", g_workNx, g_workNy, g_workPitch, g_workState);
   std::printf("origin %g, %g, %g; top %g\n", g_workOrigin[0], g_workOrigin[1], g_workOrigin[2],
               g_workGridMax[2]);
