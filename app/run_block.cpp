@@ -37,6 +37,7 @@
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
 #include "nc/next_motion.h"
+#include "nc/nurbs_curve.h"
 #include "nc/transforms.h"
 #include "platform/canvas.h"
 #include "view/info_panel.h"

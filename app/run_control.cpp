@@ -27,7 +27,7 @@
 #include "nc/alarm_list.h"
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
-#include "nc/neighbour_seams.h"
+#include "nc/nurbs_curve.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"

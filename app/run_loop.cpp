@@ -28,7 +28,6 @@
 #include "cutting/tool_check_report.h"
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
-#include "nc/neighbour_seams.h"
 #include "nc/reader_plugin.h"
 #include "platform/clock.h"
 #include "view/work_painter.h"

@@ -3,9 +3,7 @@
 // arrives:
 //   - the optimised NC and cut-data outputs with their file names,
 //   - the partner barrier,
-//   - the NURBS curve evaluation with its knot buffer,
-//   - the editor jump, and the wheel-zoom and drag state of the mouse
-//     handlers.
+//   - the wheel-zoom and drag state of the mouse handlers.
 // The output and barrier seams record their calls in g_runSeamCalls.
 #pragma once
 
@@ -17,7 +15,6 @@
 
 struct RunSeamCalls {
   std::vector<std::string> events;  // "Name(a,b)" per call, in order
-  int32_t jumpEditorToLine = 0;
 };
 extern RunSeamCalls g_runSeamCalls;
 
@@ -37,20 +34,6 @@ void FlushOptimizedNc();
 // 0 go on, 3 the group is paused, 4 stop (the seam: always 0).
 int32_t WaitAtSyncBarrier();
 
-// ---- NURBS curves ----------------------------------------------------------------
-inline constexpr int32_t NURBS_KNOT_CAPACITY = 1010;
-extern int32_t g_nurbsOrder;
-extern int32_t g_nurbsKnotCount;
-extern double g_nurbsKnots[NURBS_KNOT_CAPACITY];
-// The curve point at t of span i into point (the seam: a line along +X from
-// the move's start, 10 mm per unit of knot parameter).
-void EvaluateNurbsPoint(int32_t order, int32_t count, const double* knots, int32_t span, double t, double* point);
-// The length of span i (the seam: 10 mm per unit of knot parameter).
-double MeasureNurbsSpan(int32_t span);
-
 // ---- Mouse handlers: a wheel zoom waits to be drawn, the view is dragged.
 extern int32_t g_wheelZoomPending;
 extern int32_t g_viewDragging;
-
-// ---- Editor link -----------------------------------------------------------------
-void JumpEditorToLine(int32_t editorKind, int32_t line, uint32_t progress);

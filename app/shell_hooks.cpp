@@ -1,6 +1,7 @@
 #include "app/shell_hooks.h"
 
 #include "app/commands.h"
+#include "app/editor_link.h"
 #include "app/main_window.h"
 #include "app/menu_state.h"
 #include "app/progress.h"
@@ -12,6 +13,7 @@
 #include "platform/menu.h"
 #include "cutting/cut_worker_pool.h"
 #include "cutting/cutting_hooks.h"
+#include "nc/nc_hooks.h"
 #include "nc/nc_state.h"
 #include "view/info_panel.h"
 #include "view/overlays.h"
@@ -58,6 +60,7 @@ void InstallShellHooks() {
       .resetNcControllerState = ResetControllerNcState,
       .selectPlaneAxes = SelectPlaneAxes,
   };
+  g_ncHooks = {.stepEditorLine = StepEditorLine};
   g_cuttingHooks = {.repaintToolDisplay = RepaintToolDisplayWindow};
   g_workHooks = {
       .startProgress = StartProgress,

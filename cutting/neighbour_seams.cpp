@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "platform/process.h"
 
 
 FILE* g_optNcFile = nullptr;
@@ -20,11 +19,6 @@ uint8_t* g_syncBlock = g_plainSyncBlock;
 SyncMapFileBlock* g_syncMapFileBlock = &g_plainMapFileBlock;
 
 std::vector<std::string> g_cuttingSeamCalls;
-
-void LaunchWithEditor(platform::WindowHandle, const char* program, const char* file) {
-  g_cuttingSeamCalls.push_back(std::string("LaunchWithEditor ") + program + " " + file);
-  platform::StartProgram(program, {file});
-}
 
 void CloseNcOutputs() {
   g_cuttingSeamCalls.push_back("CloseNcOutputs");

@@ -1,6 +1,5 @@
 // TEMPORARY seams of the cutting simulation to modules that do not exist
 // yet, each replaced by its owner's own declaration when it arrives:
-//   - the shell: the editor launch,
 //   - the optimised NC program and cut data: their files and their closing,
 //   - the NURBS curves: their buffers,
 //   - the lock-step and map-file blocks of partner instances (plain buffers
@@ -15,9 +14,6 @@
 
 #include "config/tool_records.h"
 #include "platform/window.h"
-
-// Shell: starts `program` on `file` with an argument list (never a shell).
-void LaunchWithEditor(platform::WindowHandle window, const char* program, const char* file);
 
 // ---- Optimised NC program and cut data ------------------------------------
 extern FILE* g_optNcFile;
@@ -40,6 +36,5 @@ struct SyncMapFileBlock {
 };
 extern SyncMapFileBlock* g_syncMapFileBlock;
 
-// What the seams above were called with, in call order: "CloseNcOutputs",
-// "LaunchWithEditor <program> <file>".
+// What the seams above were called with, in call order: "CloseNcOutputs".
 extern std::vector<std::string> g_cuttingSeamCalls;

@@ -9,7 +9,7 @@
 #include "cutting/cut_kernel.h"
 #include "cutting/cut_worker_pool.h"
 #include "cutting/fast_sweep.h"
-#include "nc/neighbour_seams.h"
+#include "nc/nurbs_curve.h"
 #include "run_fixture.h"
 
 namespace {
@@ -145,14 +145,22 @@ TEST_F(RunTest, RunLoopClosingTheWindowStopsTheKernelPool) {
 
 namespace {
 
-// A NURBS move of two spans with a repeated inner knot between them (an
-// empty span): the curve of the evaluation seam runs 20 mm along +X.
+// A cubic NURBS move of two spans with a repeated inner knot between them
+// (empty spans): its control points lie evenly on a line 20 mm along +X, so
+// the curve is that line.
 TEST_F(RunTest, RunStepNurbsSpansSkipEmptySpansAndEndOnTheCurve) {
   const double knots[] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2};
+  ASSERT_TRUE(AllocateNurbsBuffers());
   g_nurbsOrder = 4;
   g_nurbsKnotCount = 11;
   g_nurbsControlPointCount = 7;
   for (int32_t i = 0; i < 11; ++i) g_nurbsKnots[i] = knots[i];
+  for (int32_t i = 0; i < 7; ++i) {
+    g_nurbsControlX[i] = 5.0 + 10.0 * i / 3.0;
+    g_nurbsControlY[i] = 20.5;
+    g_nurbsControlZ[i] = 15.5;
+    g_nurbsWeights[i] = 1.0;
+  }
   g_runMode = 3;
   g_nc = NcState{};
   g_nc.motionMode = 132;

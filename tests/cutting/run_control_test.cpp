@@ -110,6 +110,11 @@ TEST_F(RunControl, EscWhilePausedReportsNothingAndLeavesTheTool) {
   g_nc.programStartPoint[2] = 100.0;
   g_editorShowsNc = 1;
   g_editorKind = 2;
+  // The editor plug-in records where the editor is sent.
+  static int32_t tops = 0;
+  tops = 0;
+  g_editorPlugin.module.handle = this;
+  g_editorPlugin.top = [] { ++tops; };
   Pause(window_);
   Abort(window_);
   EXPECT_TRUE(Boxes().empty());
@@ -120,8 +125,8 @@ TEST_F(RunControl, EscWhilePausedReportsNothingAndLeavesTheTool) {
   EXPECT_EQ(g_runMode, 0);
   EXPECT_EQ(g_stopAtNextBlock, 0);
   EXPECT_EQ(g_ncInfoMode, 1);
-  EXPECT_EQ(g_ncSeamCalls.lastEditorLine, 1);
-  EXPECT_EQ(g_ncSeamCalls.lastEditorKind, 2);
+  EXPECT_EQ(tops, 1) << "the editor back at line 1";
+  g_editorPlugin = {};
 }
 
 TEST_F(RunControl, EscWhileRunningSavesTheStopPositionAndPutsTheToolBack) {
@@ -400,14 +405,13 @@ TEST_F(RunControl, MapFileEndWrittenOnlyWhenNotOptimising) {
 
 TEST_F(RunControl, EndsCloseTheInputAndFreeTheRunBuffers) {
   g_nc.ncFile = fopen(Path("PART.NC").c_str(), "w");
-  g_nurbsBuffersAllocated = 1;
-  g_ncSeamCalls = NcSeamCalls{};
+  ASSERT_TRUE(AllocateNurbsBuffers());
   g_progressBar = 1;
   SetInfoPanelLayout();
   Finish(window_, 0);
   EXPECT_EQ(g_nc.ncFile, nullptr);
   EXPECT_EQ(g_nurbsBuffersAllocated, 0);
-  EXPECT_EQ(g_ncSeamCalls.freeNurbsBuffers, 1);
+  EXPECT_EQ(g_nurbsKnots, nullptr);
   // The stop-mode buttons are drawn again: the idle run's STOP cell pressed.
   const platform::Surface* front = platform::FrontSurface(window_);
   ASSERT_NE(front, nullptr);

@@ -36,7 +36,7 @@
 #include "cutting/tool_check_report.h"
 #include "nc/alarm_list.h"
 #include "nc/nc_state.h"
-#include "nc/neighbour_seams.h"
+#include "nc/nurbs_curve.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/message_box.h"
@@ -191,11 +191,10 @@ class RunTest : public ::testing::Test {
     g_optNc = 0;
     g_cutData = 0;
     g_optNcPath[0] = g_cutDataPath[0] = '\0';
-    g_nurbsBuffersAllocated = 0;
+    FreeNurbsBuffers();
     g_eorChar = '%';
     g_g00Mode = 0;
     g_cuttingSeamCalls.clear();
-    g_ncSeamCalls = NcSeamCalls{};
     ResetExitStatus();
     g_toolPosition[0] = 10.0;
     g_toolPosition[1] = 20.0;
