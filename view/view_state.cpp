@@ -28,10 +28,6 @@ int32_t g_discolorBandCount = 0;
 platform::Point g_prevMousePos;
 double g_mouseWorldPoint[3] = {0.0, 0.0, 0.0};
 
-float (*g_pickedPoints)[3] = nullptr;
-uint8_t* g_pickedPointLinks = nullptr;
-int32_t g_pickedPointCount = 0;
-double g_lastPickPoint[3] = {0.0, 0.0, 0.0};
 double g_measuredDelta[3] = {0.0, 0.0, 0.0};
 double g_measuredDistance = 0.0;
 double g_measuredRadiusX = 0.0;

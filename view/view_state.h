@@ -18,6 +18,7 @@
 #include "work/view_camera.h"
 #include "platform/canvas.h"
 #include "platform/window.h"
+#include "work/picked_points.h"
 #include "work/work_grid.h"
 
 // ---- View state shared with the other subsystems ---------------------------
@@ -38,15 +39,8 @@ extern double g_mouseWorldPoint[3];
 
 // ---- Picked points and measurements ------------------------------------------
 
-// The picked-point list in control coordinates and its stroke links (1: the
-// stroke continues from this point), allocated at start-up for
-// PICKED_POINT_LIMIT points; g_pickedPointCount of them are taken.
-constexpr int32_t PICKED_POINT_LIMIT = 10000;
-extern float (*g_pickedPoints)[3];
-extern uint8_t* g_pickedPointLinks;
-extern int32_t g_pickedPointCount;
-// The last picked point (control coordinates: world minus the work origin).
-extern double g_lastPickPoint[3];
+// The picked-point list, its count and the last picked point:
+// work/picked_points.h (the strokes of the work write them too).
 // The measurements of the last picks: the deltas between the last two picks
 // and their length, the curvature radii along X and Y (10000.0: flat) and
 // the radius through the last three picks (100000.0 collinear, 0 fewer than
