@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/resources/template_layout.h"
+
 using platform::ControlGroupStart;
 using platform::ControlKind;
 using platform::ControlTemplate;
@@ -9,23 +11,6 @@ using platform::DialogTemplate;
 using platform::Rect;
 
 namespace {
-
-constexpr int kRadioStep = 12;  // dialog units between two radio rows
-
-// A group box over a column of radios, the first of them starting the group,
-// with `extra` dialog units left free under the radios for further controls.
-// Returns the top of that free room (the box's bottom when extra is 0).
-int AddRadioGroup(DialogTemplate& t, int groupId, const char* title, int left, int top, int width,
-                  const int* ids, const char* const* texts, int count, int extra = 0) {
-  const int bottom = top + 14 + count * kRadioStep + extra;
-  t.controls.push_back({groupId, ControlKind::GroupBox, title, Rect{left, top, left + width, bottom}, 0});
-  for (int i = 0; i < count; ++i) {
-    const int y = top + 12 + i * kRadioStep;
-    t.controls.push_back({ids[i], ControlKind::RadioButton, texts[i], Rect{left + 8, y, left + width - 6, y + 10},
-                          i == 0 ? ControlGroupStart : 0u});
-  }
-  return bottom - extra;
-}
 
 // An output's file name over its auto-naming box, inside its group; returns
 // the bottom of the two.
@@ -35,13 +20,6 @@ int AddFileNameRows(DialogTemplate& t, int nameId, int autoNameId, int left, int
   t.controls.push_back({autoNameId, ControlKind::CheckBox, "自動ネーミング",
                         Rect{left + 8, top + 14, left + width - 6, top + 24}, 0});
   return top + 28;
-}
-
-void AddGoAndCancel(DialogTemplate& t, const char* goText, int right, int top) {
-  t.controls.push_back({platform::AnswerOk, ControlKind::DefaultPushButton, goText,
-                        Rect{right - 124, top, right - 66, top + 16}, ControlGroupStart});
-  t.controls.push_back({platform::AnswerCancel, ControlKind::PushButton, "キャンセル",
-                        Rect{right - 58, top, right, top + 16}, 0});
 }
 
 }  // namespace

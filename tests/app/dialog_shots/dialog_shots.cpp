@@ -15,6 +15,7 @@
 #include "app/offset_table_dialogs.h"
 #include "app/run_option_dialogs.h"
 #include "app/version_dialog.h"
+#include "app/work_transform_dialogs.h"
 #include "config/controller_settings.h"
 #include "config/controller_table.h"
 #include "config/language.h"
@@ -23,6 +24,8 @@
 #include "platform/files.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/system_info.h"
+#include "work/offset_workers.h"
+#include "work/work_grid.h"
 
 namespace {
 
@@ -74,6 +77,13 @@ std::vector<Shot> Shots() {
       {"version", "", [] { std::snprintf(g_windowsVersionName, sizeof g_windowsVersionName, "%s",
                                          platform::SystemVersionName().c_str()); },
        ShowVersionDialog, nullptr},
+      {"rotate-mirror", "", [] {}, ShowRotateMirrorDialog, nullptr},
+      {"move", "", [] { g_workOrigin[0] = g_workOrigin[1] = -50.0; }, ShowMoveDialog, nullptr},
+      {"swing-with-z", "", [] {}, [](platform::WindowHandle o) { return ShowSwingDialog(o, 2); }, nullptr},
+      {"swing-without-z", "", [] {}, [](platform::WindowHandle o) { return ShowSwingDialog(o, 1); }, nullptr},
+      {"reverse-stl", "", [] {}, [](platform::WindowHandle o) { return ShowReverseDialog(o, 2); }, nullptr},
+      {"offset-painted-only", "", [] { g_offsetPaintedOnly = 1; }, ShowOffsetDialog, nullptr},
+      {"merge", "", [] {}, ShowMergeDialog, nullptr},
   };
 }
 
