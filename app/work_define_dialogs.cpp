@@ -204,9 +204,10 @@ void EditSpecifiedPoint(WindowHandle dialog) {
   platform::WriteProfileString(g_iniPath, "Define", "SPECIFIED POINT", text);
 }
 
+// A fixed pitch must be above 0 (the automatic one takes its own).
 bool StoreDefinedWork(WindowHandle dialog) {
   const double pitch = ReadDialogNumber(dialog, IDC_DEFINE_PITCH);
-  if (!(pitch > 0.0)) return false;
+  if (g_autoWorkPitch == 0 && !(pitch > 0.0)) return false;
   for (int i = 0; i < 3; ++i) {
     g_workBoxMax[i] = ReadDialogNumber(dialog, DEFINE_MAX_FIELDS[i]);
     g_workBoxMin[i] = ReadDialogNumber(dialog, DEFINE_MIN_FIELDS[i]);

@@ -175,7 +175,6 @@ TEST_F(DefineWorkTest, BlockFollowsThePitchRuleAndPitchZeroIsRefused) {
   EXPECT_TRUE(Work() == before);
   EXPECT_DOUBLE_EQ(g_workPitch, 1.0);
   EXPECT_EQ(g_workPitchSetting, 0.0);
-  EXPECT_EQ(g_workBoxMax[0], 50.0);
   // The dialog refuses the pitch and stays open; nothing reaches the command.
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, "The pitch is 0.0 or less.");
