@@ -15,11 +15,13 @@
 #include "app/offset_table_dialogs.h"
 #include "app/run_option_dialogs.h"
 #include "app/version_dialog.h"
+#include "app/work_define_dialogs.h"
 #include "app/work_transform_dialogs.h"
 #include "config/controller_settings.h"
 #include "config/controller_table.h"
 #include "config/language.h"
 #include "config/settings.h"
+#include "config/work_box.h"
 #include "config/system_info.h"
 #include "platform/files.h"
 #include "platform/qt/qt_backend.h"
@@ -84,6 +86,19 @@ std::vector<Shot> Shots() {
       {"reverse-stl", "", [] {}, [](platform::WindowHandle o) { return ShowReverseDialog(o, 2); }, nullptr},
       {"offset-painted-only", "", [] { g_offsetPaintedOnly = 1; }, ShowOffsetDialog, nullptr},
       {"merge", "", [] {}, ShowMergeDialog, nullptr},
+      {"define-work", "", [] {
+         g_workBoxMax[0] = 50.0;
+         g_workPitchSetting = 0.5;
+         g_specifiedPoint[2] = 100.0;
+       },
+       ShowDefineWorkDialog, nullptr},
+      {"pitch-automatic-work-pitch", "", [] {
+         g_autoWorkPitch = 1;
+         g_autoMovePitch = 1;
+         g_autoPitchCells = 1000000;
+       },
+       ShowPitchDialog, nullptr},
+      {"control-point", "CHAR(X) = U\n", [] { g_controlPointEdit[0] = -125.5; }, ShowControlPointDialog, nullptr},
   };
 }
 
