@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/commands.h"
+#include "app/discoloration_dialog.h"
 #include "app/main_window.h"
 #include "app/neighbour_seams.h"
 #include "app/offset_table_dialogs.h"
@@ -57,6 +58,7 @@ DialogFunction BuiltDialog(int32_t templateId) {
     case WORK_COORDINATE_TEMPLATE: return ShowWorkCoordinateDialog;
     case PITCH_TEMPLATE: return ShowPitchDialog;
     case CONTROL_POINT_TEMPLATE: return ShowControlPointDialog;
+    case 217: return ShowDiscolorationDialog;
     default: return nullptr;
   }
 }

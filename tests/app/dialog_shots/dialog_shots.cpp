@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/discoloration_dialog.h"
 #include "app/offset_table_dialogs.h"
 #include "app/run_option_dialogs.h"
 #include "app/version_dialog.h"
@@ -26,6 +27,7 @@
 #include "platform/files.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/system_info.h"
+#include "view/view_state.h"
 #include "work/offset_workers.h"
 #include "work/work_grid.h"
 
@@ -99,6 +101,8 @@ std::vector<Shot> Shots() {
        },
        ShowPitchDialog, nullptr},
       {"control-point", "CHAR(X) = U\n", [] { g_controlPointEdit[0] = -125.5; }, ShowControlPointDialog, nullptr},
+      {"discoloration-two-bands", "", [] { g_discolorUserSet[0] = g_discolorUserSet[1] = 1; },
+       ShowDiscolorationDialog, nullptr},
   };
 }
 
