@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/colour_dialog.h"
 #include "app/commands.h"
 #include "app/discoloration_dialog.h"
 #include "app/main_window.h"
@@ -59,6 +60,7 @@ DialogFunction BuiltDialog(int32_t templateId) {
     case PITCH_TEMPLATE: return ShowPitchDialog;
     case CONTROL_POINT_TEMPLATE: return ShowControlPointDialog;
     case 217: return ShowDiscolorationDialog;
+    case 218: return ShowColourDialog;
     default: return nullptr;
   }
 }

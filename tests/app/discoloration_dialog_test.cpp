@@ -16,7 +16,7 @@ namespace {
 using platform::WindowHandle;
 namespace headless = platform::headless;
 
-class ColorDialogs : public DialogTest {
+class ColorDialogsDiscoloration : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
@@ -36,7 +36,7 @@ class ColorDialogs : public DialogTest {
 };
 
 // After the clicks: which boxes are ticked and which enabled.
-TEST_F(ColorDialogs, DiscolorationBandsGoOnAndOffInOrder) {
+TEST_F(ColorDialogsDiscoloration, DiscolorationBandsGoOnAndOffInOrder) {
   struct Case {
     std::vector<int> on;      // bands specified at opening (0-based)
     std::vector<int> clicks;  // boxes clicked (0-based bands)
@@ -78,7 +78,7 @@ TEST_F(ColorDialogs, DiscolorationBandsGoOnAndOffInOrder) {
   }
 }
 
-TEST_F(ColorDialogs, DiscolorationOkCountsBandsAndStoresEveryLevel) {
+TEST_F(ColorDialogsDiscoloration, DiscolorationOkCountsBandsAndStoresEveryLevel) {
   g_discolorUpper[2] = 7.0f;
   g_lastPickPoint[2] = -2.25;
   const intptr_t answer = Run(IDD_DISCOLORATION, ShowDiscolorationDialog,
@@ -99,7 +99,7 @@ TEST_F(ColorDialogs, DiscolorationOkCountsBandsAndStoresEveryLevel) {
   EXPECT_EQ(g_discolorUpper[2], 7.0f) << "an unspecified band's level is stored too";
 }
 
-TEST_F(ColorDialogs, DiscolorationTextsInBothLanguages) {
+TEST_F(ColorDialogsDiscoloration, DiscolorationTextsInBothLanguages) {
   for (int32_t english : {0, 1}) {
     g_languageEnglish = english;
     Run(IDD_DISCOLORATION, ShowDiscolorationDialog,
