@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/colour_dialog.h"
 #include "app/discoloration_dialog.h"
 #include "app/offset_table_dialogs.h"
 #include "app/run_option_dialogs.h"
@@ -20,6 +21,7 @@
 #include "app/work_transform_dialogs.h"
 #include "config/controller_settings.h"
 #include "config/controller_table.h"
+#include "config/cursors_pens.h"
 #include "config/language.h"
 #include "config/settings.h"
 #include "config/work_box.h"
@@ -103,6 +105,11 @@ std::vector<Shot> Shots() {
       {"control-point", "CHAR(X) = U\n", [] { g_controlPointEdit[0] = -125.5; }, ShowControlPointDialog, nullptr},
       {"discoloration-two-bands", "", [] { g_discolorUserSet[0] = g_discolorUserSet[1] = 1; },
        ShowDiscolorationDialog, nullptr},
+      {"colours", "", [] {
+         g_penColors[5] = 0x0000FF;
+         g_toolTopColorMode = 0;
+       },
+       ShowColourDialog, nullptr},
   };
 }
 
