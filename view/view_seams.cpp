@@ -2,7 +2,3 @@
 #include "view/view_seams.h"
 
 void DrawNurbsCurve(platform::Pen*) {}
-void UpdateCellUnderMouse(platform::WindowHandle, int32_t* ix, int32_t* iy) {
-  *ix = -1;
-  *iy = 0;
-}
