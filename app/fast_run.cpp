@@ -21,6 +21,7 @@
 #include "cutting/interference_list.h"
 #include "cutting/neighbour_seams.h"
 #include "nc/nc_state.h"
+#include "nc/nurbs_curve.h"
 #include "platform/clock.h"
 #include "view/overlays.h"
 #include "view/work_painter.h"

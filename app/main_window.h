@@ -64,7 +64,7 @@ extern int32_t g_pathFromDrop;
 // The font height the command line gave (0: none).
 extern int32_t g_commandLineFontHeight;
 // The default output base name and the colour chooser's 16 custom colours.
-extern char g_defaultOutputName[64];
+extern char g_defaultOutputName[256];
 extern platform::Color g_customColors[16];
 // The address CMD_HOME_PAGE opens (empty: the command does nothing).
 extern const char* const HOME_PAGE_ADDRESS;
@@ -80,5 +80,9 @@ int32_t CreateMainWindow(platform::ShowCommand show);
 // The information panel's font height: the command line's, else 13 plus
 // half the internal leading of a 13-pixel font when that is positive.
 int32_t InfoFontHeight(int32_t commandLineHeight, int32_t internalLeading);
+// Creates the tool display window (template 214); its outer size is
+// measured the first time (widened by the docking frame, and taller by half
+// of it with the composition on).
+void CreateToolDisplayWindow(platform::WindowHandle window);
 // Moves the shown tool windows to the bottom right of the main window.
 void DockToolWindows(platform::WindowHandle window);

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/command_seams.h"
 #include "app/commands.h"
+#include "app/editor_link.h"
 #include "app/file_dialogs.h"
 #include "app/main_window.h"
 #include "app/menu_state.h"

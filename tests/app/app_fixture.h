@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/editor_link.h"
 #include "app/main_window.h"
 #include "app/menu_state.h"
+#include "app/neighbour_seams.h"
+#include "app/picture_output.h"
 #include "app/progress.h"
 #include "app/run_state.h"
 #include "app/startup.h"
@@ -25,7 +28,6 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "tests/app/command_line_reset.h"
-#include "view/view_seams.h"
 #include "work/work_grid.h"
 
 class AppFolderTest : public ::testing::Test {
@@ -76,6 +78,9 @@ class AppFolderTest : public ::testing::Test {
     g_commandMenuWindow = platform::kNoWindow;
     g_toolDisplayWindow = platform::kNoWindow;
     ResetMenuLabels();
+    ResetEditorLink();
+    ReleasePrintSetup();
+    g_settingsDialog = nullptr;
   }
 
   std::string folder_;

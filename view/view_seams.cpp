@@ -1,4 +1,0 @@
-// TEMPORARY: see view_seams.h.
-#include "view/view_seams.h"
-
-void DrawNurbsCurve(platform::Pen*) {}
