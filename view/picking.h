@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "platform/window.h"
+#include "work/picked_points.h"
 
 // One-shot: the next UpdateCellUnderMouse yields no node and clears it (set
 // when the command menu window sends a key).
@@ -20,9 +21,8 @@ extern int32_t g_skipNextCellPick;
 // 1 while the measuring button is held (a mode-1 drag), set by the mouse
 // handlers: every pick of that drag plays the work-set sound.
 extern int32_t g_measureButtonDown;
-// The node of the last pick or stroke; -1 when none.
-extern int32_t g_strokeLastIx;
-extern int32_t g_strokeLastIy;
+// The node of the last pick or stroke (g_strokeLastIx, g_strokeLastIy) is
+// the stroke state of work/picked_points.h.
 
 // The pick state back to its start values (ResetViewState calls it).
 void ResetPickingState();

@@ -16,8 +16,6 @@
 #include "work/work_grid.h"
 
 int32_t g_measureButtonDown = 0;
-int32_t g_strokeLastIx = -1;
-int32_t g_strokeLastIy = -1;
 
 void ResetPickingState() {
   g_skipNextCellPick = 0;
