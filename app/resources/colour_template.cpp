@@ -1,5 +1,6 @@
 #include "app/resources/colour_template.h"
 
+#include "app/resources/template_buttons.h"
 #include "app/resources/template_layout.h"
 
 using platform::ControlKind;
@@ -64,7 +65,7 @@ DialogTemplate ColourTemplate() {
   const int y = 8 + kRows * kRow + 4;
   t.controls.push_back({IDC_TOOL_TOP_BY_PEN, ControlKind::CheckBox, "工具有効刃をペン番号色で塗る",
                         Rect{8, y, 200, y + 10}, platform::ControlGroupStart});
-  AddGoAndCancel(t, "OK", 3 * kColumn + 20, y + 16);
+  AddGoAndCancelButtons(t, "OK", 3 * kColumn + 20, y + 16);
   t.area = Rect{20, 10, 20 + 3 * kColumn + 28, 10 + y + 40};
   return t;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/resources/template_buttons.h"
 #include "app/resources/template_layout.h"
 
 using platform::ControlGroupStart;
@@ -36,7 +37,7 @@ DialogTemplate DiscolorationTemplate() {
     y = AddLevelRow(t, DISCOLOR_LOWER_LABELS[band], "変色範囲の下限Ｚ値", DISCOLOR_LOWER_FIELDS[band],
                     DISCOLOR_LOWER_PICKS[band], y) + 6;
   }
-  AddGoAndCancel(t, "OK", 256, y);
+  AddGoAndCancelButtons(t, "OK", 256, y);
   t.area = Rect{40, 20, 304, 20 + y + 24};
   return t;
 }

@@ -25,10 +25,3 @@ int AddLabelledField(DialogTemplate& t, int labelId, const char* label, int fiel
                         Rect{left + labelWidth + 4, top, left + labelWidth + 4 + fieldWidth, top + 12}, 0});
   return top + 16;
 }
-
-void AddGoAndCancel(DialogTemplate& t, const char* goText, int right, int top) {
-  t.controls.push_back({platform::AnswerOk, ControlKind::DefaultPushButton, goText,
-                        Rect{right - 124, top, right - 66, top + 16}, ControlGroupStart});
-  t.controls.push_back({platform::AnswerCancel, ControlKind::PushButton, "キャンセル",
-                        Rect{right - 58, top, right, top + 16}, 0});
-}

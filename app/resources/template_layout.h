@@ -1,6 +1,5 @@
 // Layout helpers shared by the dialog templates: a group box over a column of
-// radios, a labelled edit field, and the go and Cancel buttons. All figures
-// are dialog units.
+// radios and a labelled edit field. All figures are dialog units.
 #pragma once
 
 #include "platform/dialog.h"
@@ -17,6 +16,3 @@ int AddRadioGroup(platform::DialogTemplate& t, int groupId, const char* title, i
 // row starting at (left, top); returns the top of the next row.
 int AddLabelledField(platform::DialogTemplate& t, int labelId, const char* label, int fieldId, int left, int top,
                      int labelWidth, int fieldWidth);
-
-// The go button (the default one) and Cancel, ending at `right`, on the row `top`.
-void AddGoAndCancel(platform::DialogTemplate& t, const char* goText, int right, int top);

@@ -1,5 +1,6 @@
 #include "app/resources/work_define_templates.h"
 
+#include "app/resources/template_buttons.h"
 #include "app/resources/template_layout.h"
 
 using platform::ControlGroupStart;
@@ -52,7 +53,7 @@ DialogTemplate DefineWorkTemplate() {
   t.controls.push_back({IDC_SET_SPECIFIED_POINT, ControlKind::PushButton, "座標値設定と保存",
                         Rect{150, y + 14, 242, y + 28}, 0});
   y += 42;
-  AddGoAndCancel(t, "OK", 250, y);
+  AddGoAndCancelButtons(t, "OK", 250, y);
   t.area = Rect{40, 20, 298, 20 + y + 24};
   return t;
 }
@@ -84,7 +85,7 @@ DialogTemplate PitchTemplate() {
   AddText(t, IDC_MOVE_PITCH_RATE_LABEL, "（　被切削材精度との比率(&R)：", 32, y, kLabel - 24);
   AddField(t, IDC_MOVE_PITCH_RATE, kField, y, 50);
   y += 24;
-  AddGoAndCancel(t, "OK", 264, y);
+  AddGoAndCancelButtons(t, "OK", 264, y);
   t.area = Rect{40, 20, 312, 20 + y + 24};
   return t;
 }
@@ -94,7 +95,7 @@ DialogTemplate ControlPointTemplate() {
   int y = 8;
   for (int i = 0; i < 3; ++i) y = AddLabelledField(t, CONTROL_POINT_LABELS[i], "", CONTROL_POINT_FIELDS[i], 16, y, 30, 70);
   y += 6;
-  AddGoAndCancel(t, "OK", 150, y);
+  AddGoAndCancelButtons(t, "OK", 150, y);
   t.area = Rect{50, 40, 208, 40 + y + 24};
   return t;
 }

@@ -1,5 +1,6 @@
 #include "app/resources/work_transform_templates.h"
 
+#include "app/resources/template_buttons.h"
 #include "app/resources/template_layout.h"
 
 using platform::ControlGroupStart;
@@ -41,7 +42,7 @@ DialogTemplate RotateMirrorTemplate() {
   static const char* const kTexts[] = {"９０度回転", "１８０度回転", "－９０度回転", "Ｘ方向ミラー", "Ｙ方向ミラー"};
   DialogTemplate t = NewTemplate(IDD_ROTATE_MIRROR, "回転／ミラー");
   const int y = AddRadioColumn(t, ROTATE_MIRROR_RADIOS, kTexts, 5, 14, 10, 110) + 8;
-  AddGoAndCancel(t, "OK", 146, y);
+  AddGoAndCancelButtons(t, "OK", 146, y);
   SetArea(t, 154, y + 24);
   return t;
 }
@@ -63,7 +64,7 @@ DialogTemplate MoveTemplate() {
       y = AddLabelledField(t, fields[i] + kMoveLabelOffset, labels[i], fields[i], left + 8, y, 50, 56);
     }
   }
-  AddGoAndCancel(t, "OK", 8 + 2 * kColumn + 8, 80);
+  AddGoAndCancelButtons(t, "OK", 8 + 2 * kColumn + 8, 80);
   SetArea(t, 2 * kColumn + 24, 104);
   return t;
 }
@@ -83,7 +84,7 @@ DialogTemplate SwingTemplate() {
   AddLabelledField(t, IDC_SWING_ANGLE_LABEL, "振り角(&D)：", IDC_SWING_ANGLE, 16, y, 56, 56);
   t.controls.push_back({IDC_SWING_ANGLE_UNIT, ControlKind::StaticText, "度", Rect{136, y + 2, 176, y + 12}, 0});
   y += 22;
-  AddGoAndCancel(t, "実行(&G)", 206, y);
+  AddGoAndCancelButtons(t, "実行(&G)", 206, y);
   SetArea(t, 214, y + 24);
   return t;
 }
@@ -96,7 +97,7 @@ DialogTemplate ReverseTemplate() {
   AddCheckBox(t, IDC_KEEP_PEN_COLOR, "ペン番号色を残す", 92, 26, 96);
   AddCheckBox(t, IDC_KEEP_CUT_DIRECTION, "切削方向色を残す", 92, 40, 96);
   const int y = (groupBottom > 50 ? groupBottom : 50) + 10;
-  AddGoAndCancel(t, "実行(&G)", 188, y);
+  AddGoAndCancelButtons(t, "実行(&G)", 188, y);
   SetArea(t, 196, y + 24);
   return t;
 }
@@ -109,7 +110,7 @@ DialogTemplate OffsetTemplate() {
   AddCheckBox(t, IDC_OFFSET_PAINTED_ONLY, "ペンキ塗装部のみ対象", 12, y, 176);
   AddCheckBox(t, IDC_OFFSET_OBSCURE, "境界部外側にも影響させる", 24, y + 14, 164);
   y += 34;
-  AddGoAndCancel(t, "実行(&G)", 188, y);
+  AddGoAndCancelButtons(t, "実行(&G)", 188, y);
   SetArea(t, 196, y + 24);
   return t;
 }
@@ -119,7 +120,7 @@ DialogTemplate MergeTemplate() {
   static const int kIds[] = {IDC_MERGE_HIGHER, IDC_MERGE_LOWER};
   DialogTemplate t = NewTemplate(IDD_MERGE, "マージ処理");
   const int y = AddRadioColumn(t, kIds, kTexts, 2, 14, 10, 110) + 8;
-  AddGoAndCancel(t, "OK", 146, y);
+  AddGoAndCancelButtons(t, "OK", 146, y);
   SetArea(t, 154, y + 24);
   return t;
 }
