@@ -2,6 +2,7 @@
 
 #include "app/commands.h"
 #include "app/main_window.h"
+#include "app/partner_sync.h"
 #include "app/progress.h"
 #include "app/run_control.h"
 #include "app/run_loop.h"
@@ -44,6 +45,7 @@ bool StartFastRun(platform::WindowHandle window, uint32_t id) {
   ResetNcInterpreter();
   g_sliceStart = platform::TickCountMs();
   if (g_shareMode != 0) g_syncDisplayCounter = 0;
+  ClearSyncBlockAtRunStart();
   if (!OpenRunInput(window)) return false;
   DrawStopButtonsNow(window);
   return true;

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/canvas.h"
 #include "platform/window.h"
 
 // The shell's timers the run controls restart and stop: the run timer (the
@@ -23,6 +24,11 @@ constexpr uint32_t PAUSE_BLINK_PERIOD_MS = 500;
 // feed, shown by the information panel and used for the editor jump.
 extern int32_t g_currentNcLineNo;
 extern char g_currentNcText[256];
+
+// Draws one of the panel's run buttons (GO/STOP, ESC) with a status-text
+// cell; nothing without a display.
+void DrawPanelButton(platform::WindowHandle window, const platform::Rect& rect, const char* text,
+                     platform::CellEdge edge);
 
 // Copies the line in g_lineBuffer without its line feed into out (size
 // bytes, terminator included), cut on a character boundary when it is longer.

@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/menu_state.h"
+#include "app/partner_sync.h"
 #include "app/progress.h"
 #include "app/run_block.h"
 #include "app/run_control.h"
@@ -109,6 +110,7 @@ bool StartRun(platform::WindowHandle window, uint32_t id) {
   g_sliceStart = platform::TickCountMs();
   if (g_threadNc >= 1) StartCutWorkerPool();
   if (g_shareMode != 0) g_syncDisplayCounter = 0;
+  ClearSyncBlockAtRunStart();
   if (g_optimizeOutput != 0) OpenNcOutputs();
   // A report left open by an earlier run is closed, not merely forgotten.
   CloseStartFile(&g_limitReportFile);
@@ -154,6 +156,7 @@ void BeginRunStart(platform::WindowHandle window) {
   g_overloadAlarm = 0;
   g_runStoppedShort = 0;
   g_ignoredStopLogged = 0;
+  g_partnerWaitLogged = 0;
 }
 
 bool OpenRunInput(platform::WindowHandle window) {

@@ -36,11 +36,6 @@ void WriteG92Header() { Record("WriteG92Header"); }
 void EmitNcOutputStep(int32_t kind, int32_t stepIndex) { Record("EmitNcOutputStep", kind, stepIndex); }
 void FlushOptimizedNc() { Record("FlushOptimizedNc"); }
 
-int32_t WaitAtSyncBarrier() {
-  Record("WaitAtSyncBarrier");
-  return 0;
-}
-
 void EvaluateNurbsPoint(int32_t order, int32_t, const double* knots, int32_t, double t, double* point) {
   point[0] = g_nc.moveStart[0] + 10.0 * (t - knots[order - 1]);
   point[1] = g_nc.moveStart[1];

@@ -2,11 +2,10 @@
 // the owner's own name and signature, replaced by the owner's header when it
 // arrives:
 //   - the optimised NC and cut-data outputs with their file names,
-//   - the partner barrier,
 //   - the NURBS curve evaluation with its knot buffer,
 //   - the editor jump, and the wheel-zoom and drag state of the mouse
 //     handlers.
-// The output and barrier seams record their calls in g_runSeamCalls.
+// The output seams record their calls in g_runSeamCalls.
 #pragma once
 
 #include <cstdint>
@@ -32,10 +31,6 @@ void OpenNcOutputs();
 void WriteG92Header();
 void EmitNcOutputStep(int32_t kind, int32_t stepIndex);
 void FlushOptimizedNc();
-
-// ---- Partner synchronisation ---------------------------------------------------
-// 0 go on, 3 the group is paused, 4 stop (the seam: always 0).
-int32_t WaitAtSyncBarrier();
 
 // ---- NURBS curves ----------------------------------------------------------------
 inline constexpr int32_t NURBS_KNOT_CAPACITY = 1010;

@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/menu_state.h"
+#include "app/partner_sync.h"
 #include "app/run_control.h"
 #include "app/run_loop.h"
 #include "app/run_state.h"
@@ -21,10 +22,21 @@
 #include "view/work_painter.h"
 
 int32_t g_ignoredStopLogged = 0;
+int32_t g_partnerWaitLogged = 0;
 
 namespace {
 
-constexpr uint32_t PAUSE_BLINK_MS = 500;
+// The first partner wait of a run without display: its NC line and the sync mode.
+void LogPartnerWait() {
+  if (g_partnerWaitLogged != 0) return;
+  g_partnerWaitLogged = 1;
+  OpenLogFile();
+  char text[96];
+  std::snprintf(text, sizeof text, "(%d) - waiting for partners: %s", g_nc.ncLineNumber,
+                g_syncMode == 1 ? "SYNC" : "MAPFILE");
+  WriteLogLine(text);
+  EndLogEntry();
+}
 
 void ShowBlockInPanel(platform::WindowHandle window) {
   g_ncInfoMode = 2;
@@ -66,9 +78,13 @@ void LogIgnoredStop(const char* what) {
 }
 
 PassFlow PauseBeforeBlock(platform::WindowHandle window) {
+  const bool partner = PartnerPausePending();
   if (g_noDisplay != 0) {
-    LogIgnoredStop("stop");
-    return PassFlow::Go;
+    if (!partner) {
+      LogIgnoredStop("stop");
+      return PassFlow::Go;
+    }
+    LogPartnerWait();
   }
   ShowBlockInPanel(window);
   if ((g_syncMode == 0 || g_syncMode == 1) && g_runMode >= 1 && g_runMode <= 3) ShowWorkNow(window);
@@ -78,17 +94,21 @@ PassFlow PauseBeforeBlock(platform::WindowHandle window) {
     g_runAlarmState = 0;
   }
   EnableRunCommandItems(window, g_mainMenu);
-  platform::SetTimer(window, TIMER_RUN, PAUSE_BLINK_MS);
+  if (partner) UpdateWindowTitle(window);
+  platform::SetTimer(window, TIMER_RUN, PauseTimerPeriodMs());
   return PassFlow::Return;
 }
 
 void OnPausedRunTimer(platform::WindowHandle window) {
-  if (g_running == 0 || g_syncMode != 0) return;
-  platform::SetFocus(window);
-  platform::SetForegroundWindow(window);
-  g_waitingForGo = 1 - g_waitingForGo;
-  DrawStopButtonsNow(window);
-  UpdateStatusBar();
+  if (g_running == 0) return;
+  if (g_syncMode == 0) {
+    platform::SetFocus(window);
+    platform::SetForegroundWindow(window);
+    g_waitingForGo = 1 - g_waitingForGo;
+    DrawStopButtonsNow(window);
+    UpdateStatusBar();
+  }
+  CheckPartnersWhilePaused(window);
 }
 
 void GoOrStopRun(platform::WindowHandle window, bool goKey) {

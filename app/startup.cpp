@@ -6,6 +6,7 @@
 #include "app/batch_run.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/partner_sync.h"
 #include "app/resources/menu_tree.h"
 #include "app/run_state.h"
 #include "app/shell_hooks.h"
@@ -22,6 +23,7 @@
 #include "config/thread_buffers.h"
 #include "config/tool_records.h"
 #include "config/tool_table.h"
+#include "cutting/picked_path.h"
 #include "platform/menu.h"
 #include "work/work_grid.h"
 
@@ -29,8 +31,6 @@ std::vector<std::string>* g_startupTrace = nullptr;
 int32_t g_wheelMode = 0;
 uint32_t g_wheelRollMessage = 0;
 uint32_t g_wheelScrollLines = 0;
-float (*g_pickedPoints)[3] = nullptr;
-uint8_t* g_pickedPointLinks = nullptr;
 char g_windowClassName[11] = "";
 
 namespace {
@@ -48,6 +48,7 @@ void AllocatePickedPoints() {
   g_pickedPointLinks = static_cast<uint8_t*>(std::calloc(PICKED_POINT_LIMIT, 1));
   if (g_pickedPointLinks != nullptr) g_pickedPointLinks[0] = 1;
   g_pickedPoints = static_cast<float (*)[3]>(std::calloc(PICKED_POINT_LIMIT, sizeof(float[3])));
+  g_pickedPointCount = 0;
 }
 
 void FreePickedPoints() {
@@ -55,6 +56,7 @@ void FreePickedPoints() {
   std::free(g_pickedPointLinks);
   g_pickedPoints = nullptr;
   g_pickedPointLinks = nullptr;
+  g_pickedPointCount = 0;
 }
 
 }  // namespace
@@ -102,9 +104,8 @@ StartResult StartProgram(int argc, char** argv, InstallBackend installBackend) {
   AllocateThreadBuffers();
   TraceStartupStep("picked points");
   AllocatePickedPoints();
-  // The synchronisation mapping keeps its place here; it is made by the
-  // partner synchronisation when that arrives.
   TraceStartupStep("sync mapping");
+  OpenSyncMapping();
   ResetExitStatus();
   g_batchEndsProgram = BatchRunEndsProgram() ? 1 : 0;
   if (g_batchThreadWaiting != 0) {
@@ -131,6 +132,7 @@ void ShutDownProgram() {
     platform::JoinWorker(g_batchThread);
   }
   TraceStartupStep("sync mapping release");
+  CloseSyncMapping();
   TraceStartupStep("FreeThreadBuffers");
   FreeThreadBuffers();
   TraceStartupStep("FreeControllerReplaceRules");

@@ -16,10 +16,6 @@ void TraceStartupStep(const char* step);
 extern int32_t g_wheelMode;
 extern uint32_t g_wheelRollMessage;
 extern uint32_t g_wheelScrollLines;
-// The picked-point list and its stroke links (10,000 points).
-constexpr int32_t PICKED_POINT_LIMIT = 10000;
-extern float (*g_pickedPoints)[3];
-extern uint8_t* g_pickedPointLinks;
 // The window class name "VORNAK7000".
 extern char g_windowClassName[11];
 

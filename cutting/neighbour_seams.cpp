@@ -15,14 +15,6 @@ char g_optNcPath[256] = "";
 FILE* g_cutDataFile = nullptr;
 char g_cutDataPath[256] = "";
 
-namespace {
-uint8_t g_plainSyncBlock[SYNC_BLOCK_BYTES] = {};
-SyncMapFileBlock g_plainMapFileBlock = {};
-}  // namespace
-
-uint8_t* g_syncBlock = g_plainSyncBlock;
-SyncMapFileBlock* g_syncMapFileBlock = &g_plainMapFileBlock;
-
 std::vector<std::string> g_cuttingSeamCalls;
 
 void LaunchWithEditor(platform::WindowHandle, const char* program, const char* file) {

@@ -4,8 +4,6 @@
 //   - the scribe (KEGAKI) and RADIUS stamps,
 //   - the optimised NC program and cut data: their files and their closing,
 //   - the NURBS curves: their buffers,
-//   - the lock-step and map-file blocks of partner instances (plain buffers
-//     here),
 //   - the information panel: the NC row, the control point, the stop-mode
 //     buttons; the tool's display name.
 // A null function pointer means the module is not there: the call is skipped.
@@ -42,19 +40,6 @@ extern FILE* g_cutDataFile;
 extern char g_cutDataPath[256];
 // Closes both outputs when open.
 void CloseNcOutputs();
-
-// ---- Partner instances ------------------------------------------------------
-// The lock-step block: one state byte per instance, then the control byte
-// (0 go, 1 pause, 2 stop). Points at a plain 9-byte buffer here.
-constexpr int32_t SYNC_BLOCK_BYTES = 9;
-extern uint8_t* g_syncBlock;
-// The map-file block (only its state word is written by the run controls).
-struct SyncMapFileBlock {
-  uint32_t state;  // 1 before each block, 0 released by the partner, 2 run ended
-  uint32_t ncLine;
-  double position[3];
-};
-extern SyncMapFileBlock* g_syncMapFileBlock;
 
 // ---- Information panel -------------------------------------------------------
 // The NC row by g_ncInfoMode.
