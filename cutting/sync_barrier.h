@@ -33,15 +33,26 @@ constexpr uint32_t SYNC_WAIT_SLICE_MS = 20;
 // i is byte i (i = g_syncNo), the control byte is byte g_syncTotal.
 extern uint8_t* g_syncBlock;
 
-// Byte `index` of the block: 0 for an index outside the 9 bytes or without a
-// block; a write there does nothing.
+// An instance's place in a group: the block, the group's size N (the
+// control byte is byte N) and its own slot (N at most 8, slot below N).
+struct SyncSeat {
+  uint8_t* block = nullptr;
+  int32_t total = 0;
+  int32_t self = 0;
+};
+// This instance's: g_syncBlock, g_syncTotal, g_syncNo.
+SyncSeat OwnSyncSeat();
+
+// Byte `index` of this instance's block: 0 for an index outside the 9 bytes
+// or without a block; a write there does nothing.
 uint8_t ReadSyncByte(int32_t index);
 void WriteSyncByte(int32_t index, uint8_t value);
 // All 9 bytes := 0 (the start of a run).
 void ZeroSyncBlock();
 
-// The lowest of the g_syncTotal slots that is not SYNC_NOT_TAKING_PART, 0
-// when there is none.
+// The lowest of the group's slots that is not SYNC_NOT_TAKING_PART, 0 when
+// there is none.
+int32_t FindSyncLeader(const SyncSeat& seat);
 int32_t FindSyncLeader();
 
 // The barrier before an NC block, polled for at most one wait slice: the
@@ -49,4 +60,5 @@ int32_t FindSyncLeader();
 // with the block, SYNC_PAUSED the group is paused, SYNC_STOP the group stops,
 // SYNC_NOT_YET undecided: where this instance stands stays in the block, and
 // the caller calls again later.
+int32_t WaitAtSyncBarrier(const SyncSeat& seat);
 int32_t WaitAtSyncBarrier();
