@@ -11,7 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "cutting/sync_barrier.h"
+#include "platform/shared_memory.h"
 #include "platform/threads.h"
 
 namespace {
@@ -196,6 +200,59 @@ TEST(SyncBarrier, StopOnAPausedGroupLetsEachPassItsBlockAndStopAtTheNext) {
   // still met paused, lets them pass; block 2's stops them.
   for (int32_t self = 0; self < 3; ++self)
     EXPECT_EQ(answers[self], (std::vector<int32_t>{SYNC_PAUSED, SYNC_GO, SYNC_STOP})) << "slot " << self;
+}
+
+// What two processes record of the blocks they pass: (slot << 8) | block.
+struct PassLog {
+  std::atomic<uint32_t> count;
+  uint16_t entries[2 * 64];
+};
+
+// One process's run: 64 blocks as `self` on the named block, each pass logged.
+bool RunProcess(const std::string& blockName, const std::string& logName, int32_t self) {
+  platform::SharedMemory block, log;
+  if (platform::OpenSharedMemory(blockName, SYNC_BLOCK_BYTES, block) != platform::SharedMemoryStatus::Ok ||
+      platform::OpenSharedMemory(logName, sizeof(PassLog), log) != platform::SharedMemoryStatus::Ok)
+    return false;
+  auto* passes = static_cast<PassLog*>(log.data);
+  const SyncSeat seat{static_cast<uint8_t*>(block.data), 2, self};
+  bool allGo = true;
+  for (int32_t k = 0; k < 64; ++k) {
+    allGo = allGo && Meet(seat) == SYNC_GO;
+    passes->entries[passes->count.fetch_add(1)] = static_cast<uint16_t>((self << 8) | k);
+  }
+  platform::CloseSharedMemory(block);
+  platform::CloseSharedMemory(log);
+  return allGo;
+}
+
+TEST(SyncBarrier, TwoProcessesOnTheSharedBlockAlternateBlockByBlock) {
+  const std::string blockName = "vornak-barrier-" + std::to_string(getpid());
+  const std::string logName = blockName + "-log";
+  platform::UnlinkSharedMemory(blockName);
+  platform::UnlinkSharedMemory(logName);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(RunProcess(blockName, logName, 1) ? 0 : 1);
+  EXPECT_TRUE(RunProcess(blockName, logName, 0));
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  platform::SharedMemory log;
+  ASSERT_EQ(platform::OpenSharedMemory(logName, sizeof(PassLog), log), platform::SharedMemoryStatus::Ok);
+  const auto* passes = static_cast<const PassLog*>(log.data);
+  ASSERT_EQ(passes->count.load(), 128u);
+  // Both pass block k before either passes block k + 1.
+  for (uint32_t i = 0; i < 128; i += 2) {
+    const int a = passes->entries[i], b = passes->entries[i + 1];
+    EXPECT_EQ(a & 0xff, static_cast<int>(i / 2));
+    EXPECT_EQ(b & 0xff, static_cast<int>(i / 2));
+    EXPECT_NE(a >> 8, b >> 8);
+  }
+  platform::CloseSharedMemory(log);
+  platform::UnlinkSharedMemory(blockName);
+  platform::UnlinkSharedMemory(logName);
 }
 
 TEST(SyncBarrier, BytesOutsideTheBlockAreNeitherReadNorWritten) {
