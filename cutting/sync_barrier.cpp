@@ -11,7 +11,7 @@ uint8_t* g_syncBlock = nullptr;
 namespace {
 
 // Polls of the first moments only yield; later ones sleep 1 ms each.
-constexpr uint64_t SYNC_YIELD_US = 200;
+constexpr uint64_t SYNC_YIELD_US = 1000;
 constexpr int32_t SYNC_POLL_AGAIN = -1;
 
 uint8_t Read(const SyncSeat& seat, int32_t index) {

@@ -56,7 +56,7 @@ int32_t FindSyncLeader(const SyncSeat& seat);
 int32_t FindSyncLeader();
 
 // The barrier before an NC block, polled for at most one wait slice: the
-// first moments yielding the processor, then in 1 ms sleeps. SYNC_GO go on
+// first millisecond yielding the processor, then in 1 ms sleeps. SYNC_GO go on
 // with the block, SYNC_PAUSED the group is paused, SYNC_STOP the group stops,
 // SYNC_NOT_YET undecided: where this instance stands stays in the block, and
 // the caller calls again later.
