@@ -88,6 +88,7 @@ PassFlow MeetPartners(platform::WindowHandle window) {
   if (g_syncMode != 1) return PassFlow::Go;
   switch (WaitAtSyncBarrier()) {
     case SYNC_NOT_YET:
+      if (g_noDisplay != 0) LogPartnerWait();
       YieldRun(window, RESUME_SYNC_BARRIER, 0);
       return PassFlow::Return;
     case SYNC_PAUSED:

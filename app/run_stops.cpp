@@ -1,6 +1,7 @@
 #include "app/run_stops.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/commands.h"
@@ -26,14 +27,13 @@ int32_t g_partnerWaitLogged = 0;
 
 namespace {
 
-// The first partner wait of a run without display: its NC line and the sync mode.
-void LogPartnerWait() {
-  if (g_partnerWaitLogged != 0) return;
-  g_partnerWaitLogged = 1;
+// One log entry "(line) - what" for the run, unless `logged` says it was written.
+void LogRunLineOnce(int32_t& logged, const std::string& what) {
+  if (logged != 0) return;
+  logged = 1;
   OpenLogFile();
-  char text[96];
-  std::snprintf(text, sizeof text, "(%d) - waiting for partners: %s", g_nc.ncLineNumber,
-                g_syncMode == 1 ? "SYNC" : "MAPFILE");
+  char text[320];
+  std::snprintf(text, sizeof text, "(%d) - %s", g_nc.ncLineNumber, what.c_str());
   WriteLogLine(text);
   EndLogEntry();
 }
@@ -67,14 +67,10 @@ intptr_t StopOptionCommand(platform::WindowHandle window, uint32_t id, uintptr_t
   return 0;
 }
 
-void LogIgnoredStop(const char* what) {
-  if (g_ignoredStopLogged != 0) return;
-  g_ignoredStopLogged = 1;
-  OpenLogFile();
-  char text[320];
-  std::snprintf(text, sizeof text, "(%d) - %s ignored: no display", g_nc.ncLineNumber, what);
-  WriteLogLine(text);
-  EndLogEntry();
+void LogIgnoredStop(const char* what) { LogRunLineOnce(g_ignoredStopLogged, std::string(what) + " ignored: no display"); }
+
+void LogPartnerWait() {
+  LogRunLineOnce(g_partnerWaitLogged, g_syncMode == 1 ? "waiting for partners: SYNC" : "waiting for partners: MAPFILE");
 }
 
 PassFlow PauseBeforeBlock(platform::WindowHandle window) {

@@ -29,6 +29,9 @@ void AbortOrFinishRun(platform::WindowHandle window);
 
 // Logs the first stop of a run without display that is not waited at.
 void LogIgnoredStop(const char* what);
+// Logs the first partner wait of a run without display: its NC line and the
+// sync mode.
+void LogPartnerWait();
 // 1 once this run logged an ignored stop, or its first partner wait without
 // display (both reset at every run start).
 extern int32_t g_ignoredStopLogged;
