@@ -67,7 +67,9 @@ intptr_t StopOptionCommand(platform::WindowHandle window, uint32_t id, uintptr_t
   return 0;
 }
 
-void LogIgnoredStop(const char* what) { LogRunLineOnce(g_ignoredStopLogged, std::string(what) + " ignored: no display"); }
+void LogIgnoredStop(const char* what) {
+  LogRunLineOnce(g_ignoredStopLogged, std::string(what) + " ignored: no display");
+}
 
 void LogPartnerWait() {
   LogRunLineOnce(g_partnerWaitLogged, g_syncMode == 1 ? "waiting for partners: SYNC" : "waiting for partners: MAPFILE");

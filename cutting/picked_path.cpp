@@ -44,7 +44,8 @@ std::string PickedPathText(int32_t count) {
     const long z = PointIncrements(g_pickedPoints[i][2]);
     const long approach = Increments(g_ncUnit * APPROACH_MM + static_cast<double>(z));
     if (i == 0 || g_pickedPointLinks[i - 1] == 0) {
-      // A stroke begins: from the safe height (the first from where the tool stands) over the point, down to 5 mm above it.
+      // A stroke begins: over the point at the safe height (the first from
+      // where the tool stands), then down to 5 mm above it.
       if (i == 0) text += platform::FormatC("G00X%ldY%ld\n", x, y);
       else text += platform::FormatC("G00Z%ld\nX%ldY%ld\n", safe, x, y);
       text += platform::FormatC("Z%ld\nG01", approach);
