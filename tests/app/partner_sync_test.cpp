@@ -420,6 +420,8 @@ TEST_F(PartnerSyncStart, TheLockStepBlockIsZeroedAtStart) {
   ASSERT_EQ(g_syncMode, 1);
   ASSERT_NE(g_syncBlock, nullptr);
   for (int i = 0; i < SYNC_BLOCK_BYTES; ++i) EXPECT_EQ(static_cast<uint8_t*>(earlier.data)[i], 0) << i;
+  platform::DestroyWindow(g_mainWindow);
+  platform::headless::RunUntilIdle();
   ShutDownProgram();
   started_ = false;
   // Released, not removed: a later instance finds the group's block.
