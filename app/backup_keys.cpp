@@ -9,6 +9,7 @@
 #include "config/settings.h"
 #include "config/tool_records.h"
 #include "config/tool_assembly.h"
+#include "view/info_panel.h"
 #include "view/projection.h"
 #include "view/view_state.h"
 #include "view/work_painter.h"

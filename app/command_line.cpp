@@ -46,13 +46,6 @@ int32_t g_batchPenRemoval = 0;
 int32_t g_batchDifferenceStep = 0;
 double g_moveShift[3] = {0.0, 0.0, 0.0};
 double g_moveTarget[3] = {0.0, 0.0, 0.0};
-int32_t g_differenceSide = 1;
-double g_differenceMargin = 0.0;
-int32_t g_differenceNormalMode = 0;
-int32_t g_differenceWithPen = 0;
-int32_t g_differencePenNo = 1;
-int32_t g_differenceClearOld = 1;
-double g_differenceEmphasisWidth = 0.0;
 
 namespace {
 

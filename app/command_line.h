@@ -11,12 +11,15 @@
 // g_idealProcessor (config/system_info.h), g_offsetValue (config/settings.h), the window
 // rectangle g_savedWindow* (config/settings.h), g_commandLineFontHeight
 // (app/main_window.h), g_minimized (app/title_status.h), and the tilted
-// load's swing values (app/work_loading.h) and g_exportPath (app/work_saving.h).
+// load's swing values (work/stl_reader.h), g_exportPath (app/work_saving.h)
+// and the difference painting's choices (work/difference.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "work/difference.h"
 
 #include "config/command_line_flags.h"
 
@@ -55,14 +58,6 @@ extern int32_t g_batchPenRemoval;       // remove the colour of pen 1-15, 16 all
 extern int32_t g_batchDifferenceStep;   // difference painting
 extern double g_moveShift[3];
 extern double g_moveTarget[3];
-// Difference painting's choices.
-extern int32_t g_differenceSide;           // +1 plus side, -1 minus side
-extern double g_differenceMargin;          // mm
-extern int32_t g_differenceNormalMode;     // 1 along the surface normal, 0 in height
-extern int32_t g_differenceWithPen;        // 1 paint with g_differencePenNo, 0 penki
-extern int32_t g_differencePenNo;          // 1-15
-extern int32_t g_differenceClearOld;       // 1 earlier marks of the same colour are not kept
-extern double g_differenceEmphasisWidth;   // mm
 // An unattended run is to be carried out: start-up creates the batch thread.
 // (Declared with the thread in app/main_window.h: g_batchThreadWaiting.)
 

@@ -3,7 +3,6 @@
 // arrives, and each records its calls for the tests:
 //   - the drop's work flag;
 //   - the run loop's stop line, the editor link,
-//     the reference model loader, the information panel's "Work" button,
 //     and the "Define Work" dialog.
 #pragma once
 
@@ -17,11 +16,8 @@ extern int32_t g_workFromDrop;
 // ---- Run loop: the NC line of the last stop.
 extern int32_t g_lastStopLineNumber;
 
-// ---- Editor link, reference model, panel button.
+// ---- Editor link.
 void OpenNcInEditor(platform::WindowHandle window);
-int32_t LoadReferenceModel(platform::WindowHandle window, const char* path, float** heights);
-// Draws the panel's "Work" button raised (pressed: 0) or pressed.
-void DrawWorkButton(int32_t pressed);
 
 // ---- The "Define Work" dialog: edits the work box, pitch, control point
 // mode and point; the answer (Cancel until the dialog exists).
@@ -30,7 +26,5 @@ extern int (*g_defineWorkDialog)(platform::WindowHandle owner);
 // What the seams were given.
 struct CommandSeamCalls {
   int32_t openNcInEditor = 0;
-  int32_t loadReferenceModel = 0;
-  int32_t drawWorkButtonRaised = 0;
 };
 extern CommandSeamCalls g_commandSeamCalls;

@@ -15,7 +15,6 @@ uint32_t g_saveFilterIndex[4] = {0, 1, 1, 0};
 uint32_t g_ncFilterIndex = 0;
 std::string g_openCustomFilter;
 std::string g_saveCustomFilter;
-int32_t g_referenceFileType = 0;
 int32_t g_basicModelDialog = 0;
 char g_presetFileName[FILE_DIALOG_PATH_SIZE] = "";
 int32_t g_presetFileNamePending = 0;
@@ -228,31 +227,6 @@ int32_t FileDialogHook(platform::FileDialogRequest& dialog, uint32_t message, ui
     g_presetFileNamePending = 0;
   }
   return 1;
-}
-
-int32_t MatchesExtensionList(const char* list, std::string_view name) {
-  const std::string_view entries(list);
-  size_t start = 0;
-  while (true) {
-    const size_t end = entries.find(';', start);
-    const std::string_view entry = entries.substr(start, end == std::string_view::npos ? end : end - start);
-    if (entry.size() <= name.size()) {
-      const std::string_view tail = name.substr(name.size() - entry.size());
-      bool equal = true;
-      for (size_t i = 0; i < entry.size() && equal; ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        equal = lower(tail[i]) == lower(entry[i]);
-      }
-      if (equal) return 1;
-    }
-    if (end == std::string_view::npos) return 0;
-    start = end + 1;
-  }
-}
-
-int32_t MatchesExtensionList(const platform::Module& module, std::string_view name, const char* list) {
-  if (module.handle == nullptr) return 0;
-  return MatchesExtensionList(list, name);
 }
 
 std::string ExtensionListToPattern(std::string_view list) {

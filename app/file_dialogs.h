@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "config/plugins.h"
 #include "platform/common_dialogs.h"
 #include "platform/modules.h"
 #include "platform/window.h"
+#include "work/reference_model.h"
 #include "work/stl_reader.h"
 
 // Open dialog kinds and save dialog kinds.
@@ -38,9 +40,6 @@ extern uint32_t g_ncFilterIndex;
 // The custom filters the user left in the open and the save dialog.
 extern std::string g_openCustomFilter;
 extern std::string g_saveCustomFilter;
-
-// The Basic Model dialog's chosen filter index.
-extern int32_t g_referenceFileType;
 
 // The hook's state: the four purposes of the work dialog that relabel its OK
 // button (set by the load, Basic Model and Merge commands around the
@@ -67,12 +66,6 @@ int32_t ChooseNcFile(platform::WindowHandle owner, char* folder, char* path);
 // 1 after MsgInitDialog, 0 for every other message.
 int32_t FileDialogHook(platform::FileDialogRequest& dialog, uint32_t message, uintptr_t wparam,
                        intptr_t lparam);
-
-// 1 when the name ends with one of the ";"-separated entries of the list
-// (ASCII case ignored; an entry longer than the name does not match; an
-// empty entry matches every name). A slot without a module never matches.
-int32_t MatchesExtensionList(const platform::Module& module, std::string_view name, const char* list);
-int32_t MatchesExtensionList(const char* list, std::string_view name);
 
 // The dialog pattern of an extension list: ".abc" gives "*.abc"; with a ";"
 // every "." becomes "*." (".a;.b" gives "*.a;*.b").

@@ -2,7 +2,6 @@
 
 #include "app/backup_keys.h"
 #include "app/command_line.h"
-#include "app/command_seams.h"
 #include "app/function_keys.h"
 #include "app/main_window.h"
 #include "app/neighbour_seams.h"
@@ -14,8 +13,9 @@
 #include "config/cursors_pens.h"
 #include "config/settings.h"
 #include "view/projection.h"
-#include "view/view_seams.h"
 #include "view/work_painter.h"
+#include "work/difference.h"
+#include "work/reference_model.h"
 #include "work/work_grid.h"
 
 int32_t g_ctrlHeld = 0;

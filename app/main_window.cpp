@@ -30,13 +30,13 @@
 #include "platform/menu.h"
 #include "platform/process.h"
 #include "platform/status_bar.h"
+#include "view/info_panel.h"
 #include "view/projection.h"
 #include "view/tool_outline.h"
 #include "view/view_state.h"
 #include "view/work_painter.h"
 #include "work/work_grid.h"
 
-platform::WindowHandle g_toolDisplayWindow = platform::kNoWindow;
 int32_t g_toolPanelPaintMode = 0;
 platform::WindowHandle g_commandMenuWindow = platform::kNoWindow;
 
@@ -123,6 +123,10 @@ void SetViewArea(platform::WindowHandle window, int32_t statusHeight) {
   g_viewRect = {INFO_PANEL_WIDTH, NC_LINE_STRIP_HEIGHT, client.right, client.bottom};
   g_viewWidth = g_viewRect.right - g_viewRect.left;
   g_viewHeight = g_viewRect.bottom - g_viewRect.top;
+  // The panel reaches down to the status bar; the NC strip across the window.
+  g_infoPanelRect.bottom = client.bottom;
+  g_infoPanelFillRect.bottom = client.bottom - 1;
+  g_ncLineTextRect.right = client.right;
   if (g_viewClipRgn != nullptr) platform::DeleteRegion(g_viewClipRgn);
   g_viewClipRgn = platform::CreateRectRegion(g_viewRect.left, g_viewRect.top, g_viewRect.right, g_viewRect.bottom);
 }

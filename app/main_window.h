@@ -12,9 +12,8 @@
 #include "work/stl_reader.h"
 #include "view/view_state.h"
 
-// The modeless tool display window (no window until it has been created),
-// and its paint mode: 1 asks its next paint to redraw the tool in use.
-extern platform::WindowHandle g_toolDisplayWindow;
+// The tool display window's paint mode: 1 asks its next paint to redraw the
+// tool in use (the window: config/main_window_objects.h).
 extern int32_t g_toolPanelPaintMode;
 // The modeless command menu window (always created with a display).
 extern platform::WindowHandle g_commandMenuWindow;

@@ -18,7 +18,6 @@
 platform::MenuHandle g_mainMenu = 0;
 int32_t g_retentionMenuLocked = 0;
 std::string g_commandMenuLabels[COMMAND_MENU_LABEL_COUNT];
-std::string g_toolDisplayLabels[TOOL_DISPLAY_LABEL_COUNT];
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/menu.h"
+#include "view/tool_display.h"
 
 extern platform::MenuHandle g_mainMenu;
 
@@ -16,9 +17,7 @@ extern int32_t g_retentionMenuLocked;
 // The command menu window's labels: 0 its caption, 1..20 the button texts.
 constexpr int COMMAND_MENU_LABEL_COUNT = 21;
 extern std::string g_commandMenuLabels[COMMAND_MENU_LABEL_COUNT];
-// The tool display's parameter labels.
-constexpr int TOOL_DISPLAY_LABEL_COUNT = 13;
-extern std::string g_toolDisplayLabels[TOOL_DISPLAY_LABEL_COUNT];
+// The tool display's parameter labels: view/tool_display.h.
 
 // Sets every check mark from the settings.
 void UpdateMenuChecks(platform::MenuHandle menu);

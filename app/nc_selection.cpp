@@ -32,6 +32,7 @@
 #include "platform/files.h"
 #include "platform/menu.h"
 #include "platform/message_box.h"
+#include "view/info_panel.h"
 #include "view/work_painter.h"
 #include "work/work_grid.h"
 

@@ -5,4 +5,3 @@ int32_t g_zoomRectMode = 0;
 int32_t g_lightDragging = 0;
 void (*g_copyViewToClipboard)(platform::WindowHandle) = nullptr;
 void (*g_saveQuickViewImage)(platform::WindowHandle) = nullptr;
-void ShowWorkExtents() {}

@@ -1,8 +1,7 @@
 // TEMPORARY seams of the keyboard to shell and view modules that do not
 // exist yet. Each is replaced by the owner's own declaration when that
 // module arrives: the mouse handling's zoom-rectangle and light-drag flags,
-// the image commands' copy and quick image of the view, and the information
-// panel's work extents.
+// and the image commands' copy and quick image of the view.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +18,3 @@ extern int32_t g_lightDragging;
 // ("tmp.png" opened with the desktop's program). Null: nothing happens.
 extern void (*g_copyViewToClipboard)(platform::WindowHandle window);
 extern void (*g_saveQuickViewImage)(platform::WindowHandle window);
-
-// The information panel's work extents (draws nothing for now).
-void ShowWorkExtents();

@@ -44,17 +44,12 @@
 #include "view/view_state.h"
 #include "view/work_painter.h"
 
-int32_t g_currentNcLineNo = 0;
-char g_currentNcText[256] = "";
 double g_stopToolPosition[3] = {0.0, 0.0, 0.0};
 
 namespace {
 
 // The alarm state at which the loop stopped for an alarm.
 constexpr int32_t RUN_ALARM_STOPPED = 4;
-// The info panel's NC row: the file name, or the line number and text.
-constexpr int32_t NC_INFO_FILE_NAME = 1;
-constexpr int32_t NC_INFO_LINE = 2;
 // How long the run button shows GO pressed when a run resumes.
 constexpr uint32_t GO_PRESSED_MS = 100;
 
@@ -223,7 +218,7 @@ void PauseRun(platform::WindowHandle window, uint32_t* runTimer) {
   g_nc.radiusOffsetInterference = 0;
   g_runInterrupted = 0;
   g_stopAtNextBlock = 1;
-  g_ncInfoMode = NC_INFO_LINE;
+  g_ncInfoMode = NC_INFO_CURRENT_LINE;
   TakeCurrentLine();
   DrawNcLineInfo();
   DrawPanelButton(window, g_goStopButtonRect, "\tSTOP", platform::CellEdge::None);
@@ -282,7 +277,7 @@ void AbortRun(platform::WindowHandle window, uint32_t runTimer, uint32_t spinTim
   StepEditorToTop();
   g_running = 0;
   UpdateStatusBar();
-  g_ncInfoMode = NC_INFO_FILE_NAME;
+  g_ncInfoMode = NC_INFO_PROGRAM;
   DrawNcLineInfo();
   if (g_fastMode == 0) EndToolCheckReport();
   CloseRunOutputsQuietly();
@@ -298,7 +293,7 @@ void FinishRun(platform::WindowHandle window, int32_t byUser, uint32_t runTimer,
   g_running = 0;
   StopPoolAndFreeNurbs();
 
-  g_ncInfoMode = NC_INFO_LINE;
+  g_ncInfoMode = NC_INFO_CURRENT_LINE;
   TakeCurrentLine();
   if (g_minimized == 0) DrawNcLineInfo();
 

@@ -13,17 +13,13 @@
 
 #include "platform/canvas.h"
 #include "platform/window.h"
+#include "view/info_panel.h"
 
 // The shell's timers the run controls restart and stop: the run timer (the
 // time slices, and the 500 ms blink while paused) and the view-spin timer.
 constexpr uint32_t TIMER_RUN = 5;
 constexpr uint32_t TIMER_VIEW_SPIN = 2;
 constexpr uint32_t PAUSE_BLINK_PERIOD_MS = 500;
-
-// The NC line at which the run stopped: number and text without its line
-// feed, shown by the information panel and used for the editor jump.
-extern int32_t g_currentNcLineNo;
-extern char g_currentNcText[256];
 
 // Draws one of the panel's run buttons (GO/STOP, ESC) with a status-text
 // cell; nothing without a display.

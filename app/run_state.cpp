@@ -13,8 +13,6 @@ int32_t g_runEndedByAlarm = 0;
 int32_t g_alarmToLog = 0;
 int32_t g_overloadAlarm = 0;
 int32_t g_runStoppedShort = 0;
-int32_t g_waitingForGo = 0;
-int32_t g_waitingForPartner = 0;
 int32_t g_waitMCodeIndex = 0;
 std::atomic<int32_t> g_backgroundJob{0};
 

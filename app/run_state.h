@@ -23,9 +23,7 @@ extern int32_t g_runStoppedShort;
 extern int32_t g_alarmToLog;       // alarms go to the log, not to message boxes
 extern int32_t g_overloadAlarm;    // a LIMIT or LIMITS value was exceeded in this run
 
-// Pause and partner state read by the title, the status bar and the progress display.
-extern int32_t g_waitingForGo;        // paused, waiting for G or the abort key (blinks)
-extern int32_t g_waitingForPartner;   // the run waits for a partner instance
+// Pause state read by the title (g_waitingForGo, g_waitingForPartner: cutting/run_state.h).
 extern int32_t g_waitMCodeIndex;      // the wait M code waited on
 // Offset or difference workers are running. Atomic: the unattended-run thread polls it.
 extern std::atomic<int32_t> g_backgroundJob;

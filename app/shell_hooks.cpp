@@ -4,6 +4,7 @@
 #include "app/progress.h"
 #include "app/run_control.h"
 #include "app/title_status.h"
+#include "app/work_loading.h"
 #include "config/config_hooks.h"
 #include "config/run_state.h"
 #include "cutting/cut_worker_pool.h"
@@ -41,6 +42,7 @@ void InstallShellHooks() {
       .repaintToolDisplay = RepaintToolDisplay,
       .redrawToolInView = RedrawToolInView,
       .layoutInfoPanel = SetInfoPanelLayout,
+      .drawInfoPanel = DrawInfoPanel,
       .allocateToolProfile = AllocateToolProfileBuffers,
       .buildToolProfile = BuildToolProfile,
       .allocateCutWorkers = AllocateCutWorkers,
@@ -58,6 +60,7 @@ void InstallShellHooks() {
       .copyNcWorkOrigin = CopyNcWorkOrigin,
       .swapNcWorkOrigin = SwapNcWorkOrigin,
       .initializeViewForWork = InitializeViewForWork,
+      .reportFailure = ReportWorkFailure,
       .followResizedWork = FollowResizedWork,
   };
 }

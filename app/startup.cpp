@@ -48,7 +48,6 @@ void AllocatePickedPoints() {
   g_pickedPointLinks = static_cast<uint8_t*>(std::calloc(PICKED_POINT_LIMIT, 1));
   if (g_pickedPointLinks != nullptr) g_pickedPointLinks[0] = 1;
   g_pickedPoints = static_cast<float (*)[3]>(std::calloc(PICKED_POINT_LIMIT, sizeof(float[3])));
-  g_pickedPointCount = 0;
 }
 
 void FreePickedPoints() {
@@ -56,7 +55,6 @@ void FreePickedPoints() {
   std::free(g_pickedPointLinks);
   g_pickedPoints = nullptr;
   g_pickedPointLinks = nullptr;
-  g_pickedPointCount = 0;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/work_load_reasons.h"
 
 #include "config/language.h"
+#include "work/dmf_fault_reason.h"
 
 namespace {
 
@@ -10,30 +11,7 @@ WorkLoadRefusal Reason(const char* japanese, const char* english) {
 
 WorkLoadRefusal CannotOpen() { return Reason("ファイルを開けません", "The file cannot be opened."); }
 
-WorkLoadRefusal DmfFaultRefusal(DmfFault fault) {
-  switch (fault) {
-    case DmfFault::NodeCount:
-      return Reason("DMFのX・Y方向の節点数が2未満です", "The DMF head gives fewer than 2 nodes in X or Y.");
-    case DmfFault::Pitch:
-      return Reason("DMFのピッチが0より大きい数値ではありません", "The DMF pitch is not a number above 0.");
-    case DmfFault::ZUnit: return Reason("DMFのZ単位が使用できない数値です", "The DMF Z unit is not a usable number.");
-    case DmfFault::Transform:
-      return Reason("DMFの座標変換に有限でない値があります",
-                    "The DMF transform holds a value that is not a finite number.");
-    case DmfFault::Extent:
-      return Reason("DMFのグリッドの範囲が有限の数値になりません", "The DMF grid does not end at finite coordinates.");
-    case DmfFault::Flags:
-      return Reason("DMFの一様フラグまたはレイヤコードが不正です", "The DMF uniform flag or layer code is not valid.");
-    case DmfFault::BodyCut:
-      return Reason("DMFのヘッダが示すより短いファイルです", "The file is shorter than its DMF head declares.");
-    case DmfFault::Height:
-      return Reason("DMFの高さまたは底面Zが有限の数値ではありません",
-                    "A DMF height or the bottom Z is not a finite number.");
-    case DmfFault::None:
-    case DmfFault::HeadCut: break;
-  }
-  return Reason("DMFのヘッダより短いファイルです", "The file is shorter than a DMF head.");
-}
+WorkLoadRefusal DmfFaultRefusal(DmfFault fault) { return {DmfFaultReason(fault), false}; }
 
 }  // namespace
 

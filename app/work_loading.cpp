@@ -71,6 +71,20 @@ void ReportRefusedLoad(platform::WindowHandle window, const WorkLoadRefusal& ref
                        LanguageText("被切削材データを読み込めません", "The Work data cannot be read."), BOX_FLAGS);
 }
 
+}  // namespace
+
+void ReportWorkFailure(platform::WindowHandle window, const char* path, const char* text, const char* caption) {
+  if (LogsMissingFiles() || g_noDisplay != 0) {
+    // A box whose caption is the file itself logs the text alone after the path.
+    const std::string message = std::strcmp(caption, path) == 0 ? text : std::string(caption) + " " + text;
+    LogPathMessage(path, message.c_str());
+    return;
+  }
+  platform::MessageBox(window, text, caption, BOX_FLAGS);
+}
+
+namespace {
+
 // The work's geometry that a refused block must leave as it was.
 struct PitchState {
   double workPitch, pitchSetting, movePitch;

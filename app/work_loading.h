@@ -50,6 +50,11 @@ BlockResult BuildBlockWork(const double boxMin[3], const double boxMax[3]);
 // (the work's path, or "Work Size" for a block).
 void ReportWorkSizeFailure(platform::WindowHandle window);
 
+// A failure of a model load or a difference step: a box with text and
+// caption (top-most, OK), or in an unattended run that logs its failures (or
+// without display) the log's failure line for path with caption and text.
+void ReportWorkFailure(platform::WindowHandle window, const char* path, const char* text, const char* caption);
+
 // Places the tool on a new work by a control point mode: 0 over the origin
 // at the top, 1 raised to the top when below it, 2 at the point.
 void PlaceToolOnNewWork(int32_t mode, const double point[3]);

@@ -22,11 +22,13 @@
 #include "platform/menu.h"
 #include "platform/message_box.h"
 #include "platform/profile.h"
+#include "view/info_panel.h"
 #include "work/checked_write.h"
 #include "work/dmf_file.h"
 #include "work/stl_export.h"
 #include "work/vrml_export.h"
 #include "work/work_backup.h"
+#include "work/reference_model.h"
 #include "work/work_grid.h"
 
 int32_t g_workSaveKind = 1;

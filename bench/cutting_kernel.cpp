@@ -6,7 +6,10 @@
 // the same stamps done the plain way (every node of the box evaluated, no
 // rejection, heights only, one band) and the ratio plain / kernel; then the
 // band-count speed-up (k = 2, 4, 8 against 1 band of the pool) and the
-// per-stamp dispatch overhead of an empty box. Then the FAST sweep of four
+// per-stamp dispatch overhead of an empty box; the stamps of the RADIUS
+// ring (Rc 1, its recess 0.8 wide at 0.5) and of the KEGAKI scribe (depth
+// 0.1) on the same pass at R/p 20 and 50, beside a FLAT stamp of the same
+// diameter, in tool positions per second. Then the FAST sweep of four
 // passes at one depth below the lowest point of the surface: level raster
 // lines along X, concentric XY half circles, ball lines sloping down and up
 // along X, and ball half circles in the ZX plane below their centres; for
@@ -72,6 +75,12 @@ void MakeTool(int32_t kind, double pitch) {
   tool.kind = kind;
   tool.dims[0] = static_cast<float>(2 * RADIUS);
   tool.dims[1] = kind == TOOL_KIND_BALL ? static_cast<float>(RADIUS) : 0.0f;
+  if (kind == TOOL_KIND_RADIUS) {
+    tool.dims[1] = 1.0f;
+    tool.dims[2] = 0.8f;
+    tool.dims[3] = 0.5f;
+  }
+  if (kind == TOOL_KIND_KEGAKI) tool.dims[7] = 0.1f;
   g_activeToolNo = 1;
   g_workPitch = pitch;
   SetCurrentTool(1, 0, pitch);
@@ -229,6 +238,30 @@ void BM_EmptyBoxDispatch(benchmark::State& state) {
   g_workKind = -1;  // the tool was changed
 }
 
+// One raster pass of a FLAT, RADIUS or KEGAKI stamp at a feed (the scribe
+// lowers the work below the unchanged surface before the pass).
+void BM_ToolStamp(benchmark::State& state) {
+  Prepare(static_cast<int32_t>(state.range(0)), static_cast<double>(state.range(1)));
+  StartPool(0);
+  g_nc.motionMode = 1;
+  g_nc.feed = 500.0;
+  g_rapidFeedrate = 999999999.0;
+  g_keepBackupLayers = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetWork();
+    g_workHeightsA = g_work.heights.data();
+    g_workHeightsB = g_work.fresh.data();
+    state.ResumeTiming();
+    KernelPass();
+  }
+  if (g_work.heights == g_work.fresh) state.SkipWithError("the pass cut nothing");
+  state.counters["positions/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * (g_work.path.size() / 3), benchmark::Counter::kIsRate);
+  g_nc.motionMode = 0;
+  g_workHeightsA = g_workHeightsB = nullptr;
+}
+
 void KindsAndRatios(benchmark::internal::Benchmark* b, bool withBands) {
   for (int64_t kind : {TOOL_KIND_BALL, TOOL_KIND_FLAT})
     for (int64_t ratio : {5, 20, 50, 100}) {
@@ -246,6 +279,8 @@ BENCHMARK(BM_Plain)->Apply([](benchmark::internal::Benchmark* b) { KindsAndRatio
     ->ArgNames({"kind", "R/p"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Kernel)->ArgsProduct({{TOOL_KIND_BALL}, {50, 100}, {1, 2, 4, 8}})
     ->ArgNames({"kind", "R/p", "bands"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ToolStamp)->ArgsProduct({{TOOL_KIND_FLAT, TOOL_KIND_RADIUS, TOOL_KIND_KEGAKI}, {20, 50}})
+    ->ArgNames({"kind", "R/p"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyBoxDispatch)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->ArgName("bands")->UseRealTime();
 
 // ---- FAST sweeps against the stepped kernel ---------------------------------

@@ -1,5 +1,5 @@
 // What the settings and the tables ask of the layers above them: the shell's
-// title and tool display, the view's tool outline and panel layout, the
+// title and tool display, the view's tool outline, panel layout and panel, the
 // kernel's workers and the NC state. The shell fills the table at start-up;
 // an entry left empty does nothing.
 #pragma once
@@ -14,6 +14,8 @@ struct ConfigHooks {
   // Draws the tool anew in the view (TOOL DISPLAY on, a work exists).
   void (*redrawToolInView)(platform::WindowHandle window) = nullptr;
   void (*layoutInfoPanel)() = nullptr;
+  // Redraws the whole information panel.
+  void (*drawInfoPanel)() = nullptr;
   void (*allocateToolProfile)() = nullptr;
   void (*buildToolProfile)() = nullptr;
   void (*allocateCutWorkers)() = nullptr;

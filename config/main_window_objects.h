@@ -10,6 +10,8 @@
 // The main window: owner of message boxes and of the shell calls that open
 // files. No window until it has been created.
 extern platform::WindowHandle g_mainWindow;
+// The modeless tool display window (no window until it has been created).
+extern platform::WindowHandle g_toolDisplayWindow;
 // The view's mouse mode (6 brush, 7 spatula, 11 rotate, ...).
 extern int32_t g_mouseMode;
 // The main window's drawing objects: the back buffer (as large as the

@@ -370,3 +370,28 @@ void StoreModuleText(const char* written, size_t agreed, char* out, size_t outSi
   std::memcpy(out, cut.data(), cut.size());
   out[cut.size()] = '\0';
 }
+
+int32_t MatchesExtensionList(const char* list, std::string_view name) {
+  const std::string_view entries(list);
+  size_t start = 0;
+  while (true) {
+    const size_t end = entries.find(';', start);
+    const std::string_view entry = entries.substr(start, end == std::string_view::npos ? end : end - start);
+    if (entry.size() <= name.size()) {
+      const std::string_view tail = name.substr(name.size() - entry.size());
+      bool equal = true;
+      for (size_t i = 0; i < entry.size() && equal; ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        equal = lower(tail[i]) == lower(entry[i]);
+      }
+      if (equal) return 1;
+    }
+    if (end == std::string_view::npos) return 0;
+    start = end + 1;
+  }
+}
+
+int32_t MatchesExtensionList(const platform::Module& module, std::string_view name, const char* list) {
+  if (module.handle == nullptr) return 0;
+  return MatchesExtensionList(list, name);
+}

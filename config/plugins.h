@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "config/plugin_command_ids.h"
 #include "platform/menu.h"
@@ -276,3 +277,9 @@ void CallPluginFreeEntries();
 // Unloads every module in use: read, sim, load, mod, save, nccom, editor,
 // sync, and empties the tables. Called as the program's last step.
 void UnloadPluginModules();
+
+// 1 when the name ends with one of the ";"-separated entries of the list
+// (ASCII case ignored; an entry longer than the name does not match; an
+// empty entry matches every name). A slot without a module never matches.
+int32_t MatchesExtensionList(const platform::Module& module, std::string_view name, const char* list);
+int32_t MatchesExtensionList(const char* list, std::string_view name);

@@ -10,7 +10,6 @@
 #include "config/log.h"
 #include "config/machine_table.h"
 #include "config/main_window_objects.h"
-#include "config/neighbour_seams.h"
 #include "config/plugins.h"
 #include "config/settings.h"
 #include "config/sounds.h"
@@ -122,7 +121,7 @@ void CheckMachineTable(platform::WindowHandle window) {
     ReadMachineTable();
     SetCurrentTool(g_activeToolNo, 1, 0.0);
     SetCurrentTool(g_activeToolNo, 0, g_workPitch);
-    if (g_syncPlugin.module.handle != nullptr && g_drawInfoPanel != nullptr) g_drawInfoPanel();
+    if (g_syncPlugin.module.handle != nullptr) CallHook(g_configHooks.drawInfoPanel);
     UpdateTitle(window);
     PlaySoundBlock(g_soundWorkSet, platform::SoundMode::Async);
     RepaintToolDisplay();

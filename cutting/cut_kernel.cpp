@@ -9,11 +9,12 @@
 #include "config/tool_records.h"
 #include "cutting/cut_results.h"
 #include "cutting/cut_worker_pool.h"
-#include "cutting/neighbour_seams.h"
+#include "cutting/radius_stamp.h"
 #include "cutting/run_state.h"
-#include "cutting/screen_projection.h"
+#include "cutting/scribe_stamp.h"
 #include "nc/grid_frame.h"
 #include "nc/nc_state.h"
+#include "work/screen_projection.h"
 #include "work/work_grid.h"
 
 CutKernelGrid g_cutKernelGrid;
@@ -133,18 +134,26 @@ void CutAtToolPosition(float* heights, uint8_t* attributes, int32_t* lineNumbers
                        int32_t drawFlag, double dx, double dy, double dz) {
   const int32_t sweep = SweepDirection(dx, dy, dz);
   if (g_currentToolKind == TOOL_KIND_KEGAKI) {
-    if (g_nc.motionMode >= 1 && g_scribeAtToolPosition != nullptr) {
-      g_scribeAtToolPosition(heights, attributes, lineNumbers, runMode, drawFlag);
+    // A scribing tool's G00 step scribes nothing, and reports nothing cut.
+    if (g_nc.motionMode >= 1) {
+      ScribeAtToolPosition(heights, attributes, lineNumbers, runMode, drawFlag);
+    } else {
+      ResetCutFlagsAndVolume();
     }
     return;
   }
-  if (g_currentToolKind == TOOL_KIND_RADIUS && g_cutAtToolPositionRadiusMill != nullptr) {
-    g_cutAtToolPositionRadiusMill(heights, attributes, lineNumbers, nx, ny, lastColumn, lastRow, pitch,
-                                  pitchSquared, runMode, drawFlag, dx, dy, dz, sweep);
+  if (g_currentToolKind == TOOL_KIND_RADIUS) {
+    CutAtToolPositionRadiusMill(heights, attributes, lineNumbers, nx, ny, lastColumn, lastRow, pitch, pitchSquared,
+                                runMode, drawFlag, dx, dy, dz, sweep);
     return;
   }
-  ResetCutResults(runMode != 3 && (runMode == 1 || (runMode == 2 && drawFlag == 1)));
+  CutStampAtToolPosition(nx, ny, lastColumn, lastRow, pitch, runMode, drawFlag, dx, dy, sweep, 0);
+}
 
+void CutStampAtToolPosition(int32_t nx, int32_t ny, int32_t lastColumn, int32_t lastRow, double pitch,
+                            int32_t runMode, int32_t drawFlag, double dx, double dy, int32_t sweep,
+                            int32_t radiusMill) {
+  ResetCutResults(ResetsDirtyRectangle(runMode, drawFlag));
   CutStamp& stamp = g_cutStamp;
   ProgramToGrid(g_toolPosition, stamp.tip);
   const double tipZ = stamp.tip[2];
@@ -155,7 +164,10 @@ void CutAtToolPosition(float* heights, uint8_t* attributes, int32_t* lineNumbers
   stamp.clearanceMode = g_optimizeOutput || (g_nc.motionMode == 0 && !g_fastMode && g_toolClearance != 0);
   const double radius = ComputeStampRadius(tipZ, stamp.clearanceMode);
   int32_t x0, x1, y0, y1;
-  if (!ComputeFootprintCellBox(stamp.tip, radius, pitch, nx, ny, sweep, dx, dy, &x0, &x1, &y0, &y1)) return;
+  // The RADIUS ring still cuts behind the previous centre (its rear passes
+  // over nodes there as it moves on): its box is never shortened.
+  const int32_t boxSweep = radiusMill ? 0 : sweep;
+  if (!ComputeFootprintCellBox(stamp.tip, radius, pitch, nx, ny, boxSweep, dx, dy, &x0, &x1, &y0, &y1)) return;
   stamp.firstColumn = std::max(x0, 0);
   stamp.lastColumn = x1 >= nx ? lastColumn : x1;
   y0 = std::max(y0, 0);
@@ -173,6 +185,9 @@ void CutAtToolPosition(float* heights, uint8_t* attributes, int32_t* lineNumbers
   stamp.vertical = stamp.moveX == 0.0 && stamp.moveY == 0.0;
   stamp.sumVolume = g_optimizeOutput || ToolHasLimitRecord();
   stamp.sumMoment = stamp.sumVolume && g_vValue == 1;
+  stamp.radiusMill = radiusMill;
+  stamp.stepX = std::fabs(dx);
+  stamp.stepY = std::fabs(dy);
 
   CutStampRows(y0, y1, StampDisc{stamp.tip[0] / pitch, stamp.tip[1] / pitch, radius / pitch});
   if (g_cutDone) g_workState = 2;

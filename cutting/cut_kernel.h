@@ -39,6 +39,10 @@ struct CutStamp {
   int32_t vertical = 0;
   int32_t sumVolume = 0;
   int32_t sumMoment = 0;
+  // The ring-and-recess stamp of a RADIUS tool: cut in one inline band, with
+  // the step's |dx| and |dy| for its swept-distance test.
+  int32_t radiusMill = 0;
+  double stepX = 0.0, stepY = 0.0;
 };
 
 extern CutKernelGrid g_cutKernelGrid;
@@ -56,6 +60,14 @@ void SetCutKernelGrid(float* heights, uint8_t* attributes, int32_t* lineNumbers,
 void CutAtToolPosition(float* heights, uint8_t* attributes, int32_t* lineNumbers, int32_t nx, int32_t ny,
                        int32_t lastColumn, int32_t lastRow, double pitch, double pitchSquared, int32_t runMode,
                        int32_t drawFlag, double dx, double dy, double dz);
+
+// The stamp at the current tool position after the dispatch: resets the cut
+// results, places the tip, finds the footprint and its box and cuts the box's
+// rows through g_cutKernelGrid; sweep is the step's sweep direction. With
+// radiusMill the stamp is the RADIUS tool's, always cut inline.
+void CutStampAtToolPosition(int32_t nx, int32_t ny, int32_t lastColumn, int32_t lastRow, double pitch,
+                            int32_t runMode, int32_t drawFlag, double dx, double dy, int32_t sweep,
+                            int32_t radiusMill);
 
 // The footprint radius of a stamp with the tip at tipZ: the widest part of
 // the assembly (attachment layer, arbor level, shank, cutting or grown

@@ -31,20 +31,30 @@ double g_checkNeededFluteLength = 0.0;
 double g_checkNeededTipWidth = 0.0;
 double g_checkCentreHeight = 0.0;
 
-void ResetCutResults(int32_t resetDirty) {
+void ResetCutFlagsAndVolume() {
   g_cutVolume = 0.0;
   g_cutVolumeMoment = 0.0;
-  g_contactMinRadius = CONTACT_MIN_RADIUS_RESET;
-  g_contactMaxRadius = 0.0;
   g_taperInterfered = g_arborInterfered = g_attachmentInterfered = 0;
   g_overLengthInterfered = g_chipInterfered = 0;
   g_contactState = 0;
   g_cutDone = 0;
+}
+
+int32_t ResetsDirtyRectangle(int32_t runMode, int32_t drawFlag) {
+  return runMode != 3 && (runMode == 1 || (runMode == 2 && drawFlag == 1));
+}
+
+void ResetDirtyRectangle() {
+  g_dirtyMinX = g_dirtyMinY = DIRTY_MIN_RESET;
+  g_dirtyMaxX = g_dirtyMaxY = DIRTY_MAX_RESET;
+}
+
+void ResetCutResults(int32_t resetDirty) {
+  ResetCutFlagsAndVolume();
+  g_contactMinRadius = CONTACT_MIN_RADIUS_RESET;
+  g_contactMaxRadius = 0.0;
   g_cutDirection = CUT_DIRECTION_NONE;
-  if (resetDirty) {
-    g_dirtyMinX = g_dirtyMinY = DIRTY_MIN_RESET;
-    g_dirtyMaxX = g_dirtyMaxY = DIRTY_MAX_RESET;
-  }
+  if (resetDirty) ResetDirtyRectangle();
 }
 
 void UpdateContactExtremes(double r, double depth, double* minRadius, double* minDepth,

@@ -68,6 +68,15 @@ extern double g_checkCentreHeight;       // RADIUS stamp: its recessed centre
 // resets the dirty rectangle.
 void ResetCutResults(int32_t resetDirty);
 
+// What every stamp resets, the scribe's included: the cut flag, the contact
+// state, the five interference flags, the volume and its moment.
+void ResetCutFlagsAndVolume();
+
+// Whether a stamp resets the dirty rectangle: in run mode 1, and in run mode
+// 2 when the caller draws.
+int32_t ResetsDirtyRectangle(int32_t runMode, int32_t drawFlag);
+void ResetDirtyRectangle();
+
 // Lowers *minRadius / raises *maxRadius to r with its depth, strictly (the
 // first of equal values stays): the shared rule of every contact record.
 void UpdateContactExtremes(double r, double depth, double* minRadius, double* minDepth,

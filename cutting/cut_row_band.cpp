@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "config/controller_settings.h"
 #include "config/settings.h"
@@ -11,7 +12,7 @@
 #include "cutting/cut_results.h"
 #include "cutting/cut_row_fast.h"
 #include "cutting/cut_worker_pool.h"
-#include "cutting/neighbour_seams.h"
+#include "cutting/radius_stamp.h"
 #include "cutting/run_state.h"
 #include "nc/nc_state.h"
 #include "work/work_grid.h"
@@ -124,7 +125,8 @@ NodeVerdict EvaluateNode(BandResults& r, AssemblyZone zone, double r2, double dx
                          float* prevE) {
   const CutStamp& s = g_cutStamp;
   if (zone == ZONE_CUTTING) {
-    *e = GetToolSurfaceZFromR2(s.tip[2], s.cornerCentreZ, r2);
+    *e = s.radiusMill ? RadiusMillEnvelopeZ(s.tip[2], s.cornerCentreZ, r2)
+                      : GetToolSurfaceZFromR2(s.tip[2], s.cornerCentreZ, r2);
     *prevE = *e;
     return NODE_CUT;
   }
@@ -176,6 +178,20 @@ int32_t NodeDirection(double dx, double dy) {
   return CUT_DIRECTION_MIXED;
 }
 
+// The chip check of a RADIUS tool: its recessed centre reached the work.
+// OUTPUT measures the excess and leaves the node standing (true: the node's
+// processing ends); the stop levels report it and the node is cut.
+bool CheckRecessedCentre(WorkerBand& band, int64_t index, int32_t ix, int32_t iy, double r2, float h, float e) {
+  if (g_chipCheckMode == 0 || !InsideZone(r2, g_radiusToolBottomRadiusSq)) return false;
+  if (g_chipCheckMode == 1) {
+    RaiseTo(&band.results.centreHeight, h - e);
+    return true;
+  }
+  band.results.chip = 1;
+  ReportAtNode(band, index, ix, iy, r2, e);
+  return false;
+}
+
 // Steps 8 and 9 for a node that is cut: marks, checks, volume, the new
 // height and its projection.
 void CutNode(const HalfRow& row, int32_t ix, int64_t index, AssemblyZone zone, double r2, double dx, float h,
@@ -203,7 +219,9 @@ void CutNode(const HalfRow& row, int32_t ix, int64_t index, AssemblyZone zone, d
   if (g_checkRadiusOffsetPenki && g_nc.radiusOffsetInterference) MarkBandPaint3x3(band, index, ix, row.iy);
   if (zone == ZONE_CUTTING) {
     if (!g_currentMoveRapid) {
-      if (g_toolChipRadiusSq > 0.0 && g_chipCheckMode != 0) {
+      if (s.radiusMill) {
+        if (CheckRecessedCentre(band, index, ix, row.iy, r2, h, e)) return;
+      } else if (g_toolChipRadiusSq > 0.0 && g_chipCheckMode != 0) {
         if (g_chipCheckMode == 1) {
           r.neededTipWidth = std::max(r.neededTipWidth, g_currentTool.dims[0] / 2.0 - std::sqrt(r2));
         } else if (r2 < g_toolChipRadiusSq) {
@@ -252,25 +270,27 @@ void CutNode(const HalfRow& row, int32_t ix, int64_t index, AssemblyZone zone, d
 }
 
 // The clearance-mode test of a node (it replaces the quick rejection):
-// contact and near contact of the tool grown by the envelope margin. True
-// when the node goes on to the envelope evaluation; *stop when the half-row
+// contact and near contact of the tool grown by the envelope margin, for a
+// node at `rule`'s distance. True when the node goes on to the envelope
+// evaluation (a node at or below rejectAt does not); *stop when the half-row
 // ends here.
-bool ClearanceTest(const HalfRow& row, double r2, double dx, float h, float prevE, bool* stop) {
+bool ClearanceTest(const HalfRow& row, int32_t rule, double r2, double dx, float h, float rejectAt, bool* stop) {
   BandResults& r = row.band->results;
   const CutStamp& s = g_cutStamp;
-  const double distance = row.rule == ACROSS_Y   ? std::fabs(row.dy)
-                          : row.rule == ACROSS_X ? std::fabs(dx)
-                                                 : std::sqrt(dx * dx + row.dy2);
+  const double distance = rule == ACROSS_Y   ? std::fabs(row.dy)
+                          : rule == ACROSS_X ? std::fabs(dx)
+                                             : std::sqrt(dx * dx + row.dy2);
   const double grown = distance - g_toolEnvelopeMargin;
   const double grown2 = grown > 0.0 ? grown * grown : 0.0;
   const bool reachesOuter = InsideZone(r2, g_toolOuterRadiusSq) || g_attachmentCheck;
-  const bool aboveOrRing = h > prevE || InOutputNeckRing(r, r2);
+  const bool aboveOrRing = h > rejectAt || InOutputNeckRing(r, r2);
   if (!InsideZone(grown2, g_toolCutRadiusSq)) {
     if (!aboveOrRing) return false;
     *stop = !reachesOuter;
     return reachesOuter;
   }
-  const float g = GetToolSurfaceZFromR2(s.tip[2], s.cornerCentreZ, grown2);
+  const float g = s.radiusMill ? RadiusMillGrownEnvelopeZ(s.tip[2], s.cornerCentreZ, distance, g_toolEnvelopeMargin)
+                               : GetToolSurfaceZFromR2(s.tip[2], s.cornerCentreZ, grown2);
   bool setHere = false;
   if (h > g) {
     r.contactState = 1;
@@ -284,6 +304,17 @@ bool ClearanceTest(const HalfRow& row, double r2, double dx, float h, float prev
   return aboveOrRing && reachesOuter;
 }
 
+// The distance rule of a RADIUS tool's node: the swept shortcut only where
+// the ring cannot dip lower along the step (the node beyond the ring's lowest
+// circle across the step, and within the step along it).
+int32_t RadiusMillRule(int32_t rule, double dx, double dy) {
+  const CutStamp& s = g_cutStamp;
+  const double rho = g_toolCornerCentreRadius;
+  if (rule == ACROSS_Y && std::fabs(dy) >= rho && std::fabs(dx) < s.stepX) return ACROSS_Y;
+  if (rule == ACROSS_X && std::fabs(dx) >= rho && std::fabs(dy) < s.stepY) return ACROSS_X;
+  return FULL_DISTANCE;
+}
+
 // One half-row from column `from` to `to` (inclusive) in direction step.
 void CutHalfRow(const HalfRow& row, int32_t from, int32_t to, int32_t step) {
   const CutKernelGrid& grid = g_cutKernelGrid;
@@ -293,14 +324,23 @@ void CutHalfRow(const HalfRow& row, int32_t from, int32_t to, int32_t step) {
   // The outer zone's rim, once for the half-row: a node not below it lies
   // outside every zone of tool, holder and arbor.
   const double outerRimSq = ZoneRimSq(g_toolOuterRadiusSq);
+  // A RADIUS tool's envelope rises outwards only beyond the ring's lowest
+  // circle: its rejection starts after the first node there, behind an X
+  // step too (the ring's rear still cuts nodes the recess passed over).
+  bool rejecting = !s.radiusMill;
+  constexpr float NO_REJECTION = -std::numeric_limits<float>::infinity();
   for (int32_t ix = from; step > 0 ? ix <= to : ix >= to; ix += step) {
     const int64_t index = row.rowIndex + ix;
     const float h = grid.heights[index];
     const double dx = s.tip[0] - g_cellCoord[ix];
-    const double r2 = row.rule == ACROSS_Y ? row.dy2 : row.rule == ACROSS_X ? dx * dx : dx * dx + row.dy2;
+    const int32_t rule = s.radiusMill ? RadiusMillRule(row.rule, dx, row.dy) : row.rule;
+    const double r2 = rule == ACROSS_Y ? row.dy2 : rule == ACROSS_X ? dx * dx : dx * dx + row.dy2;
+    // The height at or below which the quick rejection skips the node.
+    const float rejectAt = rejecting ? prevE : NO_REJECTION;
+    if (!rejecting && r2 >= g_toolTipRadiusSq) rejecting = true;
     if (s.clearanceMode) {
       bool stop = false;
-      if (!ClearanceTest(row, r2, dx, h, prevE, &stop)) {
+      if (!ClearanceTest(row, rule, r2, dx, h, rejectAt, &stop)) {
         if (stop) return;
         continue;
       }
@@ -309,7 +349,7 @@ void CutHalfRow(const HalfRow& row, int32_t from, int32_t to, int32_t step) {
       // be cut: the half-row ends whether or not the node passes the quick
       // rejection.
       if (!(r2 < outerRimSq) && !g_attachmentCheck) return;
-      if (h <= prevE && !InOutputNeckRing(r, r2)) continue;
+      if (h <= rejectAt && !InOutputNeckRing(r, r2)) continue;
     }
     float e = 0.0f;
     const AssemblyZone zone = AssemblyZoneAt(r2);
@@ -357,6 +397,7 @@ void StartBandResults(BandResults* results) {
   r.taperSlopeExtra = g_checkTaperSlopeExtra;
   r.neededFluteLength = g_checkNeededFluteLength;
   r.neededTipWidth = g_checkNeededTipWidth;
+  r.centreHeight = g_checkCentreHeight;
   r.firstDirection = CUT_DIRECTION_NONE;
   for (uint32_t& saw : r.sawDirection) saw = 0;
 }

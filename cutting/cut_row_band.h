@@ -25,7 +25,7 @@ struct BandResults {
   int32_t watchedCellLine;
   uint32_t paintMarked;
   int32_t dirtyMinX, dirtyMaxX, dirtyMinY, dirtyMaxY;
-  double neededLength, neededLu, neededLt, taperSlopeExtra, neededFluteLength, neededTipWidth;
+  double neededLength, neededLu, neededLt, taperSlopeExtra, neededFluteLength, neededTipWidth, centreHeight;
   int32_t firstDirection;     // the code of the band's first cut node, -1 none
   uint32_t sawDirection[4];   // the band cut nodes of code 0..3
 };

@@ -126,6 +126,7 @@ void MergeBandResults(const WorkerBand* bands, int32_t count) {
     g_checkTaperSlopeExtra = std::max(g_checkTaperSlopeExtra, r.taperSlopeExtra);
     g_checkNeededFluteLength = std::max(g_checkNeededFluteLength, r.neededFluteLength);
     g_checkNeededTipWidth = std::max(g_checkNeededTipWidth, r.neededTipWidth);
+    g_checkCentreHeight = std::max(g_checkCentreHeight, r.centreHeight);
     if (g_checkNeededLt != -1.0) g_checkNeededLt = r.neededLt == -1.0 ? -1.0 : std::max(g_checkNeededLt, r.neededLt);
   }
   if (contactRecorded) {
@@ -240,7 +241,7 @@ void StopCutWorkerPool() {
 
 void CutStampRows(int32_t y0, int32_t y1, const StampDisc& disc) {
   const int32_t x0 = g_cutStamp.firstColumn, x1 = g_cutStamp.lastColumn;
-  const bool poolRuns = g_cutBandCount > 1 && !g_fastMode;
+  const bool poolRuns = g_cutBandCount > 1 && !g_fastMode && !g_cutStamp.radiusMill;
   const int64_t total = poolRuns ? BoxWeight(disc, x0, x1, y0, y1) : 0;
   const bool pooled = poolRuns && total >= std::max<int64_t>(g_cutPoolMinWeight, 1);
   ++g_cutStampSerial;

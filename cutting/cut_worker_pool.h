@@ -76,9 +76,10 @@ constexpr int64_t kCutPoolMinWeight = 4096;
 extern int64_t g_cutPoolMinWeight;  // kCutPoolMinWeight; tests lower it
 
 // Cuts box rows y0..y1 of the published stamp: in chunks over the pool's
-// threads when a pool of more than one band runs, the run is not FAST and the
-// box weighs at least g_cutPoolMinWeight, else in g_inlineBand; then merges
-// the chunks' results into the cut results in row order.
+// threads when a pool of more than one band runs, the run is not FAST, the
+// stamp is not a RADIUS tool's and the box weighs at least
+// g_cutPoolMinWeight, else in g_inlineBand; then merges the chunks' results
+// into the cut results in row order.
 void CutStampRows(int32_t y0, int32_t y1, const StampDisc& disc);
 
 // The weight of box rows y0..y1, columns firstColumn..lastColumn: per row the

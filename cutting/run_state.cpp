@@ -5,8 +5,10 @@ int32_t g_overloadCutDirection = 0;
 int32_t g_rapidMoveHasZ = 0;
 int32_t g_runAlarmState = 0;
 
+int32_t g_waitingForGo = 0;
+int32_t g_waitingForPartner = 0;
+
 int32_t g_minimized = 0;
 
-int32_t g_displayStep = 1;
 float g_stopCellZ = 0.0f;
 int32_t g_watchCellExactZ = 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "nc/run_state.h"
+#include "work/view_camera.h"
 
 extern int32_t g_currentMoveRapid;        // the move counts as rapid for the interference test
 extern int32_t g_overloadCutDirection;  // the CutDirection of the step that exceeded it
@@ -11,13 +12,17 @@ extern int32_t g_rapidMoveHasZ;           // a G00/G01 along the tool axis only
 // 0 none, 1 cutting, 2 feed move in the air, 4 interference or alarm pending.
 extern int32_t g_runAlarmState;
 
+// Pause and partner state read by the title, the status bar, the progress
+// display and the run button of the information panel.
+extern int32_t g_waitingForGo;        // paused, waiting for G or the abort key (blinks)
+extern int32_t g_waitingForPartner;   // the run waits for a partner instance
+
 // 1 while the main window is minimised (always in no-display mode): read per
 // node by the kernel's workers.
 extern int32_t g_minimized;
 
 // ---- Read per node by the kernel's workers, written by the view
-
-extern int32_t g_displayStep;  // grid cells per displayed quad edge (>= 1)
+// The display step g_displayStep: work/view_camera.h.
 // The stop cell's height when picked (the cell: g_stopCell), and 1 when it
 // counts only while it still has that height.
 extern float g_stopCellZ;

@@ -11,6 +11,7 @@
 #include "config/tool_records.h"
 #include "cutting/cut_results.h"
 #include "cutting/neighbour_seams.h"
+#include "cutting/tool_kind_name.h"
 #include "cutting/run_state.h"
 #include "platform/process.h"
 

@@ -206,6 +206,7 @@ enum class CellEdge { None, Raised, Sunken };
 constexpr Color kCellFaceColor = Rgb(240, 240, 240);
 constexpr Color kCellHighlightColor = Rgb(255, 255, 255);
 constexpr Color kCellShadowColor = Rgb(160, 160, 160);
+constexpr Color kCellTextColor = Rgb(0, 0, 0);  // the button text on the face
 
 struct FontMetrics {
   int32_t height = 0;  // ascent + descent

@@ -79,7 +79,8 @@ void DrawCross(platform::DeviceContext* dc, Point c, int32_t reach) {
 void DrawOrientationTripod(platform::DeviceContext* dc) {
   if (g_noDisplay || dc == nullptr) return;
   platform::SelectClipRegion(dc, g_viewClipRgn);
-  const Point start = {g_infoPanelRect.right + 40, g_viewRect.bottom - 40};
+  // Anchored to the panel's frame: 40 pixels right of it and above its bottom (B).
+  const Point start = {g_infoPanelRect.right + 40, g_infoPanelRect.bottom - 40};
   const double a = g_view.appliedA * DEGREE, b = g_view.appliedB * DEGREE;
   const double l = TRIPOD_LENGTH;
   const Point ends[3] = {

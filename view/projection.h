@@ -1,11 +1,11 @@
 // The projection of the displayed grid nodes into the node screen layer
 // g_workScreenXY, by the one world-to-screen projection of the view
-// (cutting/screen_projection.h).
+// (work/screen_projection.h).
 #pragma once
 
 #include <cstdint>
 
-#include "cutting/screen_projection.h"
+#include "work/screen_projection.h"
 
 // Projects every displayed node into g_workScreenXY (after a zoom in on a
 // shaped work only those inside the previous visible range), finds the

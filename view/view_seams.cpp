@@ -1,9 +1,7 @@
 // TEMPORARY: see view_seams.h.
 #include "view/view_seams.h"
 
-void DrawInfoPanel() {}
 void DrawNurbsCurve(platform::Pen*) {}
-int32_t DrawDifferenceLines(platform::DeviceContext*, int32_t) { return 0; }
 void UpdateCellUnderMouse(platform::WindowHandle, int32_t* ix, int32_t* iy) {
   *ix = -1;
   *iy = 0;

@@ -1,8 +1,7 @@
 // TEMPORARY seams: what the view draws with or reads but that belongs to
 // modules not written yet. Each goes to its owner when that module arrives:
 //   - the NURBS curve drawing of the NC interpretation,
-//   - the information panel, the cell under the mouse (panel and picking),
-//   - the difference lines (work model).
+//   - the cell under the mouse (picking).
 // The drawing seams draw nothing; UpdateCellUnderMouse answers "no cell".
 #pragma once
 
@@ -12,10 +11,7 @@
 #include "platform/window.h"
 
 // ---- Drawing of the view's later parts (draw nothing for now).
-void DrawInfoPanel();
 // The current NURBS move on the shared view DC with the pen.
 void DrawNurbsCurve(platform::Pen* pen);
-// Always 0; draws nothing.
-int32_t DrawDifferenceLines(platform::DeviceContext* dc, int32_t sign);
 // The node under the cursor: always none (ix = -1, iy = 0).
 void UpdateCellUnderMouse(platform::WindowHandle window, int32_t* ix, int32_t* iy);

@@ -7,6 +7,8 @@
 #include "config/command_line_flags.h"
 #include "config/main_window_objects.h"
 #include "config/settings.h"
+#include "view/info_panel.h"
+#include "view/tool_display.h"
 #include "view/projection.h"
 #include "view/region_redraw.h"
 #include "view/view_seams.h"
@@ -18,22 +20,30 @@ int32_t g_hideRapidPath = 0;
 int32_t g_differenceDisplay = 0;
 int32_t g_differenceStatus = 0;
 
-int32_t g_visibleCells = 0;
-int32_t g_visibleCellsLastColumn = 0;
-int32_t g_visibleCellsFirstRow = 0;
-int32_t g_visibleCellsLastRow = 0;
-
 float g_discolorLower[3] = {0.0f, 0.0f, 0.0f};
 float g_discolorUpper[3] = {0.0f, 0.0f, 0.0f};
 int32_t g_discolorUserSet[3] = {0, 0, 0};
 int32_t g_discolorBandCount = 0;
 
-int32_t g_mouseCellX = -1;
-int32_t g_mouseCellY = 0;
 platform::Point g_prevMousePos;
 double g_mouseWorldPoint[3] = {0.0, 0.0, 0.0};
 
+double g_lastPickPoint[3] = {0.0, 0.0, 0.0};
+double g_measuredDelta[3] = {0.0, 0.0, 0.0};
+double g_measuredDistance = 0.0;
+double g_measuredRadiusX = 0.0;
+double g_measuredRadiusY = 0.0;
+double g_measuredRadius3Pt = 0.0;
+int32_t g_pickedCellLine = 0;
+
 void ResetViewState() {
+  g_pickedPointCount = 0;
+  std::fill_n(g_lastPickPoint, 3, 0.0);
+  std::fill_n(g_measuredDelta, 3, 0.0);
+  g_measuredDistance = g_measuredRadiusX = g_measuredRadiusY = g_measuredRadius3Pt = 0.0;
+  g_pickedCellLine = 0;
+  ResetInfoPanelState();
+  ResetToolDisplayState();
   g_view = ViewState{};
   g_viewCentreX = g_viewCentreY = g_viewCentreZ = 0.0;
   g_eyeDistance = DEFAULT_EYE_DISTANCE;

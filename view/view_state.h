@@ -5,7 +5,7 @@
 // light and the display step that thins the grid on screen. Plus the view
 // state the other subsystems read or write (bands, stop cell, mouse cell).
 //
-// UI thread only, except ProjectPointToScreen16 (cutting/screen_projection.h), which the
+// UI thread only, except ProjectPointToScreen16 (work/screen_projection.h), which the
 // cutting kernel's workers call while the UI thread waits. Apart from the
 // projection and SetDisplayStep every operation returns at once in
 // no-display mode.
@@ -14,19 +14,16 @@
 #include <cstdint>
 
 #include "config/cursors_pens.h"
+#include "cutting/picked_path.h"
 #include "cutting/run_state.h"
-#include "cutting/view_camera.h"
+#include "work/view_camera.h"
 #include "platform/canvas.h"
 #include "platform/window.h"
 #include "work/work_grid.h"
 
 // ---- View state shared with the other subsystems ---------------------------
 
-// Visible grid nodes: first and last column and row.
-extern int32_t g_visibleCells;             // first visible column
-extern int32_t g_visibleCellsLastColumn;
-extern int32_t g_visibleCellsFirstRow;
-extern int32_t g_visibleCellsLastRow;
+// The visible grid nodes and the node under the mouse: work/view_camera.h.
 
 // Discoloration bands (Z colour bands): lower and upper Z, whether the user
 // set each, and the number in use (0..3).
@@ -35,13 +32,27 @@ extern float g_discolorUpper[3];
 extern int32_t g_discolorUserSet[3];
 extern int32_t g_discolorBandCount;
 
-// The mouse over the view: the node under it (x -1 when none), the cursor
-// before the last look-up, and the world point under it on the view plane
-// (x, y grid-relative, z absolute).
-extern int32_t g_mouseCellX;
-extern int32_t g_mouseCellY;
+// The mouse over the view: the cursor before the last look-up, and the world
+// point under it on the view plane (x, y grid-relative, z absolute).
 extern platform::Point g_prevMousePos;
 extern double g_mouseWorldPoint[3];
+
+// ---- Picked points and measurements ------------------------------------------
+
+// The picked-point list itself: cutting/picked_path.h, whose writer reads it.
+// The last picked point (control coordinates: world minus the work origin).
+extern double g_lastPickPoint[3];
+// The measurements of the last picks: the deltas between the last two picks
+// and their length, the curvature radii along X and Y (10000.0: flat) and
+// the radius through the last three picks (100000.0 collinear, 0 fewer than
+// three picks).
+extern double g_measuredDelta[3];
+extern double g_measuredDistance;
+extern double g_measuredRadiusX;
+extern double g_measuredRadiusY;
+extern double g_measuredRadius3Pt;
+// The NC line stored for the picked node; -99999999 off the work.
+extern int32_t g_pickedCellLine;
 
 // ---- Operations -------------------------------------------------------------
 

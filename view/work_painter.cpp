@@ -10,6 +10,7 @@
 #include "cutting/cut_results.h"
 #include "cutting/run_state.h"
 #include "view/flat_block.h"
+#include "view/info_panel.h"
 #include "view/overlays.h"
 #include "view/quad_traversal.h"
 #include "view/shading.h"
@@ -17,6 +18,7 @@
 #include "view/view_seams.h"
 #include "view/view_state.h"
 #include "view/work_mesh_render.h"
+#include "work/difference.h"
 #include "work/work_grid.h"
 
 using platform::Point;

@@ -56,16 +56,6 @@ double GetF64(const uint8_t* in) {
 
 // ---- The head ----------------------------------------------------------------
 
-struct DmfHead {
-  double transform[12] = {};
-  int32_t nx = 0;
-  int32_t ny = 0;
-  double pitch = 0.0;   // the second pitch, the one readers take
-  double zUnit = 0.0;
-  int32_t layerCode = 0;
-  int32_t uniform = 0;
-};
-
 bool IsIdentityRotation(const double transform[12]) {
   static constexpr double IDENTITY[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   for (int i = 0; i < 9; ++i)
@@ -73,8 +63,6 @@ bool IsIdentityRotation(const double transform[12]) {
   return true;
 }
 
-// Node origin of the file: d9, d10, d11 under an identity rotation, else the
-// translation column d3, d7, d11 of the 3 x 4 matrix.
 void HeadOrigin(const double transform[12], double origin[3]) {
   const bool identity = IsIdentityRotation(transform);
   origin[0] = identity ? transform[9] : transform[3];
@@ -153,16 +141,6 @@ bool ReadBytes(void* out, size_t size, size_t count) {
   return std::fread(out, size, count, g_dmfFile) == count;
 }
 
-// The Z unit of a head steers the conversion of this file and later saves.
-void TakeZUnit(double zUnit) {
-  if (zUnit != 0.0) {
-    g_dmfIntegerHeights = 1;
-    g_dmfZUnit = static_cast<float>(zUnit);
-  } else {
-    g_dmfIntegerHeights = 0;
-  }
-}
-
 // A height a work or a model can hold: a finite number; a model's no-data
 // value -inf is one too.
 bool UsableHeight(float height, bool allowNoData) {
@@ -205,7 +183,7 @@ bool ReadHeightRows(int32_t nx, int32_t ny, float* destination, float& top, bool
 
 // Reads the heights of the body (head already checked, stream after it) in
 // pieces and the bottom Z of the trailer: Height when one is not finite.
-DmfFault CheckBodyHeights(FILE* stream, const DmfHead& head) {
+DmfFault CheckBodyHeights(FILE* stream, const DmfHead& head, bool allowNoData) {
   const bool integer = head.zUnit != 0.0;
   const auto unit = integer ? static_cast<float>(head.zUnit) : 0.0f;
   constexpr uint64_t PIECE = 16384;
@@ -214,7 +192,7 @@ DmfFault CheckBodyHeights(FILE* stream, const DmfHead& head) {
   for (uint64_t left = NodesInBody(head); left > 0;) {
     const uint64_t count = std::min(left, PIECE);
     if (std::fread(piece, 4, count, stream) != count) return DmfFault::BodyCut;
-    if (!DecodeHeightsInPlace(piece, count, unit, integer, false, top)) return DmfFault::Height;
+    if (!DecodeHeightsInPlace(piece, count, unit, integer, allowNoData, top)) return DmfFault::Height;
     left -= count;
   }
   const uint64_t layers = NodesInBody(head) * (BytesPerNode(head.layerCode) - 4);
@@ -223,6 +201,14 @@ DmfFault CheckBodyHeights(FILE* stream, const DmfHead& head) {
       std::fread(trailer, 1, sizeof trailer, stream) != sizeof trailer)
     return DmfFault::BodyCut;
   return UsableHeight(DecodeHeight(trailer + 8, unit, integer), false) ? DmfFault::None : DmfFault::Height;
+}
+
+// The whole of g_dmfFile checked as a work (or as a model, -inf allowed).
+DmfFault CheckDmfFile(bool allowNoData) {
+  DmfHead head;
+  if (g_dmfFile == nullptr) return DmfFault::HeadCut;
+  const DmfFault fault = ReadHead(g_dmfFile, head, nullptr);
+  return fault != DmfFault::None ? fault : CheckBodyHeights(g_dmfFile, head, allowNoData);
 }
 
 // ---- Writing -----------------------------------------------------------------
@@ -356,11 +342,37 @@ int32_t ReadDmfHeader(double origin[3], int32_t* nx, int32_t* ny) {
   return 1;
 }
 
-DmfFault CheckDmfWork() {
-  DmfHead head;
-  if (g_dmfFile == nullptr) return DmfFault::HeadCut;
-  const DmfFault fault = ReadHead(g_dmfFile, head, nullptr);
-  return fault != DmfFault::None ? fault : CheckBodyHeights(g_dmfFile, head);
+DmfFault CheckDmfWork() { return CheckDmfFile(false); }
+
+DmfFault CheckDmfModel() { return CheckDmfFile(true); }
+
+DmfFault ReadDmfHead(FILE* stream, DmfHead& head) { return ReadHead(stream, head, nullptr); }
+
+void DmfHeadOrigin(const DmfHead& head, double origin[3]) { HeadOrigin(head.transform, origin); }
+
+void TakeDmfZUnit(double zUnit) {
+  if (zUnit != 0.0) {
+    g_dmfIntegerHeights = 1;
+    g_dmfZUnit = static_cast<float>(zUnit);
+  } else {
+    g_dmfIntegerHeights = 0;
+  }
+}
+
+bool ReadDmfHeights(float* values, uint64_t count, bool allowNoData) {
+  float top = -99999.0f;
+  return g_dmfFile != nullptr && ReadBytes(values, 4, count) &&
+         DecodeHeightsInPlace(values, count, g_dmfZUnit, g_dmfIntegerHeights != 0, allowNoData, top);
+}
+
+bool ReadDmfBottomZ(const DmfHead& head, float* bottom) {
+  const uint64_t layers = NodesInBody(head) * (BytesPerNode(head.layerCode) - 4);
+  uint8_t trailer[DMF_TRAILER_SIZE];
+  if (g_dmfFile == nullptr || std::fseek(g_dmfFile, static_cast<long>(layers), SEEK_CUR) != 0 ||
+      !ReadBytes(trailer, 1, sizeof trailer))
+    return false;
+  *bottom = DecodeHeight(trailer + 8, g_dmfZUnit, g_dmfIntegerHeights != 0);
+  return UsableHeight(*bottom, false);
 }
 
 int32_t ReadDmfGridIntoWork() {
@@ -378,7 +390,7 @@ int32_t ReadDmfGridIntoWork() {
   for (int32_t i = 0; i < largest; ++i) g_cellCoord[i] = i * g_workPitch;
   g_workPitchSquared = g_workPitch * g_workPitch;
   SetCurrentTool(g_activeToolNo, 0, g_workPitch);
-  TakeZUnit(head.zUnit);
+  TakeDmfZUnit(head.zUnit);
   const bool integer = g_dmfIntegerHeights != 0;
   g_workState = g_shareMode ? 2 : static_cast<uint32_t>(2 - head.uniform);
   g_workGridMax[0] = (g_workNx - 1) * g_workPitch + g_workOrigin[0];
@@ -431,7 +443,7 @@ int32_t ReadDmfGrid(int32_t nx, int32_t ny, double* pitch, float* destination) {
       head.ny != ny)
     return 0;
   *pitch = head.pitch;
-  TakeZUnit(head.zUnit);
+  TakeDmfZUnit(head.zUnit);
   const uint64_t cells = static_cast<uint64_t>(nx) * static_cast<uint64_t>(ny);
   float top = -99999.0f;
   if (head.uniform == 1) {

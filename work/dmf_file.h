@@ -53,7 +53,41 @@ enum class DmfFault {
   Flags,      // the uniform flag is not 0 or 1, or the layer code is negative
   BodyCut,    // shorter than the body and trailer the head declares
   Height,     // a height or the bottom Z is not a finite number
+  SwingAxis,  // a turned load about the Z axis, which a DMF work cannot take
 };
+
+// The head fields the readers take, decoded.
+struct DmfHead {
+  double transform[12] = {};
+  int32_t nx = 0;
+  int32_t ny = 0;
+  double pitch = 0.0;   // the second pitch, the one readers take
+  double zUnit = 0.0;
+  int32_t layerCode = 0;
+  int32_t uniform = 0;
+};
+
+// Reads the 156 head bytes of stream from its start and checks them as
+// ReadDmfHeader does; the stream is left after the head (at the body). head
+// is set only when the result is None.
+DmfFault ReadDmfHead(FILE* stream, DmfHead& head);
+
+// The node origin of a head: d9, d10, d11 under an identity rotation, else
+// the translation column d3, d7, d11 of the 3 x 4 matrix.
+void DmfHeadOrigin(const DmfHead& head, double origin[3]);
+
+// A head's Z unit steers the conversion of its file and later saves: a
+// non-zero unit sets g_dmfIntegerHeights and becomes g_dmfZUnit (as f32).
+void TakeDmfZUnit(double zUnit);
+
+// Reads count heights of g_dmfFile at its position, converting integers by
+// g_dmfZUnit: false when the file ends early or a height is not finite
+// (-inf, a model's no-data value, allowed with allowNoData).
+bool ReadDmfHeights(float* values, uint64_t count, bool allowNoData);
+
+// With g_dmfFile just after the heights of head's body: skips the optional
+// layers and reads the trailer's bottom Z; false when it is cut or not finite.
+bool ReadDmfBottomZ(const DmfHead& head, float* bottom);
 
 // Reads and checks the whole head of g_dmfFile before anything is allocated
 // for it: every field as DmfFault lists them (the magic is not checked), and
@@ -66,6 +100,8 @@ int32_t ReadDmfHeader(double origin[3], int32_t* nx, int32_t* ny);
 // or released for it: the head as ReadDmfHeader checks it, then every height
 // and the bottom Z. The stream is left anywhere.
 DmfFault CheckDmfWork();
+// The same for a model file: a height of -inf is a node without data.
+DmfFault CheckDmfModel();
 
 // Reads g_dmfFile into the work, whose geometry (nx, ny, cell count, last
 // indices, origin, box minimum) the caller has set from ReadDmfHeader before

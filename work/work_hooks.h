@@ -25,6 +25,11 @@ struct WorkHooks {
   // The view of a work just defined or loaded: rotation centre, eye distance
   // and the discoloration bands the user did not set.
   void (*initializeViewForWork)() = nullptr;
+  // A failure of a model load or a difference step for the user: a box with
+  // text and caption (top-most, OK, no icon), or in an unattended run the
+  // log's failure line for path (status 2).
+  void (*reportFailure)(platform::WindowHandle window, const char* path, const char* text,
+                        const char* caption) = nullptr;
   // The view of a work whose grid changed size: the displayed lattice anew,
   // the view centre kept on the same part of the work.
   void (*followResizedWork)(const double oldOrigin[2]) = nullptr;

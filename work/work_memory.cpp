@@ -28,6 +28,16 @@ std::string s_topName;
 std::string s_topcName;
 std::string s_topnName;
 
+// The smaller of the free physical memory and the free address space (kB);
+// 0 or below when the system gives no figure.
+double AvailableMemoryKb() {
+  const platform::MemoryStatusKb status = platform::GetMemoryStatusKb();
+  double availableKb = status.availablePhysical;
+  if (status.availableAddressSpace > 0 && (availableKb <= 0 || status.availableAddressSpace < availableKb))
+    availableKb = status.availableAddressSpace;
+  return availableKb;
+}
+
 bool AllowAllocation(const char* buffer, uint64_t bytes) {
   return g_workAllocationHook == nullptr || g_workAllocationHook(buffer, bytes);
 }
@@ -163,6 +173,18 @@ bool AllocateMissingBuffers() {
 
 uint64_t WorkLayerCells() { return s_layerCells; }
 
+bool BufferFitsMemory(double bytes) {
+  const double availableKb = AvailableMemoryKb();
+  return availableKb <= 0 || bytes <= availableKb * 1024.0;
+}
+
+void* AllocateWorkScratch(uint64_t count, size_t size, const char* buffer) {
+  if (count == 0 || size == 0 || count > SIZE_MAX / size || !AllowAllocation(buffer, count * size)) return nullptr;
+  return std::calloc(static_cast<size_t>(count), size);
+}
+
+void FreeWorkScratch(void* scratch) { std::free(scratch); }
+
 bool WorkGridFitsMemory(int64_t nx, int64_t ny) {
   if (nx < 0 || ny < 0) return false;
   // Screen positions, heights and attributes, the backup pair, the line numbers.
@@ -171,10 +193,7 @@ bool WorkGridFitsMemory(int64_t nx, int64_t ny) {
   if (g_keepLineNumberLayer) bytesPerNode += 4;
   const double needed = static_cast<double>(nx) * static_cast<double>(ny) * bytesPerNode +
                         8.0 * static_cast<double>(std::max(nx, ny));
-  const platform::MemoryStatusKb status = platform::GetMemoryStatusKb();
-  double availableKb = status.availablePhysical;
-  if (status.availableAddressSpace > 0 && (availableKb <= 0 || status.availableAddressSpace < availableKb))
-    availableKb = status.availableAddressSpace;
+  const double availableKb = AvailableMemoryKb();
   if (availableKb <= 0) return true;
   const double released = static_cast<double>(s_layerCells) * bytesPerNode +
                           4.0 * static_cast<double>(g_basicModelCapacity);

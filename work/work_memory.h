@@ -3,6 +3,7 @@
 // through which tests watch and fail the allocations.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The number of nodes the layers were allocated for (0 when there are none).
@@ -20,6 +21,16 @@ bool WorkGridHolds(int32_t nx, int32_t ny);
 // counted as free since a new work releases or reuses them. Loads ask this
 // before they release anything; true when the system gives no figure.
 bool WorkGridFitsMemory(int64_t nx, int64_t ny);
+
+// True when a buffer of `bytes` fits the memory available now (as above,
+// nothing counted as released); true when the system gives no figure.
+bool BufferFitsMemory(double bytes);
+
+// A zeroed scratch buffer of count elements of `size` bytes for the work's
+// operations (model grids, copies), asked of g_workAllocationHook under
+// `buffer`; null when it cannot be had. Freed with FreeWorkScratch.
+void* AllocateWorkScratch(uint64_t count, size_t size, const char* buffer);
+void FreeWorkScratch(void* scratch);
 
 // Counts the allocations of the B pair: a backup taken before the count
 // changed lies in buffers that no longer hold it.

@@ -31,7 +31,8 @@ inline void ResetCommandLineState() {
   g_differenceSide = 1;
   g_differencePenNo = 1;
   g_differenceClearOld = 1;
-  g_differenceMargin = g_differenceEmphasisWidth = g_swingAngle = 0.0;
+  g_differenceMargin = 0.01;
+  g_differenceEmphasisWidth = g_swingAngle = 0.0;
   // No pitch from the command line: the settings file gives them at start-up.
   g_workPitch = g_movePitch = 0.0;
   g_swingSin = 0.0;

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/command_seams.h"
 #include "app/view_keys.h"
 #include "config/settings.h"
 #include "tests/app/keyboard_fixture.h"
@@ -310,10 +309,10 @@ TEST_F(KeyboardViewKeys, DifferenceKeysAlwaysOnToggleTheirStateAndTemporaryDraws
   Key('L');
   EXPECT_EQ(g_differenceDisplay, 0) << "no Basic Model named";
   g_basicModelSet = 1;
-  g_commandSeamCalls = CommandSeamCalls{};
+  g_basicModelPath[0] = '\0';
   Key('L');
-  EXPECT_EQ(g_differenceDisplay, 0) << "the Basic Model does not load";
-  EXPECT_EQ(g_commandSeamCalls.loadReferenceModel, 1);
+  EXPECT_EQ(g_differenceDisplay, 0) << "a path of no model kind does not load";
+  EXPECT_EQ(g_basicModelHeights, nullptr) << "and leaves no model";
   ASSERT_EQ(AllocateBasicModelBuffer(), 1);
 
   g_differenceDisplayAlways = 1;

@@ -4,6 +4,7 @@
 #include "app/status_bar.h"
 #include "platform/clock.h"
 #include "platform/status_bar.h"
+#include "view/info_panel.h"
 #include "tests/app/app_fixture.h"
 #include "view/work_painter.h"
 
@@ -42,6 +43,11 @@ TEST_F(MainWindowFrame, ResizeWithoutAWorkStartsNoTimer) {
   EXPECT_EQ(g_viewRect.left, INFO_PANEL_WIDTH);
   EXPECT_EQ(g_viewRect.top, NC_LINE_STRIP_HEIGHT);
   EXPECT_EQ(g_viewRect.bottom, platform::GetClientRect(g_mainWindow).bottom - g_statusBarHeight);
+  // The panel reaches down to the status bar, the NC strip across the window.
+  const int32_t panelBottom = platform::GetClientRect(g_mainWindow).bottom - g_statusBarHeight;
+  EXPECT_EQ(g_infoPanelRect.bottom, panelBottom);
+  EXPECT_EQ(g_infoPanelFillRect.bottom, panelBottom - 1);
+  EXPECT_EQ(g_ncLineTextRect.right, platform::GetClientRect(g_mainWindow).right);
   // The status bar's part edges follow the client width.
   EXPECT_EQ(platform::StatusBarPartCount(g_mainWindow), 10);
   const int d = platform::GetClientRect(g_mainWindow).right - 190;

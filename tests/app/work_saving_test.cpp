@@ -2,6 +2,7 @@
 // and defining a block; and the road of a new user from the NC dialog to a
 // saved and reloaded block.
 #include "app/work_saving.h"
+#include "view/info_panel.h"
 
 #include "tests/app/command_fixture.h"
 
@@ -128,6 +129,7 @@ class DefineWorkTest : public CommandTest {
 };
 
 TEST_F(DefineWorkTest, FirstReversedAxisIsReported) {
+  SetInfoPanelLayout();
   Box(3.0, 5.0, 9.0, 3.0, 1.0, 2.0);
   Command(CMD_DEFINE_WORK);
   ASSERT_EQ(Boxes().size(), 1u);
@@ -137,7 +139,13 @@ TEST_F(DefineWorkTest, FirstReversedAxisIsReported) {
   Box(0.0, 1.0, 0.0, 3.0, 1.0, 2.0);
   Command(CMD_DEFINE_WORK);
   EXPECT_EQ(Boxes().back().text, "The maximum and the minimum of Y value are reversed.");
-  EXPECT_EQ(g_commandSeamCalls.drawWorkButtonRaised, 2);
+  // The Work button is shown raised again after the dialog.
+  const platform::Surface* front = platform::FrontSurface(g_mainWindow);
+  ASSERT_NE(front, nullptr);
+  const platform::Rect& cell = g_workInfoRows[0];
+  EXPECT_EQ(platform::PixelToColor(platform::SurfaceRow(front, cell.top)[cell.left]), platform::kCellHighlightColor);
+  EXPECT_EQ(platform::PixelToColor(platform::SurfaceRow(front, cell.bottom - 1)[cell.right - 1]),
+            platform::kCellShadowColor);
 }
 
 TEST_F(DefineWorkTest, BlockFollowsThePitchRuleAndPitchZeroIsRefused) {

@@ -494,10 +494,10 @@ TEST_F(ConfigIniDefaults, PanelLayoutIsFixed) {
   EXPECT_EQ(g_workInfoRows[0].top, 333);
   EXPECT_EQ(g_workInfoCells[6].bottom, 438);
   EXPECT_EQ(g_workInfoCells[6].left, 65);
-  EXPECT_EQ(g_panelRowLabelCells[0].right, 135) << "row 0 is a heading across the panel";
-  EXPECT_EQ(g_panelRowValueCells[11].top, 315);
-  EXPECT_EQ(g_panelRowValueCells[11].bottom, 330);
-  EXPECT_EQ(g_jogRightCells[2].top, 67);
+  EXPECT_EQ(g_measuredDataLabelCells[0].right, 135) << "row 0 is a heading across the panel";
+  EXPECT_EQ(g_measuredDataValueCells[11].top, 315);
+  EXPECT_EQ(g_measuredDataValueCells[11].bottom, 330);
+  EXPECT_EQ(g_controlPointMinusButtons[2].top, 67);
   EXPECT_EQ(g_controlPointValueCells[2].bottom, 82);
   EXPECT_EQ(g_syncPutRect.left, 103);
   EXPECT_EQ(g_infoPanelRect.right, 140);

@@ -17,7 +17,7 @@
 #include "config/ctl_rewrite.h"
 #include "config/language.h"
 #include "config/machine_table.h"
-#include "config/neighbour_seams.h"
+#include "config/config_hooks.h"
 #include "config/plugins.h"
 #include "config/settings.h"
 #include "config/sounds.h"
@@ -101,7 +101,7 @@ class ConfigWatcher : public uitest::HeadlessUi {
     delete g_soundWorkSet;
     g_soundToolChange = g_soundWorkSet = nullptr;
     g_syncPlugin.module.handle = nullptr;
-    g_drawInfoPanel = nullptr;
+    g_configHooks.drawInfoPanel = nullptr;
     if (g_controllerColorBrush != nullptr) platform::DeleteBrush(g_controllerColorBrush);
     g_controllerColorBrush = nullptr;
     g_toolDisplayWindow = platform::kNoWindow;
@@ -115,7 +115,7 @@ class ConfigWatcher : public uitest::HeadlessUi {
   int TitleRebuilds() const { return platform::GetWindowText(window_) != UNTITLED ? 1 : 0; }
 
   static void InstallSeams() {
-    g_drawInfoPanel = [] { ++g_calls.infoPanels; };
+    g_configHooks.drawInfoPanel = [] { ++g_calls.infoPanels; };
   }
 
   // A PCM wave of `samples` 8-bit mono samples.

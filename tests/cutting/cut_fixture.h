@@ -39,7 +39,7 @@ class CutTest : public ToolTest {
     g_stopCellZ = 0.0f;
     g_workScreenXY = nullptr;
     g_checkNeededLength = g_checkNeededLu = g_checkNeededLt = g_checkTaperSlopeExtra = 0.0;
-    g_checkNeededFluteLength = g_checkNeededTipWidth = 0.0;
+    g_checkNeededFluteLength = g_checkNeededTipWidth = g_checkCentreHeight = 0.0;
     g_watchedCellCut = 0;
     g_watchedCellLine = 0;
     g_paintMarkState = 0;
@@ -47,8 +47,6 @@ class CutTest : public ToolTest {
     g_runMode = 1;
     g_threadNc = 0;
     g_cutPoolMinWeight = kCutPoolMinWeight;
-    g_scribeAtToolPosition = nullptr;
-    g_cutAtToolPositionRadiusMill = nullptr;
   }
 
   void TearDown() override {

@@ -157,6 +157,28 @@ TEST_F(CutPoolTest, BandCountsGiveIdenticalResults) {
   }
 }
 
+// A RADIUS tool with holder and arbor is cut inline whatever "threadnc"
+// says: the sequence gives bit-identical results with no pool and with 8
+// bands, clearance at G00 included.
+TEST_F(CutPoolTest, RadiusStampIgnoresTheBands) {
+  g_arborCheck = 3;
+  g_heightCheck = 3;
+  g_chipCheckMode = 3;
+  g_toolClearance = 1;
+  MakeWavyWork();
+  DefineTool(1, TOOL_KIND_RADIUS, {3.0f, 0.4f, 0.5f, 0.3f, 0.0f, 0.0f, 0.0f, 1.2f});
+  SetLength(1, TOOL_LENGTH_LENGTH2, {2.5f, 1.5f, 0.5f, 0.0f, 0.0f, 4.0f});
+  SetArbor(1, ARBOR_TYPE_ARBOR2, {5.0f, 7.0f}, {0.5f, 3.0f});
+  g_toolLimits[1].type = TOOL_LIMIT_LIMIT;
+  SetCurrentTool(1, 0, 0.5);
+  g_stopCell = static_cast<int64_t>(At(20, 18));
+  const Outcome inline0 = RunSequence(0, 29u);
+  const Outcome pooled = RunSequence(8, 29u);
+  ExpectSameOutcome(inline0, pooled, 8);
+  EXPECT_EQ(inline0.volumes, pooled.volumes);
+  g_toolClearance = 0;
+}
+
 // The area split: consecutive bands in row order covering the box, each
 // within one row's weight of an equal share; on a disc the middle bands get
 // fewer rows than the outer ones.

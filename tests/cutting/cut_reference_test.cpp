@@ -14,10 +14,15 @@ namespace {
 constexpr double PI_REF = 3.14159265358979323846;
 
 struct RefTool {
-  int32_t kind;  // TOOL_KIND_BALL, _FLAT or _BULL
+  int32_t kind;  // TOOL_KIND_BALL, _FLAT, _BULL or _RADIUS
   double radius;
-  double cornerRadius;  // the bull's
+  double cornerRadius;  // the bull's and the RADIUS ring's
+  double bottomRadius = 0.0;  // RADIUS: the recess's radius
+  double centreHeight = 0.0;  // and its height above the tip
 };
+
+// The radius of the RADIUS ring's lowest circle.
+double RingCircle(const RefTool& tool) { return tool.radius - tool.cornerRadius; }
 
 // Height of the tool's lower profile above its tip at distance r <= R.
 double RefProfile(const RefTool& tool, double r) {
@@ -26,6 +31,11 @@ double RefProfile(const RefTool& tool, double r) {
       return tool.radius - std::sqrt(tool.radius * tool.radius - r * r);
     case TOOL_KIND_FLAT:
       return 0.0;
+    case TOOL_KIND_RADIUS: {
+      if (r < tool.bottomRadius) return tool.centreHeight;
+      const double u = RingCircle(tool) - r;
+      return tool.cornerRadius - std::sqrt(std::max(0.0, tool.cornerRadius * tool.cornerRadius - u * u));
+    }
     default: {
       const double flat = tool.radius - tool.cornerRadius;
       if (r <= flat) return 0.0;
@@ -42,14 +52,19 @@ struct RefGrid {
 };
 
 // Lowers every node the tool reaches between tip positions a and b (a == b:
-// one position); the tip Z is a's (the reference takes only level segments).
+// one position); the tip Z is b's (the reference takes only level segments).
+// A RADIUS ring dips lower along the segment than at its nearest point for a
+// node within the ring's lowest circle across the segment: such a node takes
+// the end position only, as the stamps do.
 void RefCutSegment(RefGrid& grid, const RefTool& tool, const double a[3], const double b[3]) {
   const double sx = b[0] - a[0], sy = b[1] - a[1];
   const double length2 = sx * sx + sy * sy;
   for (int32_t iy = 0; iy < grid.ny; ++iy)
     for (int32_t ix = 0; ix < grid.nx; ++ix) {
       const double x = ix * grid.pitch, y = iy * grid.pitch;
-      double t = length2 > 0.0 ? ((x - a[0]) * sx + (y - a[1]) * sy) / length2 : 0.0;
+      double t = length2 > 0.0 ? ((x - a[0]) * sx + (y - a[1]) * sy) / length2 : 1.0;
+      const double across = length2 > 0.0 ? std::fabs((x - a[0]) * sy - (y - a[1]) * sx) / std::sqrt(length2) : 0.0;
+      if (tool.kind == TOOL_KIND_RADIUS && across < RingCircle(tool)) t = 1.0;
       t = std::clamp(t, 0.0, 1.0);
       const double r = std::hypot(x - (a[0] + t * sx), y - (a[1] + t * sy));
       if (!(r < tool.radius * (1.0 - 1e-9))) continue;  // the rim is only grazed
@@ -79,7 +94,8 @@ class CutReferenceTest : public CutTest {
     g_workGridMax[2] = highest;
     grid_ = RefGrid{n, n, pitch, heights};
     tool_ = tool;
-    DefineTool(1, tool.kind, {static_cast<float>(2 * tool.radius), static_cast<float>(tool.cornerRadius)});
+    DefineTool(1, tool.kind, {static_cast<float>(2 * tool.radius), static_cast<float>(tool.cornerRadius),
+                              static_cast<float>(tool.bottomRadius), static_cast<float>(tool.centreHeight)});
     if (tool.kind == TOOL_KIND_BALL) g_toolDefinitions[1].dims[1] = static_cast<float>(tool.radius);
     g_toolLimits[1].type = TOOL_LIMIT_LIMIT;
     SetCurrentTool(1, 0, pitch);
@@ -132,6 +148,24 @@ class CutReferenceTest : public CutTest {
     }
   }
 
+  // Plunge, level lines along ±X and ±Y, a diagonal, sloped lines and XY
+  // arcs, of random lengths in tool radii, over the curved top.
+  void CutRandomProgram(double radius, std::mt19937& random) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto at = [&](double lo, double hi) { return radius * (lo + (hi - lo) * unit(random)); };
+    const double depth = 78.5 + 1.5 * unit(random);
+    PlungeAt(at(2.5, 3.5), at(2.5, 3.5), depth);
+    LineTo(position_[0] + at(1.0, 2.0), position_[1], depth, 9);     // +X level
+    LineTo(position_[0], position_[1] + at(1.0, 2.0), depth, 7);     // +Y level
+    LineTo(position_[0] - at(0.5, 1.5), position_[1], depth, 5);     // -X level
+    LineTo(position_[0] + at(0.5, 1.0), position_[1] + at(0.5, 1.0), depth, 6);  // diagonal
+    LineTo(position_[0], position_[1] - at(1.0, 2.0), depth, 8);     // -Y level
+    LineTo(position_[0] - at(0.5, 1.0), position_[1], depth - 0.7, 6);  // sloped along X
+    LineTo(position_[0] + at(0.3, 0.8), position_[1] - at(0.3, 0.8), depth + 0.4, 5);  // sloped diagonal
+    ArcAround(position_[0] - radius, position_[1], PI_REF / 2, 12);  // XY arc, CCW
+    ArcAround(position_[0], position_[1] + radius, -PI_REF / 3, 8);  // and CW
+  }
+
   // Every node within 1e-5 mm of the reference; Σ volume = Σ w·(before − after).
   void ExpectMatchesReference(const std::vector<float>& before, const char* what) {
     double worst = 0.0;
@@ -168,19 +202,27 @@ TEST_F(CutReferenceTest, RandomMovesMatchTheReference) {
       const RefTool tool{kind, radius, kind == TOOL_KIND_BULL ? 0.4 * radius : 0.0};
       SetUpWork(tool, pitch, 8.0 * radius, CurvedTop);
       const std::vector<float> before = heights;
-      auto at = [&](double lo, double hi) { return radius * (lo + (hi - lo) * unit(random)); };
-      const double depth = 78.5 + 1.5 * unit(random);
-      PlungeAt(at(2.5, 3.5), at(2.5, 3.5), depth);
-      LineTo(position_[0] + at(1.0, 2.0), position_[1], depth, 9);     // +X level
-      LineTo(position_[0], position_[1] + at(1.0, 2.0), depth, 7);     // +Y level
-      LineTo(position_[0] - at(0.5, 1.5), position_[1], depth, 5);     // -X level
-      LineTo(position_[0] + at(0.5, 1.0), position_[1] + at(0.5, 1.0), depth, 6);  // diagonal
-      LineTo(position_[0], position_[1] - at(1.0, 2.0), depth, 8);     // -Y level
-      LineTo(position_[0] - at(0.5, 1.0), position_[1], depth - 0.7, 6);  // sloped along X
-      LineTo(position_[0] + at(0.3, 0.8), position_[1] - at(0.3, 0.8), depth + 0.4, 5);  // sloped diagonal
-      ArcAround(position_[0] - radius, position_[1], PI_REF / 2, 12);  // XY arc, CCW
-      ArcAround(position_[0], position_[1] + radius, -PI_REF / 3, 8);  // and CW
+      CutRandomProgram(radius, random);
       const std::string what = std::to_string(kind) + " R/p " + std::to_string(ratio);
+      ExpectMatchesReference(before, what.c_str());
+    }
+  }
+}
+
+// The RADIUS ring and recess, the recess's radius below and above the
+// ring's inner edge rho - Rc, and a centre that reaches the work (CHIP-W
+// CHECK off: the recess cuts).
+TEST_F(CutReferenceTest, RadiusMillMatchesTheReference) {
+  std::mt19937 random(11);
+  for (double ratio : {5.0, 20.0, 50.0}) {
+    for (double bottom : {0.35, 1.3}) {  // in ring radii: rho - Rc is 1.0
+      const double radius = 2.0;
+      const double ring = 0.5;  // rho 1.5
+      const RefTool tool{TOOL_KIND_RADIUS, radius, ring, bottom, 0.3};
+      SetUpWork(tool, radius / ratio, 8.0 * radius, CurvedTop);
+      const std::vector<float> before = heights;
+      CutRandomProgram(radius, random);
+      const std::string what = "RADIUS recess " + std::to_string(bottom) + " R/p " + std::to_string(ratio);
       ExpectMatchesReference(before, what.c_str());
     }
   }

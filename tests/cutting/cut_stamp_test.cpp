@@ -443,19 +443,4 @@ TEST_F(CutStampTest, ChecksOfFluteLengthAndChip) {
   EXPECT_DOUBLE_EQ(g_checkNeededTipWidth, 2.0);
 }
 
-// KEGAKI at G00 does nothing at all, not even the reset; without its stamp
-// a KEGAKI tool scribes nothing.
-TEST_F(CutStampTest, KegakiWithoutScribeStamp) {
-  MakeWork(11, 11, 1.0, 5.0f);
-  UseTool(TOOL_KIND_KEGAKI, {2.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f});
-  g_cutDone = 1;
-  g_nc.motionMode = 0;
-  StampAt(5.0, 5.0, 4.0);
-  EXPECT_EQ(g_cutDone, 1u);
-  g_nc.motionMode = 1;
-  StampAt(5.0, 5.0, 4.0);
-  EXPECT_EQ(g_cutDone, 1u);
-  for (float h : heights) EXPECT_EQ(h, 5.0f);
-}
-
 }  // namespace

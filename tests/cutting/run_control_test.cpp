@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config/plugins.h"
+#include "view/info_panel.h"
 #include "tests/cutting/run_fixture.h"
 #include "tests/nc/fake_plugins.h"
 
@@ -402,13 +403,16 @@ TEST_F(RunControl, EndsCloseTheInputAndFreeTheRunBuffers) {
   g_nurbsBuffersAllocated = 1;
   g_ncSeamCalls = NcSeamCalls{};
   g_progressBar = 1;
+  SetInfoPanelLayout();
   Finish(window_, 0);
   EXPECT_EQ(g_nc.ncFile, nullptr);
   EXPECT_EQ(g_nurbsBuffersAllocated, 0);
   EXPECT_EQ(g_ncSeamCalls.freeNurbsBuffers, 1);
-  const std::vector<std::string> calls = {"DrawNcLineInfo", "ShowCurrentPosition",
-                                          "DrawStopModeButtons"};
-  EXPECT_EQ(g_cuttingSeamCalls, calls);
+  // The stop-mode buttons are drawn again: the idle run's STOP cell pressed.
+  const platform::Surface* front = platform::FrontSurface(window_);
+  ASSERT_NE(front, nullptr);
+  const platform::Rect& stop = g_goStopButtonRect;
+  EXPECT_EQ(platform::PixelToColor(platform::SurfaceRow(front, stop.top)[stop.left]), platform::kCellShadowColor);
 }
 
 TEST_F(RunControl, FinishAndAbortCloseTheReaderModuleOnceInsteadOfAFile) {

@@ -57,9 +57,9 @@ TEST_F(ToolReport, LinesByCheckLengthRecordAndLanguage) {
       {"no arbor", 1, 1, 0, 2, 0, 5.0, "T05:Flat End mill:ARBOR not defined :Lu= 18.200 or Lt=  6.000\n"},
       {"height only", 1, 0, 1, 2, 1, 5.0, "T05:Flat End mill:Height=  15.000\n"},
       {"Japanese", 0, 1, 1, 2, 1, 5.0,
-       "T05:Flat End mill:突出=  42.500以上:首下= 18.200 or Lt=  6.000以上:刃長=  15.000以上\n"},
-      {"Japanese NG", 0, 1, 0, 2, 1, -1.0, "T05:Flat End mill:突出=  42.500以上:首下= 18.200 or Lt= NG\n"},
-      {"Japanese no arbor", 0, 1, 0, 1, 0, 5.0, "T05:Flat End mill:ARBOR未定義（算出不能） \n"},
+       "T05:フラットエンドミル:突出=  42.500以上:首下= 18.200 or Lt=  6.000以上:刃長=  15.000以上\n"},
+      {"Japanese NG", 0, 1, 0, 2, 1, -1.0, "T05:フラットエンドミル:突出=  42.500以上:首下= 18.200 or Lt= NG\n"},
+      {"Japanese no arbor", 0, 1, 0, 1, 0, 5.0, "T05:フラットエンドミル:ARBOR未定義（算出不能） \n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,9 +107,9 @@ TEST_F(ToolReport, ChipWidthByToolKind) {
       {5, 1, "T05:Vertical Mill:TipW=   2.500\n"},
       {9, 1, "T05:Radius Mill:CenterH=   1.250\n"},
       {1, 1, "T05:Ball End mill:NOT VERTICAL \n"},
-      {5, 0, "T05:Vertical Mill:チップ幅=   2.500以上\n"},
-      {9, 0, "T05:Radius Mill:中心高さ=   1.250以上\n"},
-      {2, 0, "T05:Flat End mill:NOT VERTICAL（算出不能）\n"},
+      {5, 0, "T05:バーティカルミル:チップ幅=   2.500以上\n"},
+      {9, 0, "T05:ラジアスミル:中心高さ=   1.250以上\n"},
+      {2, 0, "T05:フラットエンドミル:NOT VERTICAL（算出不能）\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

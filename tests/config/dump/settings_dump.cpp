@@ -225,8 +225,8 @@ void DumpLayout(Dump& d) {
   d.Rect("g_ncLineTextRect", g_ncLineTextRect);
   d.Rect("g_controllerNameRect", g_controllerNameRect);
   d.Rect("g_controlPointRect", g_controlPointRect);
-  d.Rects("g_jogLeftCells", g_jogLeftCells, 3);
-  d.Rects("g_jogRightCells", g_jogRightCells, 3);
+  d.Rects("g_controlPointPlusButtons", g_controlPointPlusButtons, 3);
+  d.Rects("g_controlPointMinusButtons", g_controlPointMinusButtons, 3);
   d.Rects("g_controlPointLabelCells", g_controlPointLabelCells, 3);
   d.Rects("g_controlPointValueCells", g_controlPointValueCells, 3);
   d.Rect("g_dCodeRect", g_dCodeRect);
@@ -240,8 +240,8 @@ void DumpLayout(Dump& d) {
   d.Rect("g_noneButtonRect", g_noneButtonRect);
   d.Rect("g_goStopButtonRect", g_goStopButtonRect);
   d.Rect("g_escButtonRect", g_escButtonRect);
-  d.Rects("g_panelRowLabelCells", g_panelRowLabelCells, 12);
-  d.Rects("g_panelRowValueCells", g_panelRowValueCells, 12);
+  d.Rects("g_measuredDataLabelCells", g_measuredDataLabelCells, 12);
+  d.Rects("g_measuredDataValueCells", g_measuredDataValueCells, 12);
   d.Rects("g_workInfoRows", g_workInfoRows, 7);
   d.Rects("g_workInfoCells", g_workInfoCells, 7);
 }

@@ -2,6 +2,8 @@
 //
 //   work_driver --ini SETTINGS [--save FILE.dmf] [--export KIND FILE]...
 //   work_driver --load-stl FILE.stl [--pitch P] [--ini SETTINGS] [--export KIND FILE]...
+//   work_driver --load-dmf FILE.dmf [--tilt AXIS CX CY CZ DEGREES] [--model FILE]
+//               [--merge FILE PRIORITY] [--paint MARGIN PEN] [--measure IX IY] [--save FILE.dmf]
 //
 // Settings come from SETTINGS (else "vornak.ini" of the current folder, else
 // the defaults). Without --load-stl it defines the block of the settings' work box at the
@@ -10,6 +12,14 @@
 // or at P. Then it prints the geometry of the work and writes each --export:
 // kind 2 STL text, 3 STL binary little-endian, 4 STL binary big-endian,
 // 5 VRML IndexedFaceSet, 6 VRML ElevationGrid.
+//
+// --load-dmf loads a DMF work, turned about axis 0 (X) or 1 (Y) through the
+// centre by the angle with --tilt; --model lays a Basic Model onto it, --merge
+// merges a Merge Model (priority +1 higher, -1 lower surface), --paint marks
+// the difference to the Basic Model in Height mode with the pen, --measure
+// prints the difference at a node from the model in memory and from its file,
+// and --save writes the result.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +28,13 @@
 #include <vector>
 
 #include "config/settings.h"
+#include "work/difference.h"
+#include "work/difference_measure.h"
 #include "work/dmf_file.h"
+#include "work/reference_model.h"
+#include "work/stl_reader.h"
+#include "work/tilted_dmf.h"
+#include "work/view_camera.h"
 #include "app/work_saving.h"
 #include "work/stl_export.h"
 #include "work/vrml_export.h"
@@ -32,18 +48,45 @@ struct Options {
   const char* save = nullptr;
   const char* stl = nullptr;
   double pitch = 0.0;
+  const char* dmf = nullptr;
+  bool tilt = false;
+  double tiltValues[5] = {};  // axis, centre X, Y, Z, degrees
+  const char* model = nullptr;
+  const char* merge = nullptr;
+  int32_t mergePriority = 1;
+  double paint[2] = {};  // margin, pen
+  bool painting = false;
+  int32_t measure[2] = {-1, -1};
   std::vector<std::pair<int32_t, const char*>> exports;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
-    const int values = option == "--export" ? 2 : 1;
+    const int values = option == "--export" || option == "--merge" || option == "--paint" || option == "--measure" ? 2
+                       : option == "--tilt"                                                                   ? 5
+                                                                                                              : 1;
     if (i + values > argc - 1) return false;  // the option's values are missing
     if (option == "--ini") options.ini = argv[++i];
     else if (option == "--save") options.save = argv[++i];
     else if (option == "--load-stl") options.stl = argv[++i];
     else if (option == "--pitch") options.pitch = std::atof(argv[++i]);
+    else if (option == "--load-dmf") options.dmf = argv[++i];
+    else if (option == "--model") options.model = argv[++i];
+    else if (option == "--tilt") {
+      options.tilt = true;
+      for (double& value : options.tiltValues) value = std::atof(argv[++i]);
+    } else if (option == "--merge") {
+      options.merge = argv[++i];
+      options.mergePriority = std::atoi(argv[++i]);
+    } else if (option == "--paint") {
+      options.painting = true;
+      options.paint[0] = std::atof(argv[++i]);
+      options.paint[1] = std::atof(argv[++i]);
+    } else if (option == "--measure") {
+      options.measure[0] = std::atoi(argv[++i]);
+      options.measure[1] = std::atoi(argv[++i]);
+    }
     else if (option == "--export") {
       const int32_t kind = std::atoi(argv[i + 1]);
       options.exports.emplace_back(kind, argv[i + 2]);
@@ -52,7 +95,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       return false;
     }
   }
-  return options.ini != nullptr || options.stl != nullptr;
+  return options.ini != nullptr || options.stl != nullptr || options.dmf != nullptr;
 }
 
 bool DefineAndRoundTrip(const Options& options) {
@@ -90,6 +133,67 @@ bool LoadStl(const Options& options) {
   return true;
 }
 
+bool LoadDmf(const Options& options) {
+  DmfFault fault = DmfFault::None;
+  DmfLoadResult loaded;
+  if (options.tilt) {
+    g_openForSwing = 1;
+    g_swingAxis = static_cast<int32_t>(options.tiltValues[0]);
+    for (int i = 0; i < 3; ++i) g_swingCentre[i] = options.tiltValues[1 + i];
+    const double radians = options.tiltValues[4] * 3.14159265358979323846 / 180.0;
+    g_swingSin = std::sin(radians);
+    g_swingCos = std::cos(radians);
+    loaded = LoadTiltedDmfWork(options.dmf, &fault);
+  } else {
+    loaded = LoadDmfWork(options.dmf, &fault);
+  }
+  if (loaded != DmfLoadResult::Loaded) {
+    std::fprintf(stderr, "DMF load failed: %d (fault %d)\n", static_cast<int>(loaded), static_cast<int>(fault));
+    return false;
+  }
+  return true;
+}
+
+// The Basic Model, merge, paint and measurement steps asked for.
+bool ApplyModelSteps(const Options& options) {
+  if (options.merge != nullptr) {
+    g_openForMerge = 1;
+    if (!LoadReferenceModel(platform::kNoWindow, options.merge, &g_mergeModelHeights)) return false;
+    MergeModelIntoWork(options.mergePriority);
+    FreeMergeModel();
+    g_openForMerge = 0;
+  }
+  if (options.model != nullptr) {
+    std::snprintf(g_basicModelPath, sizeof g_basicModelPath, "%s", options.model);
+    if (!LoadReferenceModel(platform::kNoWindow, options.model, &g_basicModelHeights)) return false;
+  }
+  if (options.painting) {
+    g_differenceNormalMode = 0;
+    g_differenceMargin = options.paint[0];
+    g_differenceWithPen = 1;
+    g_differencePenNo = static_cast<int32_t>(options.paint[1]);
+    std::vector<uint32_t> flags(g_workCellCount, 0);
+    g_differenceFlags = flags.data();
+    PaintDifference(nullptr);
+    uint64_t marked = 0;
+    for (uint32_t flag : flags) marked += flag;
+    g_differenceFlags = nullptr;
+    std::printf("marked %llu\n", static_cast<unsigned long long>(marked));
+  }
+  if (options.measure[0] >= 0) {
+    g_mouseCellX = options.measure[0];
+    g_mouseCellY = options.measure[1];
+    float vertical = 0.0f, nearest = 0.0f;
+    double first[3], second[3];
+    const int32_t memory = MeasureDifferenceAtCellInMemory(&vertical, &nearest, first, second);
+    std::printf("memory %d: vertical %.6f nearest %.6f\n", memory, vertical, nearest);
+    FreeBasicModelBuffer();
+    const int32_t disk = MeasureDifferenceAtCell(&vertical, &nearest, first, second);
+    std::printf("file %d: vertical %.6f nearest %.6f\n", disk, vertical, nearest);
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,14 +201,23 @@ int main(int argc, char** argv) {
   if (!ParseOptions(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: %s --ini SETTINGS [--save FILE.dmf] [--export KIND FILE]...\n"
-                 "       %s --load-stl FILE.stl [--pitch P] [--ini SETTINGS] [--export KIND FILE]...\n",
-                 argv[0], argv[0]);
+                 "       %s --load-stl FILE.stl [--pitch P] [--ini SETTINGS] [--export KIND FILE]...\n"
+                 "       %s --load-dmf FILE.dmf [--tilt AXIS CX CY CZ DEGREES] [--model FILE]\n"
+                 "          [--merge FILE PRIORITY] [--paint MARGIN PEN] [--measure IX IY] [--save FILE.dmf]\n",
+                 argv[0], argv[0], argv[0]);
     return 2;
   }
   // Without --ini the settings file of the current folder, or the defaults.
   if (options.ini != nullptr) std::snprintf(g_iniFileName, sizeof g_iniFileName, "%s", options.ini);
   ReadIniSettings();
-  if (!(options.stl != nullptr ? LoadStl(options) : DefineAndRoundTrip(options))) return 1;
+  const bool loaded = options.stl != nullptr   ? LoadStl(options)
+                      : options.dmf != nullptr ? LoadDmf(options)
+                                               : DefineAndRoundTrip(options);
+  if (!loaded || !ApplyModelSteps(options)) return 1;
+  if (options.dmf != nullptr && options.save != nullptr && WriteWorkDmf(options.save) != 1) {
+    std::fprintf(stderr, "save failed\n");
+    return 1;
+  }
   std::printf("%d x %d, pitch %.1f, state %u\n", g_workNx, g_workNy, g_workPitch, g_workState);
   std::printf("origin %g, %g, %g; top %g\n", g_workOrigin[0], g_workOrigin[1], g_workOrigin[2],
               g_workGridMax[2]);

@@ -1,4 +1,4 @@
-#include "cutting/screen_projection.h"
+#include "work/screen_projection.h"
 
 #include <cmath>
 #include <limits>

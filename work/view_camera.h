@@ -79,3 +79,16 @@ extern double g_viewCentreY;
 extern double g_viewCentreZ;   // absolute Z
 extern double g_eyeDistance;   // perspective eye distance (mm)
 inline constexpr double DEFAULT_EYE_DISTANCE = 300.0;
+
+// Grid cells per displayed quad edge (>= 1): read per node by the cutting
+// kernel's workers and by the work's strokes, written by the view.
+extern int32_t g_displayStep;
+
+// Visible grid nodes, first and last column and row, and the node under the
+// mouse: written by the view, read by the difference lines and measurement.
+extern int32_t g_visibleCells;             // first visible column
+extern int32_t g_visibleCellsLastColumn;
+extern int32_t g_visibleCellsFirstRow;
+extern int32_t g_visibleCellsLastRow;
+extern int32_t g_mouseCellX;  // -1 when none
+extern int32_t g_mouseCellY;

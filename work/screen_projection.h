@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "config/settings.h"
-#include "cutting/view_camera.h"
+#include "work/view_camera.h"
 
 // Truncation toward zero into the i32 range, saturating at its limits; NaN
 // gives the lower limit. Every float-to-int conversion of the view goes

@@ -1,4 +1,0 @@
-// TEMPORARY: see neighbour_seams.h.
-#include "config/neighbour_seams.h"
-
-void (*g_drawInfoPanel)() = nullptr;

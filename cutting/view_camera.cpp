@@ -1,8 +1,0 @@
-#include "cutting/view_camera.h"
-
-ViewState g_view;
-
-double g_viewCentreX = 0.0;
-double g_viewCentreY = 0.0;
-double g_viewCentreZ = 0.0;
-double g_eyeDistance = DEFAULT_EYE_DISTANCE;
