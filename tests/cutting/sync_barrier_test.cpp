@@ -85,6 +85,21 @@ void WaitFor(const std::function<bool()>& done) {
 
 std::vector<int32_t> Repeat(int32_t answer, int32_t count) { return std::vector<int32_t>(count, answer); }
 
+// A partner program: once all three instances have paused, it writes `control`.
+std::thread WriteControlOncePaused(Group& group, uint8_t control) {
+  return std::thread([&group, control] {
+    WaitFor([&] { return group.paused.load() == 3; });
+    group.SetControl(control);
+  });
+}
+
+// Each of the three passed every block but the one it paused before.
+void ExpectGoExceptPauseAt(const std::vector<std::vector<int32_t>>& answers, int32_t blocks, int32_t paused) {
+  std::vector<int32_t> expected = Repeat(SYNC_GO, blocks);
+  expected[paused] = SYNC_PAUSED;
+  for (int32_t self = 0; self < 3; ++self) EXPECT_EQ(answers[self], expected) << "slot " << self;
+}
+
 TEST(SyncBarrier, ASingleInstancePassesEveryBlockAtOnce) {
   Group group;
   group.total = 1;
@@ -136,17 +151,10 @@ TEST(SyncBarrier, PauseHoldsTheWholeGroupAndGoLetsItOn) {
   Group group;
   group.total = 3;
   group.SetControl(SYNC_CONTROL_PAUSE);
-  std::thread partner([&] {
-    WaitFor([&] { return group.paused.load() == 3; });
-    group.SetControl(SYNC_CONTROL_GO);
-  });
+  std::thread partner = WriteControlOncePaused(group, SYNC_CONTROL_GO);
   const auto answers = RunGroup(group, {0, 1, 2}, 20);
   partner.join();
-  for (int32_t self = 0; self < 3; ++self) {
-    std::vector<int32_t> expected = Repeat(SYNC_GO, 20);
-    expected[0] = SYNC_PAUSED;
-    EXPECT_EQ(answers[self], expected) << "slot " << self;
-  }
+  ExpectGoExceptPauseAt(answers, 20, 0);
 }
 
 TEST(SyncBarrier, StopReachesEveryInstanceOnceAllHaveArrived) {
@@ -170,30 +178,21 @@ TEST(SyncBarrier, StopReachesEveryInstanceOnceAllHaveArrived) {
 TEST(SyncBarrier, APauseAfterTheReleaseTakesEffectAtTheNextBlock) {
   Group group;
   group.total = 3;
-  std::thread partner([&] {
-    WaitFor([&] { return group.paused.load() == 3; });
-    group.SetControl(SYNC_CONTROL_GO);
-  });
+  std::thread partner = WriteControlOncePaused(group, SYNC_CONTROL_GO);
   // The pause is written the moment the leader has released block 5.
   const auto answers = RunGroup(group, {0, 1, 2}, 10, [&](int32_t self, int32_t k) {
     if (self == 0 && k == 5) group.SetControl(SYNC_CONTROL_PAUSE);
   });
   partner.join();
-  for (int32_t self = 0; self < 3; ++self) {
-    std::vector<int32_t> expected = Repeat(SYNC_GO, 10);
-    expected[6] = SYNC_PAUSED;
-    EXPECT_EQ(answers[self], expected) << "slot " << self;
-  }
+  ExpectGoExceptPauseAt(answers, 10, 6);
 }
 
 TEST(SyncBarrier, StopOnAPausedGroupLetsEachPassItsBlockAndStopAtTheNext) {
   Group group;
   group.total = 3;
   group.SetControl(SYNC_CONTROL_PAUSE);
-  std::thread partner([&] {
-    WaitFor([&] { return group.paused.load() == 3; });
-    group.SetControl(SYNC_CONTROL_STOP);  // the abort key on a paused instance
-  });
+  // The abort key on a paused instance.
+  std::thread partner = WriteControlOncePaused(group, SYNC_CONTROL_STOP);
   const auto answers = RunGroup(group, {0, 1, 2}, 10);
   partner.join();
   // Paused before block 0, which each then carries out; block 1's barrier,
