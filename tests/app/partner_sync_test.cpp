@@ -96,9 +96,10 @@ TEST_F(PartnerSync, ADeadPartnerLeavesTheWindowServingAndTheAbortKeyEndsTheRun) 
   EXPECT_EQ(g_runInterrupted, 1);
   EXPECT_EQ(g_resumeLoop, RESUME_SYNC_BARRIER);
   EXPECT_EQ(Byte(0), SYNC_ARRIVED);
+  const int32_t line = g_nc.ncLineNumber;
   for (int i = 0; i < 5; ++i) Tick(10);
   EXPECT_EQ(g_resumeLoop, RESUME_SYNC_BARRIER);
-  EXPECT_EQ(g_currentNcLineNo, 0);
+  EXPECT_EQ(g_nc.ncLineNumber, line);
 
   // Meanwhile posted commands and paints are served.
   platform::PostMessage(g_mainWindow, platform::MsgCommand, CMD_STOP_OPTION_BASE + 2, 0);
