@@ -3,6 +3,7 @@
 #include "app/keyboard.h"
 #include "app/main_window.h"
 #include "app/neighbour_seams.h"
+#include "app/picture_output.h"
 #include "app/run_state.h"
 #include "app/work_loading.h"
 #include "config/cursors_pens.h"
@@ -26,7 +27,7 @@ bool HandleBackupKey(platform::WindowHandle window, char32_t character) {
   if (character != U'C') return false;
   if (g_workState != 0 && CtrlDownInFront(window)) {
     g_fullRepaint = 0;
-    if (g_copyViewToClipboard != nullptr) g_copyViewToClipboard(window);
+    CopyViewToClipboard(window);
     RestoreModeCursor();
     return true;
   }

@@ -183,9 +183,7 @@ uint32_t RunCommandOf(int32_t level) {
   }
 }
 
-bool IsLaterRunCommand(uint32_t id) {
-  return id == CMD_MACHINE_AND_OPTIMIZE || (id >= CMD_SIM_PLUGIN_BASE && id < CMD_SIM_PLUGIN_BASE + 3);
-}
+bool IsLaterRunCommand(uint32_t id) { return id >= CMD_SIM_PLUGIN_BASE && id < CMD_SIM_PLUGIN_BASE + 3; }
 
 int32_t RunAndReportSteps() {
   // The run sets g_batchStep to 0 at its start: the level is kept here.

@@ -3,7 +3,3 @@
 int32_t g_workFromDrop = 0;
 int32_t g_lastStopLineNumber = 0;
 int (*g_defineWorkDialog)(platform::WindowHandle owner) = nullptr;
-CommandSeamCalls g_commandSeamCalls;
-
-void OpenNcInEditor(platform::WindowHandle) { ++g_commandSeamCalls.openNcInEditor; }
-

@@ -1,9 +1,8 @@
 // TEMPORARY seams of the shell's file and NC commands to modules that do not
 // exist yet. Each is replaced by its owner's declaration when that module
-// arrives, and each records its calls for the tests:
+// arrives:
 //   - the drop's work flag;
-//   - the run loop's stop line, the editor link,
-//     and the "Define Work" dialog.
+//   - the run loop's stop line, and the "Define Work" dialog.
 #pragma once
 
 #include <cstdint>
@@ -16,15 +15,6 @@ extern int32_t g_workFromDrop;
 // ---- Run loop: the NC line of the last stop.
 extern int32_t g_lastStopLineNumber;
 
-// ---- Editor link.
-void OpenNcInEditor(platform::WindowHandle window);
-
 // ---- The "Define Work" dialog: edits the work box, pitch, control point
 // mode and point; the answer (Cancel until the dialog exists).
 extern int (*g_defineWorkDialog)(platform::WindowHandle owner);
-
-// What the seams were given.
-struct CommandSeamCalls {
-  int32_t openNcInEditor = 0;
-};
-extern CommandSeamCalls g_commandSeamCalls;

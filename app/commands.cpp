@@ -32,8 +32,8 @@ bool DispatchCommand(platform::WindowHandle window, uint32_t id, uintptr_t wpara
 }
 
 void RegisterRunCommandHandlers() {
-  // CMD_MACHINE_AND_OPTIMIZE is left to default processing until the optimised outputs exist.
   for (uint32_t id = CMD_REAL_MACHINING; id <= CMD_COMMAND_POINT_PATH; ++id) RegisterCommandHandler(id, RunCommand);
+  RegisterCommandHandler(CMD_MACHINE_AND_OPTIMIZE, RunCommand);
   RegisterCommandHandler(CMD_FAST_SKIP_MACHINING, FastRunCommand);
   RegisterCommandHandler(CMD_FAST_MACHINE_AND_SHOW, FastRunCommand);
   for (uint32_t id = CMD_STOP_OPTION_BASE; id <= CMD_STOP_OPTION_BASE + 4; ++id)

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/commands.h"
+#include "app/editor_link.h"
 #include "app/keyboard.h"
 #include "app/run_control.h"
 #include "app/run_state.h"
@@ -10,7 +11,6 @@
 #include "config/language.h"
 #include "config/plugins.h"
 #include "config/settings.h"
-#include "cutting/neighbour_seams.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/process.h"

@@ -5,14 +5,17 @@
 
 #include "app/command_line.h"
 #include "app/commands.h"
+#include "app/editor_link.h"
 #include "app/keyboard.h"
 #include "app/menu_state.h"
 #include "app/partner_sync.h"
+#include "app/picture_output.h"
 #include "app/progress.h"
 #include "app/resources/menu_tree.h"
 #include "app/run_control.h"
 #include "app/run_slices.h"
 #include "app/run_state.h"
+#include "app/settings_commands.h"
 #include "app/startup.h"
 #include "app/title_status.h"
 #include "app/version_dialog.h"
@@ -171,15 +174,13 @@ void CreateToolWindows(platform::WindowHandle window) {
   }
   if (g_toolDialogShown == 0) return;
   TraceStartupStep("tool display window");
-  g_toolDisplayWindow = platform::CreateDialog(ToolDisplayTemplate(), window, ToolWindowProc, 0);
-  g_toolDisplaySize = OuterSize(g_toolDisplayWindow);
-  g_toolDisplaySize.width += g_dockFrame;
-  if (g_compositionOn != 0) g_toolDisplaySize.height += g_dockFrame / 2;
+  CreateToolDisplayWindow(window);
 }
 
 intptr_t OnCreate(platform::WindowHandle window) {
   g_mainWindow = window;
   g_progressBarCreated = 0;
+  g_toolDisplaySize = {};
   g_resizeRedrawPending = 0;
   g_viewSizeBeforeMinimise[0] = g_viewSizeBeforeMinimise[1] = 0;
   g_mainMenu = platform::GetWindowMenu(window);
@@ -243,6 +244,14 @@ intptr_t OnDestroy(platform::WindowHandle window) {
     SaveIniSettings(window);
     TraceStartupStep("FreeToolProfileBuffers");
     FreeToolProfileBuffers();
+  }
+  if (g_printSetupFetched != 0) {
+    TraceStartupStep("ReleasePrintSetup");
+    ReleasePrintSetup();
+  }
+  if (g_closeEnd != 0 && g_editorShowsNc != 0) {
+    TraceStartupStep("CloseEditor");
+    CloseEditor(g_editorKind);
   }
   TraceStartupStep("CallPluginFreeEntries");
   CallPluginFreeEntries();
@@ -394,6 +403,14 @@ int32_t InfoFontHeight(int32_t commandLineHeight, int32_t internalLeading) {
   return internalLeading > 0 ? INFO_FONT_BASE_HEIGHT + internalLeading / 2 : INFO_FONT_BASE_HEIGHT;
 }
 
+void CreateToolDisplayWindow(platform::WindowHandle window) {
+  g_toolDisplayWindow = platform::CreateDialog(ToolDisplayTemplate(), window, ToolWindowProc, 0);
+  if (g_toolDisplaySize.width != 0) return;
+  g_toolDisplaySize = OuterSize(g_toolDisplayWindow);
+  g_toolDisplaySize.width += g_dockFrame;
+  if (g_compositionOn != 0) g_toolDisplaySize.height += g_dockFrame / 2;
+}
+
 void DockToolWindows(platform::WindowHandle window) {
   const platform::Rect outer = platform::GetWindowRect(window);
   const int32_t bottom = outer.bottom - g_dockFrame - g_statusBarHeight;
@@ -433,6 +450,10 @@ intptr_t MainWindowProc(platform::WindowHandle window, uint32_t message, uintptr
         OnRunTimer(window);
         return 0;
       }
+      if (wparam == TIMER_EDITOR_SEARCH) {
+        OnEditorSearchTimer(window);
+        return 0;
+      }
       return platform::DefaultWindowProc(window, message, wparam, lparam);
     case platform::MsgCommand: return OnCommand(window, wparam, lparam);
     case platform::MsgKeyDown: return OnMainWindowKeyDown(window, static_cast<uint32_t>(wparam));
@@ -447,6 +468,9 @@ int32_t CreateMainWindow(platform::ShowCommand show) {
   RegisterCommandHandler(CMD_VERSION, VersionCommand);
   RegisterRunCommandHandlers();
   RegisterFileCommandHandlers();
+  RegisterSettingsCommandHandlers();
+  RegisterSettingsDialogHandlers();
+  RegisterPictureCommandHandlers();
   platform::FrameWindowOptions options;
   options.acceptsDroppedFiles = true;
   options.menu = LoadMainMenu();

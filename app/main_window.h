@@ -80,5 +80,9 @@ int32_t CreateMainWindow(platform::ShowCommand show);
 // The information panel's font height: the command line's, else 13 plus
 // half the internal leading of a 13-pixel font when that is positive.
 int32_t InfoFontHeight(int32_t commandLineHeight, int32_t internalLeading);
+// Creates the tool display window (template 214); its outer size is
+// measured the first time (widened by the docking frame, and taller by half
+// of it with the composition on).
+void CreateToolDisplayWindow(platform::WindowHandle window);
 // Moves the shown tool windows to the bottom right of the main window.
 void DockToolWindows(platform::WindowHandle window);

@@ -1,7 +1,8 @@
-// TEMPORARY seams of the keyboard to shell and view modules that do not
-// exist yet. Each is replaced by the owner's own declaration when that
-// module arrives: the mouse handling's zoom-rectangle and light-drag flags,
-// and the image commands' copy and quick image of the view.
+// TEMPORARY seams of the keyboard and the shell's commands to shell and view
+// modules that do not exist yet. Each is replaced by the owner's own
+// declaration when that module arrives: the mouse handling's zoom-rectangle
+// and light-drag flags, the question whether a thinned view is refined, and
+// the settings dialogs.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,17 @@
 extern int32_t g_zoomRectMode;
 extern int32_t g_lightDragging;
 
-// The image commands' copy of the view to the clipboard and quick PNG image
-// ("tmp.png" opened with the desktop's program). Null: nothing happens.
-extern void (*g_copyViewToClipboard)(platform::WindowHandle window);
-extern void (*g_saveQuickViewImage)(platform::WindowHandle window);
+// Whether a thinned view is refined before it is printed or saved: 1 yes.
+// The stand-in answers as "DISPLAY GUIDANCE" "DETAIL" does (g_detailAnswer,
+// 1 unless a test sets it) and counts the questions.
+extern int32_t g_detailAnswer;
+extern int32_t g_detailQuestions;
+int32_t AskDetailDisplay(platform::WindowHandle window);
+
+// The control point dialog's working copy of the tool position.
+extern double g_controlPointDialogValues[3];
+// The settings dialogs not built yet (work pitch, control point, colours,
+// discoloration bands, resize, hand tools, start-up state, zoom rate) by
+// template id: the dialog's answer (1 OK, 0 Cancel). Null: every such dialog
+// answers Cancel; tests set it to play the user.
+extern int32_t (*g_settingsDialog)(platform::WindowHandle owner, int32_t templateId);

@@ -33,12 +33,13 @@
 #include "cutting/cut_results.h"
 #include "cutting/fast_sweep.h"
 #include "cutting/interference_list.h"
-#include "cutting/neighbour_seams.h"
+#include "cutting/nc_output.h"
 #include "cutting/sync_barrier.h"
 #include "nc/move_range.h"
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
 #include "nc/next_motion.h"
+#include "nc/nurbs_curve.h"
 #include "nc/transforms.h"
 #include "platform/canvas.h"
 #include "view/info_panel.h"
@@ -390,7 +391,7 @@ bool IsAirMove() {
 
 void PassAirMove() {
   if (!RunViewHidden() && g_runMode != 3) ShowCurrentPosition(1);
-  if (g_optimizeOutput != 0) EmitNcOutputStep(0, 1);
+  if (g_optimizeOutput != 0) EmitNcOutputStep(0, 1, 1);
   g_cutDone = 0;
   if (g_nc.motionMode != MOTION_RAPID && g_runAlarmState != 2) {
     if (g_runAlarmState == 1) PlayRunSound(g_soundAirCut, platform::SoundMode::AsyncLoop);

@@ -22,14 +22,15 @@
 #include "cutting/alarms.h"
 #include "cutting/cut_results.h"
 #include "cutting/cut_worker_pool.h"
+#include "cutting/cut_data.h"
 #include "cutting/interference_list.h"
-#include "cutting/neighbour_seams.h"
+#include "cutting/nc_output.h"
 #include "cutting/sync_barrier.h"
 #include "cutting/tool_check_report.h"
 #include "nc/alarm_list.h"
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
-#include "nc/neighbour_seams.h"
+#include "nc/nurbs_curve.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
@@ -109,17 +110,19 @@ void EndToolCheckReport() {
 // Every output of the run still open is closed and flushed, and opened nowhere.
 void CloseRunOutputsQuietly() {
   CloseToolCheckReport(0);
-  if (g_optNcFile != nullptr || g_cutDataFile != nullptr) CloseNcOutputs();
+  CloseNcOutputs();
   CloseToolLimitReport(0);
 }
 
 // The optimised NC program and the cut data of an optimising run: closed,
-// then opened in their editors unless alarms go to the log.
+// then, unless alarms go to the log, opened in their editors when this run
+// wrote them.
 void EndNcOutputs(platform::WindowHandle window) {
   CloseNcOutputs();
   if (g_alarmToLog != 0) return;
-  if (g_optNc == 2) LaunchWithEditor(window, g_execProgram, g_optNcPath);
-  if (g_cutData == 2 || g_cutData == 4) LaunchWithEditor(window, g_execMonEditor, g_cutDataPath);
+  if (g_optNc == 2 && OptNcWritten() != 0) LaunchWithEditor(window, g_execProgram, g_optNcPath);
+  if ((g_cutData == 2 || g_cutData == 4) && CutDataWritten() != 0)
+    LaunchWithEditor(window, g_execMonEditor, g_cutDataPath);
 }
 
 // The run flags back to idle, the progress ended, the menus enabled.

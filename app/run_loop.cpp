@@ -25,11 +25,10 @@
 #include "cutting/alarms.h"
 #include "cutting/cut_kernel.h"
 #include "cutting/cut_worker_pool.h"
-#include "cutting/neighbour_seams.h"
+#include "cutting/nc_output.h"
 #include "cutting/tool_check_report.h"
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
-#include "nc/neighbour_seams.h"
 #include "nc/reader_plugin.h"
 #include "platform/clock.h"
 #include "view/work_painter.h"
@@ -89,8 +88,7 @@ void UndoRunStart(platform::WindowHandle window) {
   StopCutWorkerPool();
   CloseStartFile(&g_toolCheckFile);
   CloseStartFile(&g_limitReportFile);
-  CloseStartFile(&g_optNcFile);
-  CloseStartFile(&g_cutDataFile);
+  ResetNcOutputs();
   EndProgress();
   g_runMode = 0;
   g_optimizeOutput = 0;

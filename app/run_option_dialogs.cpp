@@ -4,9 +4,9 @@
 
 #include "app/dialog_fields.h"
 #include "app/resources/run_option_templates.h"
-#include "app/run_seams.h"
 #include "config/controller_settings.h"
 #include "config/settings.h"
+#include "cutting/output_names.h"
 
 using platform::WindowHandle;
 
@@ -145,10 +145,14 @@ void EnableOptimizeControls(WindowHandle dialog) {
 }
 
 void ShowCutDataName(WindowHandle dialog) {
-  platform::SetControlText(dialog, IDC_CUT_DATA_NAME, MakeCutDataFileName(g_choices.cutDataAutoName, g_choices.cutData));
+  char name[128];
+  MakeCutDataFileName(name, sizeof name, g_choices.cutDataAutoName, g_choices.cutData);
+  platform::SetControlText(dialog, IDC_CUT_DATA_NAME, name);
 }
 void ShowOptNcName(WindowHandle dialog) {
-  platform::SetControlText(dialog, IDC_OPT_NC_NAME, MakeOptNcFileName(g_choices.optNcAutoName));
+  char name[128];
+  MakeOptNcFileName(name, sizeof name, g_choices.optNcAutoName);
+  platform::SetControlText(dialog, IDC_OPT_NC_NAME, name);
 }
 
 void InitOptimizeDialog(WindowHandle dialog) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "cutting/nc_output.h"
 #include "nc/nc_state.h"
 
 int32_t g_runInterrupted = 0;
@@ -10,7 +11,6 @@ int32_t g_g92HeaderPending = 0;
 int32_t g_sliceEnabled = 1;
 int32_t g_resumeRequested = 0;
 int32_t g_runEndedByAlarm = 0;
-int32_t g_alarmToLog = 0;
 int32_t g_overloadAlarm = 0;
 int32_t g_runStoppedShort = 0;
 int32_t g_waitMCodeIndex = 0;
@@ -23,8 +23,6 @@ int32_t g_runTimerBusy = 0;
 
 double g_cutPosition[3] = {0.0, 0.0, 0.0};
 double g_moveDelta[3] = {0.0, 0.0, 0.0};
-double g_cutAmount = 0.0;
-double g_cutTorque = 0.0;
 StepPlan g_stepPlan;
 int32_t g_syncDisplayCounter = 0;
 
@@ -53,4 +51,5 @@ void ResetRunState() {
   g_selectedToolNo = 1;
   g_ncPath[0] = g_workPath[0] = g_basicModelTitle[0] = '\0';
   g_nc.activeReadPlugin = -1;
+  ResetNcOutputs();
 }

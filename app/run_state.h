@@ -20,7 +20,6 @@ extern int32_t g_runEndedByAlarm;  // the run ends for an NC error or a partner'
 // The last run did not carry out its program: it could not start (a table or
 // the NC input could not be read) or stopped at a tool not in the tool table.
 extern int32_t g_runStoppedShort;
-extern int32_t g_alarmToLog;       // alarms go to the log, not to message boxes
 extern int32_t g_overloadAlarm;    // a LIMIT or LIMITS value was exceeded in this run
 
 // Pause state read by the title (g_waitingForGo, g_waitingForPartner: cutting/run_state.h).
@@ -42,8 +41,6 @@ extern int32_t g_runTimerBusy;      // a run timer message is being handled
 
 extern double g_cutPosition[3];           // the step as the kernel takes it: X, Y less the grid origin
 extern double g_moveDelta[3];             // end minus start machine position
-extern double g_cutAmount;                // removed volume per mm of travel of the last step
-extern double g_cutTorque;                // its moment per mm of travel
 
 // The step plan of a line or arc move.
 struct StepPlan {

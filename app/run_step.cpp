@@ -1,5 +1,6 @@
 #include "app/run_step.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -20,10 +21,11 @@
 #include "cutting/cut_results.h"
 #include "cutting/fast_sweep.h"
 #include "cutting/interference_list.h"
-#include "cutting/neighbour_seams.h"
+#include "cutting/nc_output.h"
 #include "cutting/tool_check_report.h"
 #include "nc/nc_state.h"
-#include "nc/neighbour_seams.h"
+#include "nc/move_range.h"
+#include "nc/nurbs_curve.h"
 #include "nc/transforms.h"
 #include "platform/window.h"
 #include "view/region_redraw.h"
@@ -83,12 +85,13 @@ void CheckToolLimits(const ToolLimit* limit, double stepLength) {
   }
 }
 
-// The optimised NC's step: straight moves and NURBS points as step 1, arc steps by their index.
-void EmitOptimizedStep(double stepLength, int32_t stepIndex) {
+// The optimised NC's step: straight moves and NURBS points as step index 1,
+// arc steps by their number; stepNumber is the step's number within its move.
+void EmitOptimizedStep(double stepLength, int32_t stepIndex, int32_t stepNumber) {
   if (g_optimizeOutput == 0) return;
   g_cutAmount = stepLength > 0.0 ? g_cutVolume / stepLength : 0.0;
   g_cutTorque = stepLength > 0.0 ? g_cutVolumeMoment / stepLength : 0.0;
-  EmitNcOutputStep(g_cutDone == 0 && g_contactState == 0 ? 0 : 1, stepIndex);
+  EmitNcOutputStep(g_cutDone == 0 && g_contactState == 0 ? 0 : 1, stepIndex, stepNumber);
 }
 
 void DisplayLineArcStep(int32_t k, int32_t n) {
@@ -111,7 +114,7 @@ PassFlow StepFrom(platform::WindowHandle window, int32_t first) {
     CutAtStep(k);
     CheckToolLimits(limit, g_stepPlan.length);
     g_toolCutInRun = 1;
-    EmitOptimizedStep(g_stepPlan.length, g_nc.motionMode >= 2 ? k : 1);
+    EmitOptimizedStep(g_stepPlan.length, g_nc.motionMode >= 2 ? k : 1, k);
     UpdateRunAlarmState(false);
     DisplayLineArcStep(k, n);
     if (InterferenceEndsRun(window)) return PassFlow::Return;
@@ -124,6 +127,14 @@ void DisplayNurbsStep(bool last) {
   if (RunViewHidden() || g_runMode == 3) return;
   const bool show = (g_runMode == 1 && g_runAlarmState != 2) || last || g_runAlarmState == 4;
   if (show) ShowCutRegion();
+}
+
+// A span not finite or beyond the bound of a move: the NC error of its group's line.
+PassFlow EndRunAtSpanOutOfRange(platform::WindowHandle window) {
+  g_nc.ncError = NC_ERROR_MOVE_RANGE;
+  g_runEndedByAlarm = 1;
+  EndRun(window);
+  return PassFlow::Return;
 }
 
 double Distance(const double a[3], const double b[3]) {
@@ -250,17 +261,20 @@ PassFlow ContinueSteps(platform::WindowHandle window) {
 PassFlow RunNurbsSpans(platform::WindowHandle window) {
   g_running = 0;
   const int32_t order = g_nurbsOrder;
-  const int32_t lastSpan = g_nurbsKnotCount - order;
+  int32_t firstSpan = 0, lastSpan = 0;
+  NurbsSpanRange(firstSpan, lastSpan);
   const ToolLimit* limit = g_fastMode == 0 ? MoveToolLimit() : nullptr;
-  for (int32_t i = g_resumeStep; i < lastSpan; ++i) {
+  for (int32_t i = std::max(g_resumeStep, firstSpan); i < lastSpan; ++i) {
     if (StopCellPauses(window, RESUME_NURBS_LOOP, i)) return PassFlow::Return;
     if (SliceEnds(window, RESUME_NURBS_LOOP, i)) return PassFlow::Return;
     const double u0 = g_nurbsKnots[i], u1 = g_nurbsKnots[i + 1];
     if (!(u1 > u0)) continue;
-    const int32_t n = MoveStepCount(MeasureNurbsSpan(i), false);
+    const double spanLength = MeasureNurbsSpan(i);
+    if (!WithinMoveRange(spanLength)) return EndRunAtSpanOutOfRange(window);
+    const int32_t n = MoveStepCount(spanLength, false);
     const double du = (u1 - u0) / n;
     for (int32_t j = 1; j <= n; ++j) {
-      const bool firstPoint = j == 1 && i == order - 1;
+      const bool firstPoint = j == 1 && i == firstSpan;
       for (int32_t a = 0; a < 3; ++a) g_previousToolPosition[a] = firstPoint ? g_nc.prevMachinePos[a] : g_toolPosition[a];
       const double u = j == n ? u1 : u0 + j * du;
       EvaluateNurbsPoint(order, g_nurbsControlPointCount, g_nurbsKnots, i, u, g_nc.moveEnd);
@@ -272,7 +286,7 @@ PassFlow RunNurbsSpans(platform::WindowHandle window) {
       const double stepLength = Distance(g_nc.prevMachinePos, g_nc.machinePos);
       CheckToolLimits(limit, stepLength);
       g_toolCutInRun = 1;
-      EmitOptimizedStep(stepLength, 1);
+      EmitOptimizedStep(stepLength, 1, j);
       if (g_fastMode != 0) UpdateFastAlarmState();
       else UpdateRunAlarmState(true);
       DisplayNurbsStep(j == n && i == lastSpan - 1);

@@ -16,7 +16,6 @@
 #include "config/log.h"
 #include "config/settings.h"
 #include "config/sounds.h"
-#include "cutting/neighbour_seams.h"
 #include "nc/nc_state.h"
 #include "view/info_panel.h"
 #include "view/projection.h"

@@ -1,5 +1,6 @@
 #include "app/shell_hooks.h"
 
+#include "app/editor_link.h"
 #include "app/main_window.h"
 #include "app/progress.h"
 #include "app/run_control.h"
@@ -9,6 +10,7 @@
 #include "config/run_state.h"
 #include "cutting/cut_worker_pool.h"
 #include "cutting/cutting_hooks.h"
+#include "nc/nc_hooks.h"
 #include "nc/nc_state.h"
 #include "view/info_panel.h"
 #include "view/overlays.h"
@@ -51,6 +53,7 @@ void InstallShellHooks() {
       .resetNcControllerState = ResetControllerNcState,
       .selectPlaneAxes = SelectPlaneAxes,
   };
+  g_ncHooks = {.stepEditorLine = StepEditorLine};
   g_cuttingHooks = {.repaintToolDisplay = RepaintToolDisplayWindow};
   g_workHooks = {
       .startProgress = StartProgress,

@@ -20,6 +20,7 @@
 #include "config/sounds.h"
 #include "config/system_info.h"
 #include "config/table_scan.h"
+#include "config/table_watcher.h"
 #include "config/thread_buffers.h"
 #include "config/tool_records.h"
 #include "config/tool_table.h"
@@ -36,13 +37,6 @@ char g_windowClassName[11] = "";
 namespace {
 
 constexpr uint32_t SYSTEM_WHEEL_SCROLL_LINES = 3;
-
-void RemakeControllerBrush() {
-  if (g_controllerColorBrush != nullptr) platform::DeleteBrush(g_controllerColorBrush);
-  g_controllerColorBrush = platform::CreateSolidBrush(platform::Rgb(static_cast<uint32_t>(g_nameBackRed),
-                                                                    static_cast<uint32_t>(g_nameBackGreen),
-                                                                    static_cast<uint32_t>(g_nameBackBlue)));
-}
 
 void AllocatePickedPoints() {
   g_pickedPointLinks = static_cast<uint8_t*>(std::calloc(PICKED_POINT_LIMIT, 1));

@@ -7,8 +7,10 @@
 #include "app/main_window.h"
 #include "app/menu_state.h"
 #include "app/neighbour_seams.h"
+#include "app/picture_output.h"
 #include "app/run_control.h"
 #include "app/run_state.h"
+#include "app/visible_cells.h"
 #include "config/cursors_pens.h"
 #include "config/settings.h"
 #include "config/tool_assembly.h"
@@ -25,22 +27,6 @@
 namespace {
 
 bool HasWork() { return g_workState != 0; }
-
-// The visible cell range, kept across the detailed rendering of P.
-struct VisibleCells {
-  int32_t firstColumn, lastColumn, firstRow, lastRow;
-};
-
-VisibleCells SaveVisibleCells() {
-  return {g_visibleCells, g_visibleCellsLastColumn, g_visibleCellsFirstRow, g_visibleCellsLastRow};
-}
-
-void RestoreVisibleCells(const VisibleCells& cells) {
-  g_visibleCells = cells.firstColumn;
-  g_visibleCellsLastColumn = cells.lastColumn;
-  g_visibleCellsFirstRow = cells.firstRow;
-  g_visibleCellsLastRow = cells.lastRow;
-}
 
 // What P changed for its one detailed rendering, to be put back after it.
 struct DetailRendering {
@@ -235,7 +221,7 @@ bool PKey(platform::WindowHandle window) {
   if (platform::IsKeyHeld(platform::KeyControl)) {
     if (!CtrlDownInFront(window) || !HasWork()) return false;
     g_fullRepaint = 0;
-    if (g_saveQuickViewImage != nullptr) g_saveQuickViewImage(window);
+    SaveQuickViewImage(window);
     RestoreModeCursor();
     return true;
   }

@@ -6,7 +6,9 @@
 // calls is printed. A second program moves 900 m beside the block at cutting
 // depth and back across it: its run is timed beside the kernel stamping the
 // 1.8 million steps of those moves one by one, the cost the run leaves out
-// for steps out of the tool's reach.
+// for steps out of the tool's reach. The optimising run of the first
+// program is timed beside its plain stepped run: without cut data, with text
+// and with binary cut data.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -41,7 +43,12 @@ constexpr int32_t kLines = 20000;
 constexpr double kCutZ = 19.0;   // the tool's control point: 1.5 deep with its shift
 std::string g_folder;
 std::vector<double> g_points;    // the program's positions, X and Y
-double g_seconds[5] = {};        // stepped run, FAST run, kernel alone, air-move run, its stamps alone
+// Stepped run, FAST run, kernel alone, air-move run, its stamps alone, the
+// optimising run without, with text and with binary cut data.
+double g_seconds[8] = {};
+constexpr int32_t kOptimizingRuns = 5;
+constexpr int32_t kCutDataKinds[3] = {0, 1, 3};  // "CUT-DATA" NO, YES, BINARY
+constexpr const char* kCutDataNames[3] = {"no cut data", "text cut data", "binary cut data"};
 constexpr double kAirStart = -1000.0;
 constexpr double kAirLength = 900000.0;  // beside the block, and back
 constexpr double kAirSteps = 2.0 * kAirLength;
@@ -178,6 +185,23 @@ void BM_Run(benchmark::State& state, uint32_t id, int32_t run) {
   state.counters["lines_per_s"] = kLines / g_seconds[run];
 }
 
+// The optimising run of the first program; kind: the index into kCutDataKinds.
+void BM_OptimizingRun(benchmark::State& state, int32_t kind) {
+  g_optNc = 1;
+  g_optNcAutoName = 0;
+  g_cutData = kCutDataKinds[kind];
+  g_cutDataAutoName = 0;
+  std::snprintf(g_optNcDir, sizeof g_optNcDir, "%s", g_folder.c_str());
+  std::snprintf(g_cutDataDir, sizeof g_cutDataDir, "%s", g_folder.c_str());
+  for (auto _ : state) {
+    g_seconds[kOptimizingRuns + kind] = TimeRun(CMD_MACHINE_AND_OPTIMIZE, "run.nc");
+    state.SetIterationTime(g_seconds[kOptimizingRuns + kind]);
+  }
+  state.counters["lines_per_s"] = kLines / g_seconds[kOptimizingRuns + kind];
+  g_optNc = 0;
+  g_cutData = 0;
+}
+
 void BM_KernelAlone(benchmark::State& state) {
   for (auto _ : state) {
     g_seconds[2] = TimeKernelAlone();
@@ -212,6 +236,9 @@ BENCHMARK_CAPTURE(BM_Run, Fast, CMD_FAST_MACHINE_AND_SHOW, 1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);
+BENCHMARK_CAPTURE(BM_OptimizingRun, NoCutData, 0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_OptimizingRun, TextCutData, 1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_OptimizingRun, BinaryCutData, 2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_KernelAlone)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_AirMoveRun)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_AirStampsAlone)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
@@ -229,6 +256,12 @@ int main(int argc, char** argv) {
     if (g_seconds[2] > 0.0)
       std::printf("stepped run: %.1f%% of its time outside the kernel calls\n",
                   100.0 * (1.0 - g_seconds[2] / g_seconds[0]));
+  }
+  for (int32_t kind = 0; kind < 3; ++kind) {
+    const double seconds = g_seconds[kOptimizingRuns + kind];
+    if (seconds > 0.0 && g_seconds[0] > 0.0)
+      std::printf("optimising run with %s: %.0f NC lines per second, %.2f x the plain stepped run's time\n",
+                  kCutDataNames[kind], kLines / seconds, seconds / g_seconds[0]);
   }
   if (g_seconds[3] > 0.0 && g_seconds[4] > 0.0)
     std::printf("run with a %.0f m move through the air and back: %.1f ms; its %.1f million steps out of reach "

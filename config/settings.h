@@ -6,10 +6,9 @@
 //
 // Settings of other modules that the reader also fills are declared by their
 // owners: the work box and pitch (work/work_grid.h), the control point
-// (app/run_state.h), the command-line flags (app/command_line.h), the editor
-// kind (app/editor_link.h), the panel layout (view/info_panel.h), the status
-// bar edges (app/status_bar.h), the log folder (config/log.h) and the system
-// figures (config/system_info.h).
+// (app/run_state.h), the command-line flags (app/command_line.h), the panel
+// layout (view/info_panel.h), the status bar edges (app/status_bar.h), the
+// log folder (config/log.h) and the system figures (config/system_info.h).
 #pragma once
 
 #include <cstdint>

@@ -75,21 +75,11 @@ void RedrawToolInView(platform::WindowHandle window) {
   CallHook(g_configHooks.redrawToolInView, window);
 }
 
-void RemakeControllerBrush() {
-  if (g_controllerColorBrush != nullptr) platform::DeleteBrush(g_controllerColorBrush);
-  g_controllerColorBrush = platform::CreateSolidBrush(platform::Rgb(static_cast<uint32_t>(g_nameBackRed),
-                                                                    static_cast<uint32_t>(g_nameBackGreen),
-                                                                    static_cast<uint32_t>(g_nameBackBlue)));
-}
-
 void CheckToolTable(platform::WindowHandle window) {
   if (TableChanged(g_ttlStatus, g_ttlPath, g_ttlWriteTime)) {
     ShowWatchBox(window, TTL_CHANGED);
     ReadToolTable();
-    UpdateTitle(window);
-    PlaySoundBlock(g_soundToolChange, platform::SoundMode::Async);
-    RepaintToolDisplay();
-    RedrawToolInView(window);
+    AfterToolTableRead(window);
   }
   ReportMissingOnce(window, g_ttlStatus, TTL_MISSING);
 }
@@ -107,10 +97,7 @@ void CheckControllerTable(platform::WindowHandle window) {
   if (TableChanged(g_ctlStatus, g_ctlPath, g_ctlWriteTime)) {
     ShowWatchBox(window, CTL_CHANGED);
     ReadControllerTable();
-    RemakeControllerBrush();
-    PlaySoundBlock(g_soundWorkSet, platform::SoundMode::Async);
-    platform::InvalidateRect(window, nullptr, true);
-    platform::UpdateWindow(window);
+    AfterControllerTableRead(window);
   }
   ReportMissingOnce(window, g_ctlStatus, CTL_MISSING);
 }
@@ -119,13 +106,7 @@ void CheckMachineTable(platform::WindowHandle window) {
   if (TableChanged(g_mtlStatus, g_mtlPath, g_mtlWriteTime)) {
     ShowWatchBox(window, MTL_CHANGED);
     ReadMachineTable();
-    SetCurrentTool(g_activeToolNo, 1, 0.0);
-    SetCurrentTool(g_activeToolNo, 0, g_workPitch);
-    if (g_syncPlugin.module.handle != nullptr) CallHook(g_configHooks.drawInfoPanel);
-    UpdateTitle(window);
-    PlaySoundBlock(g_soundWorkSet, platform::SoundMode::Async);
-    RepaintToolDisplay();
-    RedrawToolInView(window);
+    AfterMachineTableRead(window);
   }
   ReportMissingOnce(window, g_mtlStatus, MTL_MISSING);
 }
@@ -138,6 +119,40 @@ std::string StartUpFolder() {
 }
 
 }  // namespace
+
+void RemakeControllerBrush() {
+  if (g_controllerColorBrush != nullptr) platform::DeleteBrush(g_controllerColorBrush);
+  g_controllerColorBrush = platform::CreateSolidBrush(platform::Rgb(static_cast<uint32_t>(g_nameBackRed),
+                                                                    static_cast<uint32_t>(g_nameBackGreen),
+                                                                    static_cast<uint32_t>(g_nameBackBlue)));
+}
+
+void RefreshShownTool(platform::WindowHandle window) {
+  RepaintToolDisplay();
+  RedrawToolInView(window);
+}
+
+void AfterToolTableRead(platform::WindowHandle window) {
+  UpdateTitle(window);
+  PlaySoundBlock(g_soundToolChange, platform::SoundMode::Async);
+  RefreshShownTool(window);
+}
+
+void AfterControllerTableRead(platform::WindowHandle window) {
+  RemakeControllerBrush();
+  PlaySoundBlock(g_soundWorkSet, platform::SoundMode::Async);
+  platform::InvalidateRect(window, nullptr, true);
+  platform::UpdateWindow(window);
+}
+
+void AfterMachineTableRead(platform::WindowHandle window) {
+  SetCurrentTool(g_activeToolNo, 1, 0.0);
+  SetCurrentTool(g_activeToolNo, 0, g_workPitch);
+  if (g_syncPlugin.module.handle != nullptr) CallHook(g_configHooks.drawInfoPanel);
+  UpdateTitle(window);
+  PlaySoundBlock(g_soundWorkSet, platform::SoundMode::Async);
+  RefreshShownTool(window);
+}
 
 bool ReportUnreadTable(platform::WindowHandle window, int32_t toLog) {
   struct Table {

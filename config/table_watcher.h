@@ -27,3 +27,18 @@ void ReloadChangedTables(platform::WindowHandle window);
 // and the like: a box owned by window, or with toLog the log's failure line
 // "<table path> - <message>". False when all three were read.
 bool ReportUnreadTable(platform::WindowHandle window, int32_t toLog);
+
+// What follows a read of each table, from the watcher or a table command:
+// tool table: title, "toolchg.wav", the tool display window and the tool in
+// the view; controller table: its name brush made again, "workset.wav", the
+// whole client area repainted; machine table: the current tool rebuilt
+// (display flag 1 and pitch 0, then flag 0 and the work pitch), the panel
+// with the partner plug-in, title, "workset.wav", tool display and tool.
+void AfterToolTableRead(platform::WindowHandle window);
+void AfterControllerTableRead(platform::WindowHandle window);
+void AfterMachineTableRead(platform::WindowHandle window);
+// The tool display window repainted, and with a work and the tool display
+// on the tool and the tripod drawn again in the view.
+void RefreshShownTool(platform::WindowHandle window);
+// The brush of the controller's name colour made again.
+void RemakeControllerBrush();

@@ -15,7 +15,7 @@ extern uint8_t* g_pickedPointLinks;
 extern int32_t g_pickedPointCount;
 
 // The output path chosen in the save dialog.
-extern char g_defaultOutputName[64];
+extern char g_defaultOutputName[256];
 
 // Writes the picked path to g_defaultOutputName: whole least increments of
 // the controller ("%ld", truncated toward zero), the program starting where

@@ -11,6 +11,11 @@ extern int32_t g_overloadCutDirection;  // the CutDirection of the step that exc
 extern int32_t g_rapidMoveHasZ;           // a G00/G01 along the tool axis only
 // 0 none, 1 cutting, 2 feed move in the air, 4 interference or alarm pending.
 extern int32_t g_runAlarmState;
+extern int32_t g_alarmToLog;              // alarms and failed outputs go to the log, not to boxes
+// Set by the run loop after each step of an optimising run for the feed
+// choice and the cut data.
+extern double g_cutAmount;                // removed volume per mm of travel of the last step
+extern double g_cutTorque;                // its moment per mm of travel
 
 // Pause and partner state read by the title, the status bar, the progress
 // display and the run button of the information panel.

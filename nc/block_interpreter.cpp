@@ -12,8 +12,8 @@
 #include "nc/arcs.h"
 #include "nc/comment_tool.h"
 #include "nc/g_codes.h"
+#include "nc/heidenhain_cycle_words.h"
 #include "nc/nc_state.h"
-#include "nc/neighbour_seams.h"
 #include "nc/offsets.h"
 #include "nc/word_values.h"
 #include "nc/work_coordinates.h"
@@ -66,13 +66,6 @@ void StartTextBlock() {
   g_nc.dwellBlock = g_nc.axisWordInBlock = g_nc.g53Block = g_nc.g52Block = g_nc.g39Block = g_nc.g68Block = 0;
 }
 
-bool EndDiffersFromStart() {
-  for (int32_t axis = 0; axis < 3; ++axis) {
-    if (g_nc.moveEnd[axis] != g_nc.moveStart[axis]) return true;
-  }
-  return false;
-}
-
 void FinishTextBlock() {
   if (g_nc.rotationState == 1) {
     g_nc.g68Block = 1;
@@ -89,9 +82,7 @@ void FinishTextBlock() {
   // G15's H meaning lasts into the next block, G16's ends with its block.
   g_nc.hSelectsWorkSystem = g_nc.hSelectsWorkSystem == 2 ? 1 : 0;
   FinishWorkCoordinateBlock();
-  if (g_checkF0 != 0 && g_nc.motionMode >= 1 && g_nc.feed == 0.0 && EndDiffersFromStart()) {
-    g_nc.ncError = NC_ERROR_ZERO_FEED;
-  }
+  CheckZeroFeed(g_nc.moveStart);
 }
 
 // ---- Words -------------------------------------------------------------------
@@ -159,8 +150,13 @@ void SetEndPoint(int32_t axis, double value) {
   g_nc.moveEnd[axis] = settingCoordinates ? value : ScaledEndValue(axis, value);
 }
 
-void ReadAxisWord(int32_t axis, int32_t& index, const char* line) {
+// An axis word takes a pending G49 cancel with it (not in the G49 block).
+void TakePendingLengthCancel() {
   if (g_nc.lengthCancelState == 1 && g_nc.gCode != 49) g_nc.lengthCancelState = 2;
+}
+
+void ReadAxisWord(int32_t axis, int32_t& index, const char* line) {
+  TakePendingLengthCancel();
   g_nc.axisWordInBlock = 1;
   double value = 0.0;
   ReadCoordinateWord(index, line, value);
@@ -271,23 +267,11 @@ int32_t SignificantLength(int32_t index, const char* line) {
 }
 
 void ReadFWord(int32_t& index, const char* line) {
-  double value = DecimalValueAt(index, line);
-  int32_t length = SignificantLength(index, line);
-  SkipValueText(index, line);
-  // INDIRECT always, AUTO1 one character, AUTO2 up to two: an F-code number.
-  bool fCode = g_feedrateMode == 1 || (g_feedrateMode == 2 && length == 1) ||
-               (g_feedrateMode == 3 && length <= 2);
-  if (fCode) {
-    // An F-code number outside the F memories leaves the feed as it was.
-    if (!(value >= 0.0 && value < F_CODE_COUNT)) return;
-    g_nc.fCodeNumber = static_cast<int32_t>(value);
-    value = g_feedrateTable[g_nc.fCodeNumber];
-  }
-  g_nc.feed = value;
-  g_nc.modalFeed = g_nc.feed;
+  if (ReadFeedWord(index, line)) g_nc.modalFeed = g_nc.feed;
 }
 
 bool StartsWithCyl(const char* text) {
+
   for (int32_t i = 0; i < 3; ++i) {
     if (text[i] == '\0' || (text[i] & ~0x20) != "CYL"[i]) return false;
   }
@@ -409,6 +393,40 @@ void InterpretPluginRecord() {
 }
 
 }  // namespace
+
+bool ReadFeedWord(int32_t& index, const char* line) {
+  double value = DecimalValueAt(index, line);
+  int32_t length = SignificantLength(index, line);
+  SkipValueText(index, line);
+  // INDIRECT always, AUTO1 one character, AUTO2 up to two: an F-code number.
+  bool fCode = g_feedrateMode == 1 || (g_feedrateMode == 2 && length == 1) ||
+               (g_feedrateMode == 3 && length <= 2);
+  if (fCode) {
+    // An F-code number outside the F memories leaves the feed as it was.
+    if (!(value >= 0.0 && value < F_CODE_COUNT)) return false;
+    g_nc.fCodeNumber = static_cast<int32_t>(value);
+    value = g_feedrateTable[g_nc.fCodeNumber];
+  }
+  g_nc.feed = value;
+  return true;
+}
+
+void ReadEndPointWord(int32_t axis, int32_t& index, const char* line) {
+  TakePendingLengthCancel();
+  double value = 0.0;
+  ReadCoordinateWord(index, line, value);
+  SetEndPoint(axis, value);
+}
+
+void CheckZeroFeed(const double start[3]) {
+  if (g_checkF0 == 0 || g_nc.motionMode < 1 || g_nc.feed != 0.0) return;
+  for (int32_t axis = 0; axis < 3; ++axis) {
+    if (g_nc.moveEnd[axis] != start[axis]) {
+      g_nc.ncError = NC_ERROR_ZERO_FEED;
+      return;
+    }
+  }
+}
 
 void ClearNcBlockCodes() {
   g_nc.gCode = g_nc.tWord = g_nc.spindleSpeed = g_nc.programNumber = g_nc.sequenceNumber = 0;

@@ -17,8 +17,8 @@
 #include "nc/move_range.h"
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
-#include "nc/neighbour_seams.h"
 #include "nc/next_motion.h"
+#include "nc/nurbs_curve.h"
 #include "nc/reader_plugin.h"
 #include "nc/run_state.h"
 #include "nc/transforms.h"
@@ -142,7 +142,7 @@ void MeasureMove(double max[3], double min[3]) {
     Widen(p, max, min);
   } else if (motion == MOTION_NURBS) {
     const double nurbsShift = g_nc.lengthOffsetMode != 0 ? shift - g_nc.lengthOffset : shift;
-    const int32_t count = std::clamp(g_nurbsControlPointCount, 0, NURBS_CONTROL_POINTS);
+    const int32_t count = g_nurbsBuffersAllocated != 0 ? std::clamp(g_nurbsControlPointCount, 0, NURBS_CONTROL_POINTS) : 0;
     for (int32_t i = 0; i < count; ++i) {
       const double point[3] = {g_nurbsControlX[i], g_nurbsControlY[i], g_nurbsControlZ[i]};
       ToMachine(point, nurbsShift, p);
@@ -254,11 +254,17 @@ bool CheckNextMotion(bool progress) {
   if (g_nc.lengthCancelState == 2) g_nc.lengthCancelState = 0;
   TransformEndPoint();
   CheckMoveRange();
-  if (g_nc.motionMode == MOTION_NURBS) TransformNurbsPoints();
+  if (g_nc.motionMode == MOTION_NURBS) {
+    TransformNurbsPoints();
+    CheckNurbsSpanRange();
+  }
   if (progress) CallHook(g_workHooks.updateProgress, 0);
   FollowTransformedMove(g_toolPosition);
   if (g_nc.ncError > 0) return false;
   CheckMove();
+  // As in the run, a NURBS move is done once: the next block does not carry
+  // the curve on.
+  if (g_nc.motionMode == MOTION_NURBS) g_nc.motionMode = 0;
   return true;
 }
 

@@ -2,7 +2,9 @@
 
 #include "config/controller_settings.h"
 #include "nc/nc_state.h"
-#include "nc/neighbour_seams.h"
+#include "nc/block_interpreter.h"
+#include "nc/nurbs_blocks.h"
+#include "nc/nurbs_curve.h"
 #include "nc/word_values.h"
 #include "nc/work_coordinates.h"
 
@@ -44,6 +46,16 @@ void ApplyDwell(int32_t& index, const char* line) {
       return;
     }
   }
+}
+
+// A NURBS block group read from index on with its knot letter: one move of
+// motion 132, checked for zero feed against where the group started.
+void ReadNurbsGroup(char knotLetter, int32_t index) {
+  const double start[3] = {g_nc.moveStart[0], g_nc.moveStart[1], g_nc.moveStart[2]};
+  g_nurbsKnotLetter = knotLetter;
+  ReadNurbsBlocks(index);
+  g_nc.motionMode = 132;
+  CheckZeroFeed(start);
 }
 
 bool StartsAtInitialLevel(int32_t g) {
@@ -121,7 +133,7 @@ int32_t ApplyGCode(int32_t g, int32_t& index, const char* line) {
   } else if (g == 98 || g == 99) {
     g_nc.cycleReturnLevel = 99 - g;
   } else if (g == 132) {
-    ReadNurbsBlocks();
+    ReadNurbsGroup('Q', index);
     return G_WORD_END_SCAN;
   } else if (IsCoordinateCode(g)) {
     if (g == 52 && g_controllerProduct == PRODUCT_FANUC) g_nc.g52Block = 1;
@@ -139,7 +151,7 @@ int32_t ApplyGWord(int32_t& index, const char* line) {
   int32_t g = ReadIntegerWord(index, line);
   if (g_nc.ncDataCheckRunning == 1 && g >= 0 && g < USED_CODE_COUNT) g_nc.usedGCodes[g] = 1;
   if (SetBlockGCode(g, valueStart, index, line)) {
-    ReadNurbsBlocks();
+    ReadNurbsGroup('K', index);
     return G_WORD_END_SCAN;
   }
   return ApplyGCode(g_nc.gCode, index, line);

@@ -15,3 +15,11 @@ inline constexpr double MOVE_RANGE_MM = 1.0e6;
 // (g_nc.prevMachinePos to g_nc.machinePos) or an origin it is placed by is
 // not finite or leaves the range. Nothing when an error is already set.
 void CheckMoveRange();
+
+// True for a finite length no longer than the bound.
+bool WithinMoveRange(double length);
+
+// Sets NC error NC_ERROR_MOVE_RANGE when a span of the current NURBS curve
+// (its control points transformed) is not finite or longer than the bound.
+// Nothing when an error is already set.
+void CheckNurbsSpanRange();

@@ -12,8 +12,8 @@
 #include "config/table_scan.h"
 #include "config/text_lines.h"
 #include "nc/comment_tool.h"
+#include "nc/nc_hooks.h"
 #include "nc/nc_state.h"
-#include "nc/neighbour_seams.h"
 #include "nc/reader_plugin.h"
 #include "nc/run_state.h"
 #include "nc/word_values.h"
@@ -108,7 +108,7 @@ void NormaliseLineEnd() {
 void TakeLine(int32_t bytesTaken) {
   ++g_nc.ncLineNumber;
   if (g_nc.radiusCompState == 0) ++g_nc.ncExecLineNumber;
-  if (g_runMode >= 1 && g_editorShowsNc != 0) StepEditorLine(g_editorKind, g_nc.ncLineNumber);
+  if (g_runMode >= 1 && g_editorShowsNc != 0) CallHook(g_ncHooks.stepEditorLine, g_editorKind, g_nc.ncLineNumber);
   g_nc.ncLineLength = static_cast<int32_t>(std::strlen(g_lineBuffer));
   if (g_progressBar != 0) CallHook(g_workHooks.addProgress, bytesTaken);
   if (g_replaceRuleCount > 0) ApplyReplaceTable(g_nc.ncLineLength);

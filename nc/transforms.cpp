@@ -7,6 +7,7 @@
 #include "config/axis_mapping.h"
 #include "config/controller_settings.h"
 #include "nc/nc_state.h"
+#include "nc/nurbs_curve.h"
 #include "nc/offsets.h"
 
 namespace {
@@ -140,4 +141,16 @@ bool FollowTransformedMove(double toolPosition[3]) {
 void TransformPoint(double point[3]) {
   if (g_nc.rotationState == 2) Rotate(point);
   if (g_nc.mirrorOn != 0) Mirror(point);
+}
+
+void TransformNurbsPoints() {
+  if (g_nurbsBuffersAllocated == 0) return;
+  const int32_t count = g_nurbsControlPointCount < NURBS_CONTROL_POINTS ? g_nurbsControlPointCount : NURBS_CONTROL_POINTS;
+  for (int32_t i = 0; i < count; ++i) {
+    double p[3] = {g_nurbsControlX[i], g_nurbsControlY[i], g_nurbsControlZ[i]};
+    TransformPoint(p);
+    g_nurbsControlX[i] = p[0];
+    g_nurbsControlY[i] = p[1];
+    g_nurbsControlZ[i] = p[2];
+  }
 }

@@ -23,3 +23,7 @@ bool FollowTransformedMove(double toolPosition[3]);
 // Rotates (G68) and mirrors (G51.1) point in place; no length offset, no
 // snapping.
 void TransformPoint(double point[3]);
+
+// TransformPoint on every control point of the current NURBS curve, in
+// place; weights and knots stay.
+void TransformNurbsPoints();

@@ -170,6 +170,8 @@ ProcessStatus OpenWithDefaultProgram(const std::string& path, std::string* error
   return StartProgram("xdg-open", {target}, "", error);
 }
 
+std::vector<ForeignWindow> ListForeignWindows() { return {}; }
+
 void SetProgramStartRecorder(std::function<void(const ProgramStart&)> recorder) {
   std::lock_guard<std::mutex> lock(g_recorderMutex);
   g_recorder = std::move(recorder);

@@ -3,6 +3,7 @@
 // shell, so that no blank or shell character in a name changes what runs.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +34,18 @@ ProcessStatus StartProgram(const std::string& program, const std::vector<std::st
 
 // Opens a file or folder with the desktop's default program ("xdg-open").
 ProcessStatus OpenWithDefaultProgram(const std::string& path, std::string* error = nullptr);
+
+// A top-level window of another program: its id, its parent's id (0 none),
+// its title and when its process was created (larger is newer).
+struct ForeignWindow {
+  uint64_t id = 0;
+  uint64_t parent = 0;
+  std::string title;
+  int64_t processCreated = 0;
+};
+// The top-level windows of other programs. Other programs' windows and
+// messages are not available on this desktop: the list is always empty.
+std::vector<ForeignWindow> ListForeignWindows();
 
 // Test hook: while set, starts are handed to `recorder` (after the checks of
 // their arguments) instead of being carried out. An empty function restores

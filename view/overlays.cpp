@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "config/axis_mapping.h"
@@ -11,10 +12,12 @@
 #include "config/settings.h"
 #include "config/tool_assembly.h"
 #include "cutting/run_state.h"
+#include "nc/move_range.h"
 #include "nc/nc_state.h"
+#include "nc/nurbs_curve.h"
+#include "nc/transforms.h"
 #include "view/info_panel.h"
 #include "view/projection.h"
-#include "view/view_seams.h"
 #include "view/view_state.h"
 #include "view/work_painter.h"
 #include "work/work_grid.h"
@@ -180,16 +183,59 @@ void DrawArc(platform::DeviceContext* dc) {
   }
 }
 
-// A small square with one diagonal at the move's start.
-void DrawConstructionPoint(platform::DeviceContext* dc) {
-  const Point c = PathPoint(g_nc.moveStart);
+// A small square with one diagonal at c in the construction pen.
+void DrawConstructionMark(platform::DeviceContext* dc, Point c) {
   const Point mark[6] = {{c.x - 1, c.y - 1}, {c.x - 1, c.y + 1}, {c.x + 1, c.y + 1},
                          {c.x + 1, c.y - 1}, {c.x - 1, c.y - 1}, {c.x + 1, c.y + 1}};
   platform::SelectPen(dc, g_constructionPen);
   platform::Polyline(dc, mark, 6);
 }
 
+// The point of the current NURBS curve at t on span i on the screen: rotated
+// and mirrored, the length offset added on the tool axis, then as a move's point.
+Point NurbsPathPoint(int32_t span, double t) {
+  double p[3];
+  EvaluateNurbsPointRaw(span, t, p);
+  TransformPoint(p);
+  if (g_nc.lengthOffsetMode != 0 && g_toolAxisIndex >= 0 && g_toolAxisIndex < 3) p[g_toolAxisIndex] += g_nc.lengthOffset;
+  return PathPoint(p);
+}
+
+// Steps of a drawn span: trunc(length / move pitch) + 1; one for a span
+// that is not finite, beyond the bound of a move, or without a move pitch.
+int32_t NurbsDrawSteps(double length) {
+  if (!(g_movePitch > 0.0) || !WithinMoveRange(length)) return 1;
+  const double steps = std::trunc(length / g_movePitch) + 1.0;
+  return steps < INT32_MAX ? static_cast<int32_t>(steps) : INT32_MAX;
+}
+
 }  // namespace
+
+void DrawNurbsCurve(platform::Pen* pen) {
+  platform::DeviceContext* dc = g_paintStruct.dc;
+  int32_t first = 0, end = 0;
+  if (g_noDisplay || dc == nullptr || !NurbsSpanRange(first, end)) return;
+  platform::SelectPen(dc, pen);
+  bool started = false;
+  Point previous{};
+  for (int32_t i = first; i < end; ++i) {
+    const double u0 = g_nurbsKnots[i], u1 = g_nurbsKnots[i + 1];
+    if (!(u1 > u0)) continue;
+    const int32_t s = NurbsDrawSteps(MeasureNurbsSpan(i));
+    const double du = (u1 - u0) / s;
+    for (int32_t m = started ? 1 : 0; m <= s; ++m) {
+      const Point next = NurbsPathPoint(i, m == 0 ? u0 : (m == s ? u1 : u0 + m * du));
+      if (started) {
+        DrawLine(dc, previous, next);
+      } else if (g_showConstructionPoints) {
+        DrawConstructionMark(dc, next);
+        platform::SelectPen(dc, pen);
+      }
+      started = true;
+      previous = next;
+    }
+  }
+}
 
 void DrawPathSegment(platform::Pen* solid, platform::Pen* dotted, platform::Pen* dashDot) {
   platform::DeviceContext* dc = g_paintStruct.dc;
@@ -210,6 +256,6 @@ void DrawPathSegment(platform::Pen* solid, platform::Pen* dotted, platform::Pen*
     DrawNurbsCurve(solid);
   }
   const bool lineOrArc = motion >= MOTION_RAPID && motion <= MOTION_CCW;
-  if (g_showConstructionPoints && lineOrArc && !hidden) DrawConstructionPoint(dc);
+  if (g_showConstructionPoints && lineOrArc && !hidden) DrawConstructionMark(dc, PathPoint(g_nc.moveStart));
   platform::SetBackgroundMode(dc, platform::BackgroundMode::Opaque);
 }

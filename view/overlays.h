@@ -23,3 +23,8 @@ void DrawAxesAndMarkers(platform::DeviceContext* dc);
 // on a mark at the move's start. Rapid moves are left out while the run
 // hides them.
 void DrawPathSegment(platform::Pen* solid, platform::Pen* dotted, platform::Pen* dashDot);
+
+// The current NURBS curve on the shared view DC with pen, span by span in
+// trunc(span length / move pitch) + 1 chords, empty spans skipped; with
+// "CONSTRUCTION POINT" on a mark at its first point. Nothing without a curve.
+void DrawNurbsCurve(platform::Pen* pen);

@@ -43,9 +43,20 @@ struct NativeWindow {
   Rect lastPresented;
 };
 
+// The pixels of an area of a surface, row after row.
+std::vector<uint32_t> AreaPixels(const Surface* image, const Rect& area) {
+  std::vector<uint32_t> pixels;
+  for (int y = area.top; y < area.bottom; ++y) {
+    const uint32_t* row = SurfaceRow(image, y);
+    pixels.insert(pixels.end(), row + area.left, row + area.right);
+  }
+  return pixels;
+}
+
 struct PrintScript {
   bool ok = false;
   int copies = 1;
+  int orientation = -1;  // -1 as offered, 0 portrait, 1 landscape
 };
 
 class HeadlessBackend : public WindowBackend {
@@ -376,26 +387,24 @@ class HeadlessBackend : public WindowBackend {
     PrintScript script = printScripts_.front();
     printScripts_.pop_front();
     record.scripted = true;
+    record.flags = setup->landscape ? 1u : 0u;
     record.answer = script.ok ? AnswerOk : AnswerCancel;
     records_.push_back(record);
     if (!script.ok || !printerAvailable_) return false;
     if (setup->printer.empty()) GetDefaultPrinter(setup);
     setup->copies = script.copies;
+    if (script.orientation >= 0) setup->landscape = script.orientation == 1;
     return true;
   }
 
-  bool PrintImage(const PrintSetup& setup, const Surface*, const Rect& area, const Rect& target) override {
-    prints_.push_back(PrintRecord{setup, target, area, setup.copies});
+  bool PrintImage(const PrintSetup& setup, const Surface* image, const Rect& area, const Rect& target) override {
+    prints_.push_back(PrintRecord{setup, target, area, setup.copies, AreaPixels(image, area)});
     return true;
   }
 
   bool CopyBitmapToClipboard(const Surface* image, const Rect& area) override {
     clipboard_.size = Size{RectWidth(area), RectHeight(area)};
-    clipboard_.pixels.clear();
-    for (int y = area.top; y < area.bottom; ++y) {
-      const uint32_t* row = SurfaceRow(image, y);
-      clipboard_.pixels.insert(clipboard_.pixels.end(), row + area.left, row + area.right);
-    }
+    clipboard_.pixels = AreaPixels(image, area);
     return true;
   }
 
@@ -611,8 +620,8 @@ void ScriptColourChoice(const ColourScript& script) {
 void ScriptPopupMenu(uint32_t id) {
   if (g_backend) g_backend->popupScripts_.push_back(id);
 }
-void ScriptPrintDialog(bool ok, int copies) {
-  if (g_backend) g_backend->printScripts_.push_back(PrintScript{ok, copies});
+void ScriptPrintDialog(bool ok, int copies, int orientation) {
+  if (g_backend) g_backend->printScripts_.push_back(PrintScript{ok, copies, orientation});
 }
 void SetPrinterAvailable(bool available) {
   if (g_backend) g_backend->printerAvailable_ = available;

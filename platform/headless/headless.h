@@ -113,8 +113,10 @@ void ScriptColourChoice(const ColourScript& script);
 
 // The next pop-up menu chooses `id` (0: dismissed).
 void ScriptPopupMenu(uint32_t id);
-// The next print dialog: OK with that many copies, or cancel.
-void ScriptPrintDialog(bool ok, int copies);
+// The next print dialog: OK with that many copies, or cancel; the user
+// turns the page (orientation 0 portrait, 1 landscape) or leaves it as
+// offered (-1). The dialog's record has flags 1 when it offered landscape.
+void ScriptPrintDialog(bool ok, int copies, int orientation = -1);
 // Whether a default printer exists (default: yes, "Headless Printer").
 void SetPrinterAvailable(bool available);
 // Whether the desktop lets the cursor be confined (default: yes).
@@ -149,6 +151,7 @@ struct PrintRecord {
   Rect target;  // printer pixels
   Rect area;    // of the surface printed
   int pages = 0;
+  std::vector<uint32_t> pixels;  // the area's pixels, row after row
 };
 std::vector<PrintRecord> PrintRecords();
 

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/editor_link.h"
 #include "app/main_window.h"
 #include "app/menu_state.h"
+#include "app/neighbour_seams.h"
+#include "app/picture_output.h"
 #include "app/progress.h"
 #include "app/run_state.h"
 #include "app/startup.h"
@@ -76,6 +79,10 @@ class AppFolderTest : public ::testing::Test {
     g_commandMenuWindow = platform::kNoWindow;
     g_toolDisplayWindow = platform::kNoWindow;
     ResetMenuLabels();
+    ResetEditorLink();
+    ReleasePrintSetup();
+    g_settingsDialog = nullptr;
+    g_detailAnswer = 1;
   }
 
   std::string folder_;

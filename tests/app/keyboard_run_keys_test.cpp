@@ -266,26 +266,32 @@ TEST(KeyboardOptionWords, BlanksSplitAndQuotesJoin) {
 }
 
 TEST_F(KeyboardRunKeys, SettingFileKeysOpenTheirFilesInTheEditors) {
-  g_cuttingSeamCalls.clear();
+  using Start = std::pair<std::string, std::vector<std::string>>;
+  const auto starts = [] {
+    std::vector<Start> all;
+    for (const platform::ProgramStart& s : platform::headless::ProgramStarts()) all.emplace_back(s.program, s.arguments);
+    return all;
+  };
+  std::snprintf(g_ctlEditor, sizeof g_ctlEditor, "%s", "/opt/ed/ctl-editor");
+  std::snprintf(g_execMtlEditor, sizeof g_execMtlEditor, "%s", "mtl-editor");
+  platform::headless::ClearRecords();
   Key(platform::KeyF3);
   Key(platform::KeyF4);
-  ASSERT_EQ(g_cuttingSeamCalls.size(), 2u);
-  EXPECT_EQ(g_cuttingSeamCalls[0], std::string("LaunchWithEditor ") + g_ctlEditor + " " + g_ctlPath);
-  EXPECT_EQ(g_cuttingSeamCalls[1], std::string("LaunchWithEditor ") + g_execMtlEditor + " " + g_mtlPath);
+  EXPECT_EQ(starts(), (std::vector<Start>{{"/opt/ed/ctl-editor", {g_ctlPath}}, {"mtl-editor", {g_mtlPath}}}));
 
-  // Ctrl+F1 in front: the note, then the settings file in its editor.
+  // Ctrl+F1 in front: the note, then the settings file in its editor (the
+  // plain text editor: the desktop's opener).
+  std::snprintf(g_execIniEditor, sizeof g_execIniEditor, "%s", "Notepad.EXE");
   platform::SetForegroundWindow(g_mainWindow);
   ASSERT_EQ(platform::GetForegroundWindow(), g_mainWindow);
   Hold(platform::KeyControl);
-  g_cuttingSeamCalls.clear();
   platform::headless::ClearRecords();
   Key(platform::KeyF1);
   const std::vector<platform::headless::ModalRecord> boxes = platform::headless::ModalRecords();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, g_languageEnglish != 0 ? "Editing INI-FILE" : "初期設定ファイルの編集");
   EXPECT_NE(boxes[0].flags & platform::BoxTopMost, 0u);
-  ASSERT_EQ(g_cuttingSeamCalls.size(), 1u);
-  EXPECT_EQ(g_cuttingSeamCalls[0], std::string("LaunchWithEditor ") + g_execIniEditor + " " + g_iniPath);
+  EXPECT_EQ(starts(), (std::vector<Start>{{"xdg-open", {g_iniPath}}}));
   Release(platform::KeyControl);
 
   // F1 alone opens the help page.

@@ -287,21 +287,20 @@ TEST_F(KeyboardViewKeys, CAfterThinningRestoresTheSizePitchAndEveryDerivedValue)
 }
 
 TEST_F(KeyboardViewKeys, CtrlCCopiesOnlyInFrontWithAWork) {
-  static int copies = 0;
-  copies = 0;
-  g_copyViewToClipboard = [](platform::WindowHandle) { ++copies; };
   ASSERT_NO_FATAL_FAILURE(MakeWork(1));
   Hold(platform::KeyControl);
   platform::SetForegroundWindow(g_mainWindow);
+  platform::headless::ClearRecords();
   Key('C');
-  EXPECT_EQ(copies, 1);
+  EXPECT_EQ(platform::headless::Clipboard().size.width, g_viewWidth);
+  EXPECT_EQ(platform::headless::Clipboard().size.height, g_viewHeight);
   EXPECT_EQ(g_fullRepaint, 0);
   g_noDisplay = 1;
   g_workBackupValid = 0;
+  platform::headless::ClearRecords();
   Key('C');
-  EXPECT_EQ(copies, 1) << "no display: plain C";
+  EXPECT_TRUE(platform::headless::Clipboard().pixels.empty()) << "no display: plain C";
   g_noDisplay = 0;
-  g_copyViewToClipboard = nullptr;
 }
 
 TEST_F(KeyboardViewKeys, DifferenceKeysAlwaysOnToggleTheirStateAndTemporaryDrawsOnce) {

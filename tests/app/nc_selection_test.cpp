@@ -33,6 +33,9 @@ class NcSelectionTest : public CommandTest {
     g_languageEnglish = 1;
     WriteText("part.nc", "%\nG01 X1 F100\n%\n");
   }
+  // The files opened in the editor (the default "notepad": the desktop's
+  // opener) so far.
+  static size_t EditorOpens() { return platform::headless::ProgramStarts().size(); }
   // The dialog chooses part.nc; box answers as given.
   intptr_t SelectPart(uint32_t id, std::initializer_list<int> answers = {}) {
     ChooseFile("part.nc");
@@ -208,12 +211,12 @@ TEST_F(NcSelectionTest, FirstMatchingReaderSlotReadsTheProgramAndEditSkipsIt) {
   Command(CMD_SELECT_NC);
   EXPECT_EQ(g_nc.activeReadPlugin, 1);
   Command(CMD_EDIT_NC);
-  EXPECT_EQ(g_commandSeamCalls.openNcInEditor, 0);
+  EXPECT_EQ(EditorOpens(), 0u);
   ChooseFile("part.nc", 0);
   Command(CMD_SELECT_NC);
   EXPECT_EQ(g_nc.activeReadPlugin, -1);
   Command(CMD_EDIT_NC);
-  EXPECT_EQ(g_commandSeamCalls.openNcInEditor, 1);
+  EXPECT_EQ(EditorOpens(), 1u);
 }
 
 TEST_F(NcSelectionTest, TheSelectedReaderIsTheOneTheReaderInterpreterAndDataCheckUse) {
@@ -242,12 +245,12 @@ TEST_F(NcSelectionTest, SelectOpenSendsTheEditCommandUnlessTheSearchGaveUp) {
   g_selectOpen = 1;
   g_workFromCommandLine = 1;
   SelectPart(CMD_SELECT_NC);
-  EXPECT_EQ(g_commandSeamCalls.openNcInEditor, 1);
+  EXPECT_EQ(EditorOpens(), 1u);
   std::snprintf(g_programDir, sizeof g_programDir, "%s/prog/", folder_.c_str());
   std::snprintf(g_ncPath, sizeof g_ncPath, "missing");
   g_ncFromCommandLine = 1;
   Command(CMD_SELECT_NC);
-  EXPECT_EQ(g_commandSeamCalls.openNcInEditor, 1);
+  EXPECT_EQ(EditorOpens(), 1u);
   g_selectOpen = 0;
 }
 

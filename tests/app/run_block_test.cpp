@@ -82,12 +82,9 @@ TEST_F(RunTest, RunBlockOptimisedNcGetsTheBlockWordsFirst) {
   PlaceToolAbove();
   RunCommand(g_mainWindow, CMD_MACHINE_AND_OPTIMIZE, CMD_MACHINE_AND_OPTIMIZE, 0);
   for (int i = 0; i < 100 && g_runMode != 0; ++i) platform::headless::AdvanceClock(10);
-  EXPECT_EQ(ReadText(Path("OPTNC.NC")), "T02M06S1200\nM30\n");
-  const auto& e = g_runSeamCalls.events;
-  const auto flush = std::find(e.begin(), e.end(), "FlushOptimizedNc(0,0)");
-  ASSERT_NE(flush, e.end());
-  EXPECT_NE(std::find(flush, e.end(), "EmitNcOutputStep(0,1)"), e.end());
-  EXPECT_NE(std::find(e.begin(), e.end(), "OpenNcOutputs(0,0)"), e.end());
+  // The rapid before each word line is written out first: from where the
+  // program has not yet placed the tool, over the work, to X0 Y0, up; then across.
+  EXPECT_EQ(ReadText(Path("OPTNC.NC")), "%\nG00Z23500\nX0Y0\nZ40000\nT02M06S1200\nG00X10000\nM30\n%\n");
   g_optNc = 0;
 }
 

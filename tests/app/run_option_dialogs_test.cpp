@@ -9,7 +9,8 @@
 
 #include "app/resources/run_option_templates.h"
 #include "app/run_option_dialogs.h"
-#include "app/run_seams.h"
+#include "config/settings.h"
+#include "nc/run_state.h"
 #include "config/controller_settings.h"
 #include "tests/app/dialog_fixture.h"
 
@@ -213,18 +214,21 @@ TEST_F(RunOptionDialogs, OptimizeNcOpensGreyedByTheSettings) {
 TEST_F(RunOptionDialogs, OptimizeNcShowsTheNamesAsTheChoicesChange) {
   g_cutData = 1;
   g_optNc = 1;
+  std::snprintf(g_ncPath, sizeof g_ncPath, "%s", "/nc/PART.NC");
+  std::snprintf(g_optNcSuffix, sizeof g_optNcSuffix, "%s", "ONC");
+  std::snprintf(g_cutDataTextSuffix, sizeof g_cutDataTextSuffix, "%s", "TXT");
+  std::snprintf(g_cutDataBinSuffix, sizeof g_cutDataBinSuffix, "%s", "BIN");
   Run(IDD_OPTIMIZE_NC, ShowOptimizeNcDialog,
       [&](WindowHandle d) {
-        EXPECT_EQ(platform::GetControlText(d, IDC_CUT_DATA_NAME), MakeCutDataFileName(0, 1));
-        EXPECT_EQ(platform::GetControlText(d, IDC_OPT_NC_NAME), MakeOptNcFileName(0));
+        EXPECT_EQ(platform::GetControlText(d, IDC_CUT_DATA_NAME), "CUTDATA.TXT");
+        EXPECT_EQ(platform::GetControlText(d, IDC_OPT_NC_NAME), "OPTNC.NC");
         headless::Click(d, IDC_CUT_DATA_AUTO_NAME);
         EXPECT_TRUE(platform::IsControlChecked(d, IDC_CUT_DATA_AUTO_NAME));
-        EXPECT_EQ(platform::GetControlText(d, IDC_CUT_DATA_NAME), MakeCutDataFileName(1, 1));
+        EXPECT_EQ(platform::GetControlText(d, IDC_CUT_DATA_NAME), "PART.TXT");
         headless::Click(d, 1073);  // binary: the suffix follows the kind
-        EXPECT_EQ(platform::GetControlText(d, IDC_CUT_DATA_NAME), MakeCutDataFileName(1, 3));
-        EXPECT_NE(MakeCutDataFileName(1, 3), MakeCutDataFileName(1, 1));
+        EXPECT_EQ(platform::GetControlText(d, IDC_CUT_DATA_NAME), "PART.BIN");
         headless::Click(d, IDC_OPT_NC_AUTO_NAME);
-        EXPECT_EQ(platform::GetControlText(d, IDC_OPT_NC_NAME), MakeOptNcFileName(1));
+        EXPECT_EQ(platform::GetControlText(d, IDC_OPT_NC_NAME), "PART.ONC");
         headless::Click(d, IDC_OPT_NC_AUTO_NAME);
         EXPECT_FALSE(platform::IsControlChecked(d, IDC_OPT_NC_AUTO_NAME));
       },

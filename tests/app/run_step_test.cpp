@@ -9,7 +9,7 @@
 #include "cutting/cut_kernel.h"
 #include "cutting/cut_worker_pool.h"
 #include "cutting/fast_sweep.h"
-#include "nc/neighbour_seams.h"
+#include "nc/nurbs_curve.h"
 #include "run_fixture.h"
 
 namespace {
@@ -63,15 +63,27 @@ TEST_F(RunTest, RunStepArcStepsFollowTheCircle) {
 TEST_F(RunTest, RunStepOptimisedStepsIndexArcsOnly) {
   WriteProgram("%\nG90 G00 Z40.\nX10. Y20.\nG01 Z15.5 F500.\nX15.\nG03 X25. I5. J0.\nG00 Z40.\nM30\n%\n");
   g_noDisplay = 1;
+  g_optNc = 1;
+  g_optCut = 0;  // the NC feed throughout
+  g_cutData = 1;
   PlaceToolAbove();
   RunCommand(g_mainWindow, CMD_MACHINE_AND_OPTIMIZE, CMD_MACHINE_AND_OPTIMIZE, 0);
-  int32_t arcSteps = 0;
-  for (const std::string& e : g_runSeamCalls.events) {
-    int32_t kind = 0, step = 0;
-    if (std::sscanf(e.c_str(), "EmitNcOutputStep(%d,%d)", &kind, &step) == 2 && step > 1) ++arcSteps;
+  // The line's steps are blocks of their own, the arc's steps one block.
+  const std::string nc = ReadText(Path("OPTNC.NC"));
+  EXPECT_NE(nc.find("\nX14000\nX15000\nG03X25000I5000\nG00Z40000\n"), std::string::npos) << nc;
+  // The cut data numbers the steps within each move: one half circle of
+  // radius 5 at pitch 1 for the arc.
+  const std::string data = ReadText(Path("CUTDATA.TXT"));
+  const int32_t arcSteps = static_cast<int32_t>(std::ceil(5.0 * std::numbers::pi));
+  for (int32_t k = 1; k <= arcSteps; ++k) {
+    char lead[16];
+    std::snprintf(lead, sizeof lead, "\nN6(%04d)G03", k);
+    EXPECT_NE(data.find(lead), std::string::npos) << k;
   }
-  // Only the arc's steps 2..n carry their index: one half circle of radius 5 at pitch 1.
-  EXPECT_EQ(arcSteps, static_cast<int32_t>(std::ceil(5.0 * std::numbers::pi)) - 1);
+  EXPECT_EQ(data.find("\nN6(0017)"), std::string::npos);
+  EXPECT_NE(data.find("\nN5(0005)G01X15.000000Y20.000000Z15.500000F500(A"), std::string::npos);
+  g_optNc = 0;
+  g_cutData = 0;
 }
 
 // The paths run half a pitch off the node rows, so that no node lies exactly
@@ -145,14 +157,22 @@ TEST_F(RunTest, RunLoopClosingTheWindowStopsTheKernelPool) {
 
 namespace {
 
-// A NURBS move of two spans with a repeated inner knot between them (an
-// empty span): the curve of the evaluation seam runs 20 mm along +X.
+// A cubic NURBS move of two spans with a repeated inner knot between them
+// (empty spans): its control points lie evenly on a line 20 mm along +X, so
+// the curve is that line.
 TEST_F(RunTest, RunStepNurbsSpansSkipEmptySpansAndEndOnTheCurve) {
   const double knots[] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2};
+  ASSERT_TRUE(AllocateNurbsBuffers());
   g_nurbsOrder = 4;
   g_nurbsKnotCount = 11;
   g_nurbsControlPointCount = 7;
   for (int32_t i = 0; i < 11; ++i) g_nurbsKnots[i] = knots[i];
+  for (int32_t i = 0; i < 7; ++i) {
+    g_nurbsControlX[i] = 5.0 + 10.0 * i / 3.0;
+    g_nurbsControlY[i] = 20.5;
+    g_nurbsControlZ[i] = 15.5;
+    g_nurbsWeights[i] = 1.0;
+  }
   g_runMode = 3;
   g_nc = NcState{};
   g_nc.motionMode = 132;

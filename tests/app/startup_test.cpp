@@ -3,6 +3,8 @@
 #include <sstream>
 
 #include "app/commands.h"
+#include "app/editor_link.h"
+#include "app/picture_output.h"
 #include "config/arbor_table.h"
 #include "config/plugins.h"
 #include "config/controller_settings.h"
@@ -48,6 +50,33 @@ TEST_F(Startup, StepsInOrderThenShutDownInOrderAndTheQuitCode) {
       "FreeToolArrays", "FreeWorkGrid", "FreeBasicModelBuffer", "picked points release", "FreeUxTheme",
       "FreeSounds", "check characters release", "UnloadPluginModules"};
   EXPECT_EQ(trace, expected);
+}
+
+// With a print set-up kept and the editor following under "CLOSE END" YES,
+// the window's destruction releases the set-up, then closes the editor,
+// before the plug-ins' clean-up.
+TEST_F(Startup, DestroyReleasesThePrintSetupThenClosesTheFollowedEditor) {
+  Start();
+  ASSERT_TRUE(platform::GetDefaultPrinter(&g_printSetup));
+  g_printSetupFetched = 1;
+  g_closeEnd = 1;
+  g_editorShowsNc = 1;
+  static std::vector<std::string>* trace = nullptr;
+  std::vector<std::string> steps;
+  trace = &steps;
+  g_editorPlugin.module.handle = this;
+  g_editorPlugin.exit = [] { trace->push_back("VKEDITOREXIT"); };
+  g_startupTrace = &steps;
+  platform::DestroyWindow(g_mainWindow);
+  g_startupTrace = nullptr;
+  g_editorPlugin = {};
+  g_closeEnd = 0;
+  g_editorShowsNc = 0;
+  const std::vector<std::string> expected = {"stop background workers", "SaveIniSettings", "FreeToolProfileBuffers",
+                                             "ReleasePrintSetup", "CloseEditor", "VKEDITOREXIT",
+                                             "CallPluginFreeEntries", "post quit"};
+  EXPECT_EQ(steps, expected);
+  EXPECT_EQ(g_printSetupFetched, 0);
 }
 
 TEST_F(Startup, TheExitCodeIsTheQuitMessagesCode) {

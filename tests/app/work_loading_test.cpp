@@ -97,6 +97,7 @@ TEST_F(WorkLoadTest, PluginPitchZeroLetsTheSystemChoose) {
   g_toolPosition[2] = 2.0;
   LoadChosen("part.vkload");
   EXPECT_DOUBLE_EQ(g_toolPosition[2], 7.0);
+  EXPECT_EQ(std::string(g_imageFileName), "part") << "a plug-in load names the image too";
 }
 
 TEST_F(WorkLoadTest, DmfRoundTripFollowsBasicModelAndStlFilterRaisesCells) {

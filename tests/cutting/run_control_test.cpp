@@ -110,6 +110,11 @@ TEST_F(RunControl, EscWhilePausedReportsNothingAndLeavesTheTool) {
   g_nc.programStartPoint[2] = 100.0;
   g_editorShowsNc = 1;
   g_editorKind = 2;
+  // The editor plug-in records where the editor is sent.
+  static int32_t tops = 0;
+  tops = 0;
+  g_editorPlugin.module.handle = this;
+  g_editorPlugin.top = [] { ++tops; };
   Pause(window_);
   Abort(window_);
   EXPECT_TRUE(Boxes().empty());
@@ -120,8 +125,8 @@ TEST_F(RunControl, EscWhilePausedReportsNothingAndLeavesTheTool) {
   EXPECT_EQ(g_runMode, 0);
   EXPECT_EQ(g_stopAtNextBlock, 0);
   EXPECT_EQ(g_ncInfoMode, 1);
-  EXPECT_EQ(g_ncSeamCalls.lastEditorLine, 1);
-  EXPECT_EQ(g_ncSeamCalls.lastEditorKind, 2);
+  EXPECT_EQ(tops, 1) << "the editor back at line 1";
+  g_editorPlugin = {};
 }
 
 TEST_F(RunControl, EscWhileRunningSavesTheStopPositionAndPutsTheToolBack) {
@@ -274,7 +279,7 @@ TEST_F(RunControl, AlarmToTheLogInUnattendedRuns) {
 
 // The outputs a run may leave open: the tool-check report (one tool that
 // cut), the optimised NC program and cut data, a limit report with a record.
-class RunControlOutputs : public RunTest {
+class RunControlOptNcOutputs : public RunTest {
  protected:
   void OpenOutputs() {
     g_arborCheck = 1;
@@ -287,20 +292,28 @@ class RunControlOutputs : public RunTest {
     snprintf(g_toolCheckReportPath, sizeof g_toolCheckReportPath, "%s", Path("length.txt").c_str());
     g_toolCheckFile = fopen(g_toolCheckReportPath, "w");
     fputs("/nc/PART.NC\n", g_toolCheckFile);
-    snprintf(g_optNcPath, sizeof g_optNcPath, "%s", Path("PART_opt.NC").c_str());
-    snprintf(g_cutDataPath, sizeof g_cutDataPath, "%s", Path("CUTDATA.TXT").c_str());
-    g_optNcFile = fopen(g_optNcPath, "w");
-    fputs("%\nG01X1.0F500\n", g_optNcFile);
-    g_cutDataFile = fopen(g_cutDataPath, "w");
-    fputs("T02\n", g_cutDataFile);
     g_limitReportFile = fopen("limitsp.txt", "w");
     g_limitReportKind = 2;
     fputs("T02\n120:X1.000000Y2.000000Z3.000000:9.000000(V)\n", g_limitReportFile);
     g_limitReportLines = 1;
+    OpenOptimisedOutputs();
+  }
+  // The optimised program and the text cut data in the test's folder, with
+  // one feed step at the tool position written.
+  void OpenOptimisedOutputs() {
     g_optNc = 2;
     g_cutData = 2;
+    g_optCut = 0;
+    g_decimalPoint = 0;
+    g_ncUnit = 1000;
+    snprintf(g_optNcDir, sizeof g_optNcDir, "%s", folder_.c_str());
+    snprintf(g_cutDataDir, sizeof g_cutDataDir, "%s", folder_.c_str());
     snprintf(g_execProgram, sizeof g_execProgram, "%s", "editor");
     snprintf(g_execMonEditor, sizeof g_execMonEditor, "%s", "viewer");
+    OpenNcOutputs();
+    g_nc.ncExecLineNumber = 120;
+    g_cutDirection = CUT_DIRECTION_NONE;
+    EmitNcOutputStep(1, 1, 1);
   }
 
   void ExpectAllClosedAndComplete(bool toolLine) {
@@ -310,13 +323,13 @@ class RunControlOutputs : public RunTest {
     EXPECT_EQ(g_limitReportFile, nullptr);
     EXPECT_EQ(ReadFile(Path("length.txt")),
               toolLine ? "/nc/PART.NC\nT02:FLAT6:Length=  10.000\n" : "/nc/PART.NC\n");
-    EXPECT_EQ(ReadFile(Path("PART_opt.NC")), "%\nG01X1.0F500\n");
-    EXPECT_EQ(ReadFile(Path("CUTDATA.TXT")), "T02\n");
+    EXPECT_EQ(ReadFile(Path("OPTNC.NC")), "%\nG01X10000Y20000Z30000F1000\n%\n");
+    EXPECT_EQ(ReadFile(Path("CUTDATA.TXT")), "%\nN120(0001)G01X10.000000Y20.000000Z30.000000(N)\n%\n");
     EXPECT_EQ(ReadFile(Path("limitsp.txt")), "T02\n120:X1.000000Y2.000000Z3.000000:9.000000(V)\n");
   }
 };
 
-TEST_F(RunControlOutputs, AbortClosesEveryOutputAndOpensOnlyTheToolCheckReport) {
+TEST_F(RunControlOptNcOutputs, AbortClosesEveryOutputAndOpensOnlyTheToolCheckReport) {
   OpenOutputs();
   g_optimizeOutput = 1;
   Pause(window_);
@@ -325,18 +338,18 @@ TEST_F(RunControlOutputs, AbortClosesEveryOutputAndOpensOnlyTheToolCheckReport) 
   EXPECT_EQ(Opened(), std::vector<std::string>{"xdg-open " + Path("length.txt")});
 }
 
-TEST_F(RunControlOutputs, NormalEndClosesEveryOutputAndOpensThem) {
+TEST_F(RunControlOptNcOutputs, NormalEndClosesEveryOutputAndOpensThem) {
   OpenOutputs();
   g_optimizeOutput = 1;
   Finish(window_, 0);
   ExpectAllClosedAndComplete(true);
   const std::vector<std::string> expected = {"xdg-open " + Path("length.txt"),
-                                             "editor " + Path("PART_opt.NC"),
+                                             "editor " + Path("OPTNC.NC"),
                                              "viewer " + Path("CUTDATA.TXT"), "xdg-open limitsp.txt"};
   EXPECT_EQ(Opened(), expected);
 }
 
-TEST_F(RunControlOutputs, FastEndWritesNoToolLineAndOpensNothing) {
+TEST_F(RunControlOptNcOutputs, FastEndWritesNoToolLineAndOpensNothing) {
   OpenOutputs();
   g_fastMode = 1;
   g_runMode = 3;
@@ -345,7 +358,7 @@ TEST_F(RunControlOutputs, FastEndWritesNoToolLineAndOpensNothing) {
   EXPECT_TRUE(Opened().empty());
 }
 
-TEST_F(RunControlOutputs, UnattendedEndOpensNoReportOrEditor) {
+TEST_F(RunControlOptNcOutputs, UnattendedEndOpensNoReportOrEditor) {
   OpenOutputs();
   g_optimizeOutput = 1;
   g_alarmToLog = 1;
@@ -400,14 +413,13 @@ TEST_F(RunControl, MapFileEndWrittenOnlyWhenNotOptimising) {
 
 TEST_F(RunControl, EndsCloseTheInputAndFreeTheRunBuffers) {
   g_nc.ncFile = fopen(Path("PART.NC").c_str(), "w");
-  g_nurbsBuffersAllocated = 1;
-  g_ncSeamCalls = NcSeamCalls{};
+  ASSERT_TRUE(AllocateNurbsBuffers());
   g_progressBar = 1;
   SetInfoPanelLayout();
   Finish(window_, 0);
   EXPECT_EQ(g_nc.ncFile, nullptr);
   EXPECT_EQ(g_nurbsBuffersAllocated, 0);
-  EXPECT_EQ(g_ncSeamCalls.freeNurbsBuffers, 1);
+  EXPECT_EQ(g_nurbsKnots, nullptr);
   // The stop-mode buttons are drawn again: the idle run's STOP cell pressed.
   const platform::Surface* front = platform::FrontSurface(window_);
   ASSERT_NE(front, nullptr);

@@ -31,14 +31,15 @@
 #include "config/table_scan.h"
 #include "config/tool_assembly.h"
 #include "cutting/alarms.h"
+#include "cutting/cut_data.h"
 #include "cutting/cut_results.h"
 #include "cutting/interference_list.h"
-#include "cutting/neighbour_seams.h"
+#include "cutting/nc_output.h"
 #include "cutting/sync_barrier.h"
 #include "cutting/tool_check_report.h"
 #include "nc/alarm_list.h"
 #include "nc/nc_state.h"
-#include "nc/neighbour_seams.h"
+#include "nc/nurbs_curve.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/message_box.h"
@@ -118,8 +119,7 @@ class RunTest : public ::testing::Test {
     CloseIfOpen(g_toolCheckFile);
     CloseIfOpen(g_limitReportFile);
     CloseIfOpen(g_interferenceFile);
-    CloseIfOpen(g_optNcFile);
-    CloseIfOpen(g_cutDataFile);
+    ResetNcOutputs();
     CloseIfOpen(g_alarmFile);
     CloseLogFile();
     g_soundPokin = nullptr;
@@ -199,12 +199,11 @@ class RunTest : public ::testing::Test {
     g_toolCheckReportPath[0] = '\0';
     g_optNc = 0;
     g_cutData = 0;
+    ResetNcOutputs();
     g_optNcPath[0] = g_cutDataPath[0] = '\0';
-    g_nurbsBuffersAllocated = 0;
+    FreeNurbsBuffers();
     g_eorChar = '%';
     g_g00Mode = 0;
-    g_cuttingSeamCalls.clear();
-    g_ncSeamCalls = NcSeamCalls{};
     ResetExitStatus();
     g_toolPosition[0] = 10.0;
     g_toolPosition[1] = 20.0;

@@ -3,7 +3,6 @@
 #include "config/controller_settings.h"
 #include "cutting/interference_list.h"
 #include "nc/nc_state.h"
-#include "nc/neighbour_seams.h"
 #include "tests/nc/block_fixture.h"
 #include "tests/nc/fake_plugins.h"
 
@@ -163,7 +162,8 @@ TEST_F(NcBlock, HeidenhainCommentAndCycleCall) {
   Block("G81 P01 2 P02 -10");
   EXPECT_EQ(g_nc.lastCycleCode, 81);
   EXPECT_EQ(g_nc.activeCycle, NO_CYCLE);  // defined, not active
-  EXPECT_EQ(g_ncSeamCalls.readHeidenhainCycleWord, 2);
+  EXPECT_EQ(g_nc.heidenhainCycleClearance, 2.0);
+  EXPECT_EQ(g_nc.heidenhainCycleDepth, -10.0);
   g_nc.heidenhainCycleFeed = 120.0;
   Block("M99");
   EXPECT_EQ(g_nc.activeCycle, 81);

@@ -19,7 +19,7 @@
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
 #include "config/nc_tool_data.h"
-#include "nc/neighbour_seams.h"
+#include "nc/nurbs_curve.h"
 #include "tests/platform/temp_folder.h"
 
 class NcFixture : public ::testing::Test {
@@ -27,7 +27,7 @@ class NcFixture : public ::testing::Test {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ReadCtl(""));
     g_nc = NcState{};
-    g_ncSeamCalls = NcSeamCalls{};
+    FreeNurbsBuffers();
     g_runMode = g_running = g_stopAtNextBlock = 0;
     g_editorShowsNc = 0;
     g_editorKind = 0;
@@ -39,6 +39,7 @@ class NcFixture : public ::testing::Test {
 
   void TearDown() override {
     CloseNcFile();
+    FreeNurbsBuffers();
     g_readPlugins[0].path = nullptr;
     ASSERT_NO_FATAL_FAILURE(ReadCtl(""));
     FreeControllerReplaceRules();

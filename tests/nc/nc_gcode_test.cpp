@@ -1,6 +1,6 @@
 #include "config/controller_settings.h"
 #include "nc/nc_state.h"
-#include "nc/neighbour_seams.h"
+#include "nc/nurbs_curve.h"
 #include "tests/nc/block_fixture.h"
 
 using NcGCode = BlockFixture;
@@ -105,15 +105,21 @@ TEST_F(NcGCode, DecimalPartsAndOspCodes) {
   ExpectEnd(0.0, 0.0, 0.0);
 }
 
+// The rest of the line is the NURBS group's first point (here the data
+// ends inside the group), read with the knot letter of the code.
 TEST_F(NcGCode, NurbsBlocksEndTheScan) {
-  for (const char* block : {"G06.2 K0 X1", "G6.2 X1", "G132 X1"}) {
-    SCOPED_TRACE(block);
+  const struct {
+    const char* block;
+    char knotLetter;
+  } cases[] = {{"G06.2 K0 X1", 'K'}, {"G6.2 X1", 'K'}, {"G132 X1", 'Q'}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.block);
     ASSERT_NO_FATAL_FAILURE(Start());
-    Block(block);
+    Block(c.block);
     EXPECT_EQ(g_nc.motionMode, 132);
-    ExpectEnd(0.0, 0.0, 0.0);
+    EXPECT_EQ(g_nurbsKnotLetter, c.knotLetter);
+    ExpectEnd(1.0, 0.0, 0.0);
   }
-  EXPECT_EQ(g_ncSeamCalls.readNurbsBlocks, 3);
   ASSERT_NO_FATAL_FAILURE(Start());
   Block("G06 X1");  // G06 without .2 is nothing
   EXPECT_EQ(g_nc.motionMode, 0);

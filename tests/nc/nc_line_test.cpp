@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/progress.h"
+#include "nc/nc_hooks.h"
 #include "tests/nc/fake_plugins.h"
 #include "tests/nc/nc_fixture.h"
 
@@ -84,6 +85,11 @@ TEST_F(NcLine, FixtureUnderSwitchZero) {
   g_runMode = 1;
   g_editorShowsNc = 1;
   g_editorKind = 2;
+  // The shell's editor follow, recorded.
+  static std::vector<std::pair<int32_t, int32_t>> steps;
+  steps.clear();
+  const NcHooks shell = g_ncHooks;
+  g_ncHooks.stepEditorLine = [](int32_t kind, int32_t line) { steps.emplace_back(kind, line); };
   g_progressBar = 1;
   g_progress.counter.store(0);
   std::string bytes = ReadBytes(READER_FIXTURE);
@@ -97,9 +103,9 @@ TEST_F(NcLine, FixtureUnderSwitchZero) {
   EXPECT_EQ(g_nc.ncLineNumber, 8);
   EXPECT_EQ(g_nc.ncExecLineNumber, 8);
   EXPECT_EQ(g_nc.ncEndState, 2);
-  EXPECT_EQ(g_ncSeamCalls.stepEditorLine, 8);
-  EXPECT_EQ(g_ncSeamCalls.lastEditorKind, 2);
-  EXPECT_EQ(g_ncSeamCalls.lastEditorLine, 8);
+  g_ncHooks = shell;
+  ASSERT_EQ(steps.size(), 8u);
+  for (size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(steps[i], std::make_pair(2, static_cast<int32_t>(i + 1)));
   EXPECT_EQ(GetProgress(), bytes.size());
 }
 

@@ -1,13 +1,16 @@
-// ncmoves [--blocks | --check 1|2 [--report]] [--ctl FILE] [--plugins DIR]
-// NCFILE: reads the controller table (when one is named) and the NC program.
-// With --plugins the plug-in modules are loaded from the absolute folder DIR,
-// and a reader module whose file ending the program has reads it in place
-// of its text.
+// ncmoves [--blocks | --check 1|2 [--report]] [--pitch P] [--ctl FILE]
+// [--plugins DIR] NCFILE: reads the controller table (when one is named) and
+// the NC program. With --plugins the plug-in modules are loaded from the
+// absolute folder DIR, and a reader module whose file ending the program has
+// reads it in place of its text.
 //
 // By default it runs the program as the run loop does, move by move, and
 // prints one line per executed move: the executed line, the motion, the end
 // on the machine (machine position + work origin), for an arc its centre on
-// the machine and its sweep, and the feed; then the NC error, if any.
+// the machine and its sweep, and the feed; then the NC error, if any. A
+// NURBS move follows with its non-empty spans ("span i length L steps n")
+// and their step points on the machine, n = ceil(L / move pitch) as the run
+// cuts them (the move pitch P, one step per span without it).
 //
 // With --blocks it interprets the program block by block and prints, for
 // each block after the start code, the line number, motion, end point, for
@@ -27,6 +30,7 @@
 #include <string>
 
 #include "app/file_dialogs.h"
+#include "app/run_block.h"
 #include "app/run_state.h"
 
 #include "config/controller_settings.h"
@@ -43,13 +47,15 @@
 #include "nc/next_motion.h"
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
+#include "nc/nurbs_curve.h"
 #include "nc/reader_plugin.h"
 #include "nc/transforms.h"
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: ncmoves [--blocks | --check 1|2 [--report]] [--ctl FILE] [--plugins DIR] NCFILE\n");
+  std::fprintf(stderr,
+               "usage: ncmoves [--blocks | --check 1|2 [--report]] [--pitch P] [--ctl FILE] [--plugins DIR] NCFILE\n");
   return 2;
 }
 
@@ -87,6 +93,35 @@ void PrintMove() {
   std::printf(" feed %.1f\n", s.feed);
 }
 
+void PrintMachinePoint(const char* indent) {
+  const double* o = g_nc.workCoordinateOrigin;
+  const double* m = g_nc.machinePos;
+  std::printf("%s%.4f %.4f %.4f\n", indent, m[0] + o[0], m[1] + o[1], m[2] + o[2]);
+}
+
+// The NURBS move's spans and step points, evaluated and transformed as the
+// run does; the move is done afterwards, as in the run.
+void PrintNurbsSteps() {
+  int32_t first = 0, end = 0;
+  NurbsSpanRange(first, end);
+  for (int32_t i = first; i < end; ++i) {
+    const double u0 = g_nurbsKnots[i], u1 = g_nurbsKnots[i + 1];
+    if (!(u1 > u0)) continue;
+    const double length = MeasureNurbsSpan(i);
+    const int32_t n = MoveStepCount(length, false);
+    std::printf("  span %d length %.4f steps %d\n", i, length, n);
+    const double du = (u1 - u0) / n;
+    for (int32_t j = 1; j <= n; ++j) {
+      EvaluateNurbsPoint(g_nurbsOrder, g_nurbsControlPointCount, g_nurbsKnots, i, j == n ? u1 : u0 + j * du,
+                         g_nc.moveEnd);
+      TransformEndPoint();
+      FollowTransformedMove(g_toolPosition);
+      PrintMachinePoint("    ");
+    }
+  }
+  g_nc.motionMode = 0;
+}
+
 // The caller loop: error, end state, start code, then the move.
 void RunMoves() {
   for (;;) {
@@ -103,6 +138,7 @@ void RunMoves() {
     TransformEndPoint();
     FollowTransformedMove(g_toolPosition);
     PrintMove();
+    if (g_nc.motionMode == 132) PrintNurbsSteps();
   }
 }
 
@@ -224,6 +260,8 @@ int main(int argc, char** argv) {
       if (checkMode != DATA_CHECK_STATISTICS && checkMode != DATA_CHECK_EXTENTS) return Usage();
     } else if (std::strcmp(argv[i], "--report") == 0) {
       report = true;
+    } else if (std::strcmp(argv[i], "--pitch") == 0 && i + 1 < argc) {
+      g_movePitch = std::atof(argv[++i]);
     } else if (std::strcmp(argv[i], "--ctl") == 0 && i + 1 < argc) {
       ctl = argv[++i];
     } else if (std::strcmp(argv[i], "--plugins") == 0 && i + 1 < argc) {

@@ -1,0 +1,3 @@
+#include "nc/nc_hooks.h"
+
+NcHooks g_ncHooks;

@@ -1,0 +1,150 @@
+// Captures of the program as a user sees it, for looking at by eye: the Qt
+// backend on the bundled block and pocket program, machined with F5, then the
+// Display menu with its marks after a few toggles, the view coloured by cut
+// direction (Y), the mesh display (H), and Work -> Save image beside a
+// capture of the window. Runs only when VORNAK_SCREENS names the folder for
+// the pictures (tests/screens/capture.sh runs it under Xvfb); the desktop's
+// opener is replaced by a recorder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "app/main_window.h"
+#include "app/run_state.h"
+#include "app/startup.h"
+#include "app/work_loading.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_internal.h"
+#include "work/work_grid.h"
+
+namespace {
+
+int g_argc = 1;
+char g_program[] = "vornak";
+char* g_argv[] = {g_program, nullptr};
+
+bool InstallQt() { return platform::qt::Install(g_argc, g_argv); }
+
+void Serve() {
+  platform::qt::ServeUntil([] {
+    platform::MessageRecord m;
+    return !platform::PeekMessage(&m, false);
+  });
+  QCoreApplication::processEvents();
+}
+
+void Capture(QWidget* widget, const std::string& path) {
+  ASSERT_NE(widget, nullptr);
+  ASSERT_TRUE(widget->grab().toImage().save(QString::fromStdString(path))) << path;
+}
+
+void PressKey(int key, const QString& text) {
+  QWidget* client = platform::qt::FindNative(g_mainWindow)->client;
+  QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(client, &down);
+  QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(client, &up);
+  Serve();
+}
+
+TEST(Screens, DisplayMenuColouringMeshAndSavedImage) {
+  const char* out = std::getenv("VORNAK_SCREENS");
+  if (out == nullptr || out[0] == '\0') GTEST_SKIP() << "VORNAK_SCREENS names no folder";
+  const std::string shots = out;
+  std::filesystem::create_directories(shots);
+  char pattern[] = "/tmp/vornak-screens-XXXXXX";
+  const std::string folder = mkdtemp(pattern);
+  for (const char* name : {"vornak.ini", "vornak.mes", "atc.ttl", "arbor.atl", "hanuc.ctl", "oguma.mtl"})
+    std::filesystem::copy_file(std::string(VORNAK_SOURCE_DIR) + "/data/" + name, folder + "/" + name);
+  for (const char* name : {"block.dmf", "pocket.nc"})
+    std::filesystem::copy_file(std::string(VORNAK_SOURCE_DIR) + "/data/samples/" + name, folder + "/" + name);
+  const std::string saved = platform::CurrentFolder();
+  platform::SetCurrentFolder(folder);
+  std::vector<platform::ProgramStart> opened;
+  platform::SetProgramStartRecorder([&](const platform::ProgramStart& start) { opened.push_back(start); });
+
+  std::vector<std::string> words = {"vornak", "-D", "block.dmf", "pocket.nc"};
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  ASSERT_EQ(StartProgram(static_cast<int>(argv.size()), argv.data(), InstallQt), StartResult::Started);
+  QWidget* top = platform::qt::FindNative(g_mainWindow)->top;
+  platform::MoveWindow(g_mainWindow, {40, 40, 1240, 900}, true);
+  // The command line's work and program are taken once the window is shown.
+  for (int i = 0; i < 300 && g_ncSelected < 1; ++i) {
+    Serve();
+    QThread::msleep(10);
+  }
+  ASSERT_GT(g_workState, 0u);
+  ASSERT_GE(g_ncSelected, 1);
+
+  // F5: machine and show the result.
+  PressKey(Qt::Key_F5, {});
+  platform::qt::ServeUntil([] { return g_runMode == 0; });
+  Serve();
+  Capture(top, shots + "/machined.png");
+
+  // A few toggles, then the Display menu open with its marks.
+  for (uint32_t id : {CMD_SHOW_BOUNDARY_BOX, CMD_PATH_WHILE_CUTTING, CMD_SHOW_AXES})
+    platform::SendMessage(g_mainWindow, platform::MsgCommand, id, 0);
+  Serve();
+  QMenuBar* bar = platform::qt::FindNative(g_mainWindow)->menuBar;
+  ASSERT_NE(bar, nullptr);
+  QMenu* display = bar->actions().value(4)->menu();
+  ASSERT_NE(display, nullptr);
+  display->popup(top->mapToGlobal(QPoint(40, 40)));
+  Serve();
+  Capture(display, shots + "/display-menu.png");
+  display->hide();
+  Serve();
+
+  PressKey(Qt::Key_Y, "y");
+  Capture(top, shots + "/cut-direction.png");
+  PressKey(Qt::Key_H, "h");
+  Capture(top, shots + "/mesh.png");
+  PressKey(Qt::Key_H, "h");
+
+  // Work -> Save image: the file dialog accepts the proposed name (the work's).
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [] {
+    for (QWidget* widget : QApplication::allWidgets()) {
+      auto* dialog = qobject_cast<QFileDialog*>(widget);
+      if (dialog == nullptr || !dialog->isVisible()) continue;
+      static_cast<QDialog*>(dialog)->accept();
+    }
+  });
+  answer.start(100);
+  platform::SendMessage(g_mainWindow, platform::MsgCommand, CMD_SAVE_IMAGE, 0);
+  Serve();
+  Capture(top, shots + "/window-beside-saved-image.png");
+  const std::string image = g_imageFileName;
+  EXPECT_EQ(image, folder + "/block.PNG");
+  EXPECT_TRUE(std::filesystem::exists(image)) << image;
+  std::error_code ignored;
+  std::filesystem::copy_file(image, shots + "/saved-image.png", std::filesystem::copy_options::overwrite_existing,
+                             ignored);
+
+  platform::PostMessage(g_mainWindow, platform::MsgClose, 0, 0);
+  EXPECT_EQ(RunProgramLoop(), 0);
+  ShutDownProgram();
+  platform::qt::Uninstall();
+  platform::SetProgramStartRecorder({});
+  platform::SetCurrentFolder(saved);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
