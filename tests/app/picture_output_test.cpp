@@ -229,6 +229,7 @@ TEST_F(PictureOutput, NoPrinterNoDialogAndARasterlessPrinterABox) {
 }
 
 TEST_F(PictureOutput, NcOutputWithoutAPickedPointWritesNothing) {
+  g_pickedPointCount = 0;
   CancelFile();
   Command(CMD_NC_OUTPUT);
   // The chosen path is kept whole, however long.
@@ -243,6 +244,7 @@ TEST_F(PictureOutput, NcOutputWithoutAPickedPointWritesNothing) {
   ChooseFile(name);
   Command(CMD_NC_OUTPUT);
   EXPECT_EQ(FilesEnding(".nc").size(), 1u);
+  g_pickedPointCount = 0;
 }
 
 }  // namespace
