@@ -26,10 +26,6 @@ char g_ncNameNotOpenedText[256] = "";
 
 double g_swingAngle = 0.0;
 int32_t g_reversePressOnLoad = 0;
-int32_t g_reversePressOrientation = 0;
-int32_t g_reverseKeepPenki = 0;
-int32_t g_reverseKeepPenColor = 0;
-int32_t g_reverseKeepCutDirection = 0;
 char g_mergeModelPath[256] = "";
 
 int32_t g_batchSaveKind = 0;
@@ -44,8 +40,6 @@ int32_t g_batchRotateMode = 0;
 int32_t g_batchPaintMode = 0;
 int32_t g_batchPenRemoval = 0;
 int32_t g_batchDifferenceStep = 0;
-double g_moveShift[3] = {0.0, 0.0, 0.0};
-double g_moveTarget[3] = {0.0, 0.0, 0.0};
 
 namespace {
 

@@ -22,6 +22,8 @@
 #include "work/difference.h"
 
 #include "config/command_line_flags.h"
+#include "work/work_edits.h"
+#include "work/work_flip.h"
 
 // ---- What came from the command line (the flags the settings reader reads:
 // config/command_line_flags.h)
@@ -33,10 +35,7 @@ extern char g_ncNameNotOpenedText[256];     // that name as typed (its first wor
 // ---- Loading the work tilted, reversed or pressed
 extern double g_swingAngle;                 // degrees; its sine and cosine go to g_swingSin/Cos
 extern int32_t g_reversePressOnLoad;        // load the work reversed or pressed
-extern int32_t g_reversePressOrientation;   // 1 along X, 2 along Y
-extern int32_t g_reverseKeepPenki;          // keep the penki, the pen colours and the
-extern int32_t g_reverseKeepPenColor;       // cut-direction colours of the reversed work
-extern int32_t g_reverseKeepCutDirection;
+// The orientation and keep options of the reversed work: work/work_flip.h.
 extern char g_mergeModelPath[256];          // the Merge Model of the merge step
 
 // ---- The unattended run
@@ -56,8 +55,7 @@ extern int32_t g_batchRotateMode;       // 1 90°, 2 180°, 3 -90°, 4 X mirror,
 extern int32_t g_batchPaintMode;        // 1 paint all with penki, 2 remove the penki
 extern int32_t g_batchPenRemoval;       // remove the colour of pen 1-15, 16 all pens
 extern int32_t g_batchDifferenceStep;   // difference painting
-extern double g_moveShift[3];
-extern double g_moveTarget[3];
+// The move's g_moveShift and g_moveTarget: work/work_edits.h.
 // An unattended run is to be carried out: start-up creates the batch thread.
 // (Declared with the thread in app/main_window.h: g_batchThreadWaiting.)
 

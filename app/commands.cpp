@@ -4,8 +4,10 @@
 #include "app/nc_selection.h"
 #include "app/run_loop.h"
 #include "app/run_stops.h"
+#include "app/sim_plugin_run.h"
 #include "app/work_loading.h"
 #include "app/work_saving.h"
+#include "config/plugins.h"
 
 CommandHandler g_lowCommandHandlers[COMMAND_LOW_LAST - COMMAND_LOW_FIRST + 1] = {};
 CommandHandler g_highCommandHandlers[COMMAND_HIGH_LAST - COMMAND_HIGH_FIRST + 1] = {};
@@ -36,6 +38,7 @@ void RegisterRunCommandHandlers() {
   RegisterCommandHandler(CMD_MACHINE_AND_OPTIMIZE, RunCommand);
   RegisterCommandHandler(CMD_FAST_SKIP_MACHINING, FastRunCommand);
   RegisterCommandHandler(CMD_FAST_MACHINE_AND_SHOW, FastRunCommand);
+  for (uint32_t slot = 0; slot < PLUGIN_SLOTS; ++slot) RegisterCommandHandler(CMD_SIM_PLUGIN_BASE + slot, SimPluginRunCommand);
   for (uint32_t id = CMD_STOP_OPTION_BASE; id <= CMD_STOP_OPTION_BASE + 4; ++id)
     RegisterCommandHandler(id, StopOptionCommand);
 }

@@ -110,7 +110,8 @@ extern CommandHandler g_highCommandHandlers[COMMAND_HIGH_LAST - COMMAND_HIGH_FIR
 CommandHandler* CommandHandlerSlot(uint32_t id);
 // Makes `handler` the one handler of `id`; false for an id outside both tables.
 bool RegisterCommandHandler(uint32_t id, CommandHandler handler);
-// Registers the handlers of the run commands (normal and FAST run, stop options).
+// Registers the handlers of the run commands (normal, FAST and simulator
+// plug-in runs, stop options).
 void RegisterRunCommandHandlers();
 // Registers the handlers of the NC program and work file commands (select,
 // report, edit, load, save, define).

@@ -43,9 +43,6 @@
 int32_t g_toolPanelPaintMode = 0;
 platform::WindowHandle g_commandMenuWindow = platform::kNoWindow;
 
-int32_t g_drawPathButtonDown = 0;
-int32_t g_drawPath2ButtonDown = 0;
-
 platform::Rect g_clientRect = {0, 0, 1920, 1080};
 int32_t g_viewWidth = 0;
 int32_t g_viewHeight = 0;
@@ -72,7 +69,6 @@ int32_t g_pathFromDrop = 0;
 int32_t g_commandLineFontHeight = 0;
 platform::Color g_customColors[16] = {};
 const char* const HOME_PAGE_ADDRESS = "";
-platform::WorkerThread* g_backgroundWorkers[MAX_BACKGROUND_WORKERS] = {};
 
 namespace {
 

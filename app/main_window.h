@@ -9,7 +9,9 @@
 #include "platform/threads.h"
 #include "platform/window.h"
 #include "config/main_window_objects.h"
+#include "work/offset_workers.h"
 #include "work/stl_reader.h"
+#include "work/strokes.h"
 #include "view/view_state.h"
 
 // The tool display window's paint mode: 1 asks its next paint to redraw the
@@ -18,9 +20,7 @@ extern int32_t g_toolPanelPaintMode;
 // The modeless command menu window (always created with a display).
 extern platform::WindowHandle g_commandMenuWindow;
 
-// The drag flags: the left button held in the brush's and in the spatula's mode.
-extern int32_t g_drawPathButtonDown;
-extern int32_t g_drawPath2ButtonDown;
+// The drag flags of the brush and the spatula: work/strokes.h.
 
 // Geometry (client pixels): the client area less the status bar (the view
 // area: view/view_state.h).
@@ -69,9 +69,8 @@ extern platform::Color g_customColors[16];
 // The address CMD_HOME_PAGE opens (empty: the command does nothing).
 extern const char* const HOME_PAGE_ADDRESS;
 
-// The offset and difference workers WM_DESTROY stops and joins.
-constexpr int32_t MAX_BACKGROUND_WORKERS = 64;
-extern platform::WorkerThread* g_backgroundWorkers[MAX_BACKGROUND_WORKERS];
+// The offset and difference workers WM_DESTROY stops and joins:
+// g_backgroundWorkers (work/offset_workers.h).
 
 // The window procedure of the main window.
 intptr_t MainWindowProc(platform::WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam);

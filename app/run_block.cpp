@@ -167,10 +167,7 @@ enum class AfterRequest { CarryOut, PassOver, Return };
 // A machining run whose program needs a tool the tool table does not define
 // stops there, with an alarm, rather than cut with the tool in use.
 AfterRequest StopAtMissingTool(platform::WindowHandle window, int32_t tool) {
-  const std::string english = "T" + std::to_string(tool) + " is not in the TTL-file.";
-  const std::string japanese = "T" + std::to_string(tool) + "は工具設定ファイルにありません。";
-  ReportAlarmText(window, g_alarmToLog, g_ncPath, english.c_str(), japanese.c_str());
-  g_runStoppedShort = 1;
+  ReportToolNotInTable(window, tool);
   g_runEndedByAlarm = 1;
   EndRun(window);
   return AfterRequest::Return;
@@ -189,16 +186,7 @@ AfterRequest HandleRequestedMove(platform::WindowHandle window) {
     const int32_t missing = ChangeToolForMove();
     if (missing != 0 && CuttingMode()) return StopAtMissingTool(window, missing);
   }
-  if (g_nc.gCode == G_CODE_G92 || (g_g92HeaderPending != 0 && ReaderHasStartPoint())) {
-    g_g92HeaderPending = 0;
-    if (g_optimizeOutput != 0) WriteG92Header();
-    return AfterRequest::PassOver;
-  }
-  if (g_nc.lengthCancelState == 1) {
-    TakeOutKeptLengthOffset();
-    return AfterRequest::PassOver;
-  }
-  if (g_nc.lengthCancelState == 2) g_nc.lengthCancelState = 0;
+  if (PassOverShiftBlock()) return AfterRequest::PassOver;
   TransformEndPoint();
   CheckMoveRange();
   if (g_progressBar != 0 && g_nc.activeReadPlugin < 0) UpdateProgress(0);
@@ -215,6 +203,27 @@ AfterRequest HandleRequestedMove(platform::WindowHandle window) {
 }
 
 }  // namespace
+
+void ReportToolNotInTable(platform::WindowHandle window, int32_t tool) {
+  const std::string english = "T" + std::to_string(tool) + " is not in the TTL-file.";
+  const std::string japanese = "T" + std::to_string(tool) + "は工具設定ファイルにありません。";
+  ReportAlarmText(window, g_alarmToLog, g_ncPath, english.c_str(), japanese.c_str());
+  g_runStoppedShort = 1;
+}
+
+bool PassOverShiftBlock() {
+  if (g_nc.gCode == G_CODE_G92 || (g_g92HeaderPending != 0 && ReaderHasStartPoint())) {
+    g_g92HeaderPending = 0;
+    if (g_optimizeOutput != 0) WriteG92Header();
+    return true;
+  }
+  if (g_nc.lengthCancelState == 1) {
+    TakeOutKeptLengthOffset();
+    return true;
+  }
+  if (g_nc.lengthCancelState == 2) g_nc.lengthCancelState = 0;
+  return false;
+}
 
 PathPens ToolTipPathPens() {
   const int32_t slot = g_nc.activeReadPlugin;

@@ -32,6 +32,12 @@ struct PathPens {
 };
 PathPens ToolTipPathPens();
 
+// A G92 block (or the optimised NC's G92 header) and the length-offset
+// cancel shift: carried out, and the move passed over (true).
+bool PassOverShiftBlock();
+// The alarm of a program that needs a tool the tool table does not define.
+void ReportToolNotInTable(platform::WindowHandle window, int32_t tool);
+
 // Shows on the screen, rate-limited by the window system, what the run has
 // drawn on the main window through the shared view DC.
 void ShowRunDrawing();

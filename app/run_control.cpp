@@ -41,7 +41,6 @@
 #include "view/overlays.h"
 #include "view/projection.h"
 #include "view/tool_outline.h"
-#include "view/view_seams.h"
 #include "view/view_state.h"
 #include "view/work_painter.h"
 
@@ -51,36 +50,13 @@ namespace {
 
 // The alarm state at which the loop stopped for an alarm.
 constexpr int32_t RUN_ALARM_STOPPED = 4;
+// The info panel's NC row: the file name, or the line number and text.
 // How long the run button shows GO pressed when a run resumes.
 constexpr uint32_t GO_PRESSED_MS = 100;
 
 void StopRunTimers(platform::WindowHandle window, uint32_t runTimer, uint32_t spinTimer) {
   StopViewSpin(window, spinTimer);
   platform::KillTimer(window, runTimer);
-}
-
-// The NC line at which the run stands, without the line feed that ends it.
-void TakeCurrentLine() {
-  g_currentNcLineNo = g_nc.ncLineNumber;
-  CopyLineWithoutFeed(g_currentNcText, sizeof g_currentNcText);
-}
-
-// The whole work as cut so far, shown at the next paint.
-void RepaintWholeWork(platform::WindowHandle window) {
-  ProjectWorkGrid();
-  g_fullRepaint = 1;
-  platform::InvalidateRect(window, nullptr, false);
-  platform::UpdateWindow(window);
-}
-
-// The reader plug-in's close entry, or the NC file.
-void CloseNcInput() {
-  const int32_t plugin = g_nc.activeReadPlugin;
-  if (plugin >= 0) {
-    if (plugin < PLUGIN_SLOTS && g_readPlugins[plugin].close != nullptr) g_readPlugins[plugin].close();
-    return;
-  }
-  CloseNcFile();
 }
 
 void StopPoolAndFreeNurbs() {
@@ -90,13 +66,6 @@ void StopPoolAndFreeNurbs() {
 
 void StepEditorToTop() {
   if (g_editorShowsNc != 0) StepEditorLine(g_editorKind, 1);
-}
-
-void PutToolBackToStart() {
-  for (int i = 0; i < 3; ++i) {
-    g_toolPosition[i] = g_nc.programStartPoint[i];
-    g_nc.workCoordinateOrigin[i] = g_nc.resetOrigin[i];
-  }
 }
 
 // The tool-check report at the end of a run that was not FAST: the last
@@ -154,7 +123,48 @@ int32_t ChooseAlarmKind() {
   return g_overloadAlarm != 0 ? ALARM_OVERLOAD : ALARM_RAPID_FEED;
 }
 
-// The tool at the end of the run, drawn in full or by the cheaper refresh.
+// Run mode 3: the whole result, with the tool where it last touched the work.
+void ShowRunResult(platform::WindowHandle window) {
+  RepaintWholeWork(window);
+  g_runMode = 0;
+  if (g_toolDisplay == 0 || g_contactToolNo < 0) return;
+  platform::DeviceContext* dc = AcquireViewDC(window);
+  ProjectToolAtPosition(g_contactPosition);
+  DrawTool(dc);
+  ReleaseViewDC(window);
+  platform::FlushFrontSurface(window, g_viewRect);
+}
+
+}  // namespace
+
+void TakeCurrentLine() {
+  g_currentNcLineNo = g_nc.ncLineNumber;
+  CopyLineWithoutFeed(g_currentNcText, sizeof g_currentNcText);
+}
+
+void RepaintWholeWork(platform::WindowHandle window) {
+  ProjectWorkGrid();
+  g_fullRepaint = 1;
+  platform::InvalidateRect(window, nullptr, false);
+  platform::UpdateWindow(window);
+}
+
+void CloseNcInput() {
+  const int32_t plugin = g_nc.activeReadPlugin;
+  if (plugin >= 0) {
+    if (plugin < PLUGIN_SLOTS && g_readPlugins[plugin].close != nullptr) g_readPlugins[plugin].close();
+    return;
+  }
+  CloseNcFile();
+}
+
+void PutToolBackToStart() {
+  for (int i = 0; i < 3; ++i) {
+    g_toolPosition[i] = g_nc.programStartPoint[i];
+    g_nc.workCoordinateOrigin[i] = g_nc.resetOrigin[i];
+  }
+}
+
 void DrawToolAtEnd(platform::WindowHandle window, bool full) {
   ShowCurrentPosition(1);
   platform::DeviceContext* dc = AcquireViewDC(window);
@@ -170,20 +180,6 @@ void DrawToolAtEnd(platform::WindowHandle window, bool full) {
   ReleaseViewDC(window);
   platform::FlushFrontSurface(window, g_viewRect);
 }
-
-// Run mode 3: the whole result, with the tool where it last touched the work.
-void ShowRunResult(platform::WindowHandle window) {
-  RepaintWholeWork(window);
-  g_runMode = 0;
-  if (g_toolDisplay == 0 || g_contactToolNo < 0) return;
-  platform::DeviceContext* dc = AcquireViewDC(window);
-  ProjectToolAtPosition(g_contactPosition);
-  DrawTool(dc);
-  ReleaseViewDC(window);
-  platform::FlushFrontSurface(window, g_viewRect);
-}
-
-}  // namespace
 
 void DrawPanelButton(platform::WindowHandle window, const platform::Rect& rect, const char* text,
                      platform::CellEdge edge) {

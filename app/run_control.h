@@ -32,6 +32,21 @@ void CopyLineWithoutFeed(char* out, size_t size);
 // The tool position at which a run ended by an alarm or by the user.
 extern double g_stopToolPosition[3];
 
+// The pieces of a run's end that the simulator plug-in run shares:
+// the NC line at which the run stands, without its line feed, into
+// g_currentNcLineNo and g_currentNcText;
+void TakeCurrentLine();
+// the whole work as cut so far projected and shown at once;
+void RepaintWholeWork(platform::WindowHandle window);
+// the NC input closed: the reader plug-in's close entry, or the NC file;
+void CloseNcInput();
+// the tool back at the program's start point, the work-coordinate origin
+// back to the one of the interpreter's reset;
+void PutToolBackToStart();
+// the position fields, the tool at its position (drawn in full, or by the
+// cheaper refresh) and the tripod, shown at once.
+void DrawToolAtEnd(platform::WindowHandle window, bool full);
+
 // Asks the tool display window, when it is shown, to redraw the tool in use
 // (g_toolPanelPaintMode 1); the window is repainted now when `repaintNow`.
 void RepaintToolDisplayWindow(int32_t repaintNow);

@@ -141,13 +141,7 @@ void BeginRunStart(platform::WindowHandle window) {
                    g_workLastIy, g_workPitchSquared);
   g_hideRapidPath = platform::IsKeyHeld(platform::KeyShift) ? 1 : 0;
   StopViewSpin(window, TIMER_VIEW_SPIN);
-  if (g_batchStep >= 5) {
-    OpenLogFile();
-    WriteLogLine(g_ncPath);
-    g_alarmToLog = 1;
-  } else {
-    g_alarmToLog = 0;
-  }
+  ChooseAlarmOutput();
   g_sliceEnabled = g_noDisplay != 0 && g_alarmToLog != 0 ? 0 : 1;
   g_optimizeOutput = 0;
   g_batchStep = 0;
@@ -155,6 +149,16 @@ void BeginRunStart(platform::WindowHandle window) {
   g_runStoppedShort = 0;
   g_ignoredStopLogged = 0;
   g_partnerWaitLogged = 0;
+}
+
+void ChooseAlarmOutput() {
+  if (g_batchStep >= 5) {
+    OpenLogFile();
+    WriteLogLine(g_ncPath);
+    g_alarmToLog = 1;
+  } else {
+    g_alarmToLog = 0;
+  }
 }
 
 bool OpenRunInput(platform::WindowHandle window) {

@@ -17,6 +17,9 @@ intptr_t RunCommand(platform::WindowHandle window, uint32_t id, uintptr_t wparam
 // The start steps shared by the normal and the FAST run, before and after
 // the run mode is chosen.
 void BeginRunStart(platform::WindowHandle window);
+// Where the run's alarms go: above unattended step 4 the log is opened, the
+// NC path written as its line and the alarms sent there; else message boxes.
+void ChooseAlarmOutput();
 // Opens the run's inputs: a run that machines (modes 1-3) first needs its
 // tool, controller and machine tables read (else the table's own message),
 // then the NC input (reader plug-in or file; else "The NC data does not

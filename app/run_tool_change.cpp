@@ -85,7 +85,9 @@ bool MountTool(int32_t tool, bool wait2) {
   return true;
 }
 
-int32_t ChangeToolForMove() {
+int32_t ChangeToolForMove() { return DecideToolChange(MountTool); }
+
+int32_t DecideToolChange(bool (*mount)(int32_t tool, bool wait2)) {
   const int32_t t = g_nc.tNumber;
   const bool m06 = g_nc.mCode == M_TOOL_CHANGE;
   if (g_atcType == ATC_TYPE_WAIT2 && m06 && g_nc.tWord != 0) {
@@ -94,11 +96,11 @@ int32_t ChangeToolForMove() {
       return t;
     }
     const int32_t mounted = g_selectedToolNo;
-    if (!MountTool(mounted, true)) return mounted;
+    if (!mount(mounted, true)) return mounted;
     g_selectedToolNo = t;
     return 0;
   }
-  if (g_atcType == ATC_TYPE_DIRECT || m06 || g_nc.activeReadPlugin >= 0) return MountTool(t, false) ? 0 : t;
+  if (g_atcType == ATC_TYPE_DIRECT || m06 || g_nc.activeReadPlugin >= 0) return mount(t, false) ? 0 : t;
   PreselectTool(t);
   return 0;
 }

@@ -1,22 +1,27 @@
 #include "app/shell_hooks.h"
 
+#include "app/commands.h"
 #include "app/editor_link.h"
 #include "app/main_window.h"
+#include "app/menu_state.h"
 #include "app/progress.h"
 #include "app/run_control.h"
 #include "app/title_status.h"
 #include "app/work_loading.h"
 #include "config/config_hooks.h"
 #include "config/run_state.h"
+#include "platform/menu.h"
 #include "cutting/cut_worker_pool.h"
 #include "cutting/cutting_hooks.h"
 #include "nc/nc_hooks.h"
 #include "nc/nc_state.h"
 #include "view/info_panel.h"
 #include "view/overlays.h"
+#include "view/region_redraw.h"
 #include "view/view_state.h"
 #include "view/tool_outline.h"
 #include "view/work_painter.h"
+#include "work/view_hooks.h"
 #include "work/work_hooks.h"
 
 namespace {
@@ -27,6 +32,8 @@ void RepaintToolDisplay() {
   platform::InvalidateRect(g_toolDisplayWindow, nullptr, false);
   platform::UpdateWindow(g_toolDisplayWindow);
 }
+
+void EnablePaintAll() { platform::EnableMenuItem(g_mainMenu, platform::ById(CMD_PAINT_ALL), true); }
 
 // The tool at its position and the orientation tripod.
 void RedrawToolInView(platform::WindowHandle window) {
@@ -65,5 +72,13 @@ void InstallShellHooks() {
       .initializeViewForWork = InitializeViewForWork,
       .reportFailure = ReportWorkFailure,
       .followResizedWork = FollowResizedWork,
+  };
+  g_workViewHooks = {
+      .acquireViewDc = AcquireViewDC,
+      .releaseViewDc = ReleaseViewDC,
+      .redrawWorkRegion = RedrawWorkRegion,
+      .enablePaintAll = EnablePaintAll,
+      .showWorkExtents = ShowWorkExtents,
+      .showPickedPointInfo = ShowPickedPointInfo,
   };
 }

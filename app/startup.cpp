@@ -24,8 +24,8 @@
 #include "config/thread_buffers.h"
 #include "config/tool_records.h"
 #include "config/tool_table.h"
-#include "cutting/picked_path.h"
 #include "platform/menu.h"
+#include "work/picked_points.h"
 #include "work/work_grid.h"
 
 std::vector<std::string>* g_startupTrace = nullptr;

@@ -9,6 +9,8 @@
 platform::WorkerThread* g_threadHandles = nullptr;
 int32_t* g_threadStates = nullptr;
 int32_t g_threadBufferCount = 0;
+OffsetBand* g_threadBands = nullptr;
+int32_t g_cutBandCount = 0;
 
 void AllocateThreadBuffers() {
   FreeThreadBuffers();
@@ -16,7 +18,8 @@ void AllocateThreadBuffers() {
   if (count <= 0) return;
   g_threadHandles = new (std::nothrow) platform::WorkerThread[count];
   g_threadStates = new (std::nothrow) int32_t[count]();
-  if (g_threadHandles == nullptr || g_threadStates == nullptr) {
+  g_threadBands = new (std::nothrow) OffsetBand[count];
+  if (g_threadHandles == nullptr || g_threadStates == nullptr || g_threadBands == nullptr) {
     FreeThreadBuffers();
     return;
   }
@@ -28,7 +31,9 @@ void FreeThreadBuffers() {
   CallHook(g_configHooks.freeCutWorkers);
   delete[] g_threadHandles;
   delete[] g_threadStates;
+  delete[] g_threadBands;
   g_threadHandles = nullptr;
   g_threadStates = nullptr;
+  g_threadBands = nullptr;
   g_threadBufferCount = 0;
 }

@@ -17,8 +17,6 @@ uint32_t g_arborInterfered = 0;
 uint32_t g_attachmentInterfered = 0;
 uint32_t g_overLengthInterfered = 0;
 uint32_t g_chipInterfered = 0;
-int32_t g_dirtyMinX = DIRTY_MIN_RESET, g_dirtyMaxX = DIRTY_MAX_RESET;
-int32_t g_dirtyMinY = DIRTY_MIN_RESET, g_dirtyMaxY = DIRTY_MAX_RESET;
 
 double g_contactPosition[3] = {0.0, 0.0, 0.0};
 uint32_t g_watchedCellCut = 0;

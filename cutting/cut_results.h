@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "config/tool_table.h"
+#include "work/redraw_region.h"
 #include "work/work_grid.h"
 
 // Summary of the directions of the nodes one call cut; the same codes
@@ -43,9 +44,7 @@ extern uint32_t g_arborInterfered;       // an arbor level touched the work
 extern uint32_t g_attachmentInterfered;  // an attachment layer touched the work
 extern uint32_t g_overLengthInterfered;  // work above the flute length was cut
 extern uint32_t g_chipInterfered;        // cut with a non-cutting centre
-// Screen rectangle to redraw (old and new positions of changed nodes); reset
-// only in run mode 1, and in run mode 2 when the caller draws.
-extern int32_t g_dirtyMinX, g_dirtyMaxX, g_dirtyMinY, g_dirtyMaxY;
+// The screen rectangle to redraw: g_dirtyMinX .. (work/redraw_region.h).
 
 // ---- Never reset per call -------------------------------------------------
 

@@ -21,7 +21,6 @@ int32_t g_cutWorkerCount = 0;
 WorkerBand g_inlineBand;
 WorkerBand* g_cutChunks = nullptr;
 int32_t g_cutChunkCount = 0;
-int32_t g_cutBandCount = 0;
 uint32_t g_cutStampSerial = 0;
 int64_t g_cutPoolMinWeight = kCutPoolMinWeight;
 

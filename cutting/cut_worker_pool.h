@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "config/thread_buffers.h"
 #include "cutting/cut_row_band.h"
 #include "platform/threads.h"
 
@@ -44,8 +45,7 @@ extern WorkerBand g_inlineBand;
 constexpr int32_t kCutChunksPerBand = 4;
 extern WorkerBand* g_cutChunks;   // g_cutWorkerCount * kCutChunksPerBand records
 extern int32_t g_cutChunkCount;   // chunks of the current stamp
-// Bands of the running pool (its workers + 1); 0 while no pool runs.
-extern int32_t g_cutBandCount;
+// Bands of the running pool: g_cutBandCount (config/thread_buffers.h).
 // The number of the current stamp, kept by the dispatch.
 extern uint32_t g_cutStampSerial;
 

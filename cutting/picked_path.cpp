@@ -10,9 +10,6 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
-float (*g_pickedPoints)[3] = nullptr;
-uint8_t* g_pickedPointLinks = nullptr;
-int32_t g_pickedPointCount = 0;
 char g_defaultOutputName[256] = "";
 
 namespace {

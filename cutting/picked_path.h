@@ -1,18 +1,9 @@
-// The points picked on the work (the strokes of the brush and hand tools and
-// the picks of the picking modes) and their output as a small NC program
-// that traces them: each stroke approached at rapid from above, followed at
-// cutting feed, left upwards at rapid.
+// The points picked on the work (work/picked_points.h) written out as a
+// small NC program that traces them: each stroke approached at rapid from
+// above, followed at cutting feed, left upwards at rapid.
 #pragma once
 
-#include <cstdint>
-
-// The picked-point list, allocated at program start: points in control
-// coordinates (mm), and per point 1 when the stroke goes on to the next point,
-// 0 when the pen lifts after it. g_pickedPointCount of them are valid.
-constexpr int32_t PICKED_POINT_LIMIT = 10000;
-extern float (*g_pickedPoints)[3];
-extern uint8_t* g_pickedPointLinks;
-extern int32_t g_pickedPointCount;
+#include "work/picked_points.h"
 
 // The output path chosen in the save dialog.
 extern char g_defaultOutputName[256];

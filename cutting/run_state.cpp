@@ -3,7 +3,6 @@
 int32_t g_currentMoveRapid = 0;
 int32_t g_overloadCutDirection = 0;
 int32_t g_rapidMoveHasZ = 0;
-int32_t g_runAlarmState = 0;
 int32_t g_alarmToLog = 0;
 double g_cutAmount = 0.0;
 double g_cutTorque = 0.0;

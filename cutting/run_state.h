@@ -4,13 +4,12 @@
 #include <cstdint>
 
 #include "nc/run_state.h"
+#include "work/redraw_region.h"
 #include "work/view_camera.h"
 
 extern int32_t g_currentMoveRapid;        // the move counts as rapid for the interference test
 extern int32_t g_overloadCutDirection;  // the CutDirection of the step that exceeded it
 extern int32_t g_rapidMoveHasZ;           // a G00/G01 along the tool axis only
-// 0 none, 1 cutting, 2 feed move in the air, 4 interference or alarm pending.
-extern int32_t g_runAlarmState;
 extern int32_t g_alarmToLog;              // alarms and failed outputs go to the log, not to boxes
 // Set by the run loop after each step of an optimising run for the feed
 // choice and the cut data.

@@ -11,7 +11,8 @@
 #include "view/tool_display.h"
 #include "view/projection.h"
 #include "view/region_redraw.h"
-#include "view/view_seams.h"
+#include "view/mouse_view.h"
+#include "view/picking.h"
 #include "view/work_painter.h"
 #include "work/work_grid.h"
 
@@ -28,7 +29,6 @@ int32_t g_discolorBandCount = 0;
 platform::Point g_prevMousePos;
 double g_mouseWorldPoint[3] = {0.0, 0.0, 0.0};
 
-double g_lastPickPoint[3] = {0.0, 0.0, 0.0};
 double g_measuredDelta[3] = {0.0, 0.0, 0.0};
 double g_measuredDistance = 0.0;
 double g_measuredRadiusX = 0.0;
@@ -44,6 +44,8 @@ void ResetViewState() {
   g_pickedCellLine = 0;
   ResetInfoPanelState();
   ResetToolDisplayState();
+  ResetMouseViewState();
+  ResetPickingState();
   g_view = ViewState{};
   g_viewCentreX = g_viewCentreY = g_viewCentreZ = 0.0;
   g_eyeDistance = DEFAULT_EYE_DISTANCE;

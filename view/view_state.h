@@ -14,11 +14,11 @@
 #include <cstdint>
 
 #include "config/cursors_pens.h"
-#include "cutting/picked_path.h"
 #include "cutting/run_state.h"
 #include "work/view_camera.h"
 #include "platform/canvas.h"
 #include "platform/window.h"
+#include "work/picked_points.h"
 #include "work/work_grid.h"
 
 // ---- View state shared with the other subsystems ---------------------------
@@ -39,9 +39,8 @@ extern double g_mouseWorldPoint[3];
 
 // ---- Picked points and measurements ------------------------------------------
 
-// The picked-point list itself: cutting/picked_path.h, whose writer reads it.
-// The last picked point (control coordinates: world minus the work origin).
-extern double g_lastPickPoint[3];
+// The picked-point list, its count and the last picked point:
+// work/picked_points.h (the strokes of the work write them too).
 // The measurements of the last picks: the deltas between the last two picks
 // and their length, the curvature radii along X and Y (10000.0: flat) and
 // the radius through the last three picks (100000.0 collinear, 0 fewer than

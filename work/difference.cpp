@@ -6,7 +6,7 @@
 #include "config/cell_attributes.h"
 #include "config/cursors_pens.h"
 #include "config/main_window_objects.h"
-#include "work/offset_seams.h"
+#include "work/offset_workers.h"
 #include "work/screen_projection.h"
 #include "work/view_camera.h"
 #include "work/work_grid.h"

@@ -7,6 +7,7 @@
 
 #include "config/settings.h"
 #include "platform/system_info.h"
+#include "work/offset_workers.h"
 #include "work/work_grid.h"
 #include "work/work_memory.h"
 
@@ -263,6 +264,7 @@ void UpdateDerivedWorkGeometry() {
 }
 
 void FreeWorkGrid() {
+  StopOffsetWorkers();  // no worker outlives the layers it reads and writes
   ReleaseEverything();
   g_workGridAllocated = 0;
   g_workState = 0;

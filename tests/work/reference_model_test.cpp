@@ -14,9 +14,11 @@
 #include "config/main_window_objects.h"
 #include "config/plugins.h"
 #include "platform/message_box.h"
+#include "platform/threads.h"
 #include "tests/work/model_fixture.h"
 #include "work/difference_measure.h"
 #include "work/dmf_fault_reason.h"
+#include "work/offset_workers.h"
 
 namespace {
 
@@ -387,10 +389,15 @@ TEST_F(Difference, NormalModeMarksFromTheOffsetModelAndWithoutCopiesNothing) {
   ASSERT_EQ(platform::headless::ModalRecords().size(), 1u);
   EXPECT_EQ(platform::headless::ModalRecords()[0].caption, "Calculation for Basic Model");
   EXPECT_EQ(g_differenceModelCopy, nullptr);
-  PaintDifference(nullptr);
-  EXPECT_EQ(g_differenceModelCopy, nullptr) << "no offset started: the copies are gone";
   FinishNormalDifferencePainting();
   for (uint64_t i = 0; i < g_workCellCount; ++i) EXPECT_EQ(g_workAttributes[i], 0);
+  PaintDifference(nullptr);  // the offset workers start on the two copies
+  ASSERT_NE(g_differenceModelCopy, nullptr);
+  while (PollOffsetWorkers() > 0) platform::SleepThreadMs(1);
+  FreeOffsetFootprint();
+  FinishNormalDifferencePainting();
+  EXPECT_EQ(g_differenceModelCopy, nullptr) << "the second step frees the copies";
+  std::fill_n(g_workAttributes, g_workCellCount, 0);
 
   g_differenceModelCopy = static_cast<float*>(AllocateWorkScratch(g_workCellCount, 4, "copy"));
   g_differenceOffsetModel = static_cast<float*>(AllocateWorkScratch(g_workCellCount, 4, "offset"));

@@ -71,15 +71,16 @@ class ProgramRun : public WorkFixture {
 
   // The program with its arguments, no display reachable (the Qt offscreen
   // platform only when asked for), its console output beside the folder.
-  std::string ProgramCommand(const std::string& arguments, bool offscreen = false) const {
+  std::string ProgramCommand(const std::string& arguments, bool offscreen = false,
+                             const std::string& program = kProgram) const {
     return std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") +
-           (offscreen ? "QT_QPA_PLATFORM=offscreen " : "") + "'" + kProgram + "' " + arguments + " >'" +
+           (offscreen ? "QT_QPA_PLATFORM=offscreen " : "") + "'" + program + "' " + arguments + " >'" +
            Output().string() + "' 2>'" + Errors().string() + "'";
   }
 
-  // Runs the program in the folder; returns its exit status.
-  int Run(const std::string& arguments, bool offscreen = false) const {
-    const std::string command = "cd '" + folder_.string() + "' && " + ProgramCommand(arguments, offscreen);
+  // Runs the program (or a copy of it) in the folder; returns its exit status.
+  int Run(const std::string& arguments, bool offscreen = false, const std::string& program = kProgram) const {
+    const std::string command = "cd '" + folder_.string() + "' && " + ProgramCommand(arguments, offscreen, program);
     return ExitStatusOf(std::system(command.c_str()));
   }
 

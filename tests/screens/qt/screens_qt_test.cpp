@@ -1,8 +1,10 @@
 // Captures of the program as a user sees it, for looking at by eye: the Qt
 // backend on the bundled block and pocket program, machined with F5, then the
 // Display menu with its marks after a few toggles, the view coloured by cut
-// direction (Y), the mesh display (H), and Work -> Save image beside a
-// capture of the window. Runs only when VORNAK_SCREENS names the folder for
+// direction (Y), the mesh display (H), Work -> Save image beside a capture
+// of the window, and a simulator plug-in (the recording test module, loaded
+// as the first simulator from the test's folder): the Machining menu with
+// its item, and the view after F8 on the block restored with C. Runs only when VORNAK_SCREENS names the folder for
 // the pictures (tests/screens/capture.sh runs it under Xvfb); the desktop's
 // opener is replaced by a recorder.
 #include <gtest/gtest.h>
@@ -23,9 +25,12 @@
 
 #include "app/commands.h"
 #include "app/main_window.h"
+#include "app/menu_state.h"
 #include "app/run_state.h"
 #include "app/startup.h"
 #include "app/work_loading.h"
+#include "config/language.h"
+#include "config/plugins.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/qt/qt_backend.h"
@@ -62,7 +67,7 @@ void PressKey(int key, const QString& text) {
   Serve();
 }
 
-TEST(Screens, DisplayMenuColouringMeshAndSavedImage) {
+TEST(Screens, DisplayMenuColouringMeshSavedImageAndSimulator) {
   const char* out = std::getenv("VORNAK_SCREENS");
   if (out == nullptr || out[0] == '\0') GTEST_SKIP() << "VORNAK_SCREENS names no folder";
   const std::string shots = out;
@@ -137,6 +142,28 @@ TEST(Screens, DisplayMenuColouringMeshAndSavedImage) {
   std::error_code ignored;
   std::filesystem::copy_file(image, shots + "/saved-image.png", std::filesystem::copy_options::overwrite_existing,
                              ignored);
+
+  // The recording simulator module as the first simulator, its item in the
+  // Machining menu; C takes the block back, F8 lets the module cut it.
+  std::filesystem::create_directory(folder + "/modules");
+  std::filesystem::copy_file(std::string(VORNAK_TEST_PLUGIN_DIR) + "/fake_sim_record.so", folder + "/modules/vksim.so");
+  UnloadPluginModules();
+  LoadPluginModulesFrom(folder + "/modules");
+  InitPluginsAndInsertMenuItems(g_mainWindow, g_mainMenu, g_languageEnglish);
+  EnableRunMenus(g_mainWindow, g_mainMenu);
+  Serve();
+  QMenu* machining = bar->actions().value(2)->menu();
+  ASSERT_NE(machining, nullptr);
+  machining->popup(top->mapToGlobal(QPoint(120, 40)));
+  Serve();
+  Capture(machining, shots + "/machining-menu-simulator.png");
+  machining->hide();
+  Serve();
+  PressKey(Qt::Key_C, "c");
+  PressKey(Qt::Key_F8, {});
+  Serve();
+  Capture(top, shots + "/simulator-cut.png");
+  EXPECT_EQ(g_workState, 2u);
 
   platform::PostMessage(g_mainWindow, platform::MsgClose, 0, 0);
   EXPECT_EQ(RunProgramLoop(), 0);

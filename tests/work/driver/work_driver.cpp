@@ -3,7 +3,8 @@
 //   work_driver --ini SETTINGS [--save FILE.dmf] [--export KIND FILE]...
 //   work_driver --load-stl FILE.stl [--pitch P] [--ini SETTINGS] [--export KIND FILE]...
 //   work_driver --load-dmf FILE.dmf [--tilt AXIS CX CY CZ DEGREES] [--model FILE]
-//               [--merge FILE PRIORITY] [--paint MARGIN PEN] [--measure IX IY] [--save FILE.dmf]
+//               [--merge FILE PRIORITY] [--paint MARGIN PEN] [--measure IX IY] [--edit OPERATION]...
+//               [--save FILE.dmf]
 //
 // Settings come from SETTINGS (else "vornak.ini" of the current folder, else
 // the defaults). Without --load-stl it defines the block of the settings' work box at the
@@ -18,7 +19,13 @@
 // merges a Merge Model (priority +1 higher, -1 lower surface), --paint marks
 // the difference to the Basic Model in Height mode with the pen, --measure
 // prints the difference at a node from the model in memory and from its file,
-// and --save writes the result.
+// each --edit applies one edit as the shell's commands do (the backup first),
+// and --save writes the result. An OPERATION is one argument, its words
+// separated by commas:
+//   offset,DIRECTION,PART,DISTANCE,THREADS   DIRECTION normal, horizon or z;
+//       PART all, painted or obscure (painted with "Obscure on Boundary")
+//   zcut,ZCUT,ZMIN,TO_BOTTOM,BOTTOM_TO_MINIMUM   crop,X0,Y0,X1,Y1
+//   rotate,MODE   move,MODE,X,Y,Z   flip,DIRECTION
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +35,8 @@
 #include <vector>
 
 #include "config/settings.h"
+#include "config/thread_buffers.h"
+#include "platform/threads.h"
 #include "work/difference.h"
 #include "work/difference_measure.h"
 #include "work/dmf_file.h"
@@ -37,7 +46,11 @@
 #include "work/view_camera.h"
 #include "app/work_saving.h"
 #include "work/stl_export.h"
+#include "work/offset_workers.h"
 #include "work/vrml_export.h"
+#include "work/work_backup.h"
+#include "work/work_edits.h"
+#include "work/work_flip.h"
 #include "work/work_grid.h"
 #include "work/work_load.h"
 
@@ -58,6 +71,7 @@ struct Options {
   bool painting = false;
   int32_t measure[2] = {-1, -1};
   std::vector<std::pair<int32_t, const char*>> exports;
+  std::vector<std::string> edits;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -73,6 +87,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     else if (option == "--pitch") options.pitch = std::atof(argv[++i]);
     else if (option == "--load-dmf") options.dmf = argv[++i];
     else if (option == "--model") options.model = argv[++i];
+    else if (option == "--edit") options.edits.emplace_back(argv[++i]);
     else if (option == "--tilt") {
       options.tilt = true;
       for (double& value : options.tiltValues) value = std::atof(argv[++i]);
@@ -194,6 +209,93 @@ bool ApplyModelSteps(const Options& options) {
   return true;
 }
 
+std::vector<std::string> SplitWords(const std::string& text) {
+  std::vector<std::string> words;
+  size_t start = 0;
+  for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+    words.push_back(text.substr(start, comma - start));
+  words.push_back(text.substr(start));
+  return words;
+}
+
+double Number(const std::vector<std::string>& words, size_t i) {
+  return i < words.size() ? std::atof(words[i].c_str()) : 0.0;
+}
+
+// The offset as the Offset command runs it: the backup pair as the source,
+// the workers polled to their end, a whole-grid offset clearing the marks.
+bool RunOffset(const std::vector<std::string>& words) {
+  if (words.size() < 5) return false;
+  const std::string& direction = words[1];
+  const std::string& part = words[2];
+  g_offsetValue = static_cast<float>(Number(words, 3));
+  g_offsetDirection = direction == "normal" ? OFFSET_DIRECTION_NORMAL
+                      : direction == "horizon" ? OFFSET_DIRECTION_HORIZON : OFFSET_DIRECTION_Z_AXIS;
+  g_offsetPaintedOnly = part != "all";
+  g_offsetObscureBoundary = part == "obscure";
+  if (g_offsetDirection == OFFSET_DIRECTION_Z_AXIS) return (g_offsetPaintedOnly ? ShiftPaintedCellsZ() : ShiftWorkZ()) == 1;
+  g_multiThread = static_cast<int32_t>(Number(words, 4));
+  AllocateThreadBuffers();
+  const std::vector<float> sourceHeights(g_workHeights, g_workHeights + g_workCellCount);
+  const std::vector<uint8_t> sourceAttributes(g_workAttributes, g_workAttributes + g_workCellCount);
+  const int32_t started =
+      g_offsetPaintedOnly != 0
+          ? StartPaintedOffsetThreads(sourceHeights.data(), sourceAttributes.data(), g_offsetValue, g_workHeights,
+                                      g_workAttributes)
+          : StartOffsetThreads(sourceHeights.data(), g_offsetValue, g_workHeights);
+  while (PollOffsetWorkers() > 0) platform::SleepThreadMs(1);
+  FreeOffsetFootprint();
+  if (g_offsetPaintedOnly == 0) {
+    ClearCellAttributes();
+    ClearCellLineNumbers();
+  }
+  FreeThreadBuffers();
+  return started == 1;
+}
+
+bool RunEdit(const std::string& edit) {
+  const std::vector<std::string> words = SplitWords(edit);
+  const std::string& name = words[0];
+  SaveWorkBackup();
+  if (name == "offset") return RunOffset(words);
+  if (name == "zcut") {
+    g_xyzCutZValue = static_cast<float>(Number(words, 1));
+    g_xyzCutZMin = static_cast<float>(Number(words, 2));
+    g_xyzCutToBottom = static_cast<int32_t>(Number(words, 3));
+    g_xyzCutBottomToMinimum = static_cast<int32_t>(Number(words, 4));
+    return CutWorkByZRange() == 1;
+  }
+  if (name == "crop") return CropWork(Number(words, 1), Number(words, 2), Number(words, 3), Number(words, 4)) == 1;
+  if (name == "rotate") {
+    g_rotateMirrorMode = static_cast<int32_t>(Number(words, 1));
+    if (RotateOrMirrorWork() != 1) return false;
+    if (g_rotateMirrorMode != 1 && g_rotateMirrorMode != 3) return true;
+    // A quarter turn exchanges nx and ny: the tables sized by them follow
+    // (the layers keep their cell count and contents).
+    std::swap(g_workNx, g_workNy);
+    UpdateDerivedWorkGeometry();
+    g_workGridMax[0] = (g_workNx - 1) * g_workPitch + g_workOrigin[0];
+    g_workGridMax[1] = (g_workNy - 1) * g_workPitch + g_workOrigin[1];
+    return AllocateWorkGrid(1) == 1;
+  }
+  if (name == "move") {
+    g_moveMode = static_cast<int32_t>(Number(words, 1));
+    for (int i = 0; i < 3; ++i) g_moveShift[i] = g_moveTarget[i] = Number(words, 2 + static_cast<size_t>(i));
+    return MoveWork() == 1;
+  }
+  if (name == "flip") return FlipWork(static_cast<int32_t>(Number(words, 1))) == 1;
+  return false;
+}
+
+bool ApplyEdits(const Options& options) {
+  for (const std::string& edit : options.edits) {
+    if (RunEdit(edit)) continue;
+    std::fprintf(stderr, "edit %s failed\n", edit.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -203,7 +305,8 @@ int main(int argc, char** argv) {
                  "usage: %s --ini SETTINGS [--save FILE.dmf] [--export KIND FILE]...\n"
                  "       %s --load-stl FILE.stl [--pitch P] [--ini SETTINGS] [--export KIND FILE]...\n"
                  "       %s --load-dmf FILE.dmf [--tilt AXIS CX CY CZ DEGREES] [--model FILE]\n"
-                 "          [--merge FILE PRIORITY] [--paint MARGIN PEN] [--measure IX IY] [--save FILE.dmf]\n",
+                 "          [--merge FILE PRIORITY] [--paint MARGIN PEN] [--measure IX IY] [--edit OPERATION]...\n"
+                 "          [--save FILE.dmf]\n",
                  argv[0], argv[0], argv[0]);
     return 2;
   }
@@ -213,7 +316,7 @@ int main(int argc, char** argv) {
   const bool loaded = options.stl != nullptr   ? LoadStl(options)
                       : options.dmf != nullptr ? LoadDmf(options)
                                                : DefineAndRoundTrip(options);
-  if (!loaded || !ApplyModelSteps(options)) return 1;
+  if (!loaded || !ApplyModelSteps(options) || !ApplyEdits(options)) return 1;
   if (options.dmf != nullptr && options.save != nullptr && WriteWorkDmf(options.save) != 1) {
     std::fprintf(stderr, "save failed\n");
     return 1;

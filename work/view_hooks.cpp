@@ -1,0 +1,3 @@
+#include "work/view_hooks.h"
+
+WorkViewHooks g_workViewHooks;
