@@ -19,6 +19,7 @@
 #include "app/startup.h"
 #include "config/log.h"
 #include "cutting/sync_barrier.h"
+#include "platform/clock.h"
 #include "platform/headless/headless.h"
 #include "platform/shared_memory.h"
 #include "platform/threads.h"
@@ -206,7 +207,9 @@ TEST_F(SyncMailbox, EveryMoveIsPublishedAndReleasedByThePartner) {
   PlaceToolAbove();
   platform::PostMessage(g_mainWindow, platform::MsgCommand, CMD_MACHINE_AND_SHOW, 0);
   platform::headless::RunUntilIdle();
-  for (int i = 0; i < 20000 && g_runMode != 0; ++i) {
+  // Served until the run has ended, for at most a minute of real time.
+  const uint64_t start = platform::SteadyMicroseconds();
+  while (g_runMode != 0 && platform::SteadyMicroseconds() - start < 60000000u) {
     platform::headless::RunUntilIdle();
     Tick(1);
     platform::SleepThreadMs(0);

@@ -164,8 +164,9 @@ TEST(SyncBarrier, StopReachesEveryInstanceOnceAllHaveArrived) {
   std::vector<std::vector<int32_t>> answers(3);
   std::thread first([&] { answers[0] = RunInstance(group, 0, 5, 3); });
   std::thread second([&] { answers[1] = RunInstance(group, 1, 5, 3); });
-  platform::SleepThreadMs(60);
   // Two have arrived and wait for the third.
+  WaitFor([&] { return group.Byte(0) == SYNC_ARRIVED && group.Byte(1) == SYNC_ARRIVED; });
+  platform::SleepThreadMs(30);
   EXPECT_EQ(group.Byte(0), SYNC_ARRIVED);
   EXPECT_EQ(group.Byte(1), SYNC_ARRIVED);
   std::thread third([&] { answers[2] = RunInstance(group, 2, 5, 3); });
