@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/commands.h"
+#include "app/display_setting_dialogs.h"
 #include "app/main_window.h"
 #include "app/neighbour_seams.h"
 #include "app/offset_table_dialogs.h"
@@ -54,6 +55,10 @@ DialogFunction BuiltDialog(int32_t templateId) {
     case 272: return ShowInterferenceChecksDialog;
     case TOOL_OFFSET_TEMPLATE: return ShowToolOffsetDialog;
     case WORK_COORDINATE_TEMPLATE: return ShowWorkCoordinateDialog;
+    case 127: return ShowResizeSettingsDialog;
+    case 137: return ShowHandToolParametersDialog;
+    case 162: return ShowExpandRateDialog;
+    case 207: return ShowInitialConditionDialog;
     default: return nullptr;
   }
 }
