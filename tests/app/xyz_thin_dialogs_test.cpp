@@ -20,16 +20,20 @@ class XyzThinDialogs : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
+    ResetSettings();
     SetWork(201, 101, 0.5);
   }
   void TearDown() override {
     SetWork(0, 0, 0.0);
+    ResetSettings();
+    DialogTest::TearDown();
+  }
+  static void ResetSettings() {
     ResetWorkEditSettings();
     ResetXyzCutBox();
     g_thinCount = 5;
     g_thinXEdgeAdd = g_thinYEdgeAdd = 1;
     g_saveLevel = 1;
-    DialogTest::TearDown();
   }
   static void SetWork(int32_t nx, int32_t ny, double pitch) {
     g_workNx = nx;
