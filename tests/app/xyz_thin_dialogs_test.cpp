@@ -7,6 +7,9 @@
 #include "config/settings.h"
 #include "config/work_box.h"
 #include "tests/app/dialog_fixture.h"
+#include "platform/files.h"
+#include "work/dmf_file.h"
+#include "work/work_backup.h"
 #include "work/work_edits.h"
 #include "work/work_grid.h"
 
@@ -208,6 +211,41 @@ TEST_F(XyzThinDialogs, ThinEstimatesFollowTheDialogAtEachTick) {
     headless::AdvanceClock(100);
     EXPECT_EQ(Text(d, IDC_DMF_SIZE), "20,976") << "the full grid";
   });
+}
+
+// The shown DMF size is the size of the file the thinned work saves to (at
+// the levels whose layers do not hang on the line-number layer).
+TEST_F(XyzThinDialogs, ThinDmfEstimateIsTheSavedFileSize) {
+  SetWork(23, 17, 0.5);
+  UpdateDerivedWorkGeometry();
+  ASSERT_EQ(AllocateWorkGrid(1), 1);
+  for (uint64_t i = 0; i < g_workCellCount; ++i) g_workHeights[i] = 20.0f;
+  g_workState = 2;
+  for (int32_t level : {1, 2}) {
+    g_saveLevel = level;
+    std::string shown;
+    EXPECT_EQ(Run(IDD_THIN, ShowThinDialog, [&](WindowHandle d) {
+                headless::EnterText(d, IDC_THIN_COUNT, "2");
+                headless::Click(d, IDC_X_END_ADD);
+                headless::Click(d, IDC_Y_END_CUT);
+                headless::AdvanceClock(100);
+                shown = Text(d, IDC_DMF_SIZE);
+                headless::Click(d, platform::AnswerOk);
+              }), 1);
+    const int32_t nx = g_workNx, ny = g_workNy;
+    const double pitch = g_workPitch;
+    ThinWork();
+    ASSERT_EQ(WriteWorkDmf("thinned.dmf"), 1u);
+    std::string size = std::to_string(ReadBytes("thinned.dmf").size());
+    if (size.size() > 3) size.insert(size.size() - 3, ",");
+    EXPECT_EQ(shown, size) << "SAVE_LEVEL " << level;
+    g_workNx = nx;
+    g_workNy = ny;
+    g_workPitch = pitch;
+    UpdateDerivedWorkGeometry();
+  }
+  FreeWorkGrid();
+  g_workState = 0;
 }
 
 TEST_F(XyzThinDialogs, ThinEstimatesOfALargeGridIn64Bits) {
