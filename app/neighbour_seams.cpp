@@ -3,5 +3,4 @@
 
 int32_t g_zoomRectMode = 0;
 int32_t g_lightDragging = 0;
-int32_t (*g_settingsDialog)(platform::WindowHandle, int32_t) = nullptr;
 

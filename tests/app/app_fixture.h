@@ -80,7 +80,6 @@ class AppFolderTest : public ::testing::Test {
     ResetMenuLabels();
     ResetEditorLink();
     ReleasePrintSetup();
-    g_settingsDialog = nullptr;
   }
 
   std::string folder_;

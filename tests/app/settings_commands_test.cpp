@@ -28,11 +28,9 @@ class SettingsCommands : public KeyboardTest {
   void SetUp() override {
     KeyboardTest::SetUp();
     g_languageEnglish = 1;
-    g_settingsDialog = nullptr;
     platform::headless::ClearRecords();
   }
   void TearDown() override {
-    g_settingsDialog = nullptr;
     g_runMode = 0;
     g_pathFromDrop = 0;
     KeyboardTest::TearDown();
