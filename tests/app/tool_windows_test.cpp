@@ -213,12 +213,14 @@ TEST_F(ToolWindowTest, AHeldArrowRepeatsAfterAPause) {
   EXPECT_LE(steps[1].second, 120u);
   for (size_t i = 2; i < steps.size(); ++i) EXPECT_EQ(steps[i].second - steps[i - 1].second, 50u);
   // A paint while it is held draws nothing; leaving it ends the repetition.
-  const int presents = hl::PresentCount(g_toolDisplayWindow);
-  const int flushes = hl::FlushRequestCount(g_toolDisplayWindow);
+  const platform::Surface* surface = platform::FrontSurface(g_toolDisplayWindow);
+  ASSERT_NE(surface, nullptr);
+  const uint32_t sunkenCorner = PixelAt(surface, g_forwardArrowRect.left, g_forwardArrowRect.top);
+  g_toolPanelPaintMode = 0;
   platform::InvalidateRect(g_toolDisplayWindow, nullptr, false);
   platform::UpdateWindow(g_toolDisplayWindow);
-  EXPECT_LE(hl::PresentCount(g_toolDisplayWindow), presents + 1);
-  EXPECT_EQ(hl::FlushRequestCount(g_toolDisplayWindow), flushes);
+  EXPECT_EQ(PixelAt(surface, g_forwardArrowRect.left, g_forwardArrowRect.top), sunkenCorner)
+      << "a whole repaint would draw the arrow raised";
   hl::Mouse(g_toolDisplayWindow, platform::MsgMouseMove, {g_forwardArrowRect.right, g_forwardArrowRect.top},
             platform::MouseLeft);
   hl::RunUntilIdle();
@@ -231,6 +233,24 @@ TEST_F(ToolWindowTest, AHeldArrowRepeatsAfterAPause) {
   hl::AdvanceClock(500);
   EXPECT_EQ(g_selectedToolNo, stopped);
   EXPECT_FALSE(platform::KillTimer(g_toolDisplayWindow, TIMER_TOOL_REPEAT));
+  EXPECT_NE(PixelAt(surface, g_forwardArrowRect.left, g_forwardArrowRect.top), sunkenCorner);
+}
+
+TEST_F(ToolWindowTest, AMoveOverTheWindowTakesTheFocusUnlessTheViewIsBusy) {
+  platform::SetForegroundWindow(g_mainWindow);
+  hl::RunUntilIdle();
+  ASSERT_EQ(platform::GetForegroundWindow(), g_mainWindow);
+  for (int32_t* busy : {&g_viewDragging, &g_wheelZoomPending}) {
+    platform::SetFocus(g_mainWindow);
+    *busy = 1;
+    hl::Mouse(g_toolDisplayWindow, platform::MsgMouseMove, {200, 40});
+    hl::RunUntilIdle();
+    EXPECT_EQ(platform::GetFocus(), g_mainWindow);
+    *busy = 0;
+  }
+  hl::Mouse(g_toolDisplayWindow, platform::MsgMouseMove, {200, 40});
+  hl::RunUntilIdle();
+  EXPECT_EQ(platform::GetFocus(), g_toolDisplayWindow);
 }
 
 TEST_F(ToolWindowTest, ButtonUpEndsTheRepetitionAndRaisesTheArrow) {
