@@ -1,8 +1,7 @@
 // TEMPORARY seams of the keyboard and the shell's commands to shell and view
 // modules that do not exist yet. Each is replaced by the owner's own
 // declaration when that module arrives: the mouse handling's zoom-rectangle
-// and light-drag flags, the picked path written as NC, and the settings
-// dialogs.
+// and light-drag flags, and the settings dialogs.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +13,6 @@
 // the view drag of run_seams.h).
 extern int32_t g_zoomRectMode;
 extern int32_t g_lightDragging;
-
-// Writes the picked-point path as an NC program to g_defaultOutputName
-// (the stand-in writes nothing; it counts its calls).
-extern int32_t g_pickedPathWrites;
-void WritePickedPathAsNc();
 
 // The control point dialog's working copy of the tool position.
 extern double g_controlPointDialogValues[3];
