@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr int32_t MOTION_RAPID = 0;
-constexpr int32_t MOTION_NURBS = 132;
 
 bool StartFastRun(platform::WindowHandle window, uint32_t id) {
   g_fastMode = 1;

@@ -51,10 +51,6 @@
 
 namespace {
 
-constexpr int32_t MOTION_RAPID = 0;
-constexpr int32_t MOTION_LINE = 1;
-constexpr int32_t MOTION_CW = 2;
-constexpr int32_t MOTION_NURBS = 132;
 constexpr int32_t G_CODE_G92 = 92;
 
 bool IsLine() { return g_nc.motionMode == MOTION_RAPID || g_nc.motionMode == MOTION_LINE; }

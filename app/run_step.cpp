@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr int32_t MOTION_RAPID = 0;
 
 // The limit the steps of the current move are checked against, looked up
 // once per move: none while the optimised NC is written, on a rapid, or

@@ -45,10 +45,6 @@
 
 namespace {
 
-constexpr int32_t MOTION_LINE = 1;
-constexpr int32_t MOTION_CW = 2;
-constexpr int32_t MOTION_CCW = 3;
-constexpr int32_t MOTION_NURBS = 132;
 // A line is handed over whole when it moves more than this in X or Y (mm).
 constexpr double WHOLE_LINE_XY = 0.1;
 

@@ -21,7 +21,6 @@ char g_cutDataPath[256] = "";
 
 namespace {
 
-constexpr int32_t MOTION_NURBS = 132;
 constexpr uint8_t MOTION_NONE = 92;     // no motion has it: the first record carries its motion
 constexpr uint8_t DIRECTION_NONE = 255;
 constexpr size_t RECORD_MAX_BYTES = 34;

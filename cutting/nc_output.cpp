@@ -23,8 +23,6 @@ char g_optNcPath[256] = "";
 
 namespace {
 
-constexpr int32_t MOTION_RAPID = 0;
-constexpr int32_t MOTION_NURBS = 132;
 constexpr int32_t OPT_CUT_NO = 0;
 constexpr int32_t OPT_CUT_OPTIMIZE = 1;
 constexpr int32_t OPT_CUT_ESCAPE = 2;

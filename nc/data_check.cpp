@@ -39,7 +39,6 @@ double g_minFeed = EXTENT_START;
 
 namespace {
 
-constexpr int32_t MOTION_NURBS = 132;
 constexpr int32_t M_TOOL_CHANGE = 6;
 
 bool TextProgram() { return g_nc.activeReadPlugin < 0; }

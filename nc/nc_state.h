@@ -64,6 +64,12 @@ inline constexpr int32_t PLUGIN_LINE_TEXT_BYTES = 256;   // a reader record's li
 inline constexpr int32_t RAPID_SUB_MOVE_CAPACITY = 10;
 inline constexpr int32_t TOOL_AXIS_MOVE_CAPACITY = 10;
 inline constexpr int32_t SUB_MOVE_CAPACITY = 1000;
+// The motion codes of NcState::motionMode.
+inline constexpr int32_t MOTION_RAPID = 0;
+inline constexpr int32_t MOTION_LINE = 1;
+inline constexpr int32_t MOTION_CW = 2;
+inline constexpr int32_t MOTION_CCW = 3;
+inline constexpr int32_t MOTION_NURBS = 132;
 inline constexpr int32_t NO_CYCLE = 80;
 inline constexpr int32_t USED_CODE_COUNT = 200;          // G and M numbers the data check marks                  // activeCycle without a canned cycle
 

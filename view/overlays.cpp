@@ -127,11 +127,6 @@ void DrawAxesAndMarkers(platform::DeviceContext* dc) {
 
 namespace {
 
-constexpr int32_t MOTION_RAPID = 0;
-constexpr int32_t MOTION_LINEAR = 1;
-constexpr int32_t MOTION_CW = 2;
-constexpr int32_t MOTION_CCW = 3;
-constexpr int32_t MOTION_NURBS = 132;
 constexpr int32_t MIN_ARC_CHORDS = 3;
 
 // A point of the move (program coordinates) on the screen: in the machine
@@ -147,7 +142,7 @@ Point PathPoint(const double p[3]) {
 
 // Rapid moves: G00, and G01 at or above the rapid feedrate.
 bool IsRapid() {
-  return g_nc.motionMode == MOTION_RAPID || (g_nc.motionMode == MOTION_LINEAR && g_nc.feed >= g_rapidFeedrate);
+  return g_nc.motionMode == MOTION_RAPID || (g_nc.motionMode == MOTION_LINE && g_nc.feed >= g_rapidFeedrate);
 }
 
 // Chords of an arc: trunc(arc length / move pitch), at least 3, and 3 when
@@ -244,7 +239,7 @@ void DrawPathSegment(platform::Pen* solid, platform::Pen* dotted, platform::Pen*
   platform::SetBackgroundMode(dc, platform::BackgroundMode::Transparent);
   const int32_t motion = g_nc.motionMode;
   const bool hidden = g_hideRapidPath != 0 && IsRapid();
-  if (motion == MOTION_RAPID || motion == MOTION_LINEAR) {
+  if (motion == MOTION_RAPID || motion == MOTION_LINE) {
     if (!hidden) {
       platform::SelectPen(dc, motion == MOTION_RAPID ? dotted : (IsRapid() ? dashDot : solid));
       DrawLine(dc, PathPoint(g_nc.moveStart), PathPoint(g_nc.moveEnd));
