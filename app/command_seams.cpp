@@ -1,5 +1,4 @@
 #include "app/command_seams.h"
 
-int32_t g_workFromDrop = 0;
 int32_t g_lastStopLineNumber = 0;
 int (*g_defineWorkDialog)(platform::WindowHandle owner) = nullptr;

@@ -42,7 +42,7 @@
 int32_t g_workFileType = 0;
 int32_t g_workCheckFile = 0;
 char g_imageFileName[256] = "";
-char g_workLoadRefusal[512] = "";
+char g_workLoadRefusal[PATH_BUFFER_SIZE + 256] = "";
 
 namespace {
 
