@@ -1,8 +1,8 @@
 // TEMPORARY seams of the keyboard and the shell's commands to shell and view
 // modules that do not exist yet. Each is replaced by the owner's own
 // declaration when that module arrives: the mouse handling's zoom-rectangle
-// and light-drag flags, the question whether a thinned view is refined, the
-// picked path written as NC, and the settings dialogs.
+// and light-drag flags, the picked path written as NC, and the settings
+// dialogs.
 #pragma once
 
 #include <cstdint>
@@ -14,13 +14,6 @@
 // the view drag of run_seams.h).
 extern int32_t g_zoomRectMode;
 extern int32_t g_lightDragging;
-
-// Whether a thinned view is refined before it is printed or saved: 1 yes.
-// The stand-in answers as "DISPLAY GUIDANCE" "DETAIL" does (g_detailAnswer,
-// 1 unless a test sets it) and counts the questions.
-extern int32_t g_detailAnswer;
-extern int32_t g_detailQuestions;
-int32_t AskDetailDisplay(platform::WindowHandle window);
 
 // Writes the picked-point path as an NC program to g_defaultOutputName
 // (the stand-in writes nothing; it counts its calls).

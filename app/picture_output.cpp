@@ -16,6 +16,7 @@
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "view/overlays.h"
+#include "view/picking.h"
 #include "view/png_snapshot.h"
 #include "view/projection.h"
 #include "view/tool_outline.h"

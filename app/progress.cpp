@@ -14,7 +14,6 @@
 #include "platform/clock.h"
 #include "platform/status_bar.h"
 #include "platform/text.h"
-#include "view/view_seams.h"
 
 ProgressState g_progress;
 

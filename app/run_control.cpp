@@ -40,7 +40,6 @@
 #include "view/overlays.h"
 #include "view/projection.h"
 #include "view/tool_outline.h"
-#include "view/view_seams.h"
 #include "view/view_state.h"
 #include "view/work_painter.h"
 

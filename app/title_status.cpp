@@ -15,7 +15,6 @@
 #include "config/settings.h"
 #include "platform/status_bar.h"
 #include "platform/text.h"
-#include "view/view_seams.h"
 #include "view/view_state.h"
 #include "work/work_grid.h"
 

@@ -19,7 +19,7 @@
 #include "view/overlays.h"
 #include "view/projection.h"
 #include "view/tool_outline.h"
-#include "view/view_seams.h"
+#include "view/picking.h"
 #include "view/view_state.h"
 #include "view/work_painter.h"
 #include "work/work_grid.h"

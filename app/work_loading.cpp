@@ -31,7 +31,6 @@
 #include "platform/message_box.h"
 #include "view/projection.h"
 #include "view/stl_wireframe.h"
-#include "view/view_seams.h"
 #include "view/view_state.h"
 #include "view/work_painter.h"
 #include "work/stl_import.h"

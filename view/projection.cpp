@@ -6,7 +6,6 @@
 #include "config/command_line_flags.h"
 #include "config/main_window_objects.h"
 #include "config/settings.h"
-#include "view/view_seams.h"
 #include "view/view_state.h"
 #include "work/work_grid.h"
 

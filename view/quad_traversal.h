@@ -22,15 +22,22 @@ inline bool ColumnsOuter(int32_t octant) {
   return (octant >= 2 && octant <= 4) || (octant >= 8 && octant <= 10);
 }
 
-// Calls visit(quad) for every quad of the visible range in draw order, outer
-// and inner loops from start to end inclusive. The range is clamped to the
-// displayed quads, so a range left from another lattice reads no node
-// outside the grid.
-template <typename Visit>
-void ForEachVisibleQuad(Visit&& visit) {
+// The quads of the visible range, clamped to the displayed quads (so that a
+// range left from another lattice reads no node outside the grid), as first
+// and last quad column and row with the direction of each walk.
+struct VisibleQuadRange {
+  int32_t i0 = 0, i1 = 0, j0 = 0, j1 = 0;
+  int32_t dirX = 1, dirY = 1;
+  bool empty = true;
+};
+
+// The range walked in the painter's back-to-front order, or (reversed) from
+// the front to the back.
+inline VisibleQuadRange VisibleQuads(bool reversed) {
   const ViewState& v = g_view;
-  if (v.lastQuadColumn < 0 || v.lastQuadRow < 0) return;
-  const int32_t step = g_displayStep;
+  VisibleQuadRange r;
+  if (v.lastQuadColumn < 0 || v.lastQuadRow < 0) return r;
+  r.empty = false;
   const auto clampRange = [](int32_t a, int32_t b, int32_t last, int32_t direction, int32_t& from,
                              int32_t& to) {
     const int32_t lo = std::clamp(std::min(a, b), 0, last);
@@ -38,36 +45,50 @@ void ForEachVisibleQuad(Visit&& visit) {
     from = direction < 0 ? hi : lo;
     to = direction < 0 ? lo : hi;
   };
-  const int32_t dirX = v.drawOrder.columns.direction < 0 ? -1 : 1;
-  const int32_t dirY = v.drawOrder.rows.direction < 0 ? -1 : 1;
-  int32_t i0, i1, j0, j1;
-  clampRange(v.startQuadColumn, v.endQuadColumn, v.lastQuadColumn, dirX, i0, i1);
-  clampRange(v.startQuadRow, v.endQuadRow, v.lastQuadRow, dirY, j0, j1);
-  const auto quad = [&](int32_t i, int32_t j) {
-    QuadVisit q;
-    q.i = i;
-    q.j = j;
-    q.ix = i * step;
-    q.iy = j * step;
-    q.dx = i == v.lastQuadColumn ? v.lastPartialStepX : step;
-    q.dy = j == v.lastQuadRow ? v.lastPartialStepY : step;
-    visit(q);
-  };
-  if (ColumnsOuter(v.octant)) {
-    for (int32_t i = i0;; i += dirX) {
-      for (int32_t j = j0;; j += dirY) {
-        quad(i, j);
-        if (j == j1) break;
+  const int32_t flip = reversed ? -1 : 1;
+  r.dirX = (v.drawOrder.columns.direction < 0 ? -1 : 1) * flip;
+  r.dirY = (v.drawOrder.rows.direction < 0 ? -1 : 1) * flip;
+  clampRange(v.startQuadColumn, v.endQuadColumn, v.lastQuadColumn, r.dirX, r.i0, r.i1);
+  clampRange(v.startQuadRow, v.endQuadRow, v.lastQuadRow, r.dirY, r.j0, r.j1);
+  return r;
+}
+
+// Quad column i, row j of the displayed lattice; the last column and row
+// span the partial last step.
+inline QuadVisit MakeQuadVisit(int32_t i, int32_t j) {
+  const ViewState& v = g_view;
+  const int32_t step = g_displayStep;
+  QuadVisit q;
+  q.i = i;
+  q.j = j;
+  q.ix = i * step;
+  q.iy = j * step;
+  q.dx = i == v.lastQuadColumn ? v.lastPartialStepX : step;
+  q.dy = j == v.lastQuadRow ? v.lastPartialStepY : step;
+  return q;
+}
+
+// Calls visit(quad) for every quad of the visible range in draw order, outer
+// and inner loops from start to end inclusive.
+template <typename Visit>
+void ForEachVisibleQuad(Visit&& visit) {
+  const VisibleQuadRange r = VisibleQuads(false);
+  if (r.empty) return;
+  if (ColumnsOuter(g_view.octant)) {
+    for (int32_t i = r.i0;; i += r.dirX) {
+      for (int32_t j = r.j0;; j += r.dirY) {
+        visit(MakeQuadVisit(i, j));
+        if (j == r.j1) break;
       }
-      if (i == i1) break;
+      if (i == r.i1) break;
     }
   } else {
-    for (int32_t j = j0;; j += dirY) {
-      for (int32_t i = i0;; i += dirX) {
-        quad(i, j);
-        if (i == i1) break;
+    for (int32_t j = r.j0;; j += r.dirY) {
+      for (int32_t i = r.i0;; i += r.dirX) {
+        visit(MakeQuadVisit(i, j));
+        if (i == r.i1) break;
       }
-      if (j == j1) break;
+      if (j == r.j1) break;
     }
   }
 }

@@ -10,7 +10,6 @@
 #include "view/projection.h"
 #include "view/quad_traversal.h"
 #include "view/shading.h"
-#include "view/view_seams.h"
 #include "view/view_state.h"
 #include "view/work_painter.h"
 #include "work/work_grid.h"

@@ -7,7 +7,6 @@
 #include "config/tool_records.h"
 #include "cutting/cut_results.h"
 #include "cutting/run_state.h"
-#include "view/view_seams.h"
 #include "view/view_state.h"
 #include "work/work_grid.h"
 

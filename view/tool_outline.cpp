@@ -12,7 +12,6 @@
 #include "nc/nc_state.h"
 #include "view/projection.h"
 #include "view/region_redraw.h"
-#include "view/view_seams.h"
 #include "view/view_state.h"
 #include "work/work_grid.h"
 

@@ -11,7 +11,8 @@
 #include "view/tool_display.h"
 #include "view/projection.h"
 #include "view/region_redraw.h"
-#include "view/view_seams.h"
+#include "view/mouse_view.h"
+#include "view/picking.h"
 #include "view/work_painter.h"
 #include "work/work_grid.h"
 
@@ -43,6 +44,8 @@ void ResetViewState() {
   g_pickedCellLine = 0;
   ResetInfoPanelState();
   ResetToolDisplayState();
+  ResetMouseViewState();
+  ResetPickingState();
   g_view = ViewState{};
   g_viewCentreX = g_viewCentreY = g_viewCentreZ = 0.0;
   g_eyeDistance = DEFAULT_EYE_DISTANCE;

@@ -15,7 +15,6 @@
 #include "view/quad_traversal.h"
 #include "view/shading.h"
 #include "view/tool_outline.h"
-#include "view/view_seams.h"
 #include "view/view_state.h"
 #include "view/work_mesh_render.h"
 #include "work/difference.h"

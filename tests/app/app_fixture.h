@@ -28,7 +28,6 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "tests/app/command_line_reset.h"
-#include "view/view_seams.h"
 #include "work/work_grid.h"
 
 class AppFolderTest : public ::testing::Test {
@@ -82,7 +81,6 @@ class AppFolderTest : public ::testing::Test {
     ResetEditorLink();
     ReleasePrintSetup();
     g_settingsDialog = nullptr;
-    g_detailAnswer = 1;
   }
 
   std::string folder_;

@@ -10,6 +10,7 @@
 #include "app/neighbour_seams.h"
 #include "app/picture_output.h"
 #include "app/work_loading.h"
+#include "config/language.h"
 #include "config/main_window_objects.h"
 #include "platform/common_dialogs.h"
 #include "platform/message_box.h"
@@ -21,18 +22,25 @@ class PictureOutput : public KeyboardTest {
  protected:
   void SetUp() override {
     KeyboardTest::SetUp();
-    g_detailAnswer = 1;
-    g_detailQuestions = 0;
+    g_displayGuidance = 2;
     g_pickedPathWrites = 0;
     std::snprintf(g_dmfFolder, sizeof g_dmfFolder, "%s", folder_.c_str());
     std::snprintf(g_ncFolder, sizeof g_ncFolder, "%s", folder_.c_str());
     platform::headless::ClearRecords();
   }
   void TearDown() override {
-    g_detailAnswer = 1;
+    g_displayGuidance = 2;
     g_meshMode = 0;
     platform::headless::SetPrinterAvailable(true);
     KeyboardTest::TearDown();
+  }
+  // The "Detail Display?" boxes shown since the records were cleared.
+  static int DetailQuestions() {
+    int count = 0;
+    for (const auto& r : platform::headless::ModalRecords())
+      if (r.kind == platform::headless::ModalKind::MessageBox && r.caption == LanguageText("現在表示が間引かれています", "Skip Displaying"))
+        ++count;
+    return count;
   }
   static void Command(uint32_t id) {
     platform::SendMessage(g_mainWindow, platform::MsgCommand, id, 0);
@@ -108,14 +116,20 @@ TEST_F(PictureOutput, RefinementTable) {
     const int32_t step = g_displayStep;
     const int32_t visible[4] = {g_visibleCells, g_visibleCellsLastColumn, g_visibleCellsFirstRow,
                                 g_visibleCellsLastRow};
-    g_detailAnswer = c.answer;
-    g_detailQuestions = 0;
+    // "DISPLAY GUIDANCE" YES asks; the user answers the box.
+    g_displayGuidance = 1;
+    if (c.asked) {
+      platform::headless::BoxScript answer;
+      answer.answer = c.answer == 1 ? platform::AnswerYes : platform::AnswerNo;
+      platform::headless::ScriptMessageBox(answer);
+    }
+    platform::headless::ClearRecords();
     const int presents = platform::headless::PresentCount(g_mainWindow);
     CancelFile();
     Command(CMD_SAVE_IMAGE);
     const std::string label = std::to_string(c.thinned) + " mesh " + std::to_string(c.mesh) + " answer " +
                               std::to_string(c.answer);
-    EXPECT_EQ(g_detailQuestions, c.asked ? 1 : 0) << label;
+    EXPECT_EQ(DetailQuestions(), c.asked ? 1 : 0) << label;
     EXPECT_EQ(platform::headless::PresentCount(g_mainWindow) > presents, c.refined) << label;
     if (c.refined) {
       EXPECT_EQ(g_renderedDisplayStep, 1) << label;

@@ -43,7 +43,6 @@
 #include "platform/headless/headless.h"
 #include "platform/message_box.h"
 #include "view/info_panel.h"
-#include "view/view_seams.h"
 #include "view/view_state.h"
 #include "view/work_painter.h"
 

@@ -20,6 +20,7 @@
 #include "nc/nc_state.h"
 #include "nc/run_state.h"
 #include "platform/canvas.h"
+#include "tests/view/panel_inputs.h"
 #include "view/info_panel.h"
 #include "view/view_state.h"
 #include "view/work_painter.h"
@@ -46,19 +47,13 @@ class InfoPanel : public testing::Test {
     g_noDisplay = 0;
     g_languageEnglish = 1;
     g_ncUnit = 1000;
-    g_nc = NcState{};
+    ResetPanelInputs();
     for (double& v : g_toolPosition) v = 0.0;
     g_workState = 0;
     g_workPitch = 1.0;
-    g_stopOption = 0;
-    g_running = 0;
-    g_runMode = 0;
-    g_waitingForGo = g_waitingForPartner = 0;
     g_ncInfoMode = 0;
     g_ncPath[0] = '\0';
     g_mouseMode = 11;
-    g_syncMachineSupported = 0;
-    g_syncPlugin.get = g_syncPlugin.put = nullptr;
     g_axisCharX = 'X';
     g_axisCharY = 'Y';
     g_axisCharZ = 'Z';

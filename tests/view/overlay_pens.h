@@ -14,6 +14,8 @@ inline constexpr platform::Color ARBOR = platform::Rgb(255, 128, 0);
 inline constexpr platform::Color ATTACHMENT = platform::Rgb(128, 0, 255);
 inline constexpr platform::Color CONSTRUCTION = platform::Rgb(255, 255, 255);
 inline constexpr platform::Color PATH = platform::Rgb(0, 128, 255);
+inline constexpr platform::Color PLUS = platform::Rgb(255, 0, 128);
+inline constexpr platform::Color MINUS = platform::Rgb(0, 128, 128);
 
 inline void CreateOverlayPens() {
   using platform::CreatePen;
@@ -31,12 +33,16 @@ inline void CreateOverlayPens() {
   g_cutPathPen = CreatePen(PenStyle::Solid, 1, PATH);
   g_cutPathDotPen = CreatePen(PenStyle::Dot, 1, PATH);
   g_cutPathDashDotPen = CreatePen(PenStyle::DashDot, 1, PATH);
+  g_redWidePen = CreatePen(PenStyle::Dot, 2, RED);
+  g_plusPen = CreatePen(PenStyle::Solid, 1, PLUS);
+  g_minusPen = CreatePen(PenStyle::Solid, 1, MINUS);
 }
 
 inline void DeleteOverlayPens() {
   for (platform::Pen** pen : {&g_redPen, &g_redDotPen, &g_greenPen, &g_workPen, &g_currentToolPen,
                               &g_toolSidePen, &g_arborPen, &g_attachmentPen, &g_constructionPen,
-                              &g_cutPathPen, &g_cutPathDotPen, &g_cutPathDashDotPen}) {
+                              &g_cutPathPen, &g_cutPathDotPen, &g_cutPathDashDotPen, &g_redWidePen,
+                              &g_plusPen, &g_minusPen}) {
     platform::DeletePen(*pen);
     *pen = nullptr;
   }

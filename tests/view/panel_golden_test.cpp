@@ -23,6 +23,7 @@
 #include "nc/run_state.h"
 #include "platform/canvas.h"
 #include "tests/cutting/tool_fixture.h"
+#include "tests/view/panel_inputs.h"
 #include "tests/view/tool_labels.h"
 #include "view/info_panel.h"
 #include "view/png_snapshot.h"
@@ -39,6 +40,7 @@ class PanelGolden : public ToolTest {
   void SetUp() override {
     ToolTest::SetUp();
     ResetViewState();
+    ResetPanelInputs();
     g_noDisplay = 0;
     g_languageEnglish = 1;
     g_ncUnit = 1000;

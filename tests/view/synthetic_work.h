@@ -18,7 +18,6 @@
 #include "platform/canvas.h"
 #include "view/projection.h"
 #include "view/shading.h"
-#include "view/view_seams.h"
 #include "view/view_state.h"
 #include "view/work_painter.h"
 #include "config/tool_records.h"
@@ -71,12 +70,13 @@ inline void ResetViewSettings() {
 }
 
 // Allocates an nx x ny shaped work at the pitch with heights f(ix, iy) and
-// unmarked attributes, with the backup pair when backupLayers is 1. False
-// when the grid cannot be allocated.
+// unmarked attributes, with the backup pair when backupLayers is 1 and the
+// NC line layer when lineLayer is 1. False when the grid cannot be allocated.
 template <typename F>
-bool MakeSyntheticWork(int32_t nx, int32_t ny, double pitch, F height, uint32_t backupLayers = 0) {
+bool MakeSyntheticWork(int32_t nx, int32_t ny, double pitch, F height, uint32_t backupLayers = 0,
+                       uint32_t lineLayer = 0) {
   FreeWorkGrid();
-  g_keepLineNumberLayer = 0;
+  g_keepLineNumberLayer = lineLayer;
   g_keepBackupLayers = backupLayers;
   g_shareMode = 0;
   g_workNx = nx;
