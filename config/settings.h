@@ -57,7 +57,7 @@ extern uint32_t g_keepBackupLayers;     // "DATA_LEVEL" 1 or 2: the backup pair 
 extern int32_t g_stlFilter;        // "STL FILTER" ON
 extern int32_t g_stlCheck;         // "STL CHECK" ON
 extern int32_t g_valueTypeInt;     // "VALUE TYPE" INT
-extern char g_basicModelPath[258]; // "BASIC MODEL" (or "BASIC DMF") resolved
+extern char g_basicModelPath[PATH_BUFFER_SIZE]; // "BASIC MODEL" (or "BASIC DMF") resolved
 extern int32_t g_basicModelSet;    // 1 when a Basic Model file is named
 extern int32_t g_shareMode;        // "SHARE MODE" YES: the work layers are named mappings
 extern char g_shareName[36];       // "SHARE NAME": base name of those mappings

@@ -24,7 +24,7 @@ uint32_t g_keepBackupLayers;
 int32_t g_stlFilter;
 int32_t g_stlCheck;
 int32_t g_valueTypeInt;
-char g_basicModelPath[258];
+char g_basicModelPath[PATH_BUFFER_SIZE];
 int32_t g_basicModelSet;
 int32_t g_shareMode;
 char g_shareName[36];
