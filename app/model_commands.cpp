@@ -20,9 +20,8 @@
 #include "work/reference_model.h"
 #include "work/stl_reader.h"
 #include "work/work_backup.h"
+#include "work/work_edits.h"
 #include "work/work_grid.h"
-
-int32_t g_mergePriority = 1;
 
 namespace {
 

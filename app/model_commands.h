@@ -7,9 +7,8 @@
 
 #include "platform/window.h"
 
-// +1 the higher surface wins the merge, -1 the lower one (the "Merge Work"
-// dialog's choice).
-extern int32_t g_mergePriority;
+// The merge priority the "Merge Work" dialog chooses: g_mergePriority
+// (work/work_edits.h).
 
 // Registers CMD_BASIC_MODEL and CMD_MERGE_WORK.
 void RegisterModelCommandHandlers();

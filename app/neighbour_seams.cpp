@@ -3,8 +3,5 @@
 
 int32_t g_zoomRectMode = 0;
 int32_t g_lightDragging = 0;
-int32_t g_pickedPathWrites = 0;
-double g_controlPointDialogValues[3] = {};
 int32_t (*g_settingsDialog)(platform::WindowHandle, int32_t) = nullptr;
 
-void WritePickedPathAsNc() { ++g_pickedPathWrites; }

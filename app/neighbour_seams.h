@@ -1,8 +1,7 @@
 // TEMPORARY seams of the keyboard and the shell's commands to shell and view
 // modules that do not exist yet. Each is replaced by the owner's own
 // declaration when that module arrives: the mouse handling's zoom-rectangle
-// and light-drag flags, the picked path written as NC, and the settings
-// dialogs.
+// and light-drag flags, and the settings dialogs.
 #pragma once
 
 #include <cstdint>
@@ -15,15 +14,8 @@
 extern int32_t g_zoomRectMode;
 extern int32_t g_lightDragging;
 
-// Writes the picked-point path as an NC program to g_defaultOutputName
-// (the stand-in writes nothing; it counts its calls).
-extern int32_t g_pickedPathWrites;
-void WritePickedPathAsNc();
-
-// The control point dialog's working copy of the tool position.
-extern double g_controlPointDialogValues[3];
-// The settings dialogs not built yet (work pitch, control point, colours,
-// discoloration bands, resize, hand tools, start-up state, zoom rate) by
+// The settings dialogs not built yet (resize, hand tools, start-up state,
+// zoom rate) by
 // template id: the dialog's answer (1 OK, 0 Cancel). Null: every such dialog
 // answers Cancel; tests set it to play the user.
 extern int32_t (*g_settingsDialog)(platform::WindowHandle owner, int32_t templateId);

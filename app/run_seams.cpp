@@ -1,25 +1,7 @@
 // TEMPORARY: see run_seams.h.
 #include "app/run_seams.h"
 
-#include <cstdio>
-
 RunSeamCalls g_runSeamCalls;
 
 int32_t g_wheelZoomPending = 0;
 int32_t g_viewDragging = 0;
-
-namespace {
-
-void Record(const char* name, int32_t a = 0, int32_t b = 0) {
-  char text[96];
-  std::snprintf(text, sizeof text, "%s(%d,%d)", name, a, b);
-  g_runSeamCalls.events.emplace_back(text);
-}
-
-}  // namespace
-
-int32_t WaitAtSyncBarrier() {
-  Record("WaitAtSyncBarrier");
-  return 0;
-}
-
