@@ -36,14 +36,18 @@ bool HandleBackupKey(platform::WindowHandle window, char32_t character) {
   return true;
 }
 
-void RestoreWorkBackup(platform::WindowHandle window) {
-  // The swap rebuilds the last indices, the cell count, the cell coordinates
-  // and the squared pitch from the restored size and pitch.
-  SwapWorkBackup();
+void FollowGridChange() {
   FollowWorkPitch();
   SetCurrentTool(g_activeToolNo, 1, g_workPitch);
   SetDisplayStep(1);
   UpdateVisibleRangeInSteps();
+}
+
+void RestoreWorkBackup(platform::WindowHandle window) {
+  // The swap rebuilds the last indices, the cell count, the cell coordinates
+  // and the squared pitch from the restored size and pitch.
+  SwapWorkBackup();
+  FollowGridChange();
   ProjectWorkGrid();
   platform::InvalidateRect(window, nullptr, true);
   platform::UpdateWindow(window);

@@ -14,3 +14,8 @@ bool HandleBackupKey(platform::WindowHandle window, char32_t character);
 // C: swaps the work with its backup and rebuilds everything that follows
 // the grid's size and pitch, then renders the whole window.
 void RestoreWorkBackup(platform::WindowHandle window);
+
+// After the grid's size or pitch changed: the pitch settings follow the
+// work's pitch, the active tool is made current for it (display refreshed),
+// the display step goes back to 1 and the visible range is recomputed.
+void FollowGridChange();

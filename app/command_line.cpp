@@ -243,7 +243,7 @@ bool IsAbsolutePathWord(const Cursor& c) {
   return word.find('/', 1) != std::string_view::npos || platform::FileExists(word);
 }
 
-void ReadTableOption(Cursor& c, const char* suffix, int32_t& flag, char (&path)[256], bool withTool) {
+void ReadTableOption(Cursor& c, const char* suffix, int32_t& flag, char (&path)[PATH_BUFFER_SIZE], bool withTool) {
   std::string name = ReadFileToken(c, withTool);
   if (name.empty()) return;
   if (!MatchesExtensionList(suffix, name)) name += suffix;

@@ -15,7 +15,7 @@
 #include "platform/process.h"
 
 uint64_t g_editorWindow = 0;
-char g_editorShownFile[256] = "";
+char g_editorShownFile[PATH_BUFFER_SIZE] = "";
 int32_t g_editorMacroCommand = 0;
 
 namespace {
@@ -107,9 +107,13 @@ void OpenNcInEditor(platform::WindowHandle window) {
   StartEditor(g_execProgram, EditorArguments(option, g_ncPath, EditorStartLine()), g_ncPath);
   g_editorShowsNc = 0;
   if (g_editorPlugin.findWindow != nullptr) {
+    // The plug-in's buffer holds 256 bytes: a longer path is not handed over cut.
     char path[256];
-    std::snprintf(path, sizeof path, "%s", g_ncPath);
-    g_editorPlugin.findWindow(path, &g_editorShowsNc);
+    const size_t length = std::strlen(g_ncPath);
+    if (length < sizeof path) {
+      std::memcpy(path, g_ncPath, length + 1);
+      g_editorPlugin.findWindow(path, &g_editorShowsNc);
+    }
     return;
   }
   if (g_editorKind < 1 || g_editorKind > 3) return;

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "config/path_size.h"
+
 #include "config/settings.h"
 #include "nc/nc_reader.h"
 #include "platform/window.h"
@@ -22,7 +24,7 @@ constexpr uint32_t EDITOR_SEARCH_LIMIT_MS = 5000;
 // The editor's window once found (0: none), the path of the NC program it
 // shows, and the command that makes Hidemaru or Maruo run the jump macro.
 extern uint64_t g_editorWindow;
-extern char g_editorShownFile[256];
+extern char g_editorShownFile[PATH_BUFFER_SIZE];
 extern int32_t g_editorMacroCommand;
 
 // The editor state back to its start (no window, nothing shown, no search).

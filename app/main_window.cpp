@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/background_jobs.h"
 #include "app/command_line.h"
 #include "app/command_menu_window.h"
 #include "app/commands.h"
+#include "app/drop_files.h"
 #include "app/editor_link.h"
 #include "app/keyboard.h"
 #include "app/menu_state.h"
+#include "app/model_commands.h"
 #include "app/partner_sync.h"
 #include "app/picture_output.h"
 #include "app/progress.h"
@@ -21,6 +24,7 @@
 #include "app/title_status.h"
 #include "app/tool_display_window.h"
 #include "app/version_dialog.h"
+#include "app/work_edit_commands.h"
 #include "config/cursors_pens.h"
 #include "config/language.h"
 #include "config/plugins.h"
@@ -424,12 +428,17 @@ intptr_t MainWindowProc(platform::WindowHandle window, uint32_t message, uintptr
         OnRunTimer(window);
         return 0;
       }
+      if (wparam == TIMER_OFFSET_JOB || wparam == TIMER_DIFFERENCE_JOB) {
+        OnBackgroundJobTimer(window, static_cast<uint32_t>(wparam));
+        return 0;
+      }
       if (wparam == TIMER_EDITOR_SEARCH) {
         OnEditorSearchTimer(window);
         return 0;
       }
       return platform::DefaultWindowProc(window, message, wparam, lparam);
     case platform::MsgCommand: return OnCommand(window, wparam, lparam);
+    case platform::MsgDropFiles: OnDropFiles(window, wparam); return 0;
     case platform::MsgKeyDown: return OnMainWindowKeyDown(window, static_cast<uint32_t>(wparam));
     case platform::MsgKeyUp: return OnMainWindowKeyUp(window, static_cast<uint32_t>(wparam));
     default: return platform::DefaultWindowProc(window, message, wparam, lparam);
@@ -445,6 +454,9 @@ int32_t CreateMainWindow(platform::ShowCommand show) {
   RegisterSettingsCommandHandlers();
   RegisterSettingsDialogHandlers();
   RegisterPictureCommandHandlers();
+  RegisterWorkEditCommandHandlers();
+  RegisterBackgroundJobHandlers();
+  RegisterModelCommandHandlers();
   platform::FrameWindowOptions options;
   options.acceptsDroppedFiles = true;
   options.menu = LoadMainMenu();

@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/command_seams.h"
+#include "app/drop_files.h"
 #include "app/commands.h"
 #include "app/editor_link.h"
 #include "app/file_dialogs.h"

@@ -27,7 +27,7 @@ StepPlan g_stepPlan;
 int32_t g_syncDisplayCounter = 0;
 
 int32_t g_ncSelected = 0;
-char g_workPath[256] = "";
+char g_workPath[PATH_BUFFER_SIZE] = "";
 char g_basicModelTitle[256] = "";
 
 void ResetRunState() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "config/path_size.h"
 #include "cutting/run_state.h"
 #include "view/view_state.h"
 
@@ -59,7 +60,7 @@ extern int32_t g_syncDisplayCounter;
 // The selected NC program (g_ncSelected >= 1; its path: nc/run_state.h) and
 // the work file path.
 extern int32_t g_ncSelected;
-extern char g_workPath[256];
+extern char g_workPath[PATH_BUFFER_SIZE];
 // The Basic Model's file title (empty: none).
 extern char g_basicModelTitle[256];
 

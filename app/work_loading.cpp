@@ -41,7 +41,7 @@
 int32_t g_workFileType = 0;
 int32_t g_workCheckFile = 0;
 char g_imageFileName[256] = "";
-char g_workLoadRefusal[512] = "";
+char g_workLoadRefusal[PATH_BUFFER_SIZE + 256] = "";
 
 namespace {
 
@@ -124,8 +124,11 @@ PluginLoad LoadThroughPlugin(int32_t slot) {
   int32_t startMode = 0;
   double startPoint[3] = {0.0, 0.0, 0.0};
   if (plugin.startPoint != nullptr) plugin.startPoint(&startMode, startPoint);
+  // The plug-in's path buffer holds 256 bytes: a longer path is not cut to another file's name.
   char path[256];
-  std::snprintf(path, sizeof path, "%s", g_workPath);
+  const size_t length = std::strlen(g_workPath);
+  if (length >= sizeof path) return PluginLoad::Refused;
+  std::memcpy(path, g_workPath, length + 1);
   double gridMax[3] = {0.0, 0.0, 0.0};
   double origin[3] = {0.0, 0.0, 0.0};
   double pitch = 0.0;

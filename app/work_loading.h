@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "config/path_size.h"
 #include "platform/window.h"
 #include "work/stl_reader.h"
 
@@ -21,7 +22,7 @@ extern char g_imageFileName[256];
 // The work file the last Load Work command refused: its path, " - " and the
 // reason (the text the log shows after the time); empty when that command
 // refused no file. The unattended run goes no further after a refusal.
-extern char g_workLoadRefusal[512];
+extern char g_workLoadRefusal[PATH_BUFFER_SIZE + 256];
 
 constexpr int32_t WORK_KIND_DMF = 1;
 constexpr int32_t WORK_KIND_PLUGIN = 6;  // + load plug-in slot

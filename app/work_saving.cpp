@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/command_seams.h"
+#include "app/model_commands.h"
 #include "app/commands.h"
 #include "app/file_dialogs.h"
 #include "app/menu_state.h"
@@ -57,15 +58,6 @@ void ReportWriteResult(platform::WindowHandle window, uint32_t result, bool unat
     return;
   }
   LogPathMessage(g_exportPath, (std::string(caption) + " " + text).c_str());
-}
-
-// The Basic Model's heights on the work grid for a save plug-in, or null.
-float* BasicModelForPlugin(platform::WindowHandle window) {
-  if (g_basicModelPath[0] != '\0' &&
-      LoadReferenceModel(window, g_basicModelPath, &g_basicModelHeights) != 0)
-    platform::EnableMenuItem(g_mainMenu, platform::ById(CMD_DIFFERENCE_PAINT), true);
-  if (g_basicModelHeights == nullptr || g_basicModelCapacity < g_workCellCount) return nullptr;
-  return g_basicModelHeights;
 }
 
 // Hands the work to save plug-in slot; false when it was not handed over.

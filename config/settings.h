@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "config/path_size.h"
+
 #include "platform/window.h"
 
 // ---- Reading and writing ------------------------------------------------
@@ -41,9 +43,9 @@ extern char g_helpPath[256];     // the help page "HELP/index.htm"
 extern char g_targetTtlDir[256];  // "Target_TTLdir": folder of the tool table
 extern char g_targetCtlDir[256];  // "Target_CTLdir": folder of the controller table
 extern char g_targetMtlDir[256];  // "Target_MTLdir": folder of the machine table
-extern char g_ttlPath[256];       // "TOOL_TABLE" resolved (or the command line's)
-extern char g_ctlPath[256];       // "CONTROLLER_TABLE" resolved
-extern char g_mtlPath[256];       // "MACHINE_TABLE" resolved
+extern char g_ttlPath[PATH_BUFFER_SIZE];       // "TOOL_TABLE" resolved (or the command line's)
+extern char g_ctlPath[PATH_BUFFER_SIZE];       // "CONTROLLER_TABLE" resolved
+extern char g_mtlPath[PATH_BUFFER_SIZE];       // "MACHINE_TABLE" resolved
 
 // ---- [DMFdata] ------------------------------------------------------------
 
@@ -55,7 +57,7 @@ extern uint32_t g_keepBackupLayers;     // "DATA_LEVEL" 1 or 2: the backup pair 
 extern int32_t g_stlFilter;        // "STL FILTER" ON
 extern int32_t g_stlCheck;         // "STL CHECK" ON
 extern int32_t g_valueTypeInt;     // "VALUE TYPE" INT
-extern char g_basicModelPath[258]; // "BASIC MODEL" (or "BASIC DMF") resolved
+extern char g_basicModelPath[PATH_BUFFER_SIZE]; // "BASIC MODEL" (or "BASIC DMF") resolved
 extern int32_t g_basicModelSet;    // 1 when a Basic Model file is named
 extern int32_t g_shareMode;        // "SHARE MODE" YES: the work layers are named mappings
 extern char g_shareName[36];       // "SHARE NAME": base name of those mappings

@@ -13,9 +13,9 @@
 char g_targetTtlDir[256];
 char g_targetCtlDir[256];
 char g_targetMtlDir[256];
-char g_ttlPath[256];
-char g_ctlPath[256];
-char g_mtlPath[256];
+char g_ttlPath[PATH_BUFFER_SIZE];
+char g_ctlPath[PATH_BUFFER_SIZE];
+char g_mtlPath[PATH_BUFFER_SIZE];
 char g_dmfFolder[256];
 char g_dmfDialogDir[256];
 int32_t g_saveLevel;
@@ -24,7 +24,7 @@ uint32_t g_keepBackupLayers;
 int32_t g_stlFilter;
 int32_t g_stlCheck;
 int32_t g_valueTypeInt;
-char g_basicModelPath[258];
+char g_basicModelPath[PATH_BUFFER_SIZE];
 int32_t g_basicModelSet;
 int32_t g_shareMode;
 char g_shareName[36];
@@ -41,7 +41,7 @@ constexpr size_t TABLE_NAME_BYTES = 258;
 // path) against folder. A path that does not fit is left empty, which the
 // table reader reports as a file it cannot open.
 void ResolveTableFile(const char* key, const char* defaultName, int32_t fromCommandLine,
-                      const char* folder, char (&path)[256]) {
+                      const char* folder, char (&path)[PATH_BUFFER_SIZE]) {
   std::string name = fromCommandLine != 0 ? std::string(path)
                                           : ReadIniText("Table", key, defaultName, TABLE_NAME_BYTES);
   ResolveTablePath(folder, name.c_str(), path, sizeof path);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "config/path_size.h"
 #include "config/run_state.h"
 #include "work/start_point.h"
 
@@ -15,4 +16,4 @@ extern std::atomic<int32_t> g_runMode;
 extern int32_t g_running;          // a run is suspended, or a block read ahead waits in g_lineBuffer
 extern int32_t g_stopAtNextBlock;  // pause before the next block (one-shot)
 // The selected NC program's path.
-extern char g_ncPath[256];
+extern char g_ncPath[PATH_BUFFER_SIZE];

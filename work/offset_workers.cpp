@@ -125,17 +125,13 @@ int32_t StartPaintedOffsetThreads(const float* source, const uint8_t* sourceAttr
 
 int32_t PollOffsetWorkers() {
   if (g_threadHandles == nullptr) return 0;
-  int32_t running = 0;
   for (int32_t k = 0; k < g_offsetWorkerCount; ++k) {
     if (g_threadStates[k] != platform::kThreadStillActive) continue;
-    if (platform::WorkerExitCode(g_threadHandles[k]) == platform::kThreadStillActive) {
-      ++running;
-      continue;
-    }
+    if (platform::WorkerExitCode(g_threadHandles[k]) == platform::kThreadStillActive) return 1;
     g_threadStates[k] = platform::JoinWorker(g_threadHandles[k]);
     ForgetWorker(k);
   }
-  return running;
+  return 0;
 }
 
 void StopOffsetWorkers() {

@@ -68,7 +68,9 @@ int32_t BuildOffsetFootprint();
 // into the top Z (a raise of the whole grid or of the painted part). UI thread.
 void FreeOffsetFootprint();
 
-// Joins the workers that have ended; the number still running.
+// Polls the workers in order: joins each one seen ended (once; its state is
+// then its exit code) and stops at the first one still running. 1 when one
+// still runs, 0 when all have ended.
 int32_t PollOffsetWorkers();
 
 // Asks every running worker to stop (each ends within a row) and joins it.

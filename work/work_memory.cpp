@@ -213,6 +213,39 @@ bool WorkGridHolds(int32_t nx, int32_t ny) {
          std::max<uint64_t>(std::max(x, y), 300) + 3 <= s_polyPointsLength;
 }
 
+int32_t ReserveWorkTablesForShape(int32_t nx, int32_t ny) {
+  if (nx < 2 || ny < 2) return 0;
+  if (WorkGridHolds(nx, ny)) return 1;
+  const uint64_t x = static_cast<uint64_t>(nx), y = static_cast<uint64_t>(ny);
+  if (g_workHeightsA == nullptr || x * y > s_layerCells || std::max(x, y) > s_cellCoordLength ||
+      std::max<uint64_t>(std::max(x, y), 300) + 3 > s_polyPointsLength)
+    return 0;
+  // The new tables first; the old ones go only once all three exist.
+  uint8_t* row = nullptr;
+  platform::Point* sideX = nullptr;
+  platform::Point* sideY = nullptr;
+  const uint64_t rowBytes = std::max<uint64_t>(4 * x, 12);
+  if (!AllocateHeap(row, rowBytes, "g_workRowBuffer") || !AllocateHeap(sideX, x + 2, "g_workSidePointsX") ||
+      !AllocateHeap(sideY, y + 2, "g_workSidePointsY")) {
+    FreeHeap(row);
+    FreeHeap(sideX);
+    FreeHeap(sideY);
+    return 0;
+  }
+  FreeHeap(g_workRowBuffer);
+  FreeHeap(g_workSidePointsX);
+  FreeHeap(g_workSidePointsY);
+  g_workRowBuffer = row;
+  g_workSidePointsX = sideX;
+  g_workSidePointsY = sideY;
+  s_rowBufferBytes = rowBytes;
+  s_sidePointsXLength = x + 2;
+  s_sidePointsYLength = y + 2;
+  g_workGridCapacityNx = nx;
+  g_workGridCapacityNy = ny;
+  return 1;
+}
+
 void ReleaseWorkGridIfGrown() {
   const int64_t nx = g_workNx, ny = g_workNy;
   const int64_t capacityNx = g_workGridCapacityNx, capacityNy = g_workGridCapacityNy;

@@ -26,6 +26,12 @@ bool WorkGridFitsMemory(int64_t nx, int64_t ny);
 // nothing counted as released); true when the system gives no figure.
 bool BufferFitsMemory(double bytes);
 
+// Makes the tables that depend on the grid's shape (the DMF row buffer and
+// the side points) fit an nx x ny grid of no more nodes than the layers hold
+// and no longer side than the coordinate table, allocating the new tables
+// before the old ones go: 1 when the grid then fits (the layers and their
+// contents untouched), 0 when it cannot, with nothing changed.
+int32_t ReserveWorkTablesForShape(int32_t nx, int32_t ny);
 // A zeroed scratch buffer of count elements of `size` bytes for the work's
 // operations (model grids, copies), asked of g_workAllocationHook under
 // `buffer`; null when it cannot be had. Freed with FreeWorkScratch.

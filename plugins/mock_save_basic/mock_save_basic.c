@@ -1,4 +1,5 @@
-/* A work-writer module that needs the Basic Model: GETBASICMODEL is logged,
+/* A work-writer module that needs the Basic Model: GETBASICMODEL is logged
+ * with its first height (or "null"),
  * SAVEWORK writes "saved" to the path it is given. */
 #include "../fake_plugin.h"
 
@@ -12,8 +13,10 @@ EXPORT void VKSAVEKIND(int32_t* language, char* name) {
 }
 
 EXPORT void VKSAVEGETBASICMODEL(float* heights) {
-  (void)heights;
-  fake_log("GETBASICMODEL");
+  char args[64];
+  if (heights == NULL) snprintf(args, sizeof args, "null");
+  else snprintf(args, sizeof args, "%.3f", heights[0]);
+  fake_log_args("GETBASICMODEL", args);
 }
 
 EXPORT void VKSAVESAVEWORK(char* path, double* gridMax, double* origin, double* pitch, int32_t* nx, int32_t* ny,

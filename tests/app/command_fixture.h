@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/command_seams.h"
+#include "app/drop_files.h"
 #include "app/commands.h"
 #include "app/file_dialogs.h"
 #include "app/work_loading.h"

@@ -25,9 +25,10 @@
 
 namespace {
 
-// Copies a path given on the command line into a 256-byte setting; a
+// Copies a path given on the command line into a path setting; a
 // name with a folder part is read as it stands.
-bool TakePath(const char* option, std::string path, char (&target)[256]) {
+template <size_t N>
+bool TakePath(const char* option, std::string path, char (&target)[N]) {
   if (!platform::FileExists(path)) {
     std::fprintf(stderr, "config_dump: %s %s: no such file\n", option, path.c_str());
     return false;

@@ -4,7 +4,8 @@
 // direction (Y), the mesh display (H), Work -> Save image beside a capture
 // of the window, and a simulator plug-in (the recording test module, loaded
 // as the first simulator from the test's folder): the Machining menu with
-// its item, and the view after F8 on the block restored with C. Runs only when VORNAK_SCREENS names the folder for
+// its item, the view after F8 on the block restored with C, and the Work
+// menu's edits on the machined work. Runs only when VORNAK_SCREENS names the folder for
 // the pictures (tests/screens/capture.sh runs it under Xvfb); the desktop's
 // opener is replaced by a recorder.
 #include <gtest/gtest.h>
@@ -28,13 +29,18 @@
 #include "app/menu_state.h"
 #include "app/run_state.h"
 #include "app/startup.h"
+#include "app/command_line.h"
+#include "app/work_edit_commands.h"
 #include "app/work_loading.h"
 #include "config/language.h"
 #include "config/plugins.h"
+#include "config/settings.h"
+#include "work/export_path.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_internal.h"
+#include "work/difference.h"
 #include "work/work_grid.h"
 
 namespace {
@@ -65,6 +71,61 @@ void PressKey(int key, const QString& text) {
   QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
   QApplication::sendEvent(client, &up);
   Serve();
+}
+
+// Loads the work file as a drop would (no dialog).
+void LoadWorkFile(const std::string& path) {
+  g_pathFromDrop = 1;
+  std::snprintf(g_workPath, sizeof g_workPath, "%s", path.c_str());
+  platform::SendMessage(g_mainWindow, platform::MsgCommand, CMD_LOAD_WORK, 0);
+  Serve();
+}
+
+// The machined work after Work -> Paint all chosen from the menu, then
+// turned, grown by the offset job and difference-painted against the block
+// by the commands' unattended forms, each redrawn and captured.
+void CaptureWorkEdits(QWidget* top, QMenuBar* bar, const std::string& machined, const std::string& shots) {
+  LoadWorkFile(machined);
+  platform::MenuItem paint;
+  ASSERT_TRUE(platform::GetMenuItem(g_mainMenu, platform::ById(CMD_PAINT_ALL), &paint));
+  const QString wanted = QString::fromStdString(paint.text.substr(0, paint.text.find('\t'))).remove('&');
+  // The Work menu is filled when it opens.
+  QMenu* work = bar->actions().value(1)->menu();
+  ASSERT_NE(work, nullptr);
+  work->popup(top->mapToGlobal(QPoint(80, 40)));
+  Serve();
+  QAction* paintAll = nullptr;
+  for (QAction* action : work->actions())
+    if (action->text().remove('&').startsWith(wanted)) paintAll = action;
+  work->hide();
+  Serve();
+  ASSERT_NE(paintAll, nullptr) << paint.text;
+  paintAll->trigger();
+  Serve();
+  Capture(top, shots + "/painted.png");
+  struct Edit {
+    uint32_t id;
+    intptr_t lparam;
+    const char* shot;
+  } edits[] = {{CMD_ROTATE_MIRROR_WORK, 1, "turned.png"}, {CMD_OFFSET_WORK, 1, "grown.png"}};
+  for (const Edit& e : edits) {
+    LoadWorkFile(machined);
+    platform::SendMessage(g_mainWindow, platform::MsgCommand, e.id, e.lparam);
+    platform::qt::ServeUntil([] { return g_backgroundJob == 0; });
+    RepaintWorkNow(g_mainWindow);
+    Serve();
+    Capture(top, shots + "/" + e.shot);
+  }
+  LoadWorkFile(machined);
+  std::snprintf(g_basicModelPath, sizeof g_basicModelPath, "%s", "block.dmf");
+  FreeBasicModelBuffer();
+  g_differenceNormalMode = 0;
+  g_differenceSide = -1;
+  g_batchDifferenceStep = 1;
+  platform::SendMessage(g_mainWindow, platform::MsgCommand, CMD_DIFFERENCE_PAINT, 0);
+  g_batchDifferenceStep = 0;
+  Serve();
+  Capture(top, shots + "/difference-painted.png");
 }
 
 TEST(Screens, DisplayMenuColouringMeshSavedImageAndSimulator) {
@@ -102,6 +163,9 @@ TEST(Screens, DisplayMenuColouringMeshSavedImageAndSimulator) {
   platform::qt::ServeUntil([] { return g_runMode == 0; });
   Serve();
   Capture(top, shots + "/machined.png");
+  const std::string machined = folder + "/machined.dmf";
+  std::snprintf(g_exportPath, sizeof g_exportPath, "%s", machined.c_str());
+  platform::SendMessage(g_mainWindow, platform::MsgCommand, CMD_SAVE_WORK, 1);
 
   // A few toggles, then the Display menu open with its marks.
   for (uint32_t id : {CMD_SHOW_BOUNDARY_BOX, CMD_PATH_WHILE_CUTTING, CMD_SHOW_AXES})
@@ -164,6 +228,8 @@ TEST(Screens, DisplayMenuColouringMeshSavedImageAndSimulator) {
   Serve();
   Capture(top, shots + "/simulator-cut.png");
   EXPECT_EQ(g_workState, 2u);
+
+  CaptureWorkEdits(top, bar, machined, shots);
 
   platform::PostMessage(g_mainWindow, platform::MsgClose, 0, 0);
   EXPECT_EQ(RunProgramLoop(), 0);
