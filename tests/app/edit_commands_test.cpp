@@ -5,6 +5,7 @@
 
 #include "app/pen_dialogs.h"
 #include "app/run_state.h"
+#include "app/resources/xyz_thin_templates.h"
 #include "app/xyz_thin_dialogs.h"
 #include "config/cell_attributes.h"
 #include "config/settings.h"
@@ -335,6 +336,35 @@ TEST_F(EditCommandsPlugin, AShrunkGridIsReDerivedAndOneBeyondTheLayersIsPutBack)
     EXPECT_EQ(Boxes()[0].text, c.text);
     EXPECT_EQ(Boxes()[0].caption, "Work Size");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// As a user would: XYZ-Cut from the menu with its maximum X edge spun down
+// twice, then Thin with the count 2 — the commands carry out what the real
+// dialogs left.
+TEST_F(EditCommands, TheXyzCutAndThinDialogsDriveTheirCommands) {
+  Block(11, 5);
+  g_noDisplay = 0;
+  platform::headless::ScriptDialog({IDD_XYZ_CUT, [](platform::WindowHandle d) {
+                                      platform::headless::Click(d, IDC_EDGE_XMAX.box);
+                                      platform::headless::Scroll(d, IDC_EDGE_XMAX.spin, platform::ScrollLineDown);
+                                      platform::headless::Scroll(d, IDC_EDGE_XMAX.spin, platform::ScrollLineDown);
+                                      platform::headless::Click(d, platform::AnswerOk);
+                                    }});
+  Command(CMD_XYZ_CUT);
+  EXPECT_EQ(g_workNx, 9) << "two pitches shorter";
+  EXPECT_DOUBLE_EQ(g_workGridMax[0], 8.0);
+  platform::headless::ScriptDialog({IDD_THIN, [](platform::WindowHandle d) {
+                                      platform::headless::EnterText(d, IDC_THIN_COUNT, "2");
+                                      platform::headless::Click(d, platform::AnswerOk);
+                                    }});
+  Command(CMD_THIN_WORK);
+  EXPECT_EQ(g_workNx, 5);
+  EXPECT_EQ(g_workNy, 3);
+  EXPECT_DOUBLE_EQ(g_workPitch, 2.0);
 }
 
 }  // namespace
