@@ -1,8 +1,6 @@
 // TEMPORARY: see neighbour_seams.h.
 #include "app/neighbour_seams.h"
 
-int32_t g_zoomRectMode = 0;
-int32_t g_lightDragging = 0;
 int32_t g_pickedPathWrites = 0;
 double g_controlPointDialogValues[3] = {};
 int32_t (*g_settingsDialog)(platform::WindowHandle, int32_t) = nullptr;

@@ -5,8 +5,6 @@
 
 RunSeamCalls g_runSeamCalls;
 
-int32_t g_wheelZoomPending = 0;
-int32_t g_viewDragging = 0;
 
 namespace {
 

@@ -1,8 +1,7 @@
 // TEMPORARY seams of the run to modules that are not there yet, each with
 // the owner's own name and signature, replaced by the owner's header when it
 // arrives:
-//   - the partner barrier,
-//   - the wheel-zoom and drag state of the mouse handlers.
+//   - the partner barrier.
 // The barrier seam records its calls in g_runSeamCalls.
 #pragma once
 
@@ -20,7 +19,3 @@ extern RunSeamCalls g_runSeamCalls;
 // ---- Partner synchronisation ---------------------------------------------------
 // 0 go on, 3 the group is paused, 4 stop (the seam: always 0).
 int32_t WaitAtSyncBarrier();
-
-// ---- Mouse handlers: a wheel zoom waits to be drawn, the view is dragged.
-extern int32_t g_wheelZoomPending;
-extern int32_t g_viewDragging;
