@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/mouse_handlers.h"
 #include "app/mouse_state.h"
+#include "app/nc_search.h"
 #include "app/panel_clicks.h"
 #include "app/run_control.h"
 #include "app/view_timers.h"
@@ -155,6 +156,7 @@ void PressByMode(platform::WindowHandle window) {
       if (g_basicModelHeights == nullptr && g_basicModelSet != 0)
         LoadReferenceModel(window, g_basicModelPath, &g_basicModelHeights);
       PickWorkPoint(window);
+      SearchPickedNcLine(window);
       break;
     case MOUSE_MODE_BRUSH:
       g_drawPathButtonDown = 1;
