@@ -1,5 +1,7 @@
 #include "app/resources/offset_table_templates.h"
 
+#include "app/resources/template_buttons.h"
+
 using platform::ControlGroupStart;
 using platform::ControlKind;
 using platform::DialogTemplate;
@@ -11,11 +13,8 @@ constexpr int kRowStep = 14;  // dialog units between two table rows
 
 void AddOkCancelAndModifyBox(DialogTemplate& t, int right, int top) {
   t.controls.push_back({IDC_MODIFY_CTL_FILE, ControlKind::CheckBox, "コントローラー定義ファイルに反映",
-                        Rect{10, top + 3, right - 130, top + 13}, ControlGroupStart});
-  t.controls.push_back({platform::AnswerOk, ControlKind::DefaultPushButton, "OK",
-                        Rect{right - 120, top, right - 64, top + 16}, ControlGroupStart});
-  t.controls.push_back({platform::AnswerCancel, ControlKind::PushButton, "キャンセル",
-                        Rect{right - 58, top, right, top + 16}, 0});
+                        Rect{10, top + 3, right - 132, top + 13}, ControlGroupStart});
+  AddGoAndCancelButtons(t, "OK", right, top);
 }
 
 }  // namespace

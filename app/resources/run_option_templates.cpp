@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/resources/template_buttons.h"
+
 using platform::ControlGroupStart;
 using platform::ControlKind;
 using platform::ControlTemplate;
@@ -37,13 +39,6 @@ int AddFileNameRows(DialogTemplate& t, int nameId, int autoNameId, int left, int
   return top + 28;
 }
 
-void AddGoAndCancel(DialogTemplate& t, const char* goText, int right, int top) {
-  t.controls.push_back({platform::AnswerOk, ControlKind::DefaultPushButton, goText,
-                        Rect{right - 124, top, right - 66, top + 16}, ControlGroupStart});
-  t.controls.push_back({platform::AnswerCancel, ControlKind::PushButton, "キャンセル",
-                        Rect{right - 58, top, right, top + 16}, 0});
-}
-
 }  // namespace
 
 DialogTemplate OptionalBlockSkipTemplate() {
@@ -59,7 +54,7 @@ DialogTemplate OptionalBlockSkipTemplate() {
     t.controls.push_back({IDC_SKIP_SWITCH_0 + n, ControlKind::CheckBox, text, Rect{x, y, x + 32, y + 10},
                           n == 0 ? ControlGroupStart : 0u});
   }
-  AddGoAndCancel(t, "OK", 190, 48);
+  AddGoAndCancelButtons(t, "OK", 190, 48);
   return t;
 }
 
@@ -85,7 +80,7 @@ DialogTemplate InterferenceChecksTemplate() {
   y = AddRadioGroup(t, IDC_FLUTE_GROUP, "有効刃長チェック", 8, y, kWidth, FLUTE_CHECK_RADIOS, kFlute, 4) + 4;
   y = AddRadioGroup(t, IDC_CHIP_GROUP, "チップチェック/VERTICAL or RADIUS用 ", 8, y, kWidth, CHIP_CHECK_RADIOS,
                     kChip, 4) + 6;
-  AddGoAndCancel(t, "OK", 8 + kWidth, y);
+  AddGoAndCancelButtons(t, "OK", 8 + kWidth, y);
   t.area = Rect{30, 20, 30 + kWidth + 16, 20 + y + 24};
   return t;
 }
@@ -119,7 +114,7 @@ DialogTemplate OptimizeNcTemplate() {
                         28);
   right = AddFileNameRows(t, IDC_OPT_NC_NAME, IDC_OPT_NC_AUTO_NAME, kRight, kColumn, right);
   const int bottom = (left > right ? left : right) + 6;
-  AddGoAndCancel(t, "実行(&G)", kRight + kColumn, bottom);
+  AddGoAndCancelButtons(t, "実行(&G)", kRight + kColumn, bottom);
   t.area = Rect{30, 20, 30 + kRight + kColumn + 8, 20 + bottom + 24};
   return t;
 }

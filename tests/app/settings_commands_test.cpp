@@ -7,12 +7,15 @@
 #include "app/offset_table_dialogs.h"
 #include "app/progress.h"
 #include "config/cursors_pens.h"
+#include "config/controller_settings.h"
+#include "config/controller_table.h"
 #include "config/machine_table.h"
 #include "config/main_window_objects.h"
 #include "config/palette.h"
 #include "config/sounds.h"
 #include "config/tool_table.h"
 #include "config/work_box.h"
+#include "platform/files.h"
 #include "platform/menu.h"
 #include "platform/message_box.h"
 #include "tests/app/keyboard_fixture.h"
@@ -41,6 +44,11 @@ class SettingsCommands : public KeyboardTest {
     platform::MenuItem item;
     EXPECT_TRUE(platform::GetMenuItem(g_mainMenu, platform::ById(id), &item)) << id;
     return (item.flags & platform::MenuChecked) != 0;
+  }
+  static std::string ReadFileText(const std::string& path) {
+    std::string bytes;
+    platform::ReadFileBytes(path, bytes);
+    return bytes;
   }
   static bool Usable(uint32_t id) { return platform::IsMenuItemUsable(g_mainMenu, id); }
   static std::vector<platform::headless::ModalRecord> Boxes() {
@@ -298,6 +306,27 @@ TEST_F(SettingsCommands, TheOffsetDialogLearnsItsTable) {
   for (const auto& r : platform::headless::ModalRecords())
     if (r.kind == platform::headless::ModalKind::Dialog) templates.push_back(r.templateId);
   EXPECT_EQ(templates, (std::vector<int>{234, 234}));
+}
+
+// As a user would: H05 changed in the H-code dialog opened from the menu is
+// written into the controller table beside its ".bak", the table watcher
+// takes the program's own rewrite silently, and a new read gives the value.
+TEST_F(SettingsCommands, AnHCodeEditedFromTheMenuReachesTheControllerTable) {
+  const std::string before = ReadFileText(Path("hanuc.ctl"));
+  platform::headless::ScriptDialog({234, [](platform::WindowHandle d) {
+                                      platform::headless::EnterText(d, 1095, "12.5");
+                                      platform::headless::Click(d, platform::AnswerOk);
+                                    }});
+  platform::headless::ChooseMenuItem(g_mainWindow, CMD_H_CODE);
+  platform::headless::RunUntilIdle();
+  const std::string after = ReadFileText(Path("hanuc.ctl"));
+  EXPECT_NE(after.find("MEMORY H05= 12.5"), std::string::npos) << after;
+  EXPECT_EQ(ReadFileText(Path("hanuc.ctl.bak")), before);
+  platform::headless::AdvanceClock(10000);
+  EXPECT_TRUE(Boxes().empty()) << Boxes().front().caption;
+  g_hOffsetMemory[5] = 0.0f;
+  ReadControllerTable();
+  EXPECT_EQ(g_hOffsetMemory[5], 12.5f);
 }
 
 TEST_F(SettingsCommands, ADroppedTableIsReadWithoutADialogACancelledOneNotAtAll) {
