@@ -242,19 +242,31 @@ TEST_F(MouseModes, WeldingPressThreeMovesAndReleaseGiveFourStrokesEndedByPenUp) 
   g_soundOn = 0;
 }
 
-TEST_F(MouseModes, PaperStrokesStartWithTheFirstMoveAndTheSpatulaPressScrapesNothing) {
+TEST_F(MouseModes, PaperStrokesStartWithTheFirstMove) {
   MakeWork();
-  for (uint32_t command : {253u, 256u}) {
-    platform::SendMessage(g_mainWindow, platform::MsgCommand, command, 0);
-    g_pickedPointCount = 0;
-    Press(Centre());
-    if (command == 253u) EXPECT_EQ(g_pickedPointCount, 0);
-    const uint8_t before = g_workAttributes[g_mouseCellY * g_workNx + g_mouseCellX];
-    if (command == 256u) EXPECT_EQ(before & 1u, 0u);
-    MoveTo({Centre().x + 10, Centre().y});
-    EXPECT_GE(g_pickedPointCount, 1) << command;
-    Up({Centre().x + 10, Centre().y});
-  }
+  platform::SendMessage(g_mainWindow, platform::MsgCommand, 253, 0);
+  Press(Centre());
+  EXPECT_EQ(g_pickedPointCount, 0);
+  EXPECT_EQ(g_paperHeld, 1);
+  MoveTo({Centre().x + 10, Centre().y});
+  EXPECT_GE(g_pickedPointCount, 1);
+  Up({Centre().x + 10, Centre().y});
+}
+
+TEST_F(MouseModes, TheSpatulaPressScrapesNothingAndItsFirstMoveDoes) {
+  MakeWork();
+  for (uint64_t i = 0; i < g_workCellCount; ++i) g_workAttributes[i] |= 1u;
+  const auto penki = [] {
+    uint64_t n = 0;
+    for (uint64_t i = 0; i < g_workCellCount; ++i) n += g_workAttributes[i] & 1u;
+    return n;
+  };
+  platform::SendMessage(g_mainWindow, platform::MsgCommand, 256, 0);
+  Press(Centre());
+  EXPECT_EQ(penki(), g_workCellCount);
+  MoveTo({Centre().x + 20, Centre().y});
+  EXPECT_LT(penki(), g_workCellCount);
+  Up({Centre().x + 20, Centre().y});
 }
 
 }  // namespace

@@ -54,6 +54,22 @@ TEST_F(ViewTimers, TheSpinTurnsTheViewOnEveryTickUntilAMenuOpens) {
   EXPECT_EQ(g_angleA, stopped);
 }
 
+TEST_F(ViewTimers, AQuickLightDragSpinsTheLightUntilAPressInTheView) {
+  MakeWork();
+  platform::SendMessage(g_mainWindow, platform::MsgCommand, 261, 0);
+  ASSERT_TRUE(QuickDrag(0));
+  EXPECT_EQ(g_mouseMode, 14);
+  const double azimuth = g_lightAzimuth;
+  platform::headless::AdvanceClock(100);
+  EXPECT_NE(g_lightAzimuth, azimuth);
+  Press(Centre());
+  EXPECT_EQ(g_viewSpinning, 0u);
+  const double stopped = g_lightAzimuth;
+  Up(Centre());
+  platform::headless::AdvanceClock(50);
+  EXPECT_EQ(g_lightAzimuth, stopped) << "the light's spin timer is gone";
+}
+
 TEST_F(ViewTimers, TheElevationSwingsBetweenTheTopAndTheSideView) {
   MakeWork();
   g_angleB = 87.5f;
