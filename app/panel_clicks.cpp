@@ -71,6 +71,12 @@ void DrawRepeatButtons(int32_t pressed) {
   }
 }
 
+// The moved control point shown now.
+void ShowMovedPosition(platform::WindowHandle window) {
+  ShowCurrentPosition(1);
+  platform::FlushFrontSurface(window, g_infoPanelRect);
+}
+
 void PressRepeatButton(platform::WindowHandle window, platform::Point p) {
   const int32_t button = ButtonAt(p);
   if (button != 0) {
@@ -78,7 +84,7 @@ void PressRepeatButton(platform::WindowHandle window, platform::Point p) {
     DrawRepeatButtons(button);
     g_repeatButton = button;
   }
-  ShowCurrentPosition(1);
+  ShowMovedPosition(window);
   platform::SetTimer(window, TIMER_REPEAT_BUTTON, REPEAT_FIRST_DELAY_MS);
   g_repeatTimerOn = 1;
 }
@@ -224,7 +230,7 @@ void OnRepeatButtonTimer(platform::WindowHandle window) {
   if (g_repeatStep < kRepeatStepLimit) g_repeatStep += 0.5;
   const double units = static_cast<int32_t>(g_repeatStep);
   MoveControlPoint(g_repeatButton, g_repeatButton % 2 == 0 ? units : -units);
-  ShowCurrentPosition(1);
+  ShowMovedPosition(window);
 }
 
 bool EndRepeatButton(platform::WindowHandle window) {
@@ -234,6 +240,7 @@ bool EndRepeatButton(platform::WindowHandle window) {
   g_repeatButton = 0;
   platform::ReleaseCapture();
   DrawRepeatButtons(0);
+  platform::FlushFrontSurface(window, g_infoPanelRect);
   if (g_workState > 0) ShowViewPreview(window, false);
   return true;
 }
