@@ -32,6 +32,8 @@ class MouseTest : public KeyboardTest {
     ResetViewTimerState();
     ResetRepeatButton();
     ResetMouseViewState();
+    ResetPickingState();
+    ResetStrokeState();
     g_repeatTimerOn = 0;
     g_mouseMode = 11;
     g_moveSwitch = 0;
