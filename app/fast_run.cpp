@@ -2,6 +2,7 @@
 
 #include "app/commands.h"
 #include "app/main_window.h"
+#include "app/partner_sync.h"
 #include "app/progress.h"
 #include "app/run_control.h"
 #include "app/run_loop.h"
@@ -19,7 +20,6 @@
 #include "cutting/cut_results.h"
 #include "cutting/fast_sweep.h"
 #include "cutting/interference_list.h"
-#include "cutting/neighbour_seams.h"
 #include "nc/nc_state.h"
 #include "nc/nurbs_curve.h"
 #include "platform/clock.h"
@@ -45,6 +45,7 @@ bool StartFastRun(platform::WindowHandle window, uint32_t id) {
   ResetNcInterpreter();
   g_sliceStart = platform::TickCountMs();
   if (g_shareMode != 0) g_syncDisplayCounter = 0;
+  ClearSyncBlockAtRunStart();
   if (!OpenRunInput(window)) return false;
   DrawStopButtonsNow(window);
   return true;

@@ -9,6 +9,7 @@
 #include "app/keyboard.h"
 #include "app/menu_state.h"
 #include "app/mouse_handlers.h"
+#include "app/partner_sync.h"
 #include "app/picture_output.h"
 #include "app/progress.h"
 #include "app/resources/menu_tree.h"
@@ -27,6 +28,7 @@
 #include "config/system_info.h"
 #include "config/table_watcher.h"
 #include "cutting/cut_worker_pool.h"
+#include "cutting/picked_path.h"
 #include "nc/nc_state.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
@@ -67,7 +69,6 @@ platform::WorkerThread g_batchThread;
 int32_t g_batchThreadWaiting = 0;
 int32_t g_pathFromDrop = 0;
 int32_t g_commandLineFontHeight = 0;
-char g_defaultOutputName[256] = "";
 platform::Color g_customColors[16] = {};
 const char* const HOME_PAGE_ADDRESS = "";
 
@@ -230,8 +231,12 @@ intptr_t OnDestroy(platform::WindowHandle window) {
   TraceStartupStep("stop background workers");
   StopBackgroundWorkers();
   // A run still in progress leaves its kernel workers parked: they are
-  // stopped and joined before the grid goes (the run itself is not finished).
-  if (g_runMode > 0) StopCutWorkerPool();
+  // stopped and joined before the grid goes (the run itself is not
+  // finished), and its partners are told that it has ended.
+  if (g_runMode > 0) {
+    StopCutWorkerPool();
+    TellPartnersRunEnded();
+  }
   if (g_noDisplay == 0) {
     TraceStartupStep("SaveIniSettings");
     SaveIniSettings(window);

@@ -63,8 +63,8 @@ extern int32_t g_batchThreadWaiting;
 extern int32_t g_pathFromDrop;
 // The font height the command line gave (0: none).
 extern int32_t g_commandLineFontHeight;
-// The default output base name and the colour chooser's 16 custom colours.
-extern char g_defaultOutputName[256];
+// The colour chooser's 16 custom colours (the default output name:
+// cutting/picked_path.h).
 extern platform::Color g_customColors[16];
 // The address CMD_HOME_PAGE opens (empty: the command does nothing).
 extern const char* const HOME_PAGE_ADDRESS;

@@ -24,7 +24,6 @@
 #include "config/table_paths.h"
 #include "config/tool_table.h"
 #include "cutting/alarms.h"
-#include "cutting/neighbour_seams.h"
 #include "nc/comment_tool.h"
 #include "nc/cutting_report.h"
 #include "nc/data_check.h"

@@ -1,8 +1,5 @@
 // TEMPORARY: see neighbour_seams.h.
 #include "app/neighbour_seams.h"
 
-int32_t g_pickedPathWrites = 0;
 double g_controlPointDialogValues[3] = {};
 int32_t (*g_settingsDialog)(platform::WindowHandle, int32_t) = nullptr;
-
-void WritePickedPathAsNc() { ++g_pickedPathWrites; }

@@ -1,17 +1,11 @@
 // TEMPORARY seams of the keyboard and the shell's commands to shell and view
 // modules that do not exist yet. Each is replaced by the owner's own
-// declaration when that module arrives: the picked path written as NC, and
-// the settings dialogs.
+// declaration when that module arrives: the settings dialogs.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/window.h"
-
-// Writes the picked-point path as an NC program to g_defaultOutputName
-// (the stand-in writes nothing; it counts its calls).
-extern int32_t g_pickedPathWrites;
-void WritePickedPathAsNc();
 
 // The control point dialog's working copy of the tool position.
 extern double g_controlPointDialogValues[3];

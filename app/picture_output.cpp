@@ -13,6 +13,7 @@
 #include "config/main_window_objects.h"
 #include "config/run_state.h"
 #include "config/settings.h"
+#include "cutting/picked_path.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "view/overlays.h"

@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/fast_run.h"
 #include "app/main_window.h"
+#include "app/partner_sync.h"
 #include "app/progress.h"
 #include "app/run_control.h"
 #include "app/run_loop.h"
@@ -33,7 +34,7 @@
 #include "cutting/fast_sweep.h"
 #include "cutting/interference_list.h"
 #include "cutting/nc_output.h"
-#include "cutting/neighbour_seams.h"
+#include "cutting/sync_barrier.h"
 #include "nc/move_range.h"
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
@@ -79,7 +80,31 @@ void ShowSharedWork() {
   ShowRunDrawing();
 }
 
-// Step 1: the checks before the request. Return when the run ends.
+// Step 1.2: the partners. The lock-step barrier, called again at the
+// continuation while it cannot decide (the window meanwhile handles its
+// messages); the map-file publication. Return when the run yields or ends.
+PassFlow MeetPartners(platform::WindowHandle window) {
+  if (!CuttingMode()) return PassFlow::Go;
+  if (g_syncMode == 2 && g_optimizeOutput == 0) PublishPositionAndWait();
+  if (g_syncMode != 1) return PassFlow::Go;
+  switch (WaitAtSyncBarrier()) {
+    case SYNC_NOT_YET:
+      if (g_noDisplay != 0) LogPartnerWait();
+      YieldRun(window, RESUME_SYNC_BARRIER, 0);
+      return PassFlow::Return;
+    case SYNC_PAUSED:
+      g_stopAtNextBlock = 1;
+      return PassFlow::Go;
+    case SYNC_STOP:
+      g_runEndedByAlarm = 1;
+      EndRun(window);
+      return PassFlow::Return;
+    default:
+      return PassFlow::Go;
+  }
+}
+
+// Step 1: the checks before the request. Return when the run yields or ends.
 PassFlow CheckBeforeRequest(platform::WindowHandle window) {
   if (CuttingMode() && g_noDisplay == 0) {
     ShowSharedWork();
@@ -87,19 +112,11 @@ PassFlow CheckBeforeRequest(platform::WindowHandle window) {
       if (g_optimizeOutput == 0) g_stopAtNextBlock = 1;
     } else if (g_interferenceState != 0) {
       if (g_optimizeOutput == 0) g_stopAtNextBlock = 1;
-    }
-    // The wait at a "WAIT M-CODE" belongs to the partner wait, which answers "go on" for now.
-  }
-  if (CuttingMode() && g_syncMode == 1) {
-    const int32_t answer = WaitAtSyncBarrier();
-    if (answer == 3) g_stopAtNextBlock = 1;
-    if (answer == 4) {
-      g_runEndedByAlarm = 1;
-      EndRun(window);
-      return PassFlow::Return;
+    } else if (g_optimizeOutput == 0 && g_syncMode != 1) {
+      BeginWaitFileWait();
     }
   }
-  return PassFlow::Go;
+  return MeetPartners(window);
 }
 
 // Step 2: the request, with the read-ahead of the stop test. Return when the run pauses.
@@ -270,6 +287,10 @@ PassFlow RunPass(platform::WindowHandle window) {
       case ResumeEntry::MoveDisplay:
         if (ContinueMoveAfterSlice(window) == PassFlow::Return) return PassFlow::Return;
         return EndOfPass(window);
+      case ResumeEntry::SyncBarrier:
+        if (MeetPartners(window) == PassFlow::Return) return PassFlow::Return;
+        if (RequestMove(window) == PassFlow::Return) return PassFlow::Return;
+        break;
       case ResumeEntry::ReadAheadBlock:
         RequestNextMove(window);
         break;

@@ -10,6 +10,7 @@
 #include "app/editor_link.h"
 #include "app/main_window.h"
 #include "app/menu_state.h"
+#include "app/partner_sync.h"
 #include "app/progress.h"
 #include "app/run_state.h"
 #include "app/title_status.h"
@@ -24,7 +25,7 @@
 #include "cutting/cut_data.h"
 #include "cutting/interference_list.h"
 #include "cutting/nc_output.h"
-#include "cutting/neighbour_seams.h"
+#include "cutting/sync_barrier.h"
 #include "cutting/tool_check_report.h"
 #include "nc/alarm_list.h"
 #include "nc/nc_reader.h"
@@ -50,38 +51,12 @@ namespace {
 // The alarm state at which the loop stopped for an alarm.
 constexpr int32_t RUN_ALARM_STOPPED = 4;
 // The info panel's NC row: the file name, or the line number and text.
-// The lock-step bytes: this instance arrived while the group was paused;
-// the control values go and stop; the state of an ended run.
-constexpr uint8_t SYNC_ARRIVED_PAUSED = 3;
-constexpr uint8_t SYNC_CONTROL_GO = 0;
-constexpr uint8_t SYNC_CONTROL_STOP = 2;
-constexpr uint8_t SYNC_STATE_ENDED = 2;
-constexpr uint32_t MAP_FILE_RUN_ENDED = 2;
 // How long the run button shows GO pressed when a run resumes.
 constexpr uint32_t GO_PRESSED_MS = 100;
-
-// The lock-step block's byte at index, or null outside the block.
-uint8_t* SyncByte(int32_t index) {
-  if (g_syncBlock == nullptr || index < 0 || index >= SYNC_BLOCK_BYTES) return nullptr;
-  return g_syncBlock + index;
-}
-
-void WriteSyncByte(int32_t index, uint8_t value) {
-  if (uint8_t* b = SyncByte(index)) *b = value;
-}
 
 void StopRunTimers(platform::WindowHandle window, uint32_t runTimer, uint32_t spinTimer) {
   StopViewSpin(window, spinTimer);
   platform::KillTimer(window, runTimer);
-}
-
-// Draws one of the panel's run buttons with a status-text cell.
-void DrawPanelButton(platform::WindowHandle window, const platform::Rect& rect, const char* text,
-                     platform::CellEdge edge) {
-  if (g_noDisplay != 0) return;
-  platform::DeviceContext* dc = AcquireViewDC(window);
-  if (dc != nullptr) platform::DrawStatusText(dc, rect, text, edge);
-  ReleaseViewDC(window);
 }
 
 void StopPoolAndFreeNurbs() {
@@ -124,6 +99,7 @@ void EndRunState(platform::WindowHandle window) {
   g_watchedCellCut = 0;
   g_runInterrupted = 0;
   g_stopAtNextBlock = 0;
+  g_waitingForPartner = 0;
   g_optimizeOutput = 0;
   g_fastMode = 0;
   g_runMode = 0;
@@ -205,6 +181,14 @@ void DrawToolAtEnd(platform::WindowHandle window, bool full) {
   platform::FlushFrontSurface(window, g_viewRect);
 }
 
+void DrawPanelButton(platform::WindowHandle window, const platform::Rect& rect, const char* text,
+                     platform::CellEdge edge) {
+  if (g_noDisplay != 0) return;
+  platform::DeviceContext* dc = AcquireViewDC(window);
+  if (dc != nullptr) platform::DrawStatusText(dc, rect, text, edge);
+  ReleaseViewDC(window);
+}
+
 void CopyLineWithoutFeed(char* out, size_t size) {
   if (size == 0) return;
   std::string_view line(g_lineBuffer);
@@ -266,8 +250,7 @@ void ResumeRun(platform::WindowHandle window, uint32_t runTimer, uint32_t spinTi
   ClearInterferenceRecord();
   g_nc.radiusOffsetInterference = 0;
   if (g_syncMode == 1) {
-    const uint8_t* own = SyncByte(g_syncNo);
-    if (own != nullptr && *own == SYNC_ARRIVED_PAUSED) {
+    if (ReadSyncByte(g_syncNo) == SYNC_ARRIVED_PAUSED) {
       WriteSyncByte(g_syncTotal, SYNC_CONTROL_GO);
       return;
     }
@@ -305,10 +288,7 @@ void FinishRun(platform::WindowHandle window, int32_t byUser, uint32_t runTimer,
   CloseAlarmList();
   CloseInterferenceList();
   if (byUser != 0) StopRunTimers(window, runTimer, spinTimer);
-  if (g_syncMode == 1) {
-    WriteSyncByte(g_syncNo, SYNC_STATE_ENDED);
-    WriteSyncByte(g_syncTotal, SYNC_CONTROL_STOP);
-  }
+  TellPartnersRunEnded();
   CloseNcInput();
   g_running = 0;
   StopPoolAndFreeNurbs();
@@ -360,9 +340,5 @@ void FinishRun(platform::WindowHandle window, int32_t byUser, uint32_t runTimer,
     CloseToolLimitReport(1);
   }
   CloseRunOutputsQuietly();
-
-  if (g_syncMode == 2 && g_optimizeOutput == 0 && g_syncMapFileBlock != nullptr) {
-    g_syncMapFileBlock->state = MAP_FILE_RUN_ENDED;
-  }
   EndRunState(window);
 }

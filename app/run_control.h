@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/canvas.h"
 #include "platform/window.h"
 #include "view/info_panel.h"
 
@@ -21,6 +22,11 @@ constexpr uint32_t TIMER_RUN = 5;
 constexpr uint32_t TIMER_VIEW_SPIN = 2;
 constexpr uint32_t TIMER_LIGHT_SPIN = 3;
 constexpr uint32_t PAUSE_BLINK_PERIOD_MS = 500;
+
+// Draws one of the panel's run buttons (GO/STOP, ESC) with a status-text
+// cell; nothing without a display.
+void DrawPanelButton(platform::WindowHandle window, const platform::Rect& rect, const char* text,
+                     platform::CellEdge edge);
 
 // Copies the line in g_lineBuffer without its line feed into out (size
 // bytes, terminator included), cut on a character boundary when it is longer.

@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/menu_state.h"
+#include "app/partner_sync.h"
 #include "app/progress.h"
 #include "app/run_block.h"
 #include "app/run_control.h"
@@ -25,7 +26,6 @@
 #include "cutting/cut_kernel.h"
 #include "cutting/cut_worker_pool.h"
 #include "cutting/nc_output.h"
-#include "cutting/neighbour_seams.h"
 #include "cutting/tool_check_report.h"
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"
@@ -108,6 +108,7 @@ bool StartRun(platform::WindowHandle window, uint32_t id) {
   g_sliceStart = platform::TickCountMs();
   if (g_threadNc >= 1) StartCutWorkerPool();
   if (g_shareMode != 0) g_syncDisplayCounter = 0;
+  ClearSyncBlockAtRunStart();
   if (g_optimizeOutput != 0) OpenNcOutputs();
   // A report left open by an earlier run is closed, not merely forgotten.
   CloseStartFile(&g_limitReportFile);
@@ -147,6 +148,7 @@ void BeginRunStart(platform::WindowHandle window) {
   g_overloadAlarm = 0;
   g_runStoppedShort = 0;
   g_ignoredStopLogged = 0;
+  g_partnerWaitLogged = 0;
 }
 
 void ChooseAlarmOutput() {

@@ -1,8 +1,6 @@
 // TEMPORARY seams of the run to modules that are not there yet, each with
 // the owner's own name and signature, replaced by the owner's header when it
-// arrives:
-//   - the partner barrier.
-// The barrier seam records its calls in g_runSeamCalls.
+// arrives. The seams record their calls in g_runSeamCalls.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +13,3 @@ struct RunSeamCalls {
   std::vector<std::string> events;  // "Name(a,b)" per call, in order
 };
 extern RunSeamCalls g_runSeamCalls;
-
-// ---- Partner synchronisation ---------------------------------------------------
-// 0 go on, 3 the group is paused, 4 stop (the seam: always 0).
-int32_t WaitAtSyncBarrier();

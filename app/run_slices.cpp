@@ -27,31 +27,40 @@ void JumpEditorIfFollowing() {
 void ContinueYieldedRun(platform::WindowHandle window) {
   platform::KillTimer(window, TIMER_RUN);
   StopViewSpin(window, TIMER_VIEW_SPIN);
-  g_stopAtNextBlock = 0;
+  // A stop asked for before the barrier still holds when the barrier is passed.
+  if (g_resumeLoop != RESUME_SYNC_BARRIER) g_stopAtNextBlock = 0;
   if (g_userActiveTicks > 0) {
     --g_userActiveTicks;
     g_sliceLength = g_sliceLengthActive;
   } else {
     g_sliceLength = SLICE_LENGTH_IDLE_MS;
   }
+  PostRunCommand(window);
+}
+
+}  // namespace
+
+void PostRunCommand(platform::WindowHandle window) {
   const int32_t mode = g_runMode;
   if (mode <= 0) return;
   const uint32_t base = g_fastMode != 0 ? CMD_FAST_RUN_BASE : CMD_RUN_BASE;
   platform::PostMessage(window, platform::MsgCommand, base + static_cast<uint32_t>(mode), 0);
 }
 
-}  // namespace
-
-bool SliceEnds(platform::WindowHandle window, int32_t loop, int32_t step) {
-  if (g_sliceEnabled == 0 || g_running != 0) return false;
-  const uint32_t now = platform::TickCountMs();
-  if (static_cast<int64_t>(now - g_sliceStart) <= g_sliceLength) return false;
-  g_sliceStart = now;
+void YieldRun(platform::WindowHandle window, int32_t loop, int32_t step) {
+  g_sliceStart = platform::TickCountMs();
   g_running = 1;
   g_runInterrupted = 1;
   g_resumeLoop = loop;
   g_resumeStep = step;
   platform::SetTimer(window, TIMER_RUN, 1);
+}
+
+bool SliceEnds(platform::WindowHandle window, int32_t loop, int32_t step) {
+  if (g_sliceEnabled == 0 || g_running != 0) return false;
+  const uint32_t now = platform::TickCountMs();
+  if (static_cast<int64_t>(now - g_sliceStart) <= g_sliceLength) return false;
+  YieldRun(window, loop, step);
   return true;
 }
 
@@ -88,6 +97,9 @@ ResumeEntry DispatchResume(platform::WindowHandle window) {
     case RESUME_MOVE_DISPLAY:
       g_running = 0;
       return ResumeEntry::MoveDisplay;
+    case RESUME_SYNC_BARRIER:
+      g_running = 0;
+      return ResumeEntry::SyncBarrier;
     default:
       return ResumeEntry::ReadAheadBlock;
   }

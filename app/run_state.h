@@ -31,7 +31,8 @@ extern std::atomic<int32_t> g_backgroundJob;
 
 extern uint32_t g_sliceStart;       // clock (ms) at the start of the current slice
 // 0 none, 1 the line or arc step loop, 2 the NURBS span loop, 3 before the
-// current move's drawing (path modes) or sweep (FAST).
+// current move's drawing (path modes) or sweep (FAST), 4 at the lock-step
+// barrier before a move request.
 extern int32_t g_resumeLoop;
 extern int32_t g_resumeStep;        // the step or knot span to carry out first
 extern int32_t g_runTimerBusy;      // a run timer message is being handled

@@ -22,7 +22,6 @@
 #include "cutting/fast_sweep.h"
 #include "cutting/interference_list.h"
 #include "cutting/nc_output.h"
-#include "cutting/neighbour_seams.h"
 #include "cutting/tool_check_report.h"
 #include "nc/nc_state.h"
 #include "nc/move_range.h"

@@ -1,11 +1,13 @@
 #include "app/run_stops.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/menu_state.h"
+#include "app/partner_sync.h"
 #include "app/run_control.h"
 #include "app/run_loop.h"
 #include "app/run_state.h"
@@ -14,17 +16,26 @@
 #include "config/log.h"
 #include "config/settings.h"
 #include "config/sounds.h"
-#include "cutting/neighbour_seams.h"
 #include "nc/nc_state.h"
 #include "view/info_panel.h"
 #include "view/projection.h"
 #include "view/work_painter.h"
 
 int32_t g_ignoredStopLogged = 0;
+int32_t g_partnerWaitLogged = 0;
 
 namespace {
 
-constexpr uint32_t PAUSE_BLINK_MS = 500;
+// One log entry "(line) - what" for the run, unless `logged` says it was written.
+void LogRunLineOnce(int32_t& logged, const std::string& what) {
+  if (logged != 0) return;
+  logged = 1;
+  OpenLogFile();
+  char text[320];
+  std::snprintf(text, sizeof text, "(%d) - %s", g_nc.ncLineNumber, what.c_str());
+  WriteLogLine(text);
+  EndLogEntry();
+}
 
 void ShowBlockInPanel(platform::WindowHandle window) {
   g_ncInfoMode = 2;
@@ -56,19 +67,21 @@ intptr_t StopOptionCommand(platform::WindowHandle window, uint32_t id, uintptr_t
 }
 
 void LogIgnoredStop(const char* what) {
-  if (g_ignoredStopLogged != 0) return;
-  g_ignoredStopLogged = 1;
-  OpenLogFile();
-  char text[320];
-  std::snprintf(text, sizeof text, "(%d) - %s ignored: no display", g_nc.ncLineNumber, what);
-  WriteLogLine(text);
-  EndLogEntry();
+  LogRunLineOnce(g_ignoredStopLogged, std::string(what) + " ignored: no display");
+}
+
+void LogPartnerWait() {
+  LogRunLineOnce(g_partnerWaitLogged, g_syncMode == 1 ? "waiting for partners: SYNC" : "waiting for partners: MAPFILE");
 }
 
 PassFlow PauseBeforeBlock(platform::WindowHandle window) {
+  const bool partner = PartnerPausePending();
   if (g_noDisplay != 0) {
-    LogIgnoredStop("stop");
-    return PassFlow::Go;
+    if (!partner) {
+      LogIgnoredStop("stop");
+      return PassFlow::Go;
+    }
+    LogPartnerWait();
   }
   ShowBlockInPanel(window);
   if ((g_syncMode == 0 || g_syncMode == 1) && g_runMode >= 1 && g_runMode <= 3) ShowWorkNow(window);
@@ -78,17 +91,21 @@ PassFlow PauseBeforeBlock(platform::WindowHandle window) {
     g_runAlarmState = 0;
   }
   EnableRunCommandItems(window, g_mainMenu);
-  platform::SetTimer(window, TIMER_RUN, PAUSE_BLINK_MS);
+  if (partner) UpdateWindowTitle(window);
+  platform::SetTimer(window, TIMER_RUN, PauseTimerPeriodMs());
   return PassFlow::Return;
 }
 
 void OnPausedRunTimer(platform::WindowHandle window) {
-  if (g_running == 0 || g_syncMode != 0) return;
-  platform::SetFocus(window);
-  platform::SetForegroundWindow(window);
-  g_waitingForGo = 1 - g_waitingForGo;
-  DrawStopButtonsNow(window);
-  UpdateStatusBar();
+  if (g_running == 0) return;
+  if (g_syncMode == 0) {
+    platform::SetFocus(window);
+    platform::SetForegroundWindow(window);
+    g_waitingForGo = 1 - g_waitingForGo;
+    DrawStopButtonsNow(window);
+    UpdateStatusBar();
+  }
+  CheckPartnersWhilePaused(window);
 }
 
 void GoOrStopRun(platform::WindowHandle window, bool goKey) {

@@ -11,11 +11,13 @@
 intptr_t StopOptionCommand(platform::WindowHandle window, uint32_t id, uintptr_t wparam, intptr_t lparam);
 
 // The run pauses before the block just read ahead (it waits in the line
-// buffer). Without display nothing pauses: the stop is logged once and Go is
-// answered, so that the block is carried out.
+// buffer). Without display only a partner pauses the run (the first such
+// wait logged); any other stop is logged once and Go is answered, so that the
+// block is carried out.
 PassFlow PauseBeforeBlock(platform::WindowHandle window);
 
-// The run timer while paused: focus, the blinking GO/STOP field and the status bar.
+// The run timer while paused: outside the sync modes focus, the blinking
+// GO/STOP field and the status bar; then the partner checks.
 void OnPausedRunTimer(platform::WindowHandle window);
 
 // The routing of the run keys and the panel's GO/STOP and ESC fields
@@ -27,5 +29,10 @@ void AbortOrFinishRun(platform::WindowHandle window);
 
 // Logs the first stop of a run without display that is not waited at.
 void LogIgnoredStop(const char* what);
-// 1 once this run logged an ignored stop (reset at every run start).
+// Logs the first partner wait of a run without display: its NC line and the
+// sync mode.
+void LogPartnerWait();
+// 1 once this run logged an ignored stop, or its first partner wait without
+// display (both reset at every run start).
 extern int32_t g_ignoredStopLogged;
+extern int32_t g_partnerWaitLogged;

@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/partner_sync.h"
 #include "app/run_block.h"
 #include "app/run_control.h"
 #include "app/run_loop.h"
@@ -23,7 +24,6 @@
 #include "config/tool_table.h"
 #include "cutting/alarms.h"
 #include "cutting/cut_results.h"
-#include "cutting/neighbour_seams.h"
 #include "nc/grid_frame.h"
 #include "nc/move_range.h"
 #include "nc/nc_reader.h"
@@ -296,7 +296,7 @@ bool StartSimRun(platform::WindowHandle window) {
     HandToolLengthAndArborOver();
     ResetNcInterpreter();
     if (g_shareMode != 0) g_syncDisplayCounter = 0;
-    if (g_syncMode == 1 && g_syncBlock != nullptr) std::memset(g_syncBlock, 0, SYNC_BLOCK_BYTES);
+    ClearSyncBlockAtRunStart();
     if (OpenSimInput(window)) return true;
   }
   if (p.end != nullptr) p.end();

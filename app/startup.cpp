@@ -6,6 +6,7 @@
 #include "app/batch_run.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/partner_sync.h"
 #include "app/resources/menu_tree.h"
 #include "app/run_state.h"
 #include "app/shell_hooks.h"
@@ -24,6 +25,7 @@
 #include "config/tool_records.h"
 #include "config/tool_table.h"
 #include "platform/menu.h"
+#include "work/picked_points.h"
 #include "work/work_grid.h"
 
 std::vector<std::string>* g_startupTrace = nullptr;
@@ -94,9 +96,8 @@ StartResult StartProgram(int argc, char** argv, InstallBackend installBackend) {
   AllocateThreadBuffers();
   TraceStartupStep("picked points");
   AllocatePickedPoints();
-  // The synchronisation mapping keeps its place here; it is made by the
-  // partner synchronisation when that arrives.
   TraceStartupStep("sync mapping");
+  OpenSyncMapping();
   ResetExitStatus();
   g_batchEndsProgram = BatchRunEndsProgram() ? 1 : 0;
   if (g_batchThreadWaiting != 0) {
@@ -123,6 +124,7 @@ void ShutDownProgram() {
     platform::JoinWorker(g_batchThread);
   }
   TraceStartupStep("sync mapping release");
+  CloseSyncMapping();
   TraceStartupStep("FreeThreadBuffers");
   FreeThreadBuffers();
   TraceStartupStep("FreeControllerReplaceRules");

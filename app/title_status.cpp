@@ -39,7 +39,9 @@ void SetPart(int part, const std::string& text) {
 std::string BuildWindowTitle() {
   std::string title = g_machineName;
   if (g_running != 0 && g_waitingForPartner != 0) {
-    if (g_waitingForGo != 0) title += platform::FormatC(" - M%d", g_waitMCodeIndex);
+    const int32_t entry = g_waitMCodeIndex;
+    if (g_waitingForGo != 0 && entry >= 0 && entry < g_waitMCodeCount)
+      title += platform::FormatC(" - M%d", g_waitMCodes[entry]);
   } else {
     title += " - ";
     title += g_ncSelected >= 1 ? FileName(g_ncPath, true) : std::string(Text("Not Selected", "NCデータ未選択"));

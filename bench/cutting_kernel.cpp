@@ -38,7 +38,6 @@
 #include "cutting/cut_results.h"
 #include "cutting/cut_worker_pool.h"
 #include "cutting/fast_sweep.h"
-#include "cutting/neighbour_seams.h"
 #include "config/tool_assembly.h"
 #include "nc/nc_state.h"
 #include "view/view_state.h"

@@ -8,7 +8,6 @@
 #include "config/language.h"
 #include "config/log.h"
 #include "cutting/cut_results.h"
-#include "cutting/neighbour_seams.h"
 #include "cutting/run_state.h"
 #include "nc/nc_state.h"
 #include "platform/message_box.h"

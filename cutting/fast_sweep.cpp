@@ -14,7 +14,6 @@
 #include "config/tool_records.h"
 #include "cutting/cut_kernel.h"
 #include "cutting/cut_results.h"
-#include "cutting/neighbour_seams.h"
 #include "cutting/run_state.h"
 #include "nc/grid_frame.h"
 #include "nc/nc_state.h"

@@ -10,7 +10,6 @@
 #include "config/tool_assembly.h"
 #include "config/tool_records.h"
 #include "cutting/cut_results.h"
-#include "cutting/neighbour_seams.h"
 #include "cutting/tool_kind_name.h"
 #include "cutting/run_state.h"
 #include "platform/process.h"

@@ -38,6 +38,12 @@ LocalTime SystemLocalTime() {
 
 }  // namespace
 
+uint64_t SteadyMicroseconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint64_t>(ts.tv_sec) * 1000000u + static_cast<uint64_t>(ts.tv_nsec) / 1000u;
+}
+
 uint32_t TickCountMs() {
   std::function<uint32_t()> source;
   {

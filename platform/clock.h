@@ -11,6 +11,10 @@ namespace platform {
 // system tick of the desktop the program was designed for.
 uint32_t TickCountMs();
 
+// The system's monotonic clock in microseconds. Never replaced by tests or
+// the virtual clock: for waits on other processes, which run in real time.
+uint64_t SteadyMicroseconds();
+
 // later − earlier as a signed count, correct across one wrap of the tick.
 // A negative result means the clock went back.
 inline int32_t TickDifference(uint32_t later, uint32_t earlier) {

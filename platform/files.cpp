@@ -78,6 +78,15 @@ bool FolderExists(std::string_view path) {
 
 bool RemoveFile(std::string_view path) { return ::unlink(ToSlashes(path).c_str()) == 0; }
 
+bool CreateEmptyFile(std::string_view path) {
+  const int fd = ::open(ToSlashes(path).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  struct stat info{};
+  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) == 0;
+  ::close(fd);
+  return regular;
+}
+
 bool RenameFile(std::string_view from, std::string_view to) {
   return ::rename(ToSlashes(from).c_str(), ToSlashes(to).c_str()) == 0;
 }

@@ -28,6 +28,12 @@ bool FolderExists(std::string_view path);
 // Removes a file (not a folder). False when it could not be removed.
 bool RemoveFile(std::string_view path);
 
+// Creates an empty file, or empties an existing regular one, as a marker
+// that another program waits to see deleted. A symbolic link as the last part
+// of the path is not followed, and anything but a regular file (a FIFO, a
+// device) is refused without blocking. False when nothing was created.
+bool CreateEmptyFile(std::string_view path);
+
 // Renames or moves a file; an existing file at the new path is replaced.
 bool RenameFile(std::string_view from, std::string_view to);
 

@@ -9,7 +9,6 @@
 #include "app/neighbour_seams.h"
 #include "app/run_control.h"
 #include "app/run_seams.h"
-#include "cutting/neighbour_seams.h"
 #include "tests/app/app_fixture.h"
 #include "tests/view/synthetic_work.h"
 #include "view/view_state.h"

@@ -12,6 +12,7 @@
 #include "app/work_loading.h"
 #include "config/language.h"
 #include "config/main_window_objects.h"
+#include "cutting/picked_path.h"
 #include "platform/common_dialogs.h"
 #include "platform/message_box.h"
 #include "tests/app/keyboard_fixture.h"
@@ -23,7 +24,6 @@ class PictureOutput : public KeyboardTest {
   void SetUp() override {
     KeyboardTest::SetUp();
     g_displayGuidance = 2;
-    g_pickedPathWrites = 0;
     std::snprintf(g_dmfFolder, sizeof g_dmfFolder, "%s", folder_.c_str());
     std::snprintf(g_ncFolder, sizeof g_ncFolder, "%s", folder_.c_str());
     platform::headless::ClearRecords();
@@ -244,16 +244,22 @@ TEST_F(PictureOutput, NoPrinterNoDialogAndARasterlessPrinterABox) {
 }
 
 TEST_F(PictureOutput, NcOutputWithoutAPickedPointWritesNothing) {
+  g_pickedPointCount = 0;
   CancelFile();
   Command(CMD_NC_OUTPUT);
-  EXPECT_EQ(g_pickedPathWrites, 0);
   // The chosen path is kept whole, however long.
   const std::string name = std::string(100, 'p') + ".nc";
   ChooseFile(name);
   Command(CMD_NC_OUTPUT);
-  EXPECT_EQ(g_pickedPathWrites, 1);
   EXPECT_EQ(std::string(g_defaultOutputName), Path(name));
   EXPECT_TRUE(FilesEnding(".nc").empty());
+  // With a picked point the path is written there.
+  g_pickedPoints[0][0] = g_pickedPoints[0][1] = g_pickedPoints[0][2] = 1.0f;
+  g_pickedPointCount = 1;
+  ChooseFile(name);
+  Command(CMD_NC_OUTPUT);
+  EXPECT_EQ(FilesEnding(".nc").size(), 1u);
+  g_pickedPointCount = 0;
 }
 
 }  // namespace

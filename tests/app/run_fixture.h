@@ -23,7 +23,6 @@
 #include "cutting/alarms.h"
 #include "cutting/cut_results.h"
 #include "cutting/interference_list.h"
-#include "cutting/neighbour_seams.h"
 #include "cutting/tool_check_report.h"
 #include "nc/nc_reader.h"
 #include "nc/nc_state.h"

@@ -10,6 +10,7 @@
 #include "config/controller_settings.h"
 #include "config/machine_table.h"
 #include "config/tool_table.h"
+#include "cutting/picked_path.h"
 #include "platform/status_bar.h"
 #include "tests/app/app_fixture.h"
 

@@ -59,10 +59,13 @@ TEST_F(TitleStatus, TitleTable) {
       {0, 0, "", "", 0, 0, 0, 0, "", "OGUMA - NCデータ未選択(atc,hanuc,oguma)"},
       {1, 0, "", "", 0, 0, 0, 0, "", "OGUMA - Not Selected(atc,hanuc,oguma)"},
       {1, 1, "/n/part.nc", "/w/block.dmf", 0, 0, 0, 0, "", "OGUMA - part.nc/block.dmf(atc,hanuc,oguma)"},
-      {1, 1, "/n/part.nc", "", 1, 1, 1, 1, "Cutting", "OGUMA - M7 - Cutting"},
+      {1, 1, "/n/part.nc", "", 1, 1, 1, 1, "Cutting", "OGUMA - M57 - Cutting"},
       {1, 1, "/n/part.nc", "", 1, 1, 0, 1, "Cutting", "OGUMA - Cutting"},
       {1, 1, "/n/part.nc", "", 0, 0, 0, 2, "Cutting", "OGUMA - part.nc(atc,hanuc,oguma) - Cutting"},
   };
+  // The title names the wait M code itself, not its place in the list.
+  g_waitMCodeCount = 8;
+  g_waitMCodes[7] = 57;
   for (const Case& c : cases) {
     g_languageEnglish = c.english;
     g_ncSelected = c.ncSelected;
@@ -79,6 +82,7 @@ TEST_F(TitleStatus, TitleTable) {
   }
   g_progress.titleText.clear();
   g_running = g_waitingForPartner = g_waitingForGo = g_runMode = 0;
+  g_waitMCodeCount = 0;
 
   // Unchanged while minimised during a run, and while waiting for a partner in a sync mode.
   platform::SetWindowText(window_, "kept");

@@ -13,7 +13,6 @@
 #include "cutting/cut_kernel.h"
 #include "cutting/cut_results.h"
 #include "cutting/cut_worker_pool.h"
-#include "cutting/neighbour_seams.h"
 #include "nc/nc_state.h"
 #include "tool_fixture.h"
 #include "view/view_state.h"

@@ -17,6 +17,7 @@
 #include "app/command_line.h"
 #include "app/editor_link.h"
 #include "app/main_window.h"
+#include "app/partner_sync.h"
 #include "app/run_control.h"
 #include "app/run_state.h"
 #include "app/title_status.h"
@@ -34,7 +35,7 @@
 #include "cutting/cut_results.h"
 #include "cutting/interference_list.h"
 #include "cutting/nc_output.h"
-#include "cutting/neighbour_seams.h"
+#include "cutting/sync_barrier.h"
 #include "cutting/tool_check_report.h"
 #include "nc/alarm_list.h"
 #include "nc/nc_state.h"
@@ -122,6 +123,8 @@ class RunTest : public ::testing::Test {
     CloseLogFile();
     g_soundPokin = nullptr;
     g_soundToolChange = nullptr;
+    g_syncBlock = nullptr;
+    g_syncMapFileBlock = nullptr;
     g_mainWindow = platform::kNoWindow;
     platform::DestroyWindow(window_);
     platform::headless::Uninstall();
@@ -165,6 +168,11 @@ class RunTest : public ::testing::Test {
     g_syncMode = 0;
     g_syncNo = 0;
     g_syncTotal = 2;
+    // Plain buffers stand in for the shared blocks.
+    static uint8_t syncBytes[SYNC_BLOCK_BYTES];
+    static SyncMapFileBlock mapFile;
+    g_syncBlock = syncBytes;
+    g_syncMapFileBlock = &mapFile;
     for (int i = 0; i < SYNC_BLOCK_BYTES; ++i) g_syncBlock[i] = 0;
     g_syncMapFileBlock->state = 1;
     g_noDisplay = 0;

@@ -179,3 +179,29 @@ TEST(PlatformOsFiles, ReplaceKeepsPermissionsAndLinks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlatformOsFiles, EmptyFileIsMadeWithoutFollowingALinkOrOpeningAFifo) {
+  TempFolder folder;
+  const std::string marker = folder.Join("waitfile");
+  EXPECT_TRUE(platform::CreateEmptyFile(marker));
+  EXPECT_EQ(ReadBytes(marker), "");
+  folder.Write("waitfile", "left over");
+  EXPECT_TRUE(platform::CreateEmptyFile(marker));
+  EXPECT_EQ(ReadBytes(marker), "");
+
+  // A planted link is refused and its target left alone.
+  const std::string target = folder.Write("precious", "keep");
+  const std::string link = folder.Join("link");
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  EXPECT_FALSE(platform::CreateEmptyFile(link));
+  EXPECT_EQ(ReadBytes(target), "keep");
+  // A FIFO (nobody reading) and a folder are refused at once.
+  const std::string fifo = folder.Join("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(platform::CreateEmptyFile(fifo));
+  EXPECT_FALSE(platform::CreateEmptyFile(folder.Path()));
+}
+
+}  // namespace
