@@ -24,7 +24,7 @@ int32_t g_ncFromCommandLine = 0;
 int32_t g_ncNameNotOpened = 0;
 char g_ncNameNotOpenedText[256] = "";
 
-double g_swingAngle = 0.0;
+double g_swingAngle = 90.0;
 int32_t g_reversePressOnLoad = 0;
 char g_mergeModelPath[256] = "";
 

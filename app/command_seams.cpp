@@ -2,4 +2,3 @@
 
 int32_t g_workFromDrop = 0;
 int32_t g_lastStopLineNumber = 0;
-int (*g_defineWorkDialog)(platform::WindowHandle owner) = nullptr;

@@ -2,7 +2,7 @@
 // exist yet. Each is replaced by its owner's declaration when that module
 // arrives:
 //   - the drop's work flag;
-//   - the run loop's stop line, and the "Define Work" dialog.
+//   - the run loop's stop line.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,3 @@ extern int32_t g_workFromDrop;
 // ---- Run loop: the NC line of the last stop.
 extern int32_t g_lastStopLineNumber;
 
-// ---- The "Define Work" dialog: edits the work box, pitch, control point
-// mode and point; the answer (Cancel until the dialog exists).
-extern int (*g_defineWorkDialog)(platform::WindowHandle owner);

@@ -7,10 +7,8 @@
 
 #include "platform/window.h"
 
-// The control point dialog's working copy of the tool position.
-extern double g_controlPointDialogValues[3];
-// The settings dialogs not built yet (work pitch, control point, colours,
-// discoloration bands, resize, hand tools, start-up state, zoom rate) by
+// The settings dialogs not built yet (resize, hand tools, start-up state,
+// zoom rate) by
 // template id: the dialog's answer (1 OK, 0 Cancel). Null: every such dialog
 // answers Cancel; tests set it to play the user.
 extern int32_t (*g_settingsDialog)(platform::WindowHandle owner, int32_t templateId);

@@ -12,3 +12,8 @@
 void RegisterSettingsCommandHandlers();
 // Registers the handlers of the settings dialog commands.
 void RegisterSettingsDialogHandlers();
+
+// After the pitch dialog answered: a pitch taken (answer 1) applies at once
+// while there is no work; with a work, noteRedefinition tells the user that
+// it waits for the next one. The panel's pitch cell is redrawn either way.
+void FinishPitchDialog(platform::WindowHandle window, int32_t answer, bool noteRedefinition);

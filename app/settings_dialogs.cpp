@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/colour_dialog.h"
 #include "app/commands.h"
+#include "app/discoloration_dialog.h"
 #include "app/main_window.h"
 #include "app/neighbour_seams.h"
 #include "app/offset_table_dialogs.h"
 #include "app/run_option_dialogs.h"
+#include "app/work_define_dialogs.h"
 #include "config/cursors_pens.h"
 #include "config/language.h"
 #include "config/main_window_objects.h"
@@ -54,6 +57,10 @@ DialogFunction BuiltDialog(int32_t templateId) {
     case 272: return ShowInterferenceChecksDialog;
     case TOOL_OFFSET_TEMPLATE: return ShowToolOffsetDialog;
     case WORK_COORDINATE_TEMPLATE: return ShowWorkCoordinateDialog;
+    case PITCH_TEMPLATE: return ShowPitchDialog;
+    case CONTROL_POINT_TEMPLATE: return ShowControlPointDialog;
+    case 217: return ShowDiscolorationDialog;
+    case 218: return ShowColourDialog;
     default: return nullptr;
   }
 }
@@ -111,24 +118,8 @@ intptr_t WorkCoordinateCommand(platform::WindowHandle window, uint32_t, uintptr_
   return 0;
 }
 
-// The pitch applies at once without a work; with one it waits for the next
-// work, which the user is told when the value differs.
 intptr_t PitchCommand(platform::WindowHandle window, uint32_t, uintptr_t, intptr_t) {
-  if (RunSettingsDialog(window, PITCH_TEMPLATE) == 1) {
-    if (g_workState == 0) {
-      g_workPitch = g_workPitchSetting;
-      g_workPitchSquared = g_workPitch * g_workPitch;
-      SetCurrentTool(g_activeToolNo, 0, g_workPitch);
-    } else if (g_workPitchSetting != g_workPitch) {
-      platform::MessageBox(window,
-                           LanguageText("被切削材の精度は、再定義時に反映されます。",
-                                        "Work pitch is reflected, When redefining work."),
-                           "VORNAK7000", platform::BoxOk | platform::BoxTopMost);
-    }
-  }
-  char text[64];
-  std::snprintf(text, sizeof text, LanguageText("\t精度:%5.3f\t", "\tPitch:%5.3f\t"), g_workPitch);
-  DrawRaisedCell(window, g_workInfoCells[0], text);
+  FinishPitchDialog(window, RunSettingsDialog(window, PITCH_TEMPLATE), true);
   return 0;
 }
 
@@ -150,9 +141,9 @@ void ShowMovedControlPoint(platform::WindowHandle window) {
 }
 
 intptr_t ControlPointCommand(platform::WindowHandle window, uint32_t, uintptr_t, intptr_t) {
-  std::copy_n(g_toolPosition, 3, g_controlPointDialogValues);
+  std::copy_n(g_toolPosition, 3, g_controlPointEdit);
   if (RunSettingsDialog(window, CONTROL_POINT_TEMPLATE) == 1) {
-    std::copy_n(g_controlPointDialogValues, 3, g_toolPosition);
+    std::copy_n(g_controlPointEdit, 3, g_toolPosition);
     ShowMovedControlPoint(window);
   }
   DrawRaisedCell(window, g_controlPointRect, LanguageText("\t制御点座標値", "\tControl Point"));
@@ -160,6 +151,26 @@ intptr_t ControlPointCommand(platform::WindowHandle window, uint32_t, uintptr_t,
 }
 
 }  // namespace
+
+// The pitch applies at once without a work; with one it waits for the next
+// work, which the user is told when asked for and the value differs.
+void FinishPitchDialog(platform::WindowHandle window, int32_t answer, bool noteRedefinition) {
+  if (answer == 1) {
+    if (g_workState == 0) {
+      g_workPitch = g_workPitchSetting;
+      g_workPitchSquared = g_workPitch * g_workPitch;
+      SetCurrentTool(g_activeToolNo, 0, g_workPitch);
+    } else if (noteRedefinition && g_workPitchSetting != g_workPitch) {
+      platform::MessageBox(window,
+                           LanguageText("被切削材の精度は、再定義時に反映されます。",
+                                        "Work pitch is reflected, When redefining work."),
+                           "VORNAK7000", platform::BoxOk | platform::BoxTopMost);
+    }
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, LanguageText("\t精度:%5.3f\t", "\tPitch:%5.3f\t"), g_workPitch);
+  DrawRaisedCell(window, g_workInfoCells[0], text);
+}
 
 void RegisterSettingsDialogHandlers() {
   for (const PlainDialog& d : PLAIN_DIALOGS) RegisterCommandHandler(d.id, PlainDialogCommand);

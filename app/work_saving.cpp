@@ -10,6 +10,7 @@
 #include "app/file_dialogs.h"
 #include "app/menu_state.h"
 #include "app/run_state.h"
+#include "app/work_define_dialogs.h"
 #include "app/work_loading.h"
 #include "config/cursors_pens.h"
 #include "config/files.h"
@@ -193,8 +194,7 @@ intptr_t SaveWorkCommand(platform::WindowHandle window, uint32_t, uintptr_t, int
 }
 
 intptr_t DefineWorkCommand(platform::WindowHandle window, uint32_t, uintptr_t, intptr_t) {
-  const int answer = g_defineWorkDialog != nullptr ? g_defineWorkDialog(window) : platform::AnswerCancel;
-  if (answer == platform::AnswerOk && BoxIsValid(window)) DefineBlock(window);
+  if (ShowDefineWorkDialog(window) == 1 && BoxIsValid(window)) DefineBlock(window);
   if (g_noDisplay == 0) DrawWorkButton(0);
   return 0;
 }

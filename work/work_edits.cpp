@@ -16,6 +16,7 @@ float g_xyzCutZMin = 0.0f;
 int32_t g_xyzCutToBottom = 0;
 int32_t g_xyzCutBottomToMinimum = 0;
 int32_t g_rotateMirrorMode = 1;
+int32_t g_mergePriority = 1;
 int32_t g_moveMode = 1;
 double g_moveShift[3] = {0.0, 0.0, 0.0};
 double g_moveTarget[3] = {0.0, 0.0, 0.0};
@@ -168,6 +169,7 @@ void ResetWorkEditSettings() {
   g_xyzCutZValue = g_xyzCutZMin = 0.0f;
   g_xyzCutToBottom = g_xyzCutBottomToMinimum = 0;
   g_rotateMirrorMode = 1;
+  g_mergePriority = 1;
   g_moveMode = 1;
   for (int i = 0; i < 3; ++i) g_moveShift[i] = g_moveTarget[i] = 0.0;
 }

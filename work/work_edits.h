@@ -19,6 +19,7 @@ extern int32_t g_rotateMirrorMode;      // 1 90°, 2 180°, 3 -90°, 4 X mirror,
 extern int32_t g_moveMode;              // 1 shift by g_moveShift, else minimum corner to g_moveTarget
 extern double g_moveShift[3];
 extern double g_moveTarget[3];
+extern int32_t g_mergePriority;        // +1 the higher surface wins a merge, -1 the lower
 
 // Every height += g_offsetValue (f32), attributes and line numbers cleared;
 // a negative shift lowers the top, the base and the bottom to the heights.

@@ -8,7 +8,7 @@
 #include "work/edit_layers.h"
 #include "work/work_grid.h"
 
-int32_t g_reversePressOrientation = 0;
+int32_t g_reversePressOrientation = 1;
 int32_t g_reverseKeepPenki = 0;
 int32_t g_reverseKeepPenColor = 0;
 int32_t g_reverseKeepCutDirection = 0;

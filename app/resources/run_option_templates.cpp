@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/resources/template_buttons.h"
+#include "app/resources/template_layout.h"
 
 using platform::ControlGroupStart;
 using platform::ControlKind;
@@ -11,23 +12,6 @@ using platform::DialogTemplate;
 using platform::Rect;
 
 namespace {
-
-constexpr int kRadioStep = 12;  // dialog units between two radio rows
-
-// A group box over a column of radios, the first of them starting the group,
-// with `extra` dialog units left free under the radios for further controls.
-// Returns the top of that free room (the box's bottom when extra is 0).
-int AddRadioGroup(DialogTemplate& t, int groupId, const char* title, int left, int top, int width,
-                  const int* ids, const char* const* texts, int count, int extra = 0) {
-  const int bottom = top + 14 + count * kRadioStep + extra;
-  t.controls.push_back({groupId, ControlKind::GroupBox, title, Rect{left, top, left + width, bottom}, 0});
-  for (int i = 0; i < count; ++i) {
-    const int y = top + 12 + i * kRadioStep;
-    t.controls.push_back({ids[i], ControlKind::RadioButton, texts[i], Rect{left + 8, y, left + width - 6, y + 10},
-                          i == 0 ? ControlGroupStart : 0u});
-  }
-  return bottom - extra;
-}
 
 // An output's file name over its auto-naming box, inside its group; returns
 // the bottom of the two.

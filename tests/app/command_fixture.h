@@ -59,7 +59,6 @@ class CommandTest : public StartedProgramTest {
     g_startPointFromCommandLine = 0;
     g_workSaveKind = 1;
     g_nc.ncError = 0;
-    g_defineWorkDialog = nullptr;
     std::fill_n(g_toolPosition, 3, 0.0);
     g_toolPositionOnMachine = 0;
   }

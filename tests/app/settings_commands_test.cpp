@@ -15,6 +15,7 @@
 #include "config/sounds.h"
 #include "config/tool_table.h"
 #include "config/work_box.h"
+#include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/menu.h"
 #include "platform/message_box.h"
@@ -243,16 +244,19 @@ TEST_F(SettingsCommands, MeshAndPrecisionWithoutAWorkOnlyMoveTheMark) {
 }
 
 TEST_F(SettingsCommands, PitchAppliesAtOnceOnlyWithoutAWork) {
-  g_settingsDialog = [](platform::WindowHandle, int32_t templateId) {
-    EXPECT_EQ(templateId, 139);
-    g_workPitchSetting = 0.5;
-    return 1;
+  const auto typePitch = [] {
+    platform::headless::ScriptDialog({139, [](platform::WindowHandle d) {
+                                        platform::headless::EnterText(d, 140, "0.5");
+                                        platform::headless::Click(d, platform::AnswerOk);
+                                      }});
   };
+  typePitch();
   Command(CMD_PITCH);
   EXPECT_EQ(g_workPitch, 0.5);
   EXPECT_EQ(g_workPitchSquared, 0.25);
   EXPECT_TRUE(Boxes().empty());
 
+  typePitch();
   ASSERT_NO_FATAL_FAILURE(MakeWork());
   Command(CMD_PITCH);
   EXPECT_EQ(g_workPitch, 1.0) << "the work keeps its pitch";
@@ -277,19 +281,18 @@ TEST_F(SettingsCommands, ControlPointOkMovesTheToolCancelOnlyTheHeading) {
     return pixels;
   };
   const std::vector<uint32_t> before = shownX();
-  g_settingsDialog = [](platform::WindowHandle, int32_t templateId) {
-    EXPECT_EQ(templateId, 155);
-    EXPECT_EQ(g_controlPointDialogValues[0], 1.0) << "the dialog edits a copy";
-    g_controlPointDialogValues[0] = 12.0;
-    return 0;
+  const auto typeX = [](int answer) {
+    platform::headless::ScriptDialog({155, [answer](platform::WindowHandle d) {
+                                        EXPECT_EQ(platform::GetControlText(d, 156), "    1.000");
+                                        platform::headless::EnterText(d, 156, "12");
+                                        platform::headless::Click(d, answer);
+                                      }});
   };
+  typeX(platform::AnswerCancel);
   Command(CMD_CONTROL_POINT);
   EXPECT_EQ(g_toolPosition[0], 1.0);
   EXPECT_EQ(shownX(), before) << "Cancel: the position is not drawn again";
-  g_settingsDialog = [](platform::WindowHandle, int32_t) {
-    g_controlPointDialogValues[0] = 12.0;
-    return 1;
-  };
+  typeX(platform::AnswerOk);
   Command(CMD_CONTROL_POINT);
   EXPECT_EQ(g_toolPosition[0], 12.0);
   EXPECT_NE(shownX(), before) << "OK: the panel shows the new position";

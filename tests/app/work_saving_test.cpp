@@ -119,7 +119,12 @@ class DefineWorkTest : public CommandTest {
   void SetUp() override {
     CommandTest::SetUp();
     g_languageEnglish = 1;
-    g_defineWorkDialog = [](platform::WindowHandle) { return static_cast<int>(platform::AnswerOk); };
+  }
+  // The Define Work dialog answered with OK on the box and pitch it shows.
+  void Define() {
+    platform::headless::ScriptDialog(
+        {148, [](platform::WindowHandle d) { platform::headless::Click(d, platform::AnswerOk); }});
+    Command(CMD_DEFINE_WORK);
   }
   static void Box(double x0, double y0, double z0, double x1, double y1, double z1) {
     const double v[6] = {x0, y0, z0, x1, y1, z1};
@@ -131,13 +136,13 @@ class DefineWorkTest : public CommandTest {
 TEST_F(DefineWorkTest, FirstReversedAxisIsReported) {
   SetInfoPanelLayout();
   Box(3.0, 5.0, 9.0, 3.0, 1.0, 2.0);
-  Command(CMD_DEFINE_WORK);
+  Define();
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, "The maximum and the minimum of X value are reversed.");
   EXPECT_EQ(Boxes()[0].caption, "VORNAK7000");
   EXPECT_EQ(g_workState, 0u);
   Box(0.0, 1.0, 0.0, 3.0, 1.0, 2.0);
-  Command(CMD_DEFINE_WORK);
+  Define();
   EXPECT_EQ(Boxes().back().text, "The maximum and the minimum of Y value are reversed.");
   // The Work button is shown raised again after the dialog.
   const platform::Surface* front = platform::FrontSurface(g_mainWindow);
@@ -152,7 +157,7 @@ TEST_F(DefineWorkTest, BlockFollowsThePitchRuleAndPitchZeroIsRefused) {
   Box(2.0, 3.0, -10.0, 12.0, 7.9, 0.0);
   g_initialControlPointMode = 0;
   std::snprintf(g_workPath, sizeof g_workPath, "old.dmf");
-  Command(CMD_DEFINE_WORK);
+  Define();
   ASSERT_EQ(g_workState, 1u);
   EXPECT_EQ(g_workNx, 11);
   EXPECT_EQ(g_workNy, 6);
@@ -166,16 +171,17 @@ TEST_F(DefineWorkTest, BlockFollowsThePitchRuleAndPitchZeroIsRefused) {
   g_autoWorkPitch = 0;
   g_workPitchSetting = 0.0;
   Box(0.0, 0.0, -1.0, 50.0, 50.0, 0.0);
-  Command(CMD_DEFINE_WORK);
+  Define();
   EXPECT_TRUE(Work() == before);
   EXPECT_DOUBLE_EQ(g_workPitch, 1.0);
+  EXPECT_EQ(g_workPitchSetting, 0.0);
+  // The dialog refuses the pitch and stays open; nothing reaches the command.
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].text, "Memory over! Try again!");
-  EXPECT_EQ(Boxes()[0].caption, "Work Size");
+  EXPECT_EQ(Boxes()[0].text, "The pitch is 0.0 or less.");
+  EXPECT_EQ(Boxes()[0].caption, "Warning");
 }
 
 TEST_F(DefineWorkTest, CancelledDialogChangesNothing) {
-  g_defineWorkDialog = nullptr;
   Box(0.0, 0.0, -1.0, 5.0, 5.0, 0.0);
   Command(CMD_DEFINE_WORK);
   EXPECT_EQ(g_workState, 0u);

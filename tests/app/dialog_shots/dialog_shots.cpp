@@ -12,17 +12,26 @@
 #include <string>
 #include <vector>
 
+#include "app/colour_dialog.h"
+#include "app/discoloration_dialog.h"
 #include "app/offset_table_dialogs.h"
 #include "app/run_option_dialogs.h"
 #include "app/version_dialog.h"
+#include "app/work_define_dialogs.h"
+#include "app/work_transform_dialogs.h"
 #include "config/controller_settings.h"
 #include "config/controller_table.h"
+#include "config/cursors_pens.h"
 #include "config/language.h"
 #include "config/settings.h"
+#include "config/work_box.h"
 #include "config/system_info.h"
 #include "platform/files.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/system_info.h"
+#include "view/view_state.h"
+#include "work/offset_workers.h"
+#include "work/work_grid.h"
 
 namespace {
 
@@ -74,6 +83,33 @@ std::vector<Shot> Shots() {
       {"version", "", [] { std::snprintf(g_windowsVersionName, sizeof g_windowsVersionName, "%s",
                                          platform::SystemVersionName().c_str()); },
        ShowVersionDialog, nullptr},
+      {"rotate-mirror", "", [] {}, ShowRotateMirrorDialog, nullptr},
+      {"move", "", [] { g_workOrigin[0] = g_workOrigin[1] = -50.0; }, ShowMoveDialog, nullptr},
+      {"swing-with-z", "", [] {}, [](platform::WindowHandle o) { return ShowSwingDialog(o, 2); }, nullptr},
+      {"swing-without-z", "", [] {}, [](platform::WindowHandle o) { return ShowSwingDialog(o, 1); }, nullptr},
+      {"reverse-stl", "", [] {}, [](platform::WindowHandle o) { return ShowReverseDialog(o, 2); }, nullptr},
+      {"offset-painted-only", "", [] { g_offsetPaintedOnly = 1; }, ShowOffsetDialog, nullptr},
+      {"merge", "", [] {}, ShowMergeDialog, nullptr},
+      {"define-work", "", [] {
+         g_workBoxMax[0] = 50.0;
+         g_workPitchSetting = 0.5;
+         g_specifiedPoint[2] = 100.0;
+       },
+       ShowDefineWorkDialog, nullptr},
+      {"pitch-automatic-work-pitch", "", [] {
+         g_autoWorkPitch = 1;
+         g_autoMovePitch = 1;
+         g_autoPitchCells = 1000000;
+       },
+       ShowPitchDialog, nullptr},
+      {"control-point", "CHAR(X) = U\n", [] { g_controlPointEdit[0] = -125.5; }, ShowControlPointDialog, nullptr},
+      {"discoloration-two-bands", "", [] { g_discolorUserSet[0] = g_discolorUserSet[1] = 1; },
+       ShowDiscolorationDialog, nullptr},
+      {"colours", "", [] {
+         g_penColors[5] = 0x0000FF;
+         g_toolTopColorMode = 0;
+       },
+       ShowColourDialog, nullptr},
   };
 }
 
