@@ -5,7 +5,6 @@
 #include "app/function_keys.h"
 #include "app/main_window.h"
 #include "app/mouse_state.h"
-#include "app/neighbour_seams.h"
 #include "app/run_control.h"
 #include "app/run_seams.h"
 #include "app/run_state.h"

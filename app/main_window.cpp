@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "app/command_menu_window.h"
 #include "app/commands.h"
 #include "app/editor_link.h"
 #include "app/keyboard.h"
@@ -19,6 +20,7 @@
 #include "app/settings_commands.h"
 #include "app/startup.h"
 #include "app/title_status.h"
+#include "app/tool_display_window.h"
 #include "app/version_dialog.h"
 #include "app/view_timers.h"
 #include "config/cursors_pens.h"
@@ -74,34 +76,10 @@ const char* const HOME_PAGE_ADDRESS = "";
 
 namespace {
 
-constexpr int COMMAND_MENU_TEMPLATE = 226;
-constexpr int TOOL_DISPLAY_TEMPLATE = 214;
 constexpr int32_t INFO_FONT_BASE_HEIGHT = 13;
 constexpr int STATUS_PART_COUNT = 10;
 
 int32_t g_progressBarCreated = 0;
-
-// The docked tool windows are empty modeless dialogs until their own
-// procedures arrive; they keep only their templates' styles and sizes.
-intptr_t ToolWindowProc(platform::WindowHandle, uint32_t, uintptr_t, intptr_t) { return 0; }
-
-platform::DialogTemplate CommandMenuTemplate() {
-  platform::DialogTemplate t;
-  t.id = COMMAND_MENU_TEMPLATE;
-  t.caption = g_commandMenuLabels[0];
-  t.style = platform::DialogPopup | platform::DialogToolWindow;
-  t.area = {0, 0, 32, 244};
-  return t;
-}
-
-platform::DialogTemplate ToolDisplayTemplate() {
-  platform::DialogTemplate t;
-  t.id = TOOL_DISPLAY_TEMPLATE;
-  t.caption = g_languageEnglish != 0 ? "Tool" : "工具表示";
-  t.style = platform::DialogPopup | platform::DialogCloseBox;
-  t.area = {0, 0, 362, 94};
-  return t;
-}
 
 platform::Size OuterSize(platform::WindowHandle window) {
   const platform::Rect r = platform::GetWindowRect(window);
@@ -163,7 +141,7 @@ void CreateToolWindows(platform::WindowHandle window) {
   const platform::Rect client = platform::GetClientRect(window);
   g_dockFrame = (platform::RectHeight(outer) - platform::RectHeight(client)) / 2;
   TraceStartupStep("command menu window");
-  g_commandMenuWindow = platform::CreateDialog(CommandMenuTemplate(), window, ToolWindowProc, 0);
+  g_commandMenuWindow = platform::CreateDialog(CommandMenuTemplate(), window, CommandMenuDialogProc, 0);
   if (g_commandMenuShown == 0) platform::ShowWindow(g_commandMenuWindow, platform::ShowCommand::Hide);
   g_commandMenuSize = OuterSize(g_commandMenuWindow);
   if (g_compositionOn != 0) {
@@ -402,7 +380,7 @@ int32_t InfoFontHeight(int32_t commandLineHeight, int32_t internalLeading) {
 }
 
 void CreateToolDisplayWindow(platform::WindowHandle window) {
-  g_toolDisplayWindow = platform::CreateDialog(ToolDisplayTemplate(), window, ToolWindowProc, 0);
+  g_toolDisplayWindow = platform::CreateDialog(ToolDisplayTemplate(), window, ToolDisplayDialogProc, 0);
   if (g_toolDisplaySize.width != 0) return;
   g_toolDisplaySize = OuterSize(g_toolDisplayWindow);
   g_toolDisplaySize.width += g_dockFrame;

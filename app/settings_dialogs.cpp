@@ -6,8 +6,8 @@
 #include "app/colour_dialog.h"
 #include "app/commands.h"
 #include "app/discoloration_dialog.h"
+#include "app/display_setting_dialogs.h"
 #include "app/main_window.h"
-#include "app/neighbour_seams.h"
 #include "app/offset_table_dialogs.h"
 #include "app/run_option_dialogs.h"
 #include "app/work_define_dialogs.h"
@@ -50,8 +50,8 @@ constexpr PlainDialog COLOUR_DIALOGS[] = {{CMD_DISCOLORATION_REGION, 217}, {CMD_
 
 using DialogFunction = intptr_t (*)(platform::WindowHandle owner);
 
-// The dialog of a template that is built; null for the seam's.
-DialogFunction BuiltDialog(int32_t templateId) {
+// The dialog of a settings template; null for an unknown one.
+DialogFunction SettingsDialog(int32_t templateId) {
   switch (templateId) {
     case 236: return ShowOptionalBlockSkipDialog;
     case 272: return ShowInterferenceChecksDialog;
@@ -61,13 +61,17 @@ DialogFunction BuiltDialog(int32_t templateId) {
     case CONTROL_POINT_TEMPLATE: return ShowControlPointDialog;
     case 217: return ShowDiscolorationDialog;
     case 218: return ShowColourDialog;
+    case 127: return ShowResizeSettingsDialog;
+    case 137: return ShowHandToolParametersDialog;
+    case 162: return ShowExpandRateDialog;
+    case 207: return ShowInitialConditionDialog;
     default: return nullptr;
   }
 }
 
 int32_t RunSettingsDialog(platform::WindowHandle window, int32_t templateId) {
-  if (DialogFunction dialog = BuiltDialog(templateId)) return static_cast<int32_t>(dialog(window));
-  return g_settingsDialog != nullptr ? g_settingsDialog(window, templateId) : 0;
+  const DialogFunction dialog = SettingsDialog(templateId);
+  return dialog != nullptr ? static_cast<int32_t>(dialog(window)) : 0;
 }
 
 template <size_t N>

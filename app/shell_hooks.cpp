@@ -35,15 +35,14 @@ void RepaintToolDisplay() {
 
 void EnablePaintAll() { platform::EnableMenuItem(g_mainMenu, platform::ById(CMD_PAINT_ALL), true); }
 
-// The tool at its position and the orientation tripod.
+}  // namespace
+
 void RedrawToolInView(platform::WindowHandle window) {
   platform::DeviceContext* dc = AcquireViewDC(window);
   RefreshToolArea(dc, g_backBufferDc, g_toolPosition);
   DrawOrientationTripod(dc);
   ReleaseViewDC(window);
 }
-
-}  // namespace
 
 void InstallShellHooks() {
   g_configHooks = {

@@ -7,7 +7,6 @@
 #include "app/main_window.h"
 #include "app/menu_state.h"
 #include "app/mouse_handlers.h"
-#include "app/neighbour_seams.h"
 #include "app/picture_output.h"
 #include "app/run_control.h"
 #include "app/run_state.h"

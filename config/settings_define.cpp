@@ -94,6 +94,7 @@ constexpr int32_t MAX_THREADS = 256;
 constexpr double DEFAULT_PITCH = 1.0;
 constexpr int32_t DEFAULT_AUTO_PITCH_CELLS = 20000;
 constexpr int32_t DEFAULT_THIN_COUNT = 5;
+constexpr double DEFAULT_EXPAND_RATE = 5.0;
 constexpr double DEGREES_PER_RADIAN = 180.0 / 3.14159265358979323846;
 
 std::string Define(const char* key, const char* defaultValue) {
@@ -309,7 +310,9 @@ void ReadDefineDisplaySection() {
 void ReadDefineViewSection() {
   g_angleA = g_initialAngleA = static_cast<float>(DefineAtof("ANGLE-A", "315.0"));
   g_angleB = g_initialAngleB = static_cast<float>(DefineAtof("ANGLE-B", "45.0"));
+  // The zoom keys multiply and divide by the rate: only a positive one zooms.
   g_expandRate = DefineAtof("EXPAND RATE", "5.0");
+  if (!(g_expandRate > 0.0)) g_expandRate = DEFAULT_EXPAND_RATE;
   // Thinning by fewer than 2 cells would never shrink the grid.
   g_thinCount = DefineAtoi("THIN COUNT", "5");
   if (g_thinCount < 2) g_thinCount = DEFAULT_THIN_COUNT;

@@ -48,7 +48,7 @@ struct ControlTemplate {
 
 enum DialogStyle : uint32_t {
   DialogPopup = 0x01,       // a pop-up window over its owner
-  DialogToolWindow = 0x02,  // small caption, no task-bar entry
+  DialogToolWindow = 0x02,  // small caption, no task-bar entry; neither it nor its controls take the focus
   DialogNoCaption = 0x04,
   DialogCloseBox = 0x08,    // a close box (Cancel)
   DialogTopMost = 0x10,

@@ -49,6 +49,7 @@ enum Message : uint32_t {
                            // lparam ControlColours*; return nonzero when filled in
   MsgNotify = 78,       // tab control: wparam PackWords(control id, NotifyCode); for
                         // NotifyTabChanging return nonzero to keep the current tab
+  MsgNcMouseMove = 160, // the mouse moves over the frame or caption; lparam: screen point
   MsgMouseMove = 512,   // wparam: MouseFlags; lparam: point
   MsgLButtonDown = 513,
   MsgLButtonUp = 514,

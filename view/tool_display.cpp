@@ -27,15 +27,6 @@ constexpr platform::Color MARK_RED = platform::Rgb(255, 0, 0);
 platform::Rect NumberCell(const platform::Rect& r) { return {r.right - 21, r.bottom - 14, r.right, r.bottom}; }
 platform::Rect LabelCell(const platform::Rect& r) { return {r.left, r.top + 15, r.right, r.bottom - 15}; }
 
-// The magazine number pocket i shows: the selected tool in pocket 5, its
-// neighbours around it, wrapping over the highest magazine number.
-int32_t PocketTool(int32_t pocket) {
-  int32_t t = g_selectedToolNo + pocket - READY_POCKET;
-  if (t < 1) t += g_highestMagazine;
-  if (t > g_highestMagazine) t -= g_highestMagazine;
-  return t;
-}
-
 bool SlotHoldsTool(int32_t t) {
   return g_toolDefinitions != nullptr && t >= 0 && t <= g_highestMagazine && g_toolDefinitions[t].present != 0;
 }
@@ -98,6 +89,13 @@ void DrawPocketDecoration(platform::DeviceContext* dc) {
 }
 
 }  // namespace
+
+int32_t PocketTool(int32_t pocket) {
+  int32_t t = g_selectedToolNo + pocket - READY_POCKET;
+  if (t < 1) t += g_highestMagazine;
+  if (t > g_highestMagazine) t -= g_highestMagazine;
+  return t;
+}
 
 void DrawToolDisplayOn(platform::DeviceContext* dc, int32_t mode) {
   if (dc == nullptr || g_noDisplay != 0 || g_toolDefinitions == nullptr) return;

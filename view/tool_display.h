@@ -28,6 +28,10 @@ extern int32_t g_readyToolNo;
 constexpr int TOOL_DISPLAY_LABEL_COUNT = 13;
 extern std::string g_toolDisplayLabels[TOOL_DISPLAY_LABEL_COUNT];
 
+// The magazine number pocket i shows: the selected tool in pocket 5, its
+// neighbours around it, wrapping over the highest magazine number.
+int32_t PocketTool(int32_t pocket);
+
 // g_readyToolNo back to its start value.
 void ResetToolDisplayState();
 

@@ -257,7 +257,8 @@ class QtBackend : public WindowBackend {
       top->setWindowTitle(ToQt(info.title));
       Qt::WindowFlags flags = Qt::Dialog;
       uint32_t style = info.dialog ? info.dialog->style : DialogPopup | DialogCloseBox;
-      if (style & DialogToolWindow) flags = Qt::Tool;
+      // A tool window leaves the keyboard with the window it serves.
+      if (style & DialogToolWindow) flags = Qt::Tool | Qt::WindowDoesNotAcceptFocus;
       if (style & DialogNoCaption) {
         flags |= Qt::FramelessWindowHint;
       } else {

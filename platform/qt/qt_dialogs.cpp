@@ -280,6 +280,7 @@ void BuildControls(NativeWindow& w, const DialogTemplate& layout) {
     // its first control, so the first widget keeps the id.
     w.controls.emplace(c.id, widget);
     if (IsBackdrop(c.kind)) backdrops.push_back(widget);
+    if (layout.style & DialogToolWindow) widget->setFocusPolicy(Qt::NoFocus);
   }
   // Frames lie under the controls they surround, whatever the template's order.
   for (auto it = backdrops.rbegin(); it != backdrops.rend(); ++it) (*it)->lower();

@@ -3,7 +3,6 @@
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/menu_state.h"
-#include "app/neighbour_seams.h"
 #include "app/offset_table_dialogs.h"
 #include "app/progress.h"
 #include "config/cursors_pens.h"
@@ -28,11 +27,9 @@ class SettingsCommands : public KeyboardTest {
   void SetUp() override {
     KeyboardTest::SetUp();
     g_languageEnglish = 1;
-    g_settingsDialog = nullptr;
     platform::headless::ClearRecords();
   }
   void TearDown() override {
-    g_settingsDialog = nullptr;
     g_runMode = 0;
     g_pathFromDrop = 0;
     KeyboardTest::TearDown();

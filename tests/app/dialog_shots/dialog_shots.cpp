@@ -1,7 +1,9 @@
 // Opens each of the shell's dialogs on the Qt backend, in Japanese and in
 // English, and writes a PNG of each into the folder named by the argument:
 // the dialog as the user first sees it, or after the steps a shot names.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDialog>
 #include <QTabWidget>
 #include <QTimer>
@@ -14,17 +16,22 @@
 
 #include "app/colour_dialog.h"
 #include "app/discoloration_dialog.h"
+#include "app/display_setting_dialogs.h"
 #include "app/offset_table_dialogs.h"
+#include "app/pen_dialogs.h"
 #include "app/run_option_dialogs.h"
+#include "app/resources/xyz_thin_templates.h"
 #include "app/version_dialog.h"
 #include "app/work_define_dialogs.h"
 #include "app/work_transform_dialogs.h"
+#include "app/xyz_thin_dialogs.h"
 #include "config/controller_settings.h"
 #include "config/controller_table.h"
 #include "config/cursors_pens.h"
 #include "config/language.h"
 #include "config/settings.h"
 #include "config/work_box.h"
+#include "config/settings_sections.h"
 #include "config/system_info.h"
 #include "platform/files.h"
 #include "platform/qt/qt_backend.h"
@@ -54,6 +61,33 @@ void ReadTable(const char* text) {
 
 void SelectLastTab(QDialog* dialog) {
   for (QTabWidget* tabs : dialog->findChildren<QTabWidget*>()) tabs->setCurrentIndex(tabs->count() - 1);
+}
+
+// Clicks the button of a control id, as the user would.
+void ClickControl(QDialog* dialog, int id) {
+  for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
+    if (b->property("vornakControl").toInt() == id) b->click();
+  }
+}
+
+// Lets the dialog's own timers run for a while before the picture.
+void LetTimersRun(QDialog*) {
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (elapsed.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// A 100 x 50 mm work at 0.5 mm from Z 0 to 20.
+void PrepareWork() {
+  g_workPitch = 0.5;
+  g_workNx = 201;
+  g_workNy = 101;
+  g_workLastIx = 200;
+  g_workLastIy = 100;
+  g_workOrigin[0] = g_workOrigin[1] = g_workOrigin[2] = 0.0;
+  g_workGridMax[0] = 100.0;
+  g_workGridMax[1] = 50.0;
+  g_workGridMax[2] = 20.0;
 }
 
 std::vector<Shot> Shots() {
@@ -110,6 +144,34 @@ std::vector<Shot> Shots() {
          g_toolTopColorMode = 0;
        },
        ShowColourDialog, nullptr},
+      {"xyz-cut-two-edges", "", PrepareWork, ShowXyzCutDialog,
+       [](QDialog* d) {
+         ClickControl(d, IDC_EDGE_XMAX.box);
+         ClickControl(d, IDC_EDGE_YMIN.box);
+       }},
+      {"thin-estimates", "",
+       [] {
+         PrepareWork();
+         g_thinCount = 5;
+       },
+       ShowThinDialog, LetTimersRun},
+      {"clear-pen-colors", "", ReadDefineColors, ShowClearPenColorsDialog, [](QDialog* d) { ClickControl(d, 1022); }},
+      {"emphasis", "", ReadDefineColors, ShowEmphasisDialog, nullptr},
+      {"difference-paint", "", [] {}, ShowDifferencePaintDialog, nullptr},
+      {"cutting-volume-mm", "", [] {
+         g_volumeUnit = 0;
+         g_removedVolume = -123456789.9;
+       },
+       ShowCuttingVolumeDialog, nullptr},
+      {"cutting-volume-m", "", [] {
+         g_volumeUnit = 1;
+         g_removedVolume = 2.5e9;
+       },
+       ShowCuttingVolumeDialog, nullptr},
+      {"resize-settings", "", [] {}, ShowResizeSettingsDialog, nullptr},
+      {"expand-rate", "", [] { g_expandRate = 5.0; }, ShowExpandRateDialog, nullptr},
+      {"hand-tool-parameters", "", [] {}, ShowHandToolParametersDialog, nullptr},
+      {"initial-condition", "", [] { g_workColorMode = 1; }, ShowInitialConditionDialog, nullptr},
   };
 }
 
