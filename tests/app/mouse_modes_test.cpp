@@ -215,6 +215,8 @@ TEST_F(MouseModes, ZoomBandErasesThePreviousBandsStripFromTheBackBuffer) {
     if (dc != nullptr) platform::ReleaseWindowDC(g_mainWindow, dc);
     return c;
   };
+  // No tool drawn over the band, wherever an earlier test left it.
+  g_toolDisplay = 0;
   Key('Z');
   Press({400, 300});
   MoveTo({460, 340});
