@@ -2,7 +2,6 @@
 
 #include "app/keyboard.h"
 #include "app/main_window.h"
-#include "app/neighbour_seams.h"
 #include "app/picture_output.h"
 #include "app/run_state.h"
 #include "app/work_loading.h"

@@ -4,7 +4,7 @@
 #include "app/command_line.h"
 #include "app/function_keys.h"
 #include "app/main_window.h"
-#include "app/neighbour_seams.h"
+#include "app/mouse_state.h"
 #include "app/run_control.h"
 #include "app/run_seams.h"
 #include "app/run_state.h"
@@ -21,10 +21,6 @@
 int32_t g_ctrlHeld = 0;
 
 namespace {
-
-constexpr int32_t MOUSE_MODE_ROTATE = 11;
-constexpr int32_t MOUSE_MODE_ZOOM = 12;
-constexpr int32_t MOUSE_MODE_LIGHT = 14;
 
 // Ctrl: true when it ends the handling (no run to stop with it).
 bool CtrlKeyDown() {

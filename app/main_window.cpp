@@ -12,6 +12,7 @@
 #include "app/keyboard.h"
 #include "app/menu_state.h"
 #include "app/model_commands.h"
+#include "app/mouse_handlers.h"
 #include "app/partner_sync.h"
 #include "app/picture_output.h"
 #include "app/progress.h"
@@ -24,6 +25,7 @@
 #include "app/title_status.h"
 #include "app/tool_display_window.h"
 #include "app/version_dialog.h"
+#include "app/view_timers.h"
 #include "app/work_edit_commands.h"
 #include "config/cursors_pens.h"
 #include "config/language.h"
@@ -185,8 +187,8 @@ intptr_t OnCreate(platform::WindowHandle window) {
   if (g_noDisplay == 0) {
     TraceStartupStep("keep-alive");
     g_keepAliveEnabled = g_windowsVersionCode >= 24 ? 1 : 0;
-    // The mouse-mode palette keeps its place here; it is built with the mouse modes.
     TraceStartupStep("mouse-mode palette");
+    CreateMousePalette();
     CreateToolWindows(window);
     TraceStartupStep("status bar");
     platform::CreateStatusBar(window);
@@ -416,8 +418,7 @@ intptr_t MainWindowProc(platform::WindowHandle window, uint32_t message, uintptr
     case platform::MsgUser: OnUserEndOfRun(window); return 0;
     case platform::MsgMenuSelect:
       // Opening a menu ends the view's inertia spin and its timer.
-      g_viewSpinning = 0;
-      platform::KillTimer(window, TIMER_VIEW_SPIN);
+      StopViewSpin(window, TIMER_VIEW_SPIN);
       return 0;
     case platform::MsgTimer:
       if (wparam == TIMER_RESIZE_REDRAW) {
@@ -436,11 +437,18 @@ intptr_t MainWindowProc(platform::WindowHandle window, uint32_t message, uintptr
         OnEditorSearchTimer(window);
         return 0;
       }
-      return platform::DefaultWindowProc(window, message, wparam, lparam);
+      return OnMouseTimer(window, message, wparam, lparam);
     case platform::MsgCommand: return OnCommand(window, wparam, lparam);
     case platform::MsgDropFiles: OnDropFiles(window, wparam); return 0;
     case platform::MsgKeyDown: return OnMainWindowKeyDown(window, static_cast<uint32_t>(wparam));
     case platform::MsgKeyUp: return OnMainWindowKeyUp(window, static_cast<uint32_t>(wparam));
+    case platform::MsgLButtonDown: return OnLeftButtonDown(window);
+    case platform::MsgMouseMove: return OnMouseMove(window);
+    case platform::MsgLButtonUp: return OnLeftButtonUp(window);
+    case platform::MsgRButtonDown: return OnRightButtonDown(window);
+    case platform::MsgRButtonUp: return OnRightButtonUp(window);
+    case platform::MsgMouseWheel:
+      return OnMouseWheel(window, static_cast<int16_t>(platform::HighWord(wparam)));
     default: return platform::DefaultWindowProc(window, message, wparam, lparam);
   }
 }

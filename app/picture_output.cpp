@@ -5,7 +5,6 @@
 #include "app/commands.h"
 #include "app/file_dialogs.h"
 #include "app/main_window.h"
-#include "app/neighbour_seams.h"
 #include "app/visible_cells.h"
 #include "app/work_loading.h"
 #include "config/command_line_flags.h"

@@ -209,6 +209,7 @@ void RepaintToolDisplayWindow(int32_t repaintNow) {
 void StopViewSpin(platform::WindowHandle window, uint32_t spinTimer) {
   platform::SetClassCursor(window, g_arrowCursor);
   platform::KillTimer(window, spinTimer);
+  platform::KillTimer(window, TIMER_LIGHT_SPIN);
   g_viewSpinning = 0;
 }
 

@@ -16,9 +16,11 @@
 #include "view/info_panel.h"
 
 // The shell's timers the run controls restart and stop: the run timer (the
-// time slices, and the 500 ms blink while paused) and the view-spin timer.
+// time slices, and the 500 ms blink while paused) and the spin timers of the
+// view and of the light, which share one handle: one spin runs at a time.
 constexpr uint32_t TIMER_RUN = 5;
 constexpr uint32_t TIMER_VIEW_SPIN = 2;
+constexpr uint32_t TIMER_LIGHT_SPIN = 3;
 constexpr uint32_t PAUSE_BLINK_PERIOD_MS = 500;
 
 // Draws one of the panel's run buttons (GO/STOP, ESC) with a status-text
@@ -51,8 +53,8 @@ void DrawToolAtEnd(platform::WindowHandle window, bool full);
 // (g_toolPanelPaintMode 1); the window is repainted now when `repaintNow`.
 void RepaintToolDisplayWindow(int32_t repaintNow);
 
-// Ends the view's inertia spin: arrow class cursor, spin timer killed,
-// g_viewSpinning cleared.
+// Ends the view's or the light's inertia spin: arrow class cursor, the spin
+// timer (the view's given, or the light's) killed, g_viewSpinning cleared.
 void StopViewSpin(platform::WindowHandle window, uint32_t spinTimer);
 
 // Pauses the run before its next block and shows the paused display; (re)arms

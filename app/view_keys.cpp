@@ -6,7 +6,7 @@
 #include "app/keyboard.h"
 #include "app/main_window.h"
 #include "app/menu_state.h"
-#include "app/neighbour_seams.h"
+#include "app/mouse_handlers.h"
 #include "app/picture_output.h"
 #include "app/run_control.h"
 #include "app/run_state.h"
@@ -286,6 +286,11 @@ bool HandleViewKey(platform::WindowHandle window, uint32_t virtualKey, char32_t 
       SwapShownToolPosition(window, g_contactPosition);
       return true;
     case U'P': return PKey(window);
+    case U'Z':
+      // The zoom rectangle: only the mouse handling ends it.
+      if (!HasWork()) return NothingToDo();
+      StartZoomRectangle(window);
+      return true;
     default: return HasWork() && WorkViewKey(window, character);
   }
 }

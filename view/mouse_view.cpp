@@ -20,6 +20,13 @@ uint32_t g_dragTick = 0;
 int32_t g_dragAxis = 0;
 int32_t g_dragStep = 0;
 
+float WrapDegrees(double degrees) {
+  double wrapped = std::fmod(degrees, 360.0);
+  if (wrapped < 0.0) wrapped += 360.0;
+  const float result = static_cast<float>(wrapped);
+  return result >= 360.0f ? 0.0f : result;
+}
+
 void ResetMouseViewState() {
   g_mousePos = platform::Point{};
   g_dragTick = 0;
@@ -64,14 +71,6 @@ double ViewCentreY() { return (g_viewRect.top + g_viewRect.bottom) / 2; }
 // 36 down half its height.
 int32_t HorizontalSteps(int32_t dx) { return TruncateToScreen32(std::abs(dx) * 72.0 / ViewCentreX() + 0.5); }
 int32_t VerticalSteps(int32_t dy) { return TruncateToScreen32(std::abs(dy) * 36.0 / ViewCentreY() + 0.5); }
-
-// An angle in degrees brought into [0, 360), however many turns it is off.
-float WrapDegrees(double degrees) {
-  double wrapped = std::fmod(degrees, 360.0);
-  if (wrapped < 0.0) wrapped += 360.0;
-  const float result = static_cast<float>(wrapped);
-  return result >= 360.0f ? 0.0f : result;
-}
 
 void MarkViewChanged() {
   g_redrawOverlays = 1;

@@ -22,6 +22,9 @@ extern int32_t g_dragAxis;
 // The signed number of 2.5-degree steps of the last rotation or light step.
 extern int32_t g_dragStep;
 
+// An angle in degrees brought into [0, 360), however many turns it is off.
+float WrapDegrees(double degrees);
+
 // The drag state back to its start values (ResetViewState calls it).
 void ResetMouseViewState();
 

@@ -14,7 +14,6 @@
 #include "app/editor_link.h"
 #include "app/main_window.h"
 #include "app/menu_state.h"
-#include "app/neighbour_seams.h"
 #include "app/picture_output.h"
 #include "app/progress.h"
 #include "app/run_state.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/keyboard.h"
-#include "app/neighbour_seams.h"
+#include "app/mouse_state.h"
 #include "app/run_control.h"
 #include "app/run_seams.h"
 #include "tests/app/app_fixture.h"

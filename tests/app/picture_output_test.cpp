@@ -7,7 +7,6 @@
 
 #include "app/commands.h"
 #include "app/main_window.h"
-#include "app/neighbour_seams.h"
 #include "app/picture_output.h"
 #include "app/work_loading.h"
 #include "config/language.h"

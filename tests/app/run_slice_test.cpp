@@ -2,6 +2,7 @@
 
 #include "app/run_slices.h"
 #include "app/main_window.h"
+#include "app/mouse_state.h"
 #include "run_fixture.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/menu_state.h"
-#include "app/neighbour_seams.h"
 #include "app/offset_table_dialogs.h"
 #include "app/progress.h"
 #include "config/cursors_pens.h"

@@ -6,7 +6,8 @@
 
 #include "app/command_menu_window.h"
 #include "app/commands.h"
-#include "app/run_seams.h"
+#include "app/mouse_state.h"
+#include "app/view_timers.h"
 #include "app/tool_display_window.h"
 #include "config/arbor_table.h"
 #include "config/tool_assembly.h"

@@ -1,6 +1,0 @@
-// TEMPORARY: see neighbour_seams.h.
-#include "app/neighbour_seams.h"
-
-int32_t g_zoomRectMode = 0;
-int32_t g_lightDragging = 0;
-
