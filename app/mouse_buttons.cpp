@@ -10,6 +10,7 @@
 #include "app/panel_clicks.h"
 #include "app/run_control.h"
 #include "app/view_timers.h"
+#include "app/work_define_dialogs.h"
 #include "config/cursors_pens.h"
 #include "config/main_window_objects.h"
 #include "config/settings.h"
@@ -39,16 +40,12 @@ int32_t g_paperHeld = 0;
 int32_t g_watchCellHeld = 0;
 int32_t g_rightHeld = 0;
 int32_t g_paletteOpen = 0;
-int32_t g_controlBasisNoteShown = 0;
 
 namespace {
 
 constexpr int32_t kPanelRight = 140;
 constexpr int32_t kViewTop = 15;
-constexpr int32_t kNoteTemplate = 225;
 constexpr int32_t kNoteDistance = 20;
-
-platform::WindowHandle g_controlBasisNote = platform::kNoWindow;
 
 bool MoveSwitchRightDown() { return g_moveSwitch == 1; }
 bool RightButtonHeld() { return platform::IsKeyHeld(platform::KeyRightButton) && g_rightHeld != 0; }
@@ -313,26 +310,6 @@ void EndToolOperation() {
   platform::SetCursorPosition(platform::CursorPosition());
 }
 
-// ---- The control-basis note
-
-intptr_t NoteProc(platform::WindowHandle, uint32_t, uintptr_t, intptr_t) { return 0; }
-
-void CloseControlBasisNote() {
-  if (platform::IsWindow(g_controlBasisNote)) platform::DestroyWindow(g_controlBasisNote);
-  g_controlBasisNote = platform::kNoWindow;
-  g_controlBasisNoteShown = 0;
-}
-
-void OpenControlBasisNote(platform::WindowHandle window, platform::Point p) {
-  platform::DialogTemplate note;
-  note.id = kNoteTemplate;
-  note.area = {p.x, p.y, p.x + 120, p.y + 60};
-  g_controlBasisNote = platform::CreateDialog(note, window, NoteProc, 0);
-  if (g_controlBasisNote == platform::kNoWindow) return;
-  platform::ShowWindow(g_controlBasisNote, platform::ShowCommand::ShowNoActivate);
-  g_controlBasisNoteShown = 1;
-}
-
 platform::Point WorkOriginMark() {
   const double* work = g_nc.workCoordinateOrigin;
   int16_t x = 0, y = 0;
@@ -406,7 +383,7 @@ void RenderWorkNow(platform::WindowHandle window) {
 }
 
 intptr_t OnLeftButtonDown(platform::WindowHandle window) {
-  if (g_controlBasisNoteShown != 0) {
+  if (ControlBasisNote() != platform::kNoWindow) {
     CloseControlBasisNote();
     return 0;
   }
@@ -487,7 +464,7 @@ intptr_t OnRightButtonDown(platform::WindowHandle window) {
 
 intptr_t OnRightButtonUp(platform::WindowHandle) {
   g_rightHeld = 0;
-  if (g_controlBasisNoteShown != 0) {
+  if (ControlBasisNote() != platform::kNoWindow) {
     CloseControlBasisNote();
     return 0;
   }

@@ -39,7 +39,6 @@ extern int32_t g_rightHeld;
 // The palette was opened and its dismissal has not been seen yet.
 extern int32_t g_paletteOpen;
 // The control-basis note is shown (its modeless window, or none).
-extern int32_t g_controlBasisNoteShown;
 // The zoom rectangle: chosen (key Z), anchored (the press), the anchor and the
 // last end point (client pixels).
 extern int32_t g_zoomRectMode;
