@@ -26,30 +26,17 @@
 #include "platform/process.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_internal.h"
+#include "tests/screens/qt/screens_support.h"
 #include "view/info_panel.h"
 #include "view/view_state.h"
 #include "work/work_grid.h"
 
 namespace {
 
-int g_argc = 1;
-char g_program[] = "vornak";
-char* g_argv[] = {g_program, nullptr};
-
-bool InstallQt() { return platform::qt::Install(g_argc, g_argv); }
-
-void Serve() {
-  platform::qt::ServeUntil([] {
-    platform::MessageRecord m;
-    return !platform::PeekMessage(&m, false);
-  });
-  QCoreApplication::processEvents();
-}
-
-void Capture(QWidget* widget, const std::string& path) {
-  ASSERT_NE(widget, nullptr);
-  ASSERT_TRUE(widget->grab().toImage().save(QString::fromStdString(path))) << path;
-}
+using screens::Capture;
+using screens::InstallQt;
+using screens::PressKey;
+using screens::Serve;
 
 QWidget* Client() { return platform::qt::FindNative(g_mainWindow)->client; }
 
@@ -58,14 +45,6 @@ void Mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, pla
   const QPointF at(p.x, p.y);
   QMouseEvent event(type, at, Client()->mapToGlobal(at), button, held, Qt::NoModifier);
   QApplication::sendEvent(Client(), &event);
-  Serve();
-}
-
-void PressKey(int key, const QString& text) {
-  QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-  QApplication::sendEvent(Client(), &down);
-  QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-  QApplication::sendEvent(Client(), &up);
   Serve();
 }
 

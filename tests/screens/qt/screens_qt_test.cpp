@@ -40,38 +40,16 @@
 #include "platform/process.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_internal.h"
+#include "tests/screens/qt/screens_support.h"
 #include "work/difference.h"
 #include "work/work_grid.h"
 
 namespace {
 
-int g_argc = 1;
-char g_program[] = "vornak";
-char* g_argv[] = {g_program, nullptr};
-
-bool InstallQt() { return platform::qt::Install(g_argc, g_argv); }
-
-void Serve() {
-  platform::qt::ServeUntil([] {
-    platform::MessageRecord m;
-    return !platform::PeekMessage(&m, false);
-  });
-  QCoreApplication::processEvents();
-}
-
-void Capture(QWidget* widget, const std::string& path) {
-  ASSERT_NE(widget, nullptr);
-  ASSERT_TRUE(widget->grab().toImage().save(QString::fromStdString(path))) << path;
-}
-
-void PressKey(int key, const QString& text) {
-  QWidget* client = platform::qt::FindNative(g_mainWindow)->client;
-  QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-  QApplication::sendEvent(client, &down);
-  QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-  QApplication::sendEvent(client, &up);
-  Serve();
-}
+using screens::Capture;
+using screens::InstallQt;
+using screens::PressKey;
+using screens::Serve;
 
 // Loads the work file as a drop would (no dialog).
 void LoadWorkFile(const std::string& path) {

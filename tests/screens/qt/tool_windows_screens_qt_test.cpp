@@ -29,22 +29,12 @@
 #include "platform/files.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_internal.h"
+#include "tests/screens/qt/screens_support.h"
 
 namespace {
 
-int g_argc = 1;
-char g_program[] = "vornak";
-char* g_argv[] = {g_program, nullptr};
-
-bool InstallQt() { return platform::qt::Install(g_argc, g_argv); }
-
-void Serve() {
-  platform::qt::ServeUntil([] {
-    platform::MessageRecord m;
-    return !platform::PeekMessage(&m, false);
-  });
-  QCoreApplication::processEvents();
-}
+using screens::InstallQt;
+using screens::Serve;
 
 void Capture(platform::WindowHandle window, const std::string& path) {
   platform::qt::NativeWindow* native = platform::qt::FindNative(window);

@@ -1,0 +1,49 @@
+// What the screen captures share: the Qt backend as the start-up's backend
+// choice, serving the layer and Qt until nothing is ready, a widget's
+// picture, and a key pressed on the main window's client.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <string>
+
+#include "app/main_window.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_internal.h"
+#include "platform/window.h"
+
+namespace screens {
+
+inline bool InstallQt() {
+  static int argc = 1;
+  static char program[] = "vornak";
+  static char* argv[] = {program, nullptr};
+  return platform::qt::Install(argc, argv);
+}
+
+inline void Serve() {
+  platform::qt::ServeUntil([] {
+    platform::MessageRecord m;
+    return !platform::PeekMessage(&m, false);
+  });
+  QCoreApplication::processEvents();
+}
+
+inline void Capture(QWidget* widget, const std::string& path) {
+  ASSERT_NE(widget, nullptr);
+  ASSERT_TRUE(widget->grab().toImage().save(QString::fromStdString(path))) << path;
+}
+
+inline void PressKey(int key, const QString& text) {
+  QWidget* client = platform::qt::FindNative(g_mainWindow)->client;
+  QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(client, &down);
+  QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(client, &up);
+  Serve();
+}
+
+}  // namespace screens
