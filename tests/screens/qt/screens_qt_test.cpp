@@ -111,12 +111,7 @@ TEST(Screens, DisplayMenuColouringMeshSavedImageAndSimulator) {
   if (out == nullptr || out[0] == '\0') GTEST_SKIP() << "VORNAK_SCREENS names no folder";
   const std::string shots = out;
   std::filesystem::create_directories(shots);
-  char pattern[] = "/tmp/vornak-screens-XXXXXX";
-  const std::string folder = mkdtemp(pattern);
-  for (const char* name : {"vornak.ini", "vornak.mes", "atc.ttl", "arbor.atl", "hanuc.ctl", "oguma.mtl"})
-    std::filesystem::copy_file(std::string(VORNAK_SOURCE_DIR) + "/data/" + name, folder + "/" + name);
-  for (const char* name : {"block.dmf", "pocket.nc"})
-    std::filesystem::copy_file(std::string(VORNAK_SOURCE_DIR) + "/data/samples/" + name, folder + "/" + name);
+  const std::string folder = screens::MakeSampleFolder("vornak-screens");
   const std::string saved = platform::CurrentFolder();
   platform::SetCurrentFolder(folder);
   std::vector<platform::ProgramStart> opened;

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/main_window.h"
@@ -22,6 +24,18 @@ inline bool InstallQt() {
   static char program[] = "vornak";
   static char* argv[] = {program, nullptr};
   return platform::qt::Install(argc, argv);
+}
+
+// A fresh folder under /tmp (its name begins with prefix) holding the
+// bundled settings and tables and the sample block and pocket program.
+inline std::string MakeSampleFolder(const std::string& prefix) {
+  std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+  const std::string folder = mkdtemp(pattern.data());
+  for (const char* name : {"vornak.ini", "vornak.mes", "atc.ttl", "arbor.atl", "hanuc.ctl", "oguma.mtl"})
+    std::filesystem::copy_file(std::string(VORNAK_SOURCE_DIR) + "/data/" + name, folder + "/" + name);
+  for (const char* name : {"block.dmf", "pocket.nc"})
+    std::filesystem::copy_file(std::string(VORNAK_SOURCE_DIR) + "/data/samples/" + name, folder + "/" + name);
+  return folder;
 }
 
 inline void Serve() {
