@@ -81,7 +81,6 @@ const char* const HOME_PAGE_ADDRESS = "";
 namespace {
 
 constexpr int32_t INFO_FONT_BASE_HEIGHT = 13;
-constexpr int STATUS_PART_COUNT = 10;
 
 int32_t g_progressBarCreated = 0;
 

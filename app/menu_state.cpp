@@ -31,8 +31,8 @@ constexpr const char* ENGLISH_TOOL_LABELS[TOOL_DISPLAY_LABEL_COUNT] = {
     "Dia ", "C-r ", "E-w ", "F-h ", "BotA", "SidA", " H  ", "Len ", "TopR", "Cp-w", " Lu ", " Lt ", " Ds "};
 
 // Menu positions of the top-level titles.
-constexpr uint32_t MENU_NC = 0, MENU_WORK = 1, MENU_MACHINING = 2, MENU_SETTING_FILES = 3,
-                   MENU_DISPLAY = 4, MENU_OPTION = 5, MENU_OUTPUT = 6;
+constexpr uint32_t MENU_WORK = 1, MENU_MACHINING = 2, MENU_SETTING_FILES = 3, MENU_OPTION = 5,
+                   MENU_OUTPUT = 6;
 constexpr uint32_t TOP_LEVEL_COUNT = 8;
 constexpr uint32_t RETENTION_POPUP_POSITION = 5;
 

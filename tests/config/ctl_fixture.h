@@ -15,6 +15,7 @@
 #include "config/controller_table.h"
 #include "config/settings.h"
 #include "platform/files.h"
+#include "tests/config/controller_reset.h"
 #include "tests/config/current_folder.h"
 #include "tests/config/dump/controller_dump.h"
 #include "tests/platform/temp_folder.h"
@@ -37,15 +38,7 @@ class CtlFixture : public ::testing::Test {
   }
 
   // The values a read keeps, as at program start.
-  static void ResetKeptState() {
-    std::free(g_controllerName);
-    g_controllerName = nullptr;
-    g_controllerNameLength = 0;
-    g_rTolerance = 1000000.0f;
-    g_smoothAngle = 2.0f;
-    g_cycleG73D = g_cycleG83D = 1.0f;
-    std::memset(g_feedrateTable, 0, sizeof g_feedrateTable);
-  }
+  static void ResetKeptState() { ResetKeptControllerState(); }
 
   static void UseTable(const std::string& path) {
     ASSERT_LT(path.size(), sizeof g_ctlPath);

@@ -17,6 +17,7 @@
 #include "platform/system_info.h"
 #include "platform/text.h"
 #include "tests/config/current_folder.h"
+#include "tests/config/startup_reset.h"
 #include "tests/platform/temp_folder.h"
 #include "work/work_grid.h"
 
@@ -35,17 +36,7 @@ class IniTest : public ::testing::Test {
   }
 
   // What the program entry sets before the settings are read, with no options.
-  static void ResetStartUpState() {
-    std::strcpy(g_iniFileName, "vornak.ini");
-    g_workFromCommandLine = g_startPointFromCommandLine = 0;
-    g_ttlFromCommandLine = g_ctlFromCommandLine = g_mtlFromCommandLine = 0;
-    g_windowRectFromCommandLine = g_batchOffsetMode = g_noDisplay = 0;
-    g_workPitch = g_movePitch = g_movePitchFactor = 0.0;
-    g_basicModelPath[0] = g_ttlPath[0] = g_ctlPath[0] = g_mtlPath[0] = '\0';
-    g_editorKind = 0;
-    g_editorPlugin = {};
-    g_cpuCount = 1;
-  }
+  static void ResetStartUpState() { ResetSettingsStartUpState(); }
 
   // Writes bytes to a file of the test folder (relative) or anywhere (absolute).
   void WriteFile(const std::string& path, const std::string& bytes) {

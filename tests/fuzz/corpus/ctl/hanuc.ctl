@@ -1,0 +1,62 @@
+# Controller table of a FANUC-type controller.
+# Keys start at the line start; a line that starts with no key (such as these
+# "#" lines) is ignored. Lines starting with "#" show keys that are off.
+# NAME(MAX20) = HANUC
+NAME COLOR = 255, 0, 0, 255, 255, 0
+PRODUCT = FANUC
+UNIT = 1/1000
+UNIT(DEG) = 1/1000
+UNIT(SCALE) = 1/1000
+DECIMAL POINT = NO
+ONLY G40 = OFFSET
+INITIAL PLANE = XY
+RETURN LEVEL = INITIAL
+FEEDRATE = DIRECT
+# G10MODE = FANUC-B
+G92MODE = NORMAL
+G49MODE = NORMAL
+G00MODE = LINE
+# G00PATH = LINE
+CONCAVE-ARC FEED = CHANGE
+# CONCAVE-ARC FEED = KEEP
+CHECK F0 = NO
+R-TOLERANCE = 1000000.0
+SMOOTH ANGLE = 2.0
+CODE CHECK = NO
+# CHECK CHAR = "0123456789.-+ ABCDEFGHIJKLMNOPQRSTUVWXYZ%()/;*=#[]"
+# CHECK RADIUS OFFSET = STOP+LIST
+CHECK REVERSE ARC = NO
+# OPTIONAL BLOCK SKIP = 1, 2
+STOP OPTION = NONE
+# STOP CHARACTER = M00, M30
+# WAIT M-CODE = 100, waitfile, 101
+# REPLACE = "G05.1" ""
+CYCLE(D) = 1.0
+G73_D = 1.0
+G83_D = 1.0
+G73 CLEARANCE = 0.0
+G83 CLEARANCE = 0.0
+# CYCLE(L0) = IGNORE
+# CYCLE(K0) = IGNORE
+SCALE EFFECT(X) = ON
+SCALE EFFECT(Y) = ON
+SCALE EFFECT(Z) = ON
+SCALE(X) = 1.0
+SCALE(Y) = 1.0
+SCALE(Z) = 1.0
+ROTATION ANGLE = 0.0
+CHAR(X) = X
+CHAR(Y) = Y
+CHAR(Z) = Z
+X-CODE = X
+Y-CODE = Y
+Z-CODE = Z
+EOR = %
+# The controller's memories: tool length (H) and radius (D) offsets, with
+# their wear from G10MODE FANUC-B on, and the work coordinates G54 to G59
+# (or WK1 to WK200). The program rewrites these lines when they change.
+MEMORY H01= 100.000000
+MEMORY H02= 85.500000
+MEMORY D01= 5.000000
+MEMORY D02= 3.000000
+MEMORY G54= (0.000000,0.000000,-250.000000)

@@ -1,0 +1,15 @@
+(Arcs on the convex and the concave side, and a program ending under G42)
+%
+G17 G90 G00 X-30 Y-10 Z0
+G01 F1000
+G41 D1 X-20 Y0
+G02 X20 Y0 R20
+G01 X20 Y-20
+G03 X40 Y-20 R10
+G01 X60 Y-20
+G40 X70 Y-30
+G42 D2 X60 Y-20
+X60 Y10
+G02 X60 Y30 R10
+G01 X80 Y30
+%

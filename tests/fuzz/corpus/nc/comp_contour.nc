@@ -1,0 +1,19 @@
+(A pocket wall and an outer wall under compensation)
+%
+G17 G90 G00 X-20 Y-20 Z5
+G01 Z-2 F300
+G41 D1 X0 Y0
+X40 Y0
+X40 Y30
+Z-4
+G39 X0 Y30
+X0 Y0
+G40 X-20 Y-20
+G00 Z5
+G42 D2 G01 X0 Y0 F200
+X40 Y0
+G39 X40 Y30
+X0 Y30
+X0 Y0
+G40 X-20 Y-20
+%
