@@ -11,6 +11,7 @@
 #include "app/title_status.h"
 #include "config/files.h"
 #include "config/ini_values.h"
+#include "config/numeric.h"
 #include "config/plugins.h"
 #include "config/settings.h"
 #include "config/system_info.h"
@@ -251,7 +252,7 @@ void ReadTableOption(Cursor& c, const char* suffix, int32_t& flag, char (&path)[
   flag = 1;
   if (withTool && c.Peek() == ',') {
     c.Advance();
-    g_commandLineTool = static_cast<int32_t>(ReadFreeNumber(c));
+    g_commandLineTool = TruncateToInt32(ReadFreeNumber(c));
   }
 }
 
@@ -357,7 +358,7 @@ void ReadPitchOption(Cursor& c) {
 }
 
 void ReadFontOption(Cursor& c) {
-  g_commandLineFontHeight = static_cast<int32_t>(ReadFreeNumber(c));
+  g_commandLineFontHeight = TruncateToInt32(ReadFreeNumber(c));
   if (!IsBlank(c.Peek())) c.stop = true;
 }
 
@@ -374,7 +375,7 @@ void ReadWindowOption(Cursor& c) {
       while (c.pos < close && c.Peek() != ',') c.Advance();
       if (c.pos < close) c.Advance();
     }
-    *targets[i] = static_cast<int32_t>(ReadNumber(c, close));
+    *targets[i] = TruncateToInt32(ReadNumber(c, close));
   }
   c.pos = close;
   c.Advance();
@@ -591,7 +592,7 @@ void ReadOption(Cursor& c) {
     case 'O': ReadOutputOption(c); break;
     case 'S': ReadStartPointOption(c); break;
     case 'P': ReadPitchOption(c); break;
-    case 'G': g_idealProcessor = static_cast<int32_t>(ReadFreeNumber(c)); break;
+    case 'G': g_idealProcessor = TruncateToInt32(ReadFreeNumber(c)); break;
     case 'F': ReadFontOption(c); break;
     case '(': ReadWindowOption(c); break;
     case 'V': ReadReportOption(c); break;

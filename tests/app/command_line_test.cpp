@@ -323,6 +323,14 @@ TEST_F(CommandLine, LinesAndTheValuesTheySet) {
          EXPECT_EQ(g_idealProcessor, 0);
          EXPECT_EQ(g_batchStep, 2);
        }},
+      // Numbers no integer holds saturate.
+      {"-G44444444444444 -F -100000000000 -T a,99999999999 -(10000000000,-10000000000,3,4)", [] {
+         EXPECT_EQ(g_idealProcessor, INT32_MAX);
+         EXPECT_EQ(g_commandLineFontHeight, INT32_MIN);
+         EXPECT_EQ(g_commandLineTool, INT32_MAX);
+         EXPECT_EQ(g_savedWindowX, INT32_MAX);
+         EXPECT_EQ(g_savedWindowY, INT32_MIN);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

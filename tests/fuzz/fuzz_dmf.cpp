@@ -10,6 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const InFuzzFolder inFolder;
   ResetWorkState();
+  LimitAvailableMemory();
   DmfFault fault = DmfFault::None;
   LoadDmfWork(WriteFuzzFile("fuzz.dmf", data, size).c_str(), &fault);
   CloseDmf();

@@ -20,6 +20,7 @@ namespace {
 void StartFresh() {
   UseHeadlessBackend();
   ResetWorkState();
+  LimitAvailableMemory();
   FreeMergeModel();
   ReleaseTiltedDmfState();
   g_openForMerge = g_openForSwing = 0;

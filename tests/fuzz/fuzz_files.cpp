@@ -1,6 +1,7 @@
 #include "tests/fuzz/fuzz_files.h"
 
 #include "platform/headless/headless.h"
+#include "platform/system_info.h"
 
 #include <unistd.h>
 
@@ -66,3 +67,5 @@ void UseHeadlessBackend() {
   (void)installed;
   platform::headless::ClearRecords();
 }
+
+void LimitAvailableMemory() { platform::SetAvailableMemoryKbForTests(512.0 * 1024.0); }

@@ -35,3 +35,8 @@ std::string ReadSourceFile(const char* relative);
 // The headless window system, installed on the first call; later calls
 // clear what it recorded (message boxes, dialogs) so that nothing piles up.
 void UseHeadlessBackend();
+
+// The memory the work readers are told is available: what the fuzz run's own
+// memory cap leaves them. A grid beyond it must be refused by the reader's
+// memory check; an allocation past that check is a finding.
+void LimitAvailableMemory();

@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const InFuzzFolder inFolder;
   UseHeadlessBackend();
   ResetWorkState();
+  LimitAvailableMemory();
   const std::string path = WriteFuzzFile("fuzz.stl", data, size);
   LoadStlWork(platform::kNoWindow, DetectStlKind(path.c_str()), path.c_str());
   return 0;
