@@ -76,8 +76,11 @@ bool MeasureBox(TiltState& t, Box& box) {
          std::all_of(box.max, box.max + 3, [](double v) { return std::isfinite(v); });
 }
 
+// The two row buffers of the file's width; none when they do not fit the
+// memory available (a uniform head may name any width in a few bytes).
 bool AllocateRows(TiltState& t) {
   const auto nx = static_cast<uint64_t>(t.head.nx);
+  if (!BufferFitsMemory(2.0 * sizeof(float) * static_cast<double>(nx))) return false;
   t.row = static_cast<float*>(AllocateWorkScratch(nx, sizeof(float), "tilt row"));
   t.previousRow = static_cast<float*>(AllocateWorkScratch(nx, sizeof(float), "tilt previous row"));
   return t.row != nullptr && t.previousRow != nullptr;

@@ -117,6 +117,17 @@ TEST_F(WorkTilt, ARowBufferThatCannotBeHadOrAFileCutBetweenThePasses) {
   EXPECT_EQ(g_workHeights[0], 3.0f);
   g_workAllocationHook = nullptr;
 
+  // A uniform head as wide as no memory holds: refused before its rows are had.
+  const DmfSpec wide{1000000000, 2, {0.0, 0.0}, 1.0, 0.0, true, {1}, 0.0f};
+  const std::string widePath = WriteDmf("passes_wide.dmf", wide);
+  platform::SetAvailableMemoryKbForTests(1024.0);
+  g_workAllocationHook = CountingAllocationHook;
+  EXPECT_EQ(LoadTiltedDmfWork(widePath.c_str(), nullptr), DmfLoadResult::TooLarge);
+  EXPECT_EQ(g_allocationLog.Count("tilt row"), 0);
+  EXPECT_EQ(g_workNx, 5);
+  g_workAllocationHook = nullptr;
+  platform::SetAvailableMemoryKbForTests(-1.0);
+
   // Larger than a stream buffer, so that the second pass reads the file again.
   const DmfSpec large{200, 100, {0.0, 0.0}, 1.0, 0.0, false, std::vector<float>(20000, 2.0f), 0.0f};
   const std::string largePath = WriteDmf("passes_large.dmf", large);
