@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "app/run_block.h"
@@ -73,6 +74,9 @@ void PlanMove() {
   if (g_nc.motionMode < 0 || g_nc.motionMode > 3) return;
   const double length = MoveLength();
   if (length < g_halfIncrement) return;
+  // A move the run would step for hours (not finite, or beyond any move the
+  // range check lets through) must have become an NC error before here.
+  if (!(length <= 2.0 * MOVE_RANGE_MM)) std::abort();
   PlanMoveSteps(MoveStepCount(length, true), length);
 }
 

@@ -121,6 +121,7 @@ TEST_F(WorkTilt, ARowBufferThatCannotBeHadOrAFileCutBetweenThePasses) {
   const DmfSpec wide{1000000000, 2, {0.0, 0.0}, 1.0, 0.0, true, {1}, 0.0f};
   const std::string widePath = WriteDmf("passes_wide.dmf", wide);
   platform::SetAvailableMemoryKbForTests(1024.0);
+  g_allocationLog = AllocationLog{};
   g_workAllocationHook = CountingAllocationHook;
   EXPECT_EQ(LoadTiltedDmfWork(widePath.c_str(), nullptr), DmfLoadResult::TooLarge);
   EXPECT_EQ(g_allocationLog.Count("tilt row"), 0);
