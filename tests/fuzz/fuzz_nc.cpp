@@ -18,6 +18,7 @@
 #include "config/settings.h"
 #include "config/tool_assembly.h"
 #include "nc/alarm_list.h"
+#include "nc/data_check.h"
 #include "nc/move_range.h"
 #include "nc/nc_move.h"
 #include "nc/nc_reader.h"
@@ -57,6 +58,7 @@ void StartFresh(uint8_t choice) {
   SetPathBuffer(g_ctlPath, sizeof g_ctlPath, DialectPaths()[choice % DIALECTS.size()]);
   ReadControllerTable();
   ResetRunState();
+  ResetDataCheckResults();
   ResetCurrentTool();
   g_nc = NcState{};
   FreeNurbsBuffers();
