@@ -76,11 +76,8 @@ bool MeasureBox(TiltState& t, Box& box) {
          std::all_of(box.max, box.max + 3, [](double v) { return std::isfinite(v); });
 }
 
-// The two row buffers of the file's width; none when they do not fit the
-// memory available (a uniform head may name any width in a few bytes).
 bool AllocateRows(TiltState& t) {
   const auto nx = static_cast<uint64_t>(t.head.nx);
-  if (!BufferFitsMemory(2.0 * sizeof(float) * static_cast<double>(nx))) return false;
   t.row = static_cast<float*>(AllocateWorkScratch(nx, sizeof(float), "tilt row"));
   t.previousRow = static_cast<float*>(AllocateWorkScratch(nx, sizeof(float), "tilt previous row"));
   return t.row != nullptr && t.previousRow != nullptr;
@@ -220,8 +217,12 @@ DmfLoadResult MeasureTiltedDmf(DmfFault* fault) {
   const int32_t savedInteger = g_dmfIntegerHeights;
   TakeDmfZUnit(t.head.zUnit);
   Box box;
-  DmfLoadResult result = DmfLoadResult::TooLarge;  // no row buffer
-  if (AllocateRows(t)) result = MeasureBox(t, box) ? DmfLoadResult::Loaded : DmfLoadResult::Refused;
+  // Both passes visit every node of the file's grid, which a uniform head
+  // names in a few bytes: the file's grid must fit the memory as a work does
+  // untilted, so that neither its rows nor its passes outgrow the machine.
+  DmfLoadResult result = DmfLoadResult::TooLarge;  // no room or no row buffer
+  if (WorkGridFitsMemory(t.head.nx, t.head.ny) && AllocateRows(t))
+    result = MeasureBox(t, box) ? DmfLoadResult::Loaded : DmfLoadResult::Refused;
   g_dmfZUnit = savedUnit;
   g_dmfIntegerHeights = savedInteger;
   // A box that is not finite (or a file that changed since its check) gives no grid.

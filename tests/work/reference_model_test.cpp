@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "config/command_line_flags.h"
@@ -117,17 +118,25 @@ TEST_F(WorkTilt, ARowBufferThatCannotBeHadOrAFileCutBetweenThePasses) {
   EXPECT_EQ(g_workHeights[0], 3.0f);
   g_workAllocationHook = nullptr;
 
-  // A uniform head as wide as no memory holds: refused before its rows are had.
-  const DmfSpec wide{1000000000, 2, {0.0, 0.0}, 1.0, 0.0, true, {1}, 0.0f};
-  const std::string widePath = WriteDmf("passes_wide.dmf", wide);
+  // Uniform heads whose grid no memory holds, as wide rows or as many short
+  // ones (which a turn may lay on a small grid): refused before any row is had.
   platform::SetAvailableMemoryKbForTests(1024.0);
-  g_allocationLog = AllocationLog{};
-  g_workAllocationHook = CountingAllocationHook;
-  EXPECT_EQ(LoadTiltedDmfWork(widePath.c_str(), nullptr), DmfLoadResult::TooLarge);
-  EXPECT_EQ(g_allocationLog.Count("tilt row"), 0);
-  EXPECT_EQ(g_workNx, 5);
-  g_workAllocationHook = nullptr;
+  for (const auto [nx, ny] : {std::pair{1000000000, 2}, std::pair{100, 100000}}) {
+    const DmfSpec uniform{nx, ny, {0.0, 0.0}, 1.0, 0.0, true, {1}, 0.0f};
+    const std::string uniformPath = WriteDmf("passes_uniform.dmf", uniform);
+    g_allocationLog = AllocationLog{};
+    g_workAllocationHook = CountingAllocationHook;
+    g_swingAxis = 0;
+    g_swingSin = 1.0;
+    g_swingCos = 0.0;
+    EXPECT_EQ(LoadTiltedDmfWork(uniformPath.c_str(), nullptr), DmfLoadResult::TooLarge) << nx;
+    EXPECT_EQ(g_allocationLog.Count("tilt row"), 0) << nx;
+    EXPECT_EQ(g_workNx, 5) << nx;
+    g_workAllocationHook = nullptr;
+  }
   platform::SetAvailableMemoryKbForTests(-1.0);
+  g_swingSin = 0.0;
+  g_swingCos = 1.0;
 
   // Larger than a stream buffer, so that the second pass reads the file again.
   const DmfSpec large{200, 100, {0.0, 0.0}, 1.0, 0.0, false, std::vector<float>(20000, 2.0f), 0.0f};
