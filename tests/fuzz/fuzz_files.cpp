@@ -68,4 +68,4 @@ void UseHeadlessBackend() {
   platform::headless::ClearRecords();
 }
 
-void LimitAvailableMemory() { platform::SetAvailableMemoryKbForTests(512.0 * 1024.0); }
+void LimitAvailableMemory() { platform::SetAvailableMemoryKbForTests(128.0 * 1024.0); }

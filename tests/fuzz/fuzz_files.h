@@ -36,7 +36,9 @@ std::string ReadSourceFile(const char* relative);
 // clear what it recorded (message boxes, dialogs) so that nothing piles up.
 void UseHeadlessBackend();
 
-// The memory the work readers are told is available: what the fuzz run's own
-// memory cap leaves them. A grid beyond it must be refused by the reader's
-// memory check; an allocation past that check is a finding.
+// The memory the work readers are told is available: well inside the fuzz
+// run's own memory cap, and small enough that a grid which fits is filled in
+// well under the time limit per input under the sanitizers. A grid beyond it
+// must be refused by the reader's memory check; an allocation past that
+// check is a finding.
 void LimitAvailableMemory();
