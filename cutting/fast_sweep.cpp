@@ -37,6 +37,13 @@ struct FastSweep {
   double cornerCentreZ;     // zc
   double radius, radiusSq;  // R, R²
   bool line;                // a line (rapid lines paint their cut nodes)
+  // What every cut node records, fixed for the call: the pen, the line
+  // number (lineOut null when the layer is not kept), and whether a cut
+  // also reprojects the node or paints its neighbourhood.
+  uint8_t pen;
+  int32_t* lineOut;
+  int32_t lineValue;
+  bool markedCut;
 };
 
 // A range of indices, scanned from first to last in steps of +1 or -1.
@@ -127,28 +134,41 @@ inline int32_t SkipLowNodes(const NodeLine& line, int32_t k, int32_t end, int32_
   return SkipLowRun(line, k + step, end, step, preReject);
 }
 
-// Lowers node (ix, iy) from h to z and records the cut: watched cell,
-// projection, pen, line number and paint marks; beyond the flutes (d2 the
-// squared distance from the axis) the holder contacts.
-// The simple update: the node lowered and its pen, line number and paint
-// marks recorded, without the holder checks.
-void CutFastNodeSimple(const FastSweep& sw, int32_t ix, int32_t iy, int64_t index, float h, float z) {
-  if (index == g_stopCell && !g_minimized && (!g_watchCellExactZ || g_stopCellZ == h) &&
-      g_watchedCellLine != g_nc.ncLineNumber) {
-    g_watchedCellCut = 1;
-    g_watchedCellLine = g_nc.ncLineNumber;
-  }
+// The stop cell is cut: watched once per NC line (exactly at the watched
+// height when so set), not while the window is minimised.
+void NoteWatchedCellCut(float h) {
+  if (g_minimized || (g_watchCellExactZ && g_stopCellZ != h) || g_watchedCellLine == g_nc.ncLineNumber) return;
+  g_watchedCellCut = 1;
+  g_watchedCellLine = g_nc.ncLineNumber;
+}
+
+// The simple update: the node lowered from h to z and its pen, line number
+// and paint marks recorded, without the holder checks. Reprojection (run
+// mode 2) and the paint marks sit on the path of the rare calls that need them.
+void CutMarkedNode(const FastSweep& sw, int32_t ix, int32_t iy, int64_t index, float z) {
   sw.heights[index] = z;
   if (sw.runMode == 2) ReprojectCutCell(ix, iy, index, z);
-  sw.attributes[index] = g_penCode;
-  if (g_keepLineNumberLayer && sw.lineNumbers != nullptr) {
-    sw.lineNumbers[index] = g_nc.cornerSubMove ? -g_nc.ncExecLineNumber : g_nc.ncExecLineNumber;
-  }
+  sw.attributes[index] = sw.pen;
+  if (sw.lineOut != nullptr) sw.lineOut[index] = sw.lineValue;
   if (g_checkRadiusOffsetPenki && g_nc.radiusOffsetInterference) MarkPaint3x3(index, ix, iy);
   if (sw.line && g_currentMoveRapid) MarkPaint3x3(index, ix, iy);
+}
+
+inline void CutFastNodeSimple(const FastSweep& sw, int32_t ix, int32_t iy, int64_t index, float h, float z) {
+  if (index == g_stopCell) NoteWatchedCellCut(h);
+  if (sw.markedCut) {
+    CutMarkedNode(sw, ix, iy, index, z);
+  } else {
+    sw.heights[index] = z;
+    sw.attributes[index] = sw.pen;
+    if (sw.lineOut != nullptr) sw.lineOut[index] = sw.lineValue;
+  }
   g_cutDone = 1;
 }
 
+// Lowers node (ix, iy) from h to z and records the cut: watched cell,
+// projection, pen, line number and paint marks; beyond the flutes (d2 the
+// squared distance from the axis) the holder contacts.
 void CutFastNode(const FastSweep& sw, int32_t ix, int32_t iy, int64_t index, float h, float z, double d2) {
   CutFastNodeSimple(sw, ix, iy, index, h, z);
   const AssemblyZone zone = AssemblyZoneAt(d2);
@@ -882,7 +902,10 @@ int32_t CutAlongMoveFast(float* heights, uint8_t* attributes, int32_t* lineNumbe
   if (arc) CorrectArcSign();
   if (g_currentToolKind == TOOL_KIND_RADIUS || g_currentToolKind == TOOL_KIND_KEGAKI) return -1;
   FastSweep sw{heights, attributes, lineNumbers, {nx, ny}, {lastIx, lastIy}, nx, pitch, runMode,
-               {}, {}, 0.0, 0.0, 0.0, !arc};
+               {}, {}, 0.0, 0.0, 0.0, !arc, g_penCode, g_keepLineNumberLayer ? lineNumbers : nullptr,
+               g_nc.cornerSubMove ? -g_nc.ncExecLineNumber : g_nc.ncExecLineNumber,
+               runMode == 2 || (g_checkRadiusOffsetPenki && g_nc.radiusOffsetInterference) ||
+                   (!arc && g_currentMoveRapid)};
   ProgramToGrid(g_nc.prevMachinePos, sw.start);
   ProgramToGrid(g_nc.machinePos, sw.end);
   const bool level = sw.start[2] == sw.end[2];
