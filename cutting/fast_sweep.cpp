@@ -15,6 +15,7 @@
 #include "cutting/cut_kernel.h"
 #include "cutting/cut_results.h"
 #include "cutting/run_state.h"
+#include "cutting/vector_lanes.h"
 #include "nc/grid_frame.h"
 #include "nc/nc_state.h"
 #include "work/work_grid.h"
@@ -308,55 +309,31 @@ struct BallSection {
   double dvSq;             // the line's squared distance from the move's plane
 };
 
-// The section's height at u, false on or beyond the rim of the end ball.
-// Both forms are evaluated and one taken, without a branch, so that the
-// heights of neighbouring nodes can be worked out side by side.
-bool BallSectionZ(const BallSection& b, double u, float* z) {
-  const bool endBall = b.sigma * (u - (b.eu + b.delta)) >= 0.0;
-  const double du2 = (u - b.eu) * (u - b.eu);
-  const double endZ = b.endCentreZ - std::sqrt(std::max(b.cSq - du2, 0.0));
-  const double tangentZ = b.tangentZ + (u - (b.su + b.delta)) * b.slope;
-  *z = static_cast<float>(endBall ? endZ : tangentZ);
-  return !endBall || InsideZone(du2 + b.dvSq, g_toolCutRadiusSq);
-}
-
 // The nodes of a section whose heights are worked out at once past a node
 // that stands above the pre-reject height (one at a time on the reference
 // path).
 constexpr int32_t SECTION_RUN = 16;
 
-// BallSectionZ at the count nodes k, k + step, ... (count at most
-// SECTION_RUN), two nodes at a time where SSE2 is at hand: the same
-// operations in the same order (max as std::max takes it, the square root
-// rounded alike), so every height is bit for bit BallSectionZ's.
-void BallSectionRun(const BallSection& b, int32_t k, int32_t step, int32_t count, double pitch, float* z,
-                    bool* valid) {
-  int32_t i = 0;
-#if defined(__SSE2__)
-  const __m128d sigma = _mm_set1_pd(b.sigma), endOffset = _mm_set1_pd(b.eu + b.delta), eu = _mm_set1_pd(b.eu);
-  const __m128d cSq = _mm_set1_pd(b.cSq), endCentreZ = _mm_set1_pd(b.endCentreZ), zero = _mm_setzero_pd();
-  const __m128d tangentZ = _mm_set1_pd(b.tangentZ), tangentOffset = _mm_set1_pd(b.su + b.delta);
-  const __m128d slope = _mm_set1_pd(b.slope), dvSq = _mm_set1_pd(b.dvSq);
-  const __m128d rimSq = _mm_set1_pd(ZoneRimSq(g_toolCutRadiusSq));
-  for (; i + 2 <= count; i += 2) {
-    const __m128d u = _mm_set_pd((k + (i + 1) * step) * pitch, (k + i * step) * pitch);
-    const __m128d endBall = _mm_cmpge_pd(_mm_mul_pd(sigma, _mm_sub_pd(u, endOffset)), zero);
-    const __m128d du = _mm_sub_pd(u, eu);
-    const __m128d du2 = _mm_mul_pd(du, du);
-    const __m128d endZ = _mm_sub_pd(endCentreZ, _mm_sqrt_pd(_mm_max_pd(zero, _mm_sub_pd(cSq, du2))));
-    const __m128d lineZ = _mm_add_pd(tangentZ, _mm_mul_pd(_mm_sub_pd(u, tangentOffset), slope));
-    const __m128d chosen = _mm_or_pd(_mm_and_pd(endBall, endZ), _mm_andnot_pd(endBall, lineZ));
-    const __m128d inside = _mm_cmplt_pd(_mm_add_pd(du2, dvSq), rimSq);
-    const int32_t usable = _mm_movemask_pd(_mm_or_pd(_mm_andnot_pd(endBall, _mm_cmpeq_pd(zero, zero)), inside));
-    float pair[4];
-    _mm_storeu_ps(pair, _mm_cvtpd_ps(chosen));
-    z[i] = pair[0];
-    z[i + 1] = pair[1];
-    valid[i] = (usable & 1) != 0;
-    valid[i + 1] = (usable & 2) != 0;
+// The section's heights at the count nodes k, k + step, ... (count at most
+// SECTION_RUN), each the tangent line's or, on the end ball, the end
+// circle's, with valid false on or beyond the rim of the end ball. Both forms
+// are evaluated and one taken, without a branch, so that neighbouring nodes
+// are worked out side by side in vector lanes; each lane rounds as a
+// node-by-node evaluation would.
+VORNAK_LANES void BallSectionRun(const BallSection& b, int32_t k, int32_t step, int32_t count, double pitch, float* z,
+                                 bool* valid) {
+  const double sigma = b.sigma, eu = b.eu, endOffset = b.eu + b.delta, tangentOffset = b.su + b.delta;
+  const double endCentreZ = b.endCentreZ, cSq = b.cSq, tangentZ = b.tangentZ, slope = b.slope, dvSq = b.dvSq;
+  const double rimSq = ZoneRimSq(g_toolCutRadiusSq);
+  for (int32_t i = 0; i < count; ++i) {
+    const double u = (k + i * step) * pitch;
+    const bool endBall = sigma * (u - endOffset) >= 0.0;
+    const double du2 = (u - eu) * (u - eu);
+    const double endZ = endCentreZ - std::sqrt(std::max(cSq - du2, 0.0));
+    const double lineZ = tangentZ + (u - tangentOffset) * slope;
+    z[i] = static_cast<float>(endBall ? endZ : lineZ);
+    valid[i] = !endBall | (du2 + dvSq < rimSq);
   }
-#endif
-  for (; i < count; ++i) valid[i] = BallSectionZ(b, (k + i * step) * pitch, &z[i]);
 }
 
 // Scans the nodes first..last (step +1 or -1) of one line, clamped to the
@@ -374,6 +351,7 @@ void ScanBallSection(const FastSweep& sw, const BallSection& b, int32_t first, i
     if (first < last) return;
   }
   const NodeLine line = LineAlong(sw, b.along, b.line);
+  const int64_t lineStart = line.heights - sw.heights;  // the index of the line's node 0
   const int32_t end = last + step;
   for (int32_t k = SkipLowNodes(line, first, end, step, preReject); k != end;
        k = SkipLowNodes(line, k, end, step, preReject)) {
@@ -381,14 +359,18 @@ void ScanBallSection(const FastSweep& sw, const BallSection& b, int32_t first, i
     float z[SECTION_RUN];
     bool valid[SECTION_RUN];
     BallSectionRun(b, k, step, count, sw.pitch, z, valid);
-    for (int32_t i = 0; i < count; ++i, k += step) {
-      const int32_t ix = b.along == 0 ? k : b.line, iy = b.along == 0 ? b.line : k;
-      const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
+    const int64_t indexStep = step * line.stride;
+    int64_t index = lineStart + k * line.stride;
+    for (int32_t i = 0; i < count; ++i, index += indexStep) {
       const float h = sw.heights[index];
       if (h <= preReject || !valid[i]) continue;
       preReject = z[i];
-      if (z[i] < h) CutFastNodeSimple(sw, ix, iy, index, h, z[i]);
+      if (z[i] < h) {
+        const int32_t node = k + i * step;
+        CutFastNodeSimple(sw, b.along == 0 ? node : b.line, b.along == 0 ? b.line : node, index, h, z[i]);
+      }
     }
+    k += count * step;
   }
 }
 
