@@ -45,6 +45,7 @@ struct FastSweep {
   int32_t* lineOut;
   int32_t lineValue;
   bool markedCut;
+  double cutRimSq;  // a cut node nearer the axis than this lies under the flutes
 };
 
 // A range of indices, scanned from first to last in steps of +1 or -1.
@@ -170,10 +171,11 @@ inline void CutFastNodeSimple(const FastSweep& sw, int32_t ix, int32_t iy, int64
 // Lowers node (ix, iy) from h to z and records the cut: watched cell,
 // projection, pen, line number and paint marks; beyond the flutes (d2 the
 // squared distance from the axis) the holder contacts.
-void CutFastNode(const FastSweep& sw, int32_t ix, int32_t iy, int64_t index, float h, float z, double d2) {
-  CutFastNodeSimple(sw, ix, iy, index, h, z);
+// A node cut beyond the flutes, by d2 its squared distance from the axis:
+// painted, and with ARBOR CHECK set to end or stop the run, the holder part
+// that touched it recorded.
+void CutBeyondFlutes(const FastSweep& sw, int32_t ix, int32_t iy, int64_t index, float z, double d2) {
   const AssemblyZone zone = AssemblyZoneAt(d2);
-  if (zone == ZONE_CUTTING) return;
   if (g_arborCheck < 3) {
     sw.attributes[index] |= PENKI_MARK;
     return;
@@ -186,6 +188,12 @@ void CutFastNode(const FastSweep& sw, int32_t ix, int32_t iy, int64_t index, flo
   }
   g_paintMarkState = 2;
   RecordContactRadius(d2, z, sw.end[2]);
+}
+
+inline void CutFastNode(const FastSweep& sw, int32_t ix, int32_t iy, int64_t index, float h, float z, double d2) {
+  CutFastNodeSimple(sw, ix, iy, index, h, z);
+  if (d2 < sw.cutRimSq) return;
+  CutBeyondFlutes(sw, ix, iy, index, z, d2);
 }
 
 // A level line parallel to grid X (along 0) or Y (along 1): across the move
@@ -568,28 +576,58 @@ ArcSide ArcSideByAngle(const ArcSweep& arc, double dx, double dy, double d) {
 // and the angle decides.
 constexpr double ARC_RAY_MARGIN = 1e-6;
 
-// Which side of ray r (turned by the travel direction) the offset (dx, dy)
-// lies: > 0 within the half-turn after r, < 0 within the half-turn before.
-double SideOfRay(const ArcSweep& arc, const double r[2], double dx, double dy) {
-  return arc.turn * (r[0] * dy - r[1] * dx);
+// The side by sign tests against the start ray, the end ray and the outside
+// bisector, or ARC_UNDECIDED where they do not decide and the angle must.
+constexpr int64_t ARC_UNDECIDED = 3;
+
+// The geometry of count nodes (count at most SECTION_RUN) of a row scan from
+// column ix in steps of step: the distance from the centre, from the circle
+// and, squared, from the end point, whether the node lies within the sweep
+// radius of the circle, and its side of the angular range by the sign tests
+// (ARC_UNDECIDED on the reference paths, on the centre and near a ray). The
+// nodes are worked out side by side in vector lanes; each lane rounds as a
+// node-by-node evaluation would.
+struct ArcNodes {
+  double d[SECTION_RUN], e[SECTION_RUN], endSq[SECTION_RUN];
+  int64_t inside[SECTION_RUN], side[SECTION_RUN];  // of the width of the distances, for the vector lanes
+};
+
+VORNAK_LANES void ArcRunInto(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step,
+                             int32_t count, double* __restrict distance, double* __restrict offCircle,
+                             double* __restrict endDistanceSq, int64_t* __restrict inside, int64_t* __restrict sides) {
+  const double pitch = sw.pitch, cx = arc.centre[0], r = arc.radius, rimSq = ZoneRimSq(sw.radiusSq);
+  const double ex = sw.end[0], endDy = dy + arc.centre[1] - sw.end[1], turn = arc.turn;
+  const double s0 = arc.startDirection[0], s1 = arc.startDirection[1];
+  const double e0 = arc.endRay[0], e1 = arc.endRay[1], b0 = arc.outsideBisector[0], b1 = arc.outsideBisector[1];
+  const bool overHalf = arc.sweep > TWO_PI / 2, signTests = arc.signTests && !g_fastSweepReferencePaths;
+  for (int32_t i = 0; i < count; ++i) {
+    const double x = (ix + i * step) * pitch;
+    const double dx = x - cx;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    const double e = d > 0.0 ? std::fabs(d - r) : r;
+    distance[i] = d;
+    offCircle[i] = e;
+    inside[i] = e * e < rimSq;
+    endDistanceSq[i] = (x - ex) * (x - ex) + endDy * endDy;
+    const double margin = ARC_RAY_MARGIN * d;
+    const double afterStart = turn * (s0 * dy - s1 * dx), afterEnd = turn * (e0 * dy - e1 * dx);
+    const double afterBisector = turn * (b0 * dy - b1 * dx);
+    const bool nearRay = (std::fabs(afterStart) <= margin) | (std::fabs(afterEnd) <= margin);
+    // Beyond a half-turn the range is all but the wedge from the end ray
+    // round to the start ray; within one, the wedge from start to end.
+    const bool within = (overHalf & !((afterEnd > 0.0) & (afterStart < 0.0))) |
+                        (!overHalf & (afterStart > 0.0) & (afterEnd < 0.0));
+    const bool nearBisector = !within & (std::fabs(afterBisector) <= margin);
+    const bool decided = signTests & (d > 0.0) & !nearRay & !nearBisector;
+    const int64_t outsideSide = afterBisector > 0.0 ? ARC_START_SIDE : ARC_END_SIDE;
+    const int64_t side = within ? int64_t{ARC_WITHIN} : outsideSide;
+    sides[i] = decided ? side : ARC_UNDECIDED;
+  }
 }
 
-// The side by sign tests against the start ray, the end ray and the
-// outside bisector, the same as ArcSideByAngle's wherever they decide.
-ArcSide ArcSideOf(const ArcSweep& arc, double dx, double dy, double d) {
-  if (!arc.signTests || g_fastSweepReferencePaths || !(d > 0.0)) return ArcSideByAngle(arc, dx, dy, d);
-  const double margin = ARC_RAY_MARGIN * d;
-  const double afterStart = SideOfRay(arc, arc.startDirection, dx, dy);
-  const double afterEnd = SideOfRay(arc, arc.endRay, dx, dy);
-  if (std::fabs(afterStart) <= margin || std::fabs(afterEnd) <= margin) return ArcSideByAngle(arc, dx, dy, d);
-  // Beyond a half-turn the range is all but the wedge from the end ray
-  // round to the start ray; within one, the wedge from start to end.
-  const bool within = arc.sweep > TWO_PI / 2 ? !(afterEnd > 0.0 && afterStart < 0.0)
-                                             : afterStart > 0.0 && afterEnd < 0.0;
-  if (within) return ARC_WITHIN;
-  const double afterBisector = SideOfRay(arc, arc.outsideBisector, dx, dy);
-  if (std::fabs(afterBisector) <= margin) return ArcSideByAngle(arc, dx, dy, d);
-  return afterBisector > 0.0 ? ARC_START_SIDE : ARC_END_SIDE;
+void ArcRun(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step, int32_t count,
+            ArcNodes* n) {
+  ArcRunInto(sw, arc, dy, ix, step, count, n->d, n->e, n->endSq, n->inside, n->side);
 }
 
 // The sign tests' rays of an arc whose start direction, sweep and sense are
@@ -614,38 +652,42 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
   bool contact = false;
   const double* E = sw.end;
   const NodeLine row = RowOf(sw, iy);
-  for (int32_t ix = first; ix != last + step; ix += step) {
-    ix = SkipLowNodes(row, ix, last + step, step, preReject);
-    if (ix == last + step) break;
-    const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
-    const float h = sw.heights[index];
-    const double x = ix * sw.pitch;
-    const double dx = x - arc.centre[0];
-    const double d = std::sqrt(dx * dx + dy * dy);
-    const double e = d > 0.0 ? std::fabs(d - arc.radius) : arc.radius;
-    if (!InsideZone(e * e, sw.radiusSq)) {
-      if (contact) break;
-      continue;
-    }
-    const ArcSide side = ArcSideOf(arc, dx, dy, d);
-    if (side == ARC_WITHIN) {
-      const float z = GetToolSurfaceZ(E[2], sw.cornerCentreZ, e, e * e);
+  const int32_t end = last + step;
+  ArcNodes n;
+  for (int32_t ix = SkipLowNodes(row, first, end, step, preReject); ix != end;
+       ix = SkipLowNodes(row, ix, end, step, preReject)) {
+    const int32_t count = g_fastSweepReferencePaths ? 1 : std::min(SECTION_RUN, std::abs(end - ix));
+    ArcRun(sw, arc, dy, ix, step, count, &n);
+    for (int32_t i = 0; i < count; ++i, ix += step) {
+      const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
+      const float h = sw.heights[index];
+      if (h <= preReject) continue;
+      if (!n.inside[i]) {
+        if (contact) return;
+        continue;
+      }
+      const double x = ix * sw.pitch, e = n.e[i];
+      const int64_t side = n.side[i] != ARC_UNDECIDED ? n.side[i]
+                                                      : static_cast<int64_t>(ArcSideByAngle(arc, x - arc.centre[0], dy, n.d[i]));
+      if (side == ARC_WITHIN) {
+        const float z = GetToolSurfaceZ(E[2], sw.cornerCentreZ, e, e * e);
+        contact = true;
+        preReject = z;
+        if (z < h) CutFastNode(sw, ix, iy, index, h, z, e * e);
+        continue;
+      }
+      if (side == ARC_START_SIDE) continue;  // the start cap
+      // Out of the end cap but within R of the circle: skipped, never the end
+      // of the scan, since a row that passes the start side first can still
+      // reach the end cap farther on. Only e > R (which grows along every
+      // scan) ends it.
+      const double endSq = n.endSq[i];
+      if (!InsideZone(endSq, sw.radiusSq)) continue;
+      const float z = GetToolSurfaceZFromR2(E[2], sw.cornerCentreZ, endSq);
       contact = true;
-      preReject = z;
-      if (z < h) CutFastNode(sw, ix, iy, index, h, z, e * e);
-      continue;
+      if (step < 0 ? x < E[0] : x > E[0]) preReject = z;
+      if (z < h) CutFastNode(sw, ix, iy, index, h, z, endSq);
     }
-    if (side == ARC_START_SIDE) continue;  // the start cap
-    // Out of the end cap but within R of the circle: skipped, never the end
-    // of the scan, since a row that passes the start side first can still
-    // reach the end cap farther on. Only e > R (which grows along every
-    // scan) ends it.
-    const double endSq = (x - E[0]) * (x - E[0]) + (dy + arc.centre[1] - E[1]) * (dy + arc.centre[1] - E[1]);
-    if (!InsideZone(endSq, sw.radiusSq)) continue;
-    const float z = GetToolSurfaceZFromR2(E[2], sw.cornerCentreZ, endSq);
-    contact = true;
-    if (step < 0 ? x < E[0] : x > E[0]) preReject = z;
-    if (z < h) CutFastNode(sw, ix, iy, index, h, z, endSq);
   }
 }
 
@@ -887,7 +929,8 @@ int32_t CutAlongMoveFast(float* heights, uint8_t* attributes, int32_t* lineNumbe
                {}, {}, 0.0, 0.0, 0.0, !arc, g_penCode, g_keepLineNumberLayer ? lineNumbers : nullptr,
                g_nc.cornerSubMove ? -g_nc.ncExecLineNumber : g_nc.ncExecLineNumber,
                runMode == 2 || (g_checkRadiusOffsetPenki && g_nc.radiusOffsetInterference) ||
-                   (!arc && g_currentMoveRapid)};
+                   (!arc && g_currentMoveRapid),
+               ZoneRimSq(g_toolCutRadiusSq)};
   ProgramToGrid(g_nc.prevMachinePos, sw.start);
   ProgramToGrid(g_nc.machinePos, sw.end);
   const bool level = sw.start[2] == sw.end[2];
