@@ -13,7 +13,7 @@
 //   arcs.nc    concentric full circles in the XY plane at several depths,
 //              each as two G03 half circles (12 mm end mill, T2);
 //   lines.nc   concentric squares of the same sizes and depths in G01 lines;
-//   empty.nc   no move at all: the fixed cost of a run.
+//   plunges.nc their rapid moves and plunges alone, without the closed paths.
 //
 // Printed per case: wall time, NC lines per second, stamps per second (the
 // steps the step loop plans at the move pitch, counted by the generator from
@@ -22,7 +22,7 @@
 // nodes per second (the feed length times the tool's diameter over the
 // squared pitch: the band of nodes the moves sweep), and the child's peak
 // resident memory. After the cases, the FAST arcs against the FAST lines
-// (swept nodes per second, also net of the empty run's time) and, with
+// (swept nodes per second, also net of the time of plunges.nc) and, with
 // --baseline, the FAST arcs against the baseline program's stepped run of the
 // same arcs on one band. The program reports no per-call or per-layer timing of
 // its own, so the longest kernel call and the split of the run's time over
@@ -219,15 +219,18 @@ Program WriteDrilling(const fs::path& folder, int32_t perSide) {
   return {"drill", 4.0, w.feed(), w.lines()};
 }
 
+enum class Closed { Circles, Squares, None };
+
 // Concentric closed paths about the block centre in the XY plane, radii
-// first..last mm in steps of 1, at depths 0.5 mm apart: full circles as two
-// G03 half circles (arcs), or squares of the same half sides in G01 lines
-// (lines).
-Program WriteConcentric(const fs::path& folder, bool arcs, int32_t first, int32_t last, int32_t depths) {
-  const std::string name = arcs ? "arcs" : "lines";
+// first..last mm in steps of 1, at depths 0.5 mm apart, each reached by a
+// rapid move and a plunge: full circles as two G03 half circles, squares of
+// the same half sides in G01 lines, or the rapid moves and plunges alone.
+Program WriteConcentric(const fs::path& folder, Closed closed, int32_t first, int32_t last, int32_t depths) {
+  const bool arcs = closed == Closed::Circles;
+  const std::string name = arcs ? "arcs" : closed == Closed::Squares ? "lines" : "plunges";
   ProgramWriter w(folder / (name + ".nc"));
   w.Line("%");
-  w.Line(arcs ? "O1004 (CONCENTRIC CIRCLES, FLAT 12)" : "O1005 (CONCENTRIC SQUARES, FLAT 12)");
+  w.Line(Format("O1004 (CONCENTRIC %s, FLAT 12)", arcs ? "CIRCLES" : closed == Closed::Squares ? "SQUARES" : "PLUNGES"));
   w.Line("G90 G17 G40 G80 G54");
   w.Line("T2 M06");
   w.Line("S3000 M03");
@@ -241,7 +244,7 @@ Program WriteConcentric(const fs::path& folder, bool arcs, int32_t first, int32_
         w.Line(Format("G03 X%.3f Y%.3f R%d.", c - r, c, r));
         w.Line(Format("G03 X%.3f Y%.3f R%d.", c + r, c, r));
         w.Feed(2.0 * M_PI * r);
-      } else {
+      } else if (closed == Closed::Squares) {
         w.Line(Format("G01 Y%.3f", c + r));
         w.Line(Format("G01 X%.3f", c - r));
         w.Line(Format("G01 Y%.3f", c - r));
@@ -257,13 +260,6 @@ Program WriteConcentric(const fs::path& folder, bool arcs, int32_t first, int32_
   w.Line("M30");
   w.Line("%");
   return {name, 6.0, w.feed(), w.lines()};
-}
-
-// A program without moves.
-Program WriteEmpty(const fs::path& folder) {
-  ProgramWriter w(folder / "empty.nc");
-  for (const char* line : {"%", "O1006 (NO MOVE)", "G90 G17 G40 G80 G54", "M30", "%"}) w.Line(line);
-  return {"empty", 6.0, 0.0, w.lines()};
 }
 
 // A run folder with the bundled tables and settings, "threadnc" set to bands.
@@ -389,17 +385,17 @@ Options ReadOptions(int argc, char** argv) {
 // The program binaries as absolute paths (each run starts in its own folder).
 std::string Absolute(const std::string& path) { return fs::absolute(path).string(); }
 
-// The FAST arcs against the FAST lines, as run and net of the empty run, and,
-// with a baseline, against its stepped arcs on one band.
+// The FAST arcs against the FAST lines, as run and net of the run of their
+// plunges alone, and, with a baseline, against its stepped arcs on one band.
 void CompareArcs(const Options& options, const fs::path& root, const Program& arcs, const Program& lines,
-                 const Program& empty, double pitch, const RunResult& fastArcs, const RunResult& fastLines) {
-  const double fixed = RunCase(options, options.vornak, root, empty, true, 1, pitch).seconds;
+                 const Program& plunges, double pitch, const RunResult& fastArcs, const RunResult& fastLines) {
+  const double fixed = RunCase(options, options.vornak, root, plunges, true, 1, pitch).seconds;
   const double arcRate = SweptNodes(arcs, pitch) / fastArcs.seconds;
   const double lineRate = SweptNodes(lines, pitch) / fastLines.seconds;
   const double arcNet = SweptNodes(arcs, pitch) / std::max(fastArcs.seconds - fixed, 1e-3);
   const double lineNet = SweptNodes(lines, pitch) / std::max(fastLines.seconds - fixed, 1e-3);
-  std::printf("pitch %.2f: FAST arcs %.3g swept nodes/s = %.0f %% of FAST lines (%.3g); net of the %.3f s of an "
-              "empty run %.3g = %.0f %% of %.3g\n",
+  std::printf("pitch %.2f: FAST arcs %.3g swept nodes/s = %.0f %% of FAST lines (%.3g); net of the %.3f s of a "
+              "run of the plunges alone %.3g = %.0f %% of %.3g\n",
               pitch, arcRate, 100.0 * arcRate / lineRate, lineRate, fixed, arcNet, 100.0 * arcNet / lineNet,
               lineNet);
   if (options.baseline.empty()) return;
@@ -427,9 +423,9 @@ int main(int argc, char** argv) {
   const std::vector<Program> programs = {WriteFinishing(root, options.quick ? 12.0 : 30.0),
                                          WritePocket(root, options.quick ? 4 : 8),
                                          WriteDrilling(root, options.quick ? 5 : 10),
-                                         WriteConcentric(root, true, 3, largest, depths),
-                                         WriteConcentric(root, false, 3, largest, depths)};
-  const Program empty = WriteEmpty(root);
+                                         WriteConcentric(root, Closed::Circles, 3, largest, depths),
+                                         WriteConcentric(root, Closed::Squares, 3, largest, depths)};
+  const Program plunges = WriteConcentric(root, Closed::None, 3, largest, depths);
   for (const Program& p : programs)
     std::printf("%s.nc: %lld lines, %.0f mm of feed moves\n", p.name.c_str(), static_cast<long long>(p.lines),
                 p.feedLength);
@@ -447,7 +443,7 @@ int main(int argc, char** argv) {
           PrintCase(name, programs[i], fast, pitch, r);
           if (fast) fastRuns[i] = r, ran[i] = true;
         }
-    if (ran[3] && ran[4]) CompareArcs(options, root, programs[3], programs[4], empty, pitch, fastRuns[3], fastRuns[4]);
+    if (ran[3] && ran[4]) CompareArcs(options, root, programs[3], programs[4], plunges, pitch, fastRuns[3], fastRuns[4]);
   }
   return 0;
 }

@@ -658,17 +658,18 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
        ix = SkipLowNodes(row, ix, end, step, preReject)) {
     const int32_t count = g_fastSweepReferencePaths ? 1 : std::min(SECTION_RUN, std::abs(end - ix));
     ArcRun(sw, arc, dy, ix, step, count, &n);
-    for (int32_t i = 0; i < count; ++i, ix += step) {
-      const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
+    int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
+    for (int32_t i = 0; i < count; ++i, ix += step, index += step) {
       const float h = sw.heights[index];
       if (h <= preReject) continue;
       if (!n.inside[i]) {
         if (contact) return;
         continue;
       }
-      const double x = ix * sw.pitch, e = n.e[i];
-      const int64_t side = n.side[i] != ARC_UNDECIDED ? n.side[i]
-                                                      : static_cast<int64_t>(ArcSideByAngle(arc, x - arc.centre[0], dy, n.d[i]));
+      const double e = n.e[i];
+      const int64_t side = n.side[i] != ARC_UNDECIDED
+                               ? n.side[i]
+                               : static_cast<int64_t>(ArcSideByAngle(arc, ix * sw.pitch - arc.centre[0], dy, n.d[i]));
       if (side == ARC_WITHIN) {
         const float z = GetToolSurfaceZ(E[2], sw.cornerCentreZ, e, e * e);
         contact = true;
@@ -681,7 +682,7 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
       // of the scan, since a row that passes the start side first can still
       // reach the end cap farther on. Only e > R (which grows along every
       // scan) ends it.
-      const double endSq = n.endSq[i];
+      const double endSq = n.endSq[i], x = ix * sw.pitch;
       if (!InsideZone(endSq, sw.radiusSq)) continue;
       const float z = GetToolSurfaceZFromR2(E[2], sw.cornerCentreZ, endSq);
       contact = true;
