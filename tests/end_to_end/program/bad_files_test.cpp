@@ -63,7 +63,7 @@ struct BadFile {
   const char* what;
   std::string name;  // written to the inputs folder
   std::string contents;
-  std::string option;  // names the file on the command line ("" bare)
+  std::string option;  // names the file on the command line ("" bare; "ATL" through a tool table)
   int status;
   std::string error;  // the line on standard error after "vornak: ", also in the log; "" none
   Output output;
@@ -98,11 +98,18 @@ class BadFiles : public ProgramRun {
     for (const std::string& name : FolderNames()) fs::remove_all(folder_ / name);
     WriteText(folder_ / "machined.dmf", kOld);
     WriteText(Input(c.name), c.contents);
-    const std::string file = " '" + Input(c.name) + "'";
-    const bool isWork = c.option == "-D";
+    std::string file = " '" + Input(c.name) + "'", option = c.option;
+    if (option == "ATL") {
+      // The tool table names its arbor table: a copy of the bundled one names the case's.
+      std::string ttl = ReadText(kTables + "atc.ttl");
+      ttl.replace(Find(ttl, "ATL arbor.atl"), 14, "ATL " + c.name);
+      WriteText(Input(c.name + ".ttl"), ttl);
+      file = " '" + Input(c.name + ".ttl") + "'", option = "-T";
+    }
+    const bool isWork = option == "-D";
     const std::string work = isWork ? " -D" + file : " -D '" + kSamples + "block.dmf'";
-    const std::string nc = c.option.empty() ? file : " '" + kPocket + "'";
-    const std::string table = isWork || c.option.empty() ? "" : " " + c.option + file;
+    const std::string nc = option.empty() ? file : " '" + kPocket + "'";
+    const std::string table = isWork || option.empty() ? "" : " " + option + file;
     return Shell(folder_, "timeout -k 5 60 " + ProgramCommand("-X6" + table + work + nc + " -O machined.dmf"));
   }
 
@@ -118,6 +125,7 @@ TEST_F(BadFiles, RefusedOrReadAsDocumentedWithoutTouchingTheOutput) {
   ASSERT_GT(m.stlBinary.size(), 84u + 50u);
   const std::string ttl = ReadText(kTables + "atc.ttl"), ctl = ReadText(kTables + "hanuc.ctl");
   const std::string mtl = ReadText(kTables + "oguma.mtl"), ini = ReadText(kTables + "vornak.ini");
+  const std::string atl = ReadText(kTables + "arbor.atl");
   const std::string nc = ReadText(kPocket), block = ReadText(kSamples + "block.dmf");
   const auto refused = [this](const std::string& name, const std::string& reason) {
     return Input(name) + " - " + reason;
@@ -178,6 +186,10 @@ TEST_F(BadFiles, RefusedOrReadAsDocumentedWithoutTouchingTheOutput) {
       {"a tool table with the tool's key flipped", "flip.ttl", Flipped(ttl, "MAGAZINE 2", 0, 0x80), "-T", 2, noTool,
        Output::Kept},
       {"a tool table of megabytes", "big.ttl", Padding("#", "") + ttl, "-T", 0, "", Output::AsIntact},
+      {"an arbor table cut in its row", "cut.atl", CutBefore(atl, "ARBOR 40", 10), "ATL", 0, "", Output::AsIntact},
+      {"an arbor table with its key flipped", "flip.atl", Flipped(atl, "ARBOR 40", 0, 0x80), "ATL", 0, "",
+       Output::AsIntact},
+      {"an arbor table of megabytes", "big.atl", Padding("#", "") + atl, "ATL", 0, "", Output::AsIntact},
       {"a controller table with its EOR flipped", "flip.ctl", Flipped(ctl, "EOR = %", 6, 0x01), "-C", 1,
        kPocket + "(25) - Start Code($) is Not Found !", Output::Replaced},
       {"a controller table cut before its work offsets", "cut.ctl", CutBefore(ctl, "MEMORY"), "-C", 0, "",
