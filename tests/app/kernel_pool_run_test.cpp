@@ -70,6 +70,24 @@ TEST_F(PoolRun, ASteppedRunHeldAtEachBlockCutsAsOnOneThread) {
   EXPECT_TRUE(HeightsAfter(CMD_MACHINE_AND_SHOW, 3, 3) == single);
 }
 
+// A run held after its first blocks and abandoned ends its pool's threads.
+TEST_F(PoolRun, AnAbandonedRunStopsThePool) {
+  UsePool(4);
+  WriteProgram(kPocket);
+  g_stopOption = 3;
+  RunCommandToEnd(CMD_MACHINE_AND_SHOW);
+  for (int block = 0; block < 4; ++block) RunCommandToEnd(CMD_MACHINE_AND_SHOW);
+  ASSERT_NE(g_runMode, 0);
+  ASSERT_EQ(g_cutBandCount, 4);
+  uint32_t timer = TIMER_RUN;
+  PauseRun(g_mainWindow, &timer);
+  AbortRun(g_mainWindow, timer, TIMER_VIEW_SPIN);
+  platform::headless::RunUntilIdle();
+  EXPECT_EQ(g_runMode, 0);
+  EXPECT_EQ(g_cutBandCount, 0);
+  for (int32_t i = 0; i < g_threadBufferCount; ++i) EXPECT_FALSE(g_threadHandles[i].thread.joinable()) << i;
+}
+
 TEST_F(PoolRun, AFastRunWithThePoolSetCutsAsWithout) {
   const std::vector<float> single = HeightsAfter(CMD_FAST_MACHINE_AND_SHOW, 0);
   ASSERT_LT(*std::min_element(single.begin(), single.end()), 15.5f) << "the program cut nothing";
