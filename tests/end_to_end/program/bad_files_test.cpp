@@ -74,7 +74,8 @@ class BadFiles : public ProgramRun {
   static void SetUpTestSuite() {
     const fs::path folder = fs::temp_directory_path() / ("vornak-e2e-bad-files-" + std::to_string(getpid()));
     fs::create_directories(folder);
-    const std::string run = "env -u DISPLAY '" + kProgram + "' -X6 -D '" + kSamples + "block.dmf' '" + kPocket + "' -O ";
+    const std::string run =
+        "env -u DISPLAY '" + kProgram + "' -X6 -D '" + kSamples + "block.dmf' '" + kPocket + "' -O ";
     const auto machine = [&](const std::string& output, const std::string& file) {
       Shell(folder, run + output + " >/dev/null 2>&1");
       return ReadText(folder / file);
@@ -101,8 +102,9 @@ class BadFiles : public ProgramRun {
     std::string file = " '" + Input(c.name) + "'", option = c.option;
     if (option == "ATL") {
       // The tool table names its arbor table: a copy of the bundled one names the case's.
+      const std::string named = "ATL arbor.atl";
       std::string ttl = ReadText(kTables + "atc.ttl");
-      ttl.replace(Find(ttl, "ATL arbor.atl"), 14, "ATL " + c.name);
+      ttl.replace(Find(ttl, named), named.size(), "ATL " + c.name);
       WriteText(Input(c.name + ".ttl"), ttl);
       file = " '" + Input(c.name + ".ttl") + "'", option = "-T";
     }
