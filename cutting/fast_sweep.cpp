@@ -328,8 +328,8 @@ constexpr int32_t SECTION_RUN = 16;
 // are evaluated and one taken, without a branch, so that neighbouring nodes
 // are worked out side by side in vector lanes; each lane rounds as a
 // node-by-node evaluation would.
-VORNAK_LANES void BallSectionRun(const BallSection& b, int32_t k, int32_t step, int32_t count, double pitch, float* z,
-                                 bool* valid) {
+VORNAK_LANES void BallSectionRun(const BallSection& b, int32_t k, int32_t step, int32_t count, double pitch,
+                                 float* __restrict z, bool* __restrict valid) {
   const double sigma = b.sigma, eu = b.eu, endOffset = b.eu + b.delta, tangentOffset = b.su + b.delta;
   const double endCentreZ = b.endCentreZ, cSq = b.cSq, tangentZ = b.tangentZ, slope = b.slope, dvSq = b.dvSq;
   const double rimSq = ZoneRimSq(g_toolCutRadiusSq);
