@@ -168,9 +168,6 @@ inline void CutFastNodeSimple(const FastSweep& sw, int32_t ix, int32_t iy, int64
   g_cutDone = 1;
 }
 
-// Lowers node (ix, iy) from h to z and records the cut: watched cell,
-// projection, pen, line number and paint marks; beyond the flutes (d2 the
-// squared distance from the axis) the holder contacts.
 // A node cut beyond the flutes, by d2 its squared distance from the axis:
 // painted, and with ARBOR CHECK set to end or stop the run, the holder part
 // that touched it recorded.
@@ -190,6 +187,9 @@ void CutBeyondFlutes(const FastSweep& sw, int32_t ix, int32_t iy, int64_t index,
   RecordContactRadius(d2, z, sw.end[2]);
 }
 
+// Lowers node (ix, iy) from h to z and records the cut: watched cell,
+// projection, pen, line number and paint marks; beyond the flutes (d2 the
+// squared distance from the axis) the holder contacts.
 inline void CutFastNode(const FastSweep& sw, int32_t ix, int32_t iy, int64_t index, float h, float z, double d2) {
   CutFastNodeSimple(sw, ix, iy, index, h, z);
   if (d2 < sw.cutRimSq) return;
@@ -576,8 +576,8 @@ ArcSide ArcSideByAngle(const ArcSweep& arc, double dx, double dy, double d) {
 // and the angle decides.
 constexpr double ARC_RAY_MARGIN = 1e-6;
 
-// The side by sign tests against the start ray, the end ray and the outside
-// bisector, or ARC_UNDECIDED where they do not decide and the angle must.
+// A node's side where the sign tests against the start ray, the end ray and
+// the outside bisector do not decide it, and its angle must.
 constexpr int64_t ARC_UNDECIDED = 3;
 
 // The geometry of count nodes (count at most SECTION_RUN) of a row scan from
