@@ -121,7 +121,7 @@ TEST_F(WorkTilt, ARowBufferThatCannotBeHadOrAFileCutBetweenThePasses) {
   // Uniform heads whose grid no memory holds, as wide rows or as many short
   // ones (which a turn may lay on a small grid): refused before any row is had.
   platform::SetAvailableMemoryKbForTests(1024.0);
-  for (const auto [nx, ny] : {std::pair{1000000000, 2}, std::pair{100, 100000}}) {
+  for (const auto& [nx, ny] : {std::pair{1000000000, 2}, std::pair{100, 100000}}) {
     const DmfSpec uniform{nx, ny, {0.0, 0.0}, 1.0, 0.0, true, {1}, 0.0f};
     const std::string uniformPath = WriteDmf("passes_uniform.dmf", uniform);
     g_allocationLog = AllocationLog{};
