@@ -15,10 +15,12 @@
 // steps the step loop plans at the move pitch, counted by the generator from
 // its own feed moves: one stamp per step), stamp nodes per second (stamps
 // times the nodes of a footprint disc at the pitch) and the child's peak
-// resident memory. The program reports no per-call or per-layer timing of
-// its own, so the longest kernel call and the split of the run's time over
-// interpretation, kernel, drawing and run loop are not given here
-// (bench_run_loop and bench_cutting_kernel measure those parts in-process).
+// resident memory. Then, from one more run of the same case in-process (the
+// program's own start, run and exit in a forked child, with its entries
+// timed: end_to_end/run_timing.h), the longest kernel call against the run's
+// time slice and the split of the time over interpretation, kernel, drawing,
+// the run loop (the block and step loops outside those three) and the rest
+// (start-up, work and output files, exit).
 //
 //   bench_end_to_end [--quick] [--repeat n] [--vornak path] [--only name]
 //
@@ -41,6 +43,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "end_to_end/run_timing.h"
 
 namespace {
 
@@ -256,6 +260,18 @@ RunResult RunChild(const Options& options, const fs::path& folder, const std::ve
   return result;
 }
 
+void PrintTiming(const RunTiming& t) {
+  if (t.status < 0) {
+    std::printf("%-32s in-process run failed\n", "");
+  } else {
+    std::printf("%-32s longest kernel call %.3f ms of the %d ms slice; interpretation %.1f %%, kernel %.1f %%, "
+                "drawing %.1f %%, run loop %.1f %%, other %.1f %%\n",
+                "", t.longestKernelMs, t.sliceMs, 100.0 * t.interpretation, 100.0 * t.kernel, 100.0 * t.drawing,
+                100.0 * t.runLoop, 100.0 * t.other);
+  }
+  std::fflush(stdout);
+}
+
 // Nodes of a footprint disc of the radius at the pitch.
 double DiscNodes(double radius, double pitch) {
   const double r = radius / pitch;
@@ -290,7 +306,9 @@ void RunCase(const Options& options, const fs::path& root, const Program& progra
   std::printf(" %7.1f MB peak", r.peakMb);
   if (r.status != 0) std::printf("  exit status %d", r.status);
   std::printf("\n");
-  std::fflush(stdout);
+  std::vector<std::string> timedArgs = {options.vornak};
+  timedArgs.insert(timedArgs.end(), args.begin(), args.end());
+  PrintTiming(RunProgramTimed(folder.string(), timedArgs));
 }
 
 Options ReadOptions(int argc, char** argv) {
