@@ -20,7 +20,7 @@
 // timed: end_to_end/run_timing.h), the longest kernel call against the run's
 // time slice and the split of the time over interpretation, kernel, drawing,
 // the run loop (the block and step loops outside those three) and the rest
-// (start-up, work and output files, exit).
+// (start-up, work and output files, exit); only for the program built here.
 //
 //   bench_end_to_end [--quick] [--repeat n] [--vornak path] [--only name]
 //
@@ -57,10 +57,13 @@ struct Program {
   int64_t lines = 0;
 };
 
+// The program built beside this benchmark.
+constexpr const char* kOwnProgram = VORNAK_BINARY_DIR "/bin/vornak";
+
 struct Options {
   bool quick = false;
   int32_t repeat = 1;
-  std::string vornak = VORNAK_BINARY_DIR "/bin/vornak";
+  std::string vornak = kOwnProgram;
   std::string only;
 };
 
@@ -306,6 +309,8 @@ void RunCase(const Options& options, const fs::path& root, const Program& progra
   std::printf(" %7.1f MB peak", r.peakMb);
   if (r.status != 0) std::printf("  exit status %d", r.status);
   std::printf("\n");
+  // The in-process run is this build's code: it says nothing of another program.
+  if (options.vornak != kOwnProgram) return;
   std::vector<std::string> timedArgs = {options.vornak};
   timedArgs.insert(timedArgs.end(), args.begin(), args.end());
   PrintTiming(RunProgramTimed(folder.string(), timedArgs));
