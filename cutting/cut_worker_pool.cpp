@@ -192,15 +192,17 @@ void MergeBandResults(const WorkerBand* bands, int32_t count) {
   for (int32_t i = 0; i < count; ++i) ApplyDeferredMarks(bands, count, i);
 }
 
-// The nodes of row y of the box that lie in the footprint disc, plus one for
-// the row itself: the weight by which the rows are split over the bands.
+// About the nodes of row y of the box that lie in the footprint disc (the
+// width of the disc's chord there, within the box's columns), plus one for
+// the row itself: the weight by which the rows are split over the bands. Any
+// split cuts the same nodes; this one only keeps the bands about equal.
 int64_t RowWeight(const StampDisc& disc, int32_t firstColumn, int32_t lastColumn, int32_t y) {
   const double dy = y - disc.centreY;
   const double reach = disc.radius * disc.radius - dy * dy;
-  if (reach < 0.0) return 1;
+  if (!(reach > 0.0)) return 1;
   const double half = std::sqrt(reach);
-  const double lo = std::max(static_cast<double>(firstColumn), std::ceil(disc.centreX - half));
-  const double hi = std::min(static_cast<double>(lastColumn), std::floor(disc.centreX + half));
+  const double lo = std::max(static_cast<double>(firstColumn), disc.centreX - half);
+  const double hi = std::min(static_cast<double>(lastColumn), disc.centreX + half);
   return hi >= lo ? static_cast<int64_t>(hi - lo) + 2 : 1;
 }
 
@@ -218,10 +220,14 @@ namespace {
 void SplitRowsByWeight(const int64_t* weights, int32_t y0, int32_t y1, int64_t total, int32_t k, WorkerBand* bands) {
   constexpr int32_t kNoRows = INT32_MIN;
   for (int32_t i = 0; i < k; ++i) bands[i].lastRow = kNoRows;
+  // Row y goes to band floor(k (2 before + weight) / (2 total)), which never
+  // falls from row to row: the band is walked up instead of divided out.
   int64_t before = 0;
+  int32_t band = 0;
   for (int32_t y = y0; y <= y1; ++y) {
     const int64_t weight = weights[y - y0];
-    const int64_t band = std::min<int64_t>(k - 1, (k * (2 * before + weight)) / (2 * total));
+    const int64_t share = k * (2 * before + weight);
+    while (band < k - 1 && (band + 1) * 2 * total <= share) ++band;
     bands[band].lastRow = y;
     before += weight;
   }

@@ -82,8 +82,9 @@ extern int64_t g_cutPoolMinWeight;  // kCutPoolMinWeight; tests lower it
 // into the cut results in row order.
 void CutStampRows(int32_t y0, int32_t y1, const StampDisc& disc);
 
-// The weight of box rows y0..y1, columns firstColumn..lastColumn: per row the
-// nodes of the row that lie in the disc, plus one.
+// The weight of box rows y0..y1, columns firstColumn..lastColumn: per row
+// about the nodes of the row that lie in the disc (the chord's width in node
+// spacings, within the columns), plus one.
 int64_t BoxWeight(const StampDisc& disc, int32_t firstColumn, int32_t lastColumn, int32_t y0, int32_t y1);
 
 // The split of box rows y0..y1 over k bands by equal weight (total the
