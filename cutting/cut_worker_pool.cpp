@@ -287,8 +287,8 @@ void StartCutWorkerPool() {
   const int32_t seen = platform::LoadState(g_poolWake);
   int32_t started = 0;
   for (int32_t i = 0; i < wanted; ++i) {
-    const platform::ThreadStatus status =
-        platform::StartWorker(g_threadHandles[started], [seen](const platform::StopFlag&) { return RunCutWorker(seen); });
+    auto entry = [seen](const platform::StopFlag&) { return RunCutWorker(seen); };
+    const platform::ThreadStatus status = platform::StartWorker(g_threadHandles[started], entry);
     if (status == platform::ThreadStatus::Ok) g_cutWorkers[started++].isThread = 1;
   }
   if (started < bands - 1) {

@@ -125,8 +125,10 @@ void WrapDrawPathSegment(platform::Pen* solid, platform::Pen* dot, platform::Pen
   RealDrawPathSegment(solid, dot, dashDot);
 }
 
-void RealRedrawWorkRegion(platform::DeviceContext*, int32_t) VORNAK_REAL("_Z16RedrawWorkRegionPN8platform13DeviceContextEi");
-void WrapRedrawWorkRegion(platform::DeviceContext*, int32_t) VORNAK_WRAP("_Z16RedrawWorkRegionPN8platform13DeviceContextEi");
+void RealRedrawWorkRegion(platform::DeviceContext*, int32_t)
+    VORNAK_REAL("_Z16RedrawWorkRegionPN8platform13DeviceContextEi");
+void WrapRedrawWorkRegion(platform::DeviceContext*, int32_t)
+    VORNAK_WRAP("_Z16RedrawWorkRegionPN8platform13DeviceContextEi");
 void WrapRedrawWorkRegion(platform::DeviceContext* dc, int32_t toolDisplay) {
   Timed timed(DRAWING);
   RealRedrawWorkRegion(dc, toolDisplay);

@@ -371,10 +371,15 @@ TEST_F(ToolAssemblyState, DisplayIsRefreshedOnlyWhenAsked) {
 
 // ---- The envelope never decreases outwards ----------------------------------
 
+float Uniform(std::mt19937& rng, double lo, double hi) {
+  return static_cast<float>(std::uniform_real_distribution<double>(lo, hi)(rng));
+}
+
 // Writes into slot 1 a random tool of the given kind as the tool table reader
 // stores it.
+
 void RandomShape(std::mt19937& rng, int32_t kind, ToolDefinition& tool) {
-  auto u = [&](double lo, double hi) { return static_cast<float>(std::uniform_real_distribution<double>(lo, hi)(rng)); };
+  auto u = [&](double lo, double hi) { return Uniform(rng, lo, hi); };
   const float d = u(2, 30);
   const float f = u(d / 2, 4 * d);
   float* dims = tool.dims;
@@ -443,14 +448,15 @@ class ToolAssemblyProperty : public ToolTest {
   // attachment, and a random ARBOR CHECK, for the current random shape; the
   // kind of length record it chose.
   static int32_t RandomHolder(std::mt19937& rng, int32_t kind, double pitch) {
-    auto u = [&](double lo, double hi) { return static_cast<float>(std::uniform_real_distribution<double>(lo, hi)(rng)); };
+    auto u = [&](double lo, double hi) { return Uniform(rng, lo, hi); };
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     const double cut = g_toolCutRadius;
     const double fluteTop = std::max(Rise(cut), static_cast<double>(g_toolDefinitions[1].dims[7]));
     const int32_t lengthKind = kind == TOOL_KIND_KEGAKI ? TOOL_LENGTH_NONE : pick(4);
     if (lengthKind == TOOL_LENGTH_NONE) return lengthKind;
     const float neck = static_cast<float>(fluteTop + u(0, 20));
-    SetLength(1, lengthKind, {0, neck, u(0, 30), u(5, 85), u(5, 85), static_cast<float>(2 * cut + u(-4, 40))});
+    const float shankDiameter = static_cast<float>(2 * cut + u(-4, 40));
+    SetLength(1, lengthKind, {0, neck, u(0, 30), u(5, 85), u(5, 85), shankDiameter});
     SetCurrentTool(1, 0, pitch);
     // The holder's top: its envelope just inside the rim (the rim itself is
     // beyond every zone).
@@ -473,7 +479,7 @@ class ToolAssemblyProperty : public ToolTest {
 
   // A random shape with a random holder, made current.
   static int32_t RandomAssembly(std::mt19937& rng, int32_t kind) {
-    auto u = [&](double lo, double hi) { return static_cast<float>(std::uniform_real_distribution<double>(lo, hi)(rng)); };
+    auto u = [&](double lo, double hi) { return Uniform(rng, lo, hi); };
     RandomShape(rng, kind, g_toolDefinitions[1]);
     g_toolLengths[1] = ToolLength{};
     g_toolArbors[1] = ArborDefinition{};
