@@ -104,10 +104,14 @@ int32_t ClaimChunk() {
   }
 }
 
-// Takes chunks of the published stamp and cuts them until none is left.
+// Takes chunks of the published stamp and cuts them until none is left. The
+// thread that takes a chunk also readies its buffers and results.
 void CutChunks() {
   for (int32_t i = ClaimChunk(); i >= 0; i = ClaimChunk()) {
-    CutBandRows(&g_cutChunks[i]);
+    WorkerBand& chunk = g_cutChunks[i];
+    PrepareBandBuffers(chunk, g_cutKernelGrid.nx);
+    StartBandResults(&chunk.results);
+    CutBandRows(&chunk);
     g_chunksCut.fetch_add(1, std::memory_order_release);
   }
 }
@@ -333,10 +337,6 @@ void CutStampRows(int32_t y0, int32_t y1, const StampDisc& disc) {
   }
   g_cutChunkCount = g_cutBandCount * kCutChunksPerBand;
   SplitRowsByWeight(g_stampRowWeights.data(), y0, y1, total, g_cutChunkCount, g_cutChunks);
-  for (int32_t i = 0; i < g_cutChunkCount; ++i) {
-    PrepareBandBuffers(g_cutChunks[i], g_cutKernelGrid.nx);
-    StartBandResults(&g_cutChunks[i].results);
-  }
   CutChunksOnPool(g_cutChunkCount);
   MergeBandResults(g_cutChunks, g_cutChunkCount);
 }
