@@ -131,9 +131,11 @@ int32_t RunCutWorker(int32_t seen) {
 
 // Publishes the prepared chunks of a stamp, wakes the workers and cuts
 // chunks with them until all are cut. The chunks in progress on other
-// threads are short: the wait spins, then yields to a held-back worker.
+// threads are short: the wait spins (some tens of microseconds: a yield on a
+// busy machine can cost the calling thread, which every stamp waits for, a
+// whole time slice), then yields to a held-back worker.
 void CutChunksOnPool(int32_t count) {
-  constexpr uint32_t kPauseRounds = 64;
+  constexpr uint32_t kPauseRounds = 4096;
   g_chunksCut.store(0, std::memory_order_relaxed);
   const int32_t stamp = NextWake();
   g_chunkClaim.store(static_cast<uint64_t>(static_cast<uint32_t>(stamp)) << 32 | static_cast<uint64_t>(count),
