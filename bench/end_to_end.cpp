@@ -21,13 +21,15 @@
 // times the nodes of a footprint disc at the pitch), for FAST runs the swept
 // nodes per second (the feed length times the tool's diameter over the
 // squared pitch: the band of nodes the moves sweep), and the child's peak
-// resident memory. After the cases, the FAST arcs against the FAST lines
-// (swept nodes per second, also net of the time of plunges.nc) and, with
-// --baseline, the FAST arcs against the baseline program's stepped run of the
-// same arcs on one band. The program reports no per-call or per-layer timing of
-// its own, so the longest kernel call and the split of the run's time over
-// interpretation, kernel, drawing and run loop are not given here
-// (bench_run_loop and bench_cutting_kernel measure those parts in-process).
+// resident memory. Then, from one more run of the same case in-process (the
+// program's own start, run and exit in a forked child, with its entries
+// timed: end_to_end/run_timing.h), the longest kernel call against the run's
+// time slice and the split of the time over interpretation, kernel, drawing,
+// the run loop (the block and step loops outside those three) and the rest
+// (start-up, work and output files, exit); only for the program built here.
+// After the cases, the FAST arcs against the FAST lines (swept nodes per
+// second, also net of the time of plunges.nc) and, with --baseline, the FAST
+// arcs against the baseline program's stepped run of the same arcs on one band.
 //
 //   bench_end_to_end [--quick] [--repeat n] [--vornak path] [--only name]
 //                    [--baseline path]
@@ -54,6 +56,8 @@
 #include <string>
 #include <vector>
 
+#include "end_to_end/run_timing.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -65,10 +69,13 @@ struct Program {
   int64_t lines = 0;
 };
 
+// The program built beside this benchmark.
+constexpr const char* kOwnProgram = VORNAK_BINARY_DIR "/bin/vornak";
+
 struct Options {
   bool quick = false;
   int32_t repeat = 1;
-  std::string vornak = VORNAK_BINARY_DIR "/bin/vornak";
+  std::string vornak = kOwnProgram;
   std::string only;
   std::string baseline;
 };
@@ -312,6 +319,18 @@ RunResult RunChild(const std::string& vornak, const fs::path& folder, const std:
   return result;
 }
 
+void PrintTiming(const RunTiming& t) {
+  if (t.status < 0) {
+    std::printf("%-32s in-process run failed\n", "");
+  } else {
+    std::printf("%-32s longest kernel call %.3f ms of the %d ms slice; interpretation %.1f %%, kernel %.1f %%, "
+                "drawing %.1f %%, run loop %.1f %%, other %.1f %%\n",
+                "", t.longestKernelMs, t.sliceMs, 100.0 * t.interpretation, 100.0 * t.kernel, 100.0 * t.drawing,
+                100.0 * t.runLoop, 100.0 * t.other);
+  }
+  std::fflush(stdout);
+}
+
 // Nodes of a footprint disc of the radius at the pitch.
 double DiscNodes(double radius, double pitch) {
   const double r = radius / pitch;
@@ -356,7 +375,11 @@ void PrintCase(const std::string& name, const Program& program, bool fast, doubl
   std::printf(" %7.1f MB peak", r.peakMb);
   if (r.status != 0) std::printf("  exit status %d", r.status);
   std::printf("\n");
-  std::fflush(stdout);
+  // The in-process run is this build's code: it says nothing of another program.
+  if (options.vornak != kOwnProgram) return;
+  std::vector<std::string> timedArgs = {options.vornak};
+  timedArgs.insert(timedArgs.end(), args.begin(), args.end());
+  PrintTiming(RunProgramTimed(folder.string(), timedArgs));
 }
 
 Options ReadOptions(int argc, char** argv) {
