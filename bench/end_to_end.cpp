@@ -346,17 +346,21 @@ std::string CaseName(const Program& program, bool fast, int32_t bands, double pi
   return Format("%s/%s/bands:%d/pitch:%.2f", program.name.c_str(), fast ? "fast" : "stepped", bands, pitch);
 }
 
+// The program's command line for one case.
+std::vector<std::string> CaseArguments(const fs::path& root, const Program& program, bool fast, double pitch) {
+  return {fast ? "-X6f" : "-X6",
+          Format("-D(%.1f,%.1f,%.1f,0,0,%.1f)", kBlock, kBlock, kTopZ, kTopZ - 20.0),
+          Format("-P(%.3f,%.3f)", pitch, pitch),
+          (root / (program.name + ".nc")).string(),
+          "-O",
+          program.name + (fast ? "-fast" : "-stepped") + Format("-%.2f.dmf", pitch)};
+}
+
 // The median run of one case with the given program binary.
 RunResult RunCase(const Options& options, const std::string& vornak, const fs::path& root, const Program& program,
                   bool fast, int32_t bands, double pitch) {
   const fs::path folder = RunFolder(root, bands);
-  const std::vector<std::string> args = {
-      fast ? "-X6f" : "-X6",
-      Format("-D(%.1f,%.1f,%.1f,0,0,%.1f)", kBlock, kBlock, kTopZ, kTopZ - 20.0),
-      Format("-P(%.3f,%.3f)", pitch, pitch),
-      (root / (program.name + ".nc")).string(),
-      "-O",
-      program.name + (fast ? "-fast" : "-stepped") + Format("-%.2f.dmf", pitch)};
+  const std::vector<std::string> args = CaseArguments(root, program, fast, pitch);
   std::vector<RunResult> runs;
   for (int32_t i = 0; i < options.repeat; ++i) runs.push_back(RunChild(vornak, folder, args));
   std::sort(runs.begin(), runs.end(), [](const RunResult& a, const RunResult& b) { return a.seconds < b.seconds; });
@@ -375,11 +379,17 @@ void PrintCase(const std::string& name, const Program& program, bool fast, doubl
   std::printf(" %7.1f MB peak", r.peakMb);
   if (r.status != 0) std::printf("  exit status %d", r.status);
   std::printf("\n");
-  // The in-process run is this build's code: it says nothing of another program.
+}
+
+// The case once more in-process, timed by layer. That run is this build's
+// code: it says nothing of another program.
+void PrintCaseTiming(const Options& options, const fs::path& root, const Program& program, bool fast,
+                     int32_t bands, double pitch) {
   if (options.vornak != kOwnProgram) return;
   std::vector<std::string> timedArgs = {options.vornak};
+  const std::vector<std::string> args = CaseArguments(root, program, fast, pitch);
   timedArgs.insert(timedArgs.end(), args.begin(), args.end());
-  PrintTiming(RunProgramTimed(folder.string(), timedArgs));
+  PrintTiming(RunProgramTimed(RunFolder(root, bands).string(), timedArgs));
 }
 
 Options ReadOptions(int argc, char** argv) {
@@ -464,6 +474,7 @@ int main(int argc, char** argv) {
           if (!options.only.empty() && name.find(options.only) == std::string::npos) continue;
           const RunResult r = RunCase(options, options.vornak, root, programs[i], fast, bands, pitch);
           PrintCase(name, programs[i], fast, pitch, r);
+          PrintCaseTiming(options, root, programs[i], fast, bands, pitch);
           if (fast) fastRuns[i] = r, ran[i] = true;
         }
     if (ran[3] && ran[4]) CompareArcs(options, root, programs[3], programs[4], plunges, pitch, fastRuns[3], fastRuns[4]);
