@@ -155,6 +155,24 @@ TEST_F(SwingReverseLoad, DmfTurnedByTheSwingDialog) {
   EXPECT_DOUBLE_EQ(g_workPitchSetting, 1.0);
 }
 
+// An STL file is turned by its reader, about Z too: a right triangle 4 mm
+// along X and 2 mm along Y turned 90 degrees lies along Y.
+TEST_F(SwingReverseLoad, StlTurnedAboutZByItsReader) {
+  WriteText("wedge.stl", "solid w\nfacet normal 0 0 1\nouter loop\nvertex 0 0 1\nvertex 4 0 1\nvertex 0 2 1\n"
+                         "endloop\nendfacet\nendsolid w\n");
+  ChooseFile("wedge.stl", 1);
+  Dialog(IDD_SWING, [](WindowHandle d) {
+    headless::Click(d, 1143);
+    Go(d);
+  });
+  ASSERT_EQ(Command(CMD_LOAD_WORK_SWING), 0);
+  ASSERT_EQ(g_workState, 2u);
+  EXPECT_NEAR(g_workOrigin[0], -2.0, 1e-6);
+  EXPECT_NEAR(g_workOrigin[1], 0.0, 1e-6);
+  EXPECT_NEAR(g_workGridMax[1], 4.0, 1e-6);
+  EXPECT_EQ(g_openForSwing, 0);
+}
+
 // From the command line: no dialog; a Z swing, which a DMF work cannot
 // take, is refused and the work stays as it was.
 TEST_F(SwingReverseLoad, CommandLineSwingOfADmf) {
