@@ -1,5 +1,8 @@
 #include "view/work_painter.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "config/command_line_flags.h"
 #include "config/cursors_pens.h"
 #include "config/main_window_objects.h"
@@ -13,6 +16,7 @@
 #include "view/info_panel.h"
 #include "view/overlays.h"
 #include "view/quad_traversal.h"
+#include "view/shade_lines.h"
 #include "view/shading.h"
 #include "view/tool_outline.h"
 #include "view/view_state.h"
@@ -65,9 +69,9 @@ namespace {
 // Doubled signed area of a polygon: its orientation on the screen.
 int64_t SignedArea(const Point* p, int32_t count) {
   int64_t sum = 0;
-  for (int32_t k = 0; k < count; ++k) {
-    const Point& a = p[k];
-    const Point& b = p[(k + 1) % count];
+  for (int32_t k = 0, previous = count - 1; k < count; previous = k++) {
+    const Point& a = p[previous];
+    const Point& b = p[k];
     sum += static_cast<int64_t>(a.x) * b.y - static_cast<int64_t>(b.x) * a.y;
   }
   return sum;
@@ -177,21 +181,25 @@ bool BeginBackBufferRender(platform::DeviceContext* dc) {
   return true;
 }
 
-void RenderWorkShaded(int32_t, int32_t, int64_t, int32_t lastIx, int32_t lastIy) {
-  platform::DeviceContext* dc = g_backBufferDc;
-  if (!BeginBackBufferRender(dc)) return;
-  if (g_workScreenXY == nullptr || g_polyPoints == nullptr) return;
-  const bool wholeInside = WorkWhollyInside(lastIx, lastIy);
-  const bool secondFirst = g_view.octant <= 4;  // split quads: triangle 2 first
+namespace {
+
+// The quads' polygons in draw order, gathered into batches of one colour.
+struct QuadPainter {
+  platform::DeviceContext* dc;
+  bool wholeInside;
+  bool secondFirst;  // split quads: triangle 2 first
   PolygonBatch batch;
-  ForEachVisibleQuad([&](const QuadVisit& q) {
-    Point c[4];
-    QuadCorners(q, c);
+
+  void Draw(const QuadVisit& q, const Point c[4], const TriangleShade* shades) {
     if (SkipQuad(c, wholeInside)) return;
     int32_t colors[2] = {0, 0};
     float facing1 = 0.0f, facing2 = 0.0f;
-    ComputeQuadColorIndices(q.ix, q.ix + q.dx, q.dx, q.iy, q.iy + q.dy, q.dy, colors, &facing1,
-                            &facing2);
+    if (shades != nullptr) {
+      QuadColorIndicesFromShades(q.ix, q.dx, q.iy, q.dy, shades, colors, &facing1, &facing2);
+    } else {
+      ComputeQuadColorIndices(q.ix, q.ix + q.dx, q.dx, q.iy, q.iy + q.dy, q.dy, colors, &facing1,
+                              &facing2);
+    }
     if (facing1 > 0.0f && facing2 > 0.0f && colors[0] == colors[1]) {
       if ((batch.points > 0 && batch.color != colors[0]) || batch.points >= POLY_BATCH_POINTS)
         DrawBatch(dc, batch);
@@ -215,8 +223,123 @@ void RenderWorkShaded(int32_t, int32_t, int64_t, int32_t lastIx, int32_t lastIy)
       DrawBatch(dc, batch);
     }
     if (secondFacing > 0.0f) AppendPolygon(batch, second, 3, secondColor);
-  });
-  DrawBatch(dc, batch);
+  }
+};
+
+// One line of the traversal: the quads of one outer index (a quad row when
+// rows form the outer loop, else a quad column) from inner index `from` to
+// `to` in steps of dir, with the lattice values their geometry needs.
+struct QuadLine {
+  bool columnsOuter;
+  int32_t from, to, dir;
+  int32_t outerFirst, outerSize;  // the outer index's first node and its quads' size
+  int32_t step, lastInner, lastPartial;
+  QuadVisit Visit(int32_t inner) const {
+    QuadVisit q;
+    const int32_t first = inner * step, size = inner == lastInner ? lastPartial : step;
+    if (columnsOuter) {
+      q.ix = outerFirst, q.dx = outerSize, q.iy = first, q.dy = size;
+    } else {
+      q.ix = first, q.dx = size, q.iy = outerFirst, q.dy = outerSize;
+    }
+    return q;
+  }
+};
+
+QuadLine MakeQuadLine(const VisibleQuadRange& r, bool columnsOuter, int32_t outer) {
+  const ViewState& v = g_view;
+  const QuadVisit q = MakeQuadVisit(outer, outer);
+  QuadLine line;
+  line.columnsOuter = columnsOuter;
+  line.from = columnsOuter ? r.j0 : r.i0;
+  line.to = columnsOuter ? r.j1 : r.i1;
+  line.dir = columnsOuter ? r.dirY : r.dirX;
+  line.outerFirst = columnsOuter ? q.ix : q.iy;
+  line.outerSize = columnsOuter ? q.dx : q.dy;
+  line.step = g_displayStep;
+  line.lastInner = columnsOuter ? v.lastQuadRow : v.lastQuadColumn;
+  line.lastPartial = columnsOuter ? v.lastPartialStepY : v.lastPartialStepX;
+  return line;
+}
+
+// Scratch space of the line shading, kept from render to render.
+struct LineScratch {
+  std::vector<float> near, far;  // node heights of the line's two node lines
+  std::vector<TriangleShade> first, second;
+};
+
+// The heights of one node line along the line's quads lo .. last (nodes
+// lo .. last + 1), from the grid itself where they lie side by side.
+const float* NodeLineHeights(const QuadLine& line, int32_t lo, int32_t last, bool farSide,
+                             std::vector<float>& scratch) {
+  const QuadVisit q = line.Visit(lo);
+  const int64_t nx = g_workNx;
+  if (!line.columnsOuter && line.step == 1) {
+    return g_workHeights + (q.iy + (farSide ? q.dy : 0)) * nx + q.ix;
+  }
+  scratch.resize(static_cast<size_t>(last - lo) + 2);
+  for (int32_t m = lo; m <= last + 1; ++m) {
+    const QuadVisit n = line.Visit(std::min(m, last));
+    const int32_t along = m > last ? (line.columnsOuter ? n.iy + n.dy : n.ix + n.dx)
+                                   : (line.columnsOuter ? n.iy : n.ix);
+    const int64_t node = line.columnsOuter ? along * nx + n.ix + (farSide ? n.dx : 0)
+                                           : (n.iy + (farSide ? n.dy : 0)) * nx + along;
+    scratch[m - lo] = g_workHeights[node];
+  }
+  return scratch.data();
+}
+
+// Shades the line's quads of the common size at once and draws them all in
+// draw order; the partial last quad along the line is shaded on its own.
+void PaintLine(QuadPainter& painter, const QuadLine& line, LineScratch& scratch) {
+  const int32_t lo = std::min(line.from, line.to), hi = std::max(line.from, line.to);
+  const int32_t common = hi == line.lastInner && line.lastPartial != line.step ? hi - 1 : hi;
+  if (common >= lo) {
+    const QuadVisit q = line.Visit(lo);
+    const float* nearSide = NodeLineHeights(line, lo, common, false, scratch.near);
+    const float* farSide = NodeLineHeights(line, lo, common, true, scratch.far);
+    const size_t count = static_cast<size_t>(common - lo) + 1;
+    if (scratch.first.size() < count) scratch.first.resize(count), scratch.second.resize(count);
+    // Along a quad row the near line holds c00, c10, ...; along a column c00, c01, ...
+    const float* h10 = line.columnsOuter ? farSide : nearSide + 1;
+    const float* h01 = line.columnsOuter ? nearSide + 1 : farSide;
+    const float* h11 = farSide + 1;
+    ShadeQuadLine(nearSide, h10, h01, h11, static_cast<int32_t>(count), q.dx, q.dy,
+                  scratch.first.data(), scratch.second.data());
+  }
+  for (int32_t k = line.from;; k += line.dir) {
+    const QuadVisit q = line.Visit(k);
+    Point c[4];
+    QuadCorners(q, c);
+    if (k <= common) {
+      const TriangleShade shades[2] = {scratch.first[k - lo], scratch.second[k - lo]};
+      painter.Draw(q, c, shades);
+    } else {
+      painter.Draw(q, c, nullptr);
+    }
+    if (k == line.to) break;
+  }
+}
+
+}  // namespace
+
+void RenderWorkShaded(int32_t, int32_t, int64_t, int32_t lastIx, int32_t lastIy) {
+  platform::DeviceContext* dc = g_backBufferDc;
+  if (!BeginBackBufferRender(dc)) return;
+  if (g_workScreenXY == nullptr || g_polyPoints == nullptr) return;
+  QuadPainter painter{dc, WorkWhollyInside(lastIx, lastIy), g_view.octant <= 4, {}};
+  static LineScratch scratch;
+  const VisibleQuadRange r = VisibleQuads(false);
+  if (!r.empty) {
+    const bool columnsOuter = ColumnsOuter(g_view.octant);
+    const int32_t first = columnsOuter ? r.i0 : r.j0, last = columnsOuter ? r.i1 : r.j1;
+    const int32_t dir = columnsOuter ? r.dirX : r.dirY;
+    for (int32_t outer = first;; outer += dir) {
+      PaintLine(painter, MakeQuadLine(r, columnsOuter, outer), scratch);
+      if (outer == last) break;
+    }
+  }
+  DrawBatch(dc, painter.batch);
   DrawFrontWalls(dc, lastIx, lastIy);
   platform::SelectClipRegion(dc, nullptr);
 }
