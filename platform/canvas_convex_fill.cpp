@@ -110,12 +110,9 @@ std::vector<BoxPixels> MakeBoxTable() {
 // box at (left, top).
 BoxPixels SmallBoxPixels(const Point* p, int32_t n, int32_t left, int32_t top) {
   static const std::vector<BoxPixels> table = MakeBoxTable();
-  int32_t index = 0;
-  for (int32_t k = kMaxCorners - 1; k >= 0; --k) {
-    const Point& c = p[std::min(k, n - 1)];  // a triangle repeats its last corner
-    index = index * kBoxPoints + (c.x - left) + (kBox + 1) * (c.y - top);
-  }
-  return table[index];
+  const auto at = [&](const Point& c) { return (c.x - left) + (kBox + 1) * (c.y - top); };
+  const int32_t last = at(p[n - 1]);  // a triangle repeats its last corner
+  return table[((last * kBoxPoints + at(p[2])) * kBoxPoints + at(p[1])) * kBoxPoints + at(p[0])];
 }
 
 enum class Way : int8_t { Nothing, SmallBox, Convex };

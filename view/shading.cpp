@@ -63,20 +63,6 @@ struct Triangle {
   bool paint = false;
 };
 
-// The four corners' heights and attribute bytes of a quad.
-struct QuadNodes {
-  float h00, h10, h01, h11;
-  uint8_t a00, a10, a01, a11;
-};
-
-QuadNodes ReadQuadNodes(int32_t ix, int32_t dx, int32_t iy, int32_t dy) {
-  const int64_t nx = g_workNx;
-  const int64_t n00 = iy * nx + ix, n10 = n00 + dx;
-  const int64_t n01 = (iy + dy) * nx + ix, n11 = n01 + dx;
-  return {g_workHeights[n00],    g_workHeights[n10],    g_workHeights[n01],    g_workHeights[n11],
-          g_workAttributes[n00], g_workAttributes[n10], g_workAttributes[n01], g_workAttributes[n11]};
-}
-
 // The colour of triangle t from its shading, when it faces the viewer.
 void ColorTriangle(const TriangleShade& shade, const Triangle& t, float h1, float h2, float h3,
                    int32_t* color, float* facing) {
@@ -142,6 +128,14 @@ void ColorQuad(const QuadNodes& q, ShadesOf&& shadesOf, int32_t colors[2], float
 
 }  // namespace
 
+QuadNodes ReadQuadNodes(int32_t ix, int32_t dx, int32_t iy, int32_t dy) {
+  const int64_t nx = g_workNx;
+  const int64_t n00 = iy * nx + ix, n10 = n00 + dx;
+  const int64_t n01 = (iy + dy) * nx + ix, n11 = n01 + dx;
+  return {g_workHeights[n00],    g_workHeights[n10],    g_workHeights[n01],    g_workHeights[n11],
+          g_workAttributes[n00], g_workAttributes[n10], g_workAttributes[n01], g_workAttributes[n11]};
+}
+
 void ComputeQuadColorIndices(int32_t ix, int32_t, int32_t dx, int32_t iy, int32_t, int32_t dy,
                              int32_t colors[2], float* facing1, float* facing2) {
   const QuadNodes q = ReadQuadNodes(ix, dx, iy, dy);
@@ -154,9 +148,8 @@ void ComputeQuadColorIndices(int32_t ix, int32_t, int32_t dx, int32_t iy, int32_
   ColorQuad(q, shadesOf, colors, facing1, facing2);
 }
 
-void QuadColorIndicesFromShades(int32_t ix, int32_t dx, int32_t iy, int32_t dy,
-                                const TriangleShade shades[2], int32_t colors[2], float* facing1,
-                                float* facing2) {
+void QuadColorIndicesFromShades(const QuadNodes& nodes, const TriangleShade shades[2],
+                                int32_t colors[2], float* facing1, float* facing2) {
   const auto shadesOf = [&](TriangleShade out[2]) { out[0] = shades[0], out[1] = shades[1]; };
-  ColorQuad(ReadQuadNodes(ix, dx, iy, dy), shadesOf, colors, facing1, facing2);
+  ColorQuad(nodes, shadesOf, colors, facing1, facing2);
 }

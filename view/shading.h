@@ -101,8 +101,15 @@ inline QuadNormalTerms QuadNormalTermsOf(int32_t dx, int32_t dy, double pitch) {
   return {dx, dy, static_cast<float>(dx * pitch)};
 }
 
-// ComputeQuadColorIndices of the quad with the shadings of its two
-// triangles' normals given (ShadeQuadLine), as they would be computed.
-void QuadColorIndicesFromShades(int32_t ix, int32_t dx, int32_t iy, int32_t dy,
-                                const TriangleShade shades[2], int32_t colors[2], float* facing1,
-                                float* facing2);
+// The four corners' heights and attribute bytes of a quad.
+struct QuadNodes {
+  float h00, h10, h01, h11;
+  uint8_t a00, a10, a01, a11;
+};
+QuadNodes ReadQuadNodes(int32_t ix, int32_t dx, int32_t iy, int32_t dy);
+
+// ComputeQuadColorIndices of the quad with these corners, the shadings of
+// its two triangles' normals given (ShadeQuadLine) as they would be
+// computed.
+void QuadColorIndicesFromShades(const QuadNodes& nodes, const TriangleShade shades[2],
+                                int32_t colors[2], float* facing1, float* facing2);

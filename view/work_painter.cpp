@@ -1,6 +1,7 @@
 #include "view/work_painter.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "config/command_line_flags.h"
@@ -66,15 +67,15 @@ void DrawSideWall(platform::DeviceContext* dc, const Point* outline, int32_t cou
 
 namespace {
 
-// Doubled signed area of a polygon: its orientation on the screen.
+// Doubled signed area of a triangle or a quadrilateral, its orientation on
+// the screen: the cross product of its diagonals (for a triangle, of two
+// sides).
 int64_t SignedArea(const Point* p, int32_t count) {
-  int64_t sum = 0;
-  for (int32_t k = 0, previous = count - 1; k < count; previous = k++) {
-    const Point& a = p[previous];
-    const Point& b = p[k];
-    sum += static_cast<int64_t>(a.x) * b.y - static_cast<int64_t>(b.x) * a.y;
-  }
-  return sum;
+  const Point& a = p[0];
+  const Point& b = p[1];
+  const Point& c = p[2];
+  const Point& d = count == 4 ? p[3] : p[0];
+  return (int64_t{c.x} - a.x) * (int64_t{d.y} - b.y) - (int64_t{c.y} - a.y) * (int64_t{d.x} - b.x);
 }
 
 // The polygons of one colour gathered for one fill call.
@@ -186,20 +187,14 @@ namespace {
 // The quads' polygons in draw order, gathered into batches of one colour.
 struct QuadPainter {
   platform::DeviceContext* dc;
-  bool wholeInside;
   bool secondFirst;  // split quads: triangle 2 first
   PolygonBatch batch;
 
-  void Draw(const QuadVisit& q, const Point c[4], const TriangleShade* shades) {
-    if (SkipQuad(c, wholeInside)) return;
+  // Draws a quad that is not culled, with the shadings of its triangles.
+  void Draw(const QuadNodes& nodes, const Point c[4], const TriangleShade shades[2]) {
     int32_t colors[2] = {0, 0};
     float facing1 = 0.0f, facing2 = 0.0f;
-    if (shades != nullptr) {
-      QuadColorIndicesFromShades(q.ix, q.dx, q.iy, q.dy, shades, colors, &facing1, &facing2);
-    } else {
-      ComputeQuadColorIndices(q.ix, q.ix + q.dx, q.dx, q.iy, q.iy + q.dy, q.dy, colors, &facing1,
-                              &facing2);
-    }
+    QuadColorIndicesFromShades(nodes, shades, colors, &facing1, &facing2);
     if (facing1 > 0.0f && facing2 > 0.0f && colors[0] == colors[1]) {
       if ((batch.points > 0 && batch.color != colors[0]) || batch.points >= POLY_BATCH_POINTS)
         DrawBatch(dc, batch);
@@ -227,11 +222,12 @@ struct QuadPainter {
 };
 
 // One line of the traversal: the quads of one outer index (a quad row when
-// rows form the outer loop, else a quad column) from inner index `from` to
-// `to` in steps of dir, with the lattice values their geometry needs.
+// rows form the outer loop, else a quad column), inner indices lo .. hi,
+// drawn from lo up (dir 1) or from hi down (dir -1), with the lattice values
+// their geometry needs.
 struct QuadLine {
   bool columnsOuter;
-  int32_t from, to, dir;
+  int32_t lo, hi, dir;
   int32_t outerFirst, outerSize;  // the outer index's first node and its quads' size
   int32_t step, lastInner, lastPartial;
   QuadVisit Visit(int32_t inner) const {
@@ -251,8 +247,9 @@ QuadLine MakeQuadLine(const VisibleQuadRange& r, bool columnsOuter, int32_t oute
   const QuadVisit q = MakeQuadVisit(outer, outer);
   QuadLine line;
   line.columnsOuter = columnsOuter;
-  line.from = columnsOuter ? r.j0 : r.i0;
-  line.to = columnsOuter ? r.j1 : r.i1;
+  const int32_t from = columnsOuter ? r.j0 : r.i0, to = columnsOuter ? r.j1 : r.i1;
+  line.lo = std::min(from, to);
+  line.hi = std::max(from, to);
   line.dir = columnsOuter ? r.dirY : r.dirX;
   line.outerFirst = columnsOuter ? q.ix : q.iy;
   line.outerSize = columnsOuter ? q.dx : q.dy;
@@ -262,62 +259,59 @@ QuadLine MakeQuadLine(const VisibleQuadRange& r, bool columnsOuter, int32_t oute
   return line;
 }
 
-// Scratch space of the line shading, kept from render to render.
-struct LineScratch {
-  std::vector<float> near, far;  // node heights of the line's two node lines
+// The quads of one line that survive the culling, in the order of their
+// inner index, with their corners, node values and shadings. Kept from
+// line to line and render to render.
+struct LineQuads {
+  int32_t count = 0;
+  std::vector<std::array<Point, 4>> corners;
+  std::vector<QuadNodes> nodes;
+  std::vector<float> h00, h10, h01, h11;
   std::vector<TriangleShade> first, second;
+
+  void Reserve(size_t size) {
+    if (corners.size() >= size) return;
+    for (auto* heights : {&h00, &h10, &h01, &h11}) heights->resize(size);
+    corners.resize(size), nodes.resize(size), first.resize(size), second.resize(size);
+  }
+  void Add(const Point c[4], const QuadNodes& q) {
+    corners[count] = {c[0], c[1], c[2], c[3]};
+    nodes[count] = q;
+    h00[count] = q.h00, h10[count] = q.h10, h01[count] = q.h01, h11[count] = q.h11;
+    ++count;
+  }
+  // Shadings of the quads begin .. end - 1, all of the size dx by dy.
+  void Shade(int32_t begin, int32_t end, int32_t dx, int32_t dy) {
+    ShadeQuadLine(&h00[begin], &h10[begin], &h01[begin], &h11[begin], end - begin, dx, dy,
+                  &first[begin], &second[begin]);
+  }
 };
 
-// The heights of one node line along the line's quads lo .. last (nodes
-// lo .. last + 1), from the grid itself where they lie side by side.
-const float* NodeLineHeights(const QuadLine& line, int32_t lo, int32_t last, bool farSide,
-                             std::vector<float>& scratch) {
-  const QuadVisit q = line.Visit(lo);
-  const int64_t nx = g_workNx;
-  if (!line.columnsOuter && line.step == 1) {
-    return g_workHeights + (q.iy + (farSide ? q.dy : 0)) * nx + q.ix;
-  }
-  scratch.resize(static_cast<size_t>(last - lo) + 2);
-  for (int32_t m = lo; m <= last + 1; ++m) {
-    const QuadVisit n = line.Visit(std::min(m, last));
-    const int32_t along = m > last ? (line.columnsOuter ? n.iy + n.dy : n.ix + n.dx)
-                                   : (line.columnsOuter ? n.iy : n.ix);
-    const int64_t node = line.columnsOuter ? along * nx + n.ix + (farSide ? n.dx : 0)
-                                           : (n.iy + (farSide ? n.dy : 0)) * nx + along;
-    scratch[m - lo] = g_workHeights[node];
-  }
-  return scratch.data();
-}
-
-// Shades the line's quads of the common size at once and draws them all in
-// draw order; the partial last quad along the line is shaded on its own.
-void PaintLine(QuadPainter& painter, const QuadLine& line, LineScratch& scratch) {
-  const int32_t lo = std::min(line.from, line.to), hi = std::max(line.from, line.to);
-  const int32_t common = hi == line.lastInner && line.lastPartial != line.step ? hi - 1 : hi;
-  if (common >= lo) {
-    const QuadVisit q = line.Visit(lo);
-    const float* nearSide = NodeLineHeights(line, lo, common, false, scratch.near);
-    const float* farSide = NodeLineHeights(line, lo, common, true, scratch.far);
-    const size_t count = static_cast<size_t>(common - lo) + 1;
-    if (scratch.first.size() < count) scratch.first.resize(count), scratch.second.resize(count);
-    // Along a quad row the near line holds c00, c10, ...; along a column c00, c01, ...
-    const float* h10 = line.columnsOuter ? farSide : nearSide + 1;
-    const float* h01 = line.columnsOuter ? nearSide + 1 : farSide;
-    const float* h11 = farSide + 1;
-    ShadeQuadLine(nearSide, h10, h01, h11, static_cast<int32_t>(count), q.dx, q.dy,
-                  scratch.first.data(), scratch.second.data());
-  }
-  for (int32_t k = line.from;; k += line.dir) {
+// Culls, shades and draws the quads of one line: the shading of all quads
+// of the common size at once, then the drawing in draw order.
+void PaintLine(QuadPainter& painter, const QuadLine& line, bool wholeInside, LineQuads& quads) {
+  quads.count = 0;
+  int32_t partialAt = -1;  // the partial last quad along the line, when not culled
+  QuadVisit partial;
+  for (int32_t k = line.lo; k <= line.hi; ++k) {
     const QuadVisit q = line.Visit(k);
     Point c[4];
     QuadCorners(q, c);
-    if (k <= common) {
-      const TriangleShade shades[2] = {scratch.first[k - lo], scratch.second[k - lo]};
-      painter.Draw(q, c, shades);
-    } else {
-      painter.Draw(q, c, nullptr);
+    if (SkipQuad(c, wholeInside)) continue;
+    if (k == line.lastInner && line.lastPartial != line.step) {
+      partialAt = quads.count;
+      partial = q;
     }
-    if (k == line.to) break;
+    quads.Add(c, ReadQuadNodes(q.ix, q.dx, q.iy, q.dy));
+  }
+  const int32_t total = quads.count;
+  const QuadVisit common = line.Visit(line.lo);
+  quads.Shade(0, partialAt >= 0 ? partialAt : total, common.dx, common.dy);
+  if (partialAt >= 0) quads.Shade(partialAt, total, partial.dx, partial.dy);
+  for (int32_t m = 0; m < total; ++m) {
+    const int32_t at = line.dir > 0 ? m : total - 1 - m;
+    const TriangleShade shades[2] = {quads.first[at], quads.second[at]};
+    painter.Draw(quads.nodes[at], quads.corners[at].data(), shades);
   }
 }
 
@@ -327,15 +321,17 @@ void RenderWorkShaded(int32_t, int32_t, int64_t, int32_t lastIx, int32_t lastIy)
   platform::DeviceContext* dc = g_backBufferDc;
   if (!BeginBackBufferRender(dc)) return;
   if (g_workScreenXY == nullptr || g_polyPoints == nullptr) return;
-  QuadPainter painter{dc, WorkWhollyInside(lastIx, lastIy), g_view.octant <= 4, {}};
-  static LineScratch scratch;
+  QuadPainter painter{dc, g_view.octant <= 4, {}};
+  const bool wholeInside = WorkWhollyInside(lastIx, lastIy);
+  static LineQuads quads;
+  quads.Reserve(static_cast<size_t>(std::max(g_view.displayedColumns, g_view.displayedRows)));
   const VisibleQuadRange r = VisibleQuads(false);
   if (!r.empty) {
     const bool columnsOuter = ColumnsOuter(g_view.octant);
     const int32_t first = columnsOuter ? r.i0 : r.j0, last = columnsOuter ? r.i1 : r.j1;
     const int32_t dir = columnsOuter ? r.dirX : r.dirY;
     for (int32_t outer = first;; outer += dir) {
-      PaintLine(painter, MakeQuadLine(r, columnsOuter, outer), scratch);
+      PaintLine(painter, MakeQuadLine(r, columnsOuter, outer), wholeInside, quads);
       if (outer == last) break;
     }
   }
