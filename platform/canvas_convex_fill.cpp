@@ -133,22 +133,27 @@ struct Plan {
 constexpr int32_t kFar = 1 << 29;
 
 // False when the polygon is neither within a small box nor convex, or
-// reaches too far out.
+// reaches too far out. Tiny polygons come in great numbers and vary at
+// random, so their way through here has as few branches as it can.
 bool PlanPolygon(const Point* p, int32_t n, Plan* plan) {
   *plan = Plan{Way::Nothing, 0, false, 0, 0, 0};
   if (n < 3) return true;
-  int32_t left = p[0].x, top = p[0].y, right = p[0].x, bottom = p[0].y;
-  for (int32_t k = 1; k < n; ++k) {
+  const Point& last = p[n - 1];
+  int32_t left = std::min(std::min(p[0].x, p[1].x), std::min(p[2].x, last.x));
+  int32_t right = std::max(std::max(p[0].x, p[1].x), std::max(p[2].x, last.x));
+  int32_t top = std::min(std::min(p[0].y, p[1].y), std::min(p[2].y, last.y));
+  int32_t bottom = std::max(std::max(p[0].y, p[1].y), std::max(p[2].y, last.y));
+  for (int32_t k = 3; k < n - 1; ++k) {
     left = std::min(left, p[k].x), right = std::max(right, p[k].x);
     top = std::min(top, p[k].y), bottom = std::max(bottom, p[k].y);
   }
   if (left < -kFar || top < -kFar || right > kFar || bottom > kFar) return false;
-  if (n <= kMaxCorners && right - left <= kBox && bottom - top <= kBox) {
+  if ((n <= kMaxCorners) & (right - left <= kBox) & (bottom - top <= kBox)) {
     const BoxPixels pixels = SmallBoxPixels(p, n, left, top);
-    plan->way = pixels.mask != 0 ? Way::SmallBox : Way::Nothing;
+    plan->way = Way::SmallBox;
     plan->mask = pixels.mask;
     plan->winding = pixels.winding;
-    plan->mixed = pixels.mask != 0 && pixels.winding == 0;
+    plan->mixed = (pixels.mask != 0) & (pixels.winding == 0);
     plan->originX = left, plan->originY = top;
     return true;
   }
@@ -162,8 +167,8 @@ bool PlanPolygon(const Point* p, int32_t n, Plan* plan) {
 
 // The box's pixels of the plan inside clip.
 void FillSmallBox(Surface* surface, const Rect& clip, const Plan& plan, uint32_t pixel) {
-  const bool inside = plan.originX >= clip.left && plan.originX + kBox <= clip.right &&
-                      plan.originY >= clip.top && plan.originY + kBox <= clip.bottom;
+  const bool inside = (plan.originX >= clip.left) & (plan.originX + kBox <= clip.right) &
+                      (plan.originY >= clip.top) & (plan.originY + kBox <= clip.bottom);
   for (uint32_t bits = plan.mask; bits != 0; bits &= bits - 1) {
     const int32_t k = __builtin_ctz(bits);
     const int32_t x = plan.originX + k % kBox, y = plan.originY + k / kBox;
@@ -211,11 +216,27 @@ void FillConvex(Surface* surface, const Rect& clip, const Point* p, int32_t n, u
   }
 }
 
+// Fills one planned polygon.
+void FillPlanned(Surface* surface, const Rect& clip, const Point* polygon, int32_t n, const Plan& plan,
+                 uint32_t pixel) {
+  if (plan.way == Way::SmallBox) {
+    FillSmallBox(surface, clip, plan, pixel);
+  } else if (plan.way == Way::Convex) {
+    FillConvex(surface, clip, polygon, n, pixel);
+  }
+}
+
 }  // namespace
 
 bool FillConvexPolygonsRaw(Surface* surface, const Rect& clip, const Point* points, const int32_t* counts,
                            int32_t polygons, FillMode mode, uint32_t pixel) {
-  if (polygons > 1 && mode != FillMode::Winding) return false;
+  if (polygons == 1) {
+    Plan plan;
+    if (!PlanPolygon(points, counts[0], &plan)) return false;
+    if (!RectIsEmpty(clip)) FillPlanned(surface, clip, points, counts[0], plan, pixel);
+    return true;
+  }
+  if (mode != FillMode::Winding) return false;
   // The plans of a usual batch fit on the stack.
   constexpr int32_t kStackPlans = 128;
   Plan stackPlans[kStackPlans];
@@ -231,22 +252,15 @@ bool FillConvexPolygonsRaw(Surface* surface, const Rect& clip, const Point* poin
   for (int32_t i = 0; i < polygons; ++i) {
     Plan& plan = plans[i];
     if (!PlanPolygon(polygon, counts[i], &plan)) return false;
-    if (plan.mixed && polygons > 1) return false;
-    if (plan.winding != 0 && polygons > 1) {
-      if (shared != 0 && plan.winding != shared) return false;
-      shared = plan.winding;
-    }
+    const bool disagrees = (plan.winding != 0) & (shared != 0) & (plan.winding != shared);
+    if (plan.mixed | disagrees) return false;
+    shared = plan.winding != 0 ? plan.winding : shared;
     polygon += counts[i];
   }
   if (RectIsEmpty(clip)) return true;
   polygon = points;
   for (int32_t i = 0; i < polygons; ++i) {
-    const Plan& plan = plans[i];
-    if (plan.way == Way::Convex) {
-      FillConvex(surface, clip, polygon, counts[i], pixel);
-    } else if (plan.way == Way::SmallBox) {
-      FillSmallBox(surface, clip, plan, pixel);
-    }
+    FillPlanned(surface, clip, polygon, counts[i], plans[i], pixel);
     polygon += counts[i];
   }
   return true;

@@ -88,14 +88,15 @@ struct PolygonBatch {
 };
 
 void AppendPolygon(PolygonBatch& batch, const Point* corners, int32_t count, int32_t color) {
+  // Four points are copied for a triangle too (its last corner twice), so
+  // that the copy does not branch; the point buffer holds 3 beyond a batch.
   Point* out = g_polyPoints + batch.points;
-  for (int32_t k = 0; k < count; ++k) out[k] = corners[k];
+  out[0] = corners[0], out[1] = corners[1], out[2] = corners[2], out[3] = corners[count - 1];
+  // Without branches: the orientations of tiny polygons vary at random.
   const int64_t area = SignedArea(out, count);
-  const int32_t sign = area > 0 ? 1 : (area < 0 ? -1 : 0);
-  if (sign != 0) {
-    if (batch.orientation == 0) batch.orientation = sign;
-    else if (batch.orientation != sign) batch.mixed = true;
-  }
+  const int32_t sign = (area > 0) - (area < 0);
+  batch.mixed |= (sign != 0) & (batch.orientation != 0) & (batch.orientation != sign);
+  batch.orientation = batch.orientation != 0 ? batch.orientation : sign;
   g_polyCounts[batch.polygons++] = count;
   batch.points += count;
   batch.color = color;
@@ -123,18 +124,21 @@ void DrawBatch(platform::DeviceContext* dc, PolygonBatch& batch) {
   batch = PolygonBatch{};
 }
 
-bool AllEqual(int32_t a, int32_t b, int32_t c, int32_t d) { return a == b && a == c && a == d; }
+// The culling tests combine their comparisons without branches: whether a
+// tiny quad is culled varies quad by quad and would defeat branch prediction.
+bool AllEqual(int32_t a, int32_t b, int32_t c, int32_t d) { return (a == b) & (a == c) & (a == d); }
 
 // Degenerate quads (one screen column or one screen row) and, unless the
 // work lies wholly inside, quads wholly beyond one edge of the view.
 bool SkipQuad(const Point c[4], bool wholeInside) {
-  if (AllEqual(c[0].x, c[1].x, c[2].x, c[3].x) || AllEqual(c[0].y, c[1].y, c[2].y, c[3].y))
-    return true;
-  if (wholeInside) return false;
+  const bool degenerate =
+      AllEqual(c[0].x, c[1].x, c[2].x, c[3].x) | AllEqual(c[0].y, c[1].y, c[2].y, c[3].y);
+  if (wholeInside) return degenerate;
   const platform::Rect& v = g_viewRect;
-  const auto all = [&](auto test) { return test(c[0]) && test(c[1]) && test(c[2]) && test(c[3]); };
-  return all([&](Point p) { return p.x < v.left; }) || all([&](Point p) { return p.x > v.right; }) ||
-         all([&](Point p) { return p.y < v.top; }) || all([&](Point p) { return p.y > v.bottom; });
+  const auto all = [&](auto test) { return test(c[0]) & test(c[1]) & test(c[2]) & test(c[3]); };
+  return degenerate | all([&](Point p) { return p.x < v.left; }) |
+         all([&](Point p) { return p.x > v.right; }) | all([&](Point p) { return p.y < v.top; }) |
+         all([&](Point p) { return p.y > v.bottom; });
 }
 
 bool StrictlyInsideView(int16_t x, int16_t y) {
@@ -260,11 +264,12 @@ QuadLine MakeQuadLine(const VisibleQuadRange& r, bool columnsOuter, int32_t oute
 }
 
 // The quads of one line that survive the culling, in the order of their
-// inner index, with their corners, node values and shadings. Kept from
+// inner index, with their corners, inner indices, node values and shadings. Kept from
 // line to line and render to render.
 struct LineQuads {
   int32_t count = 0;
   std::vector<std::array<Point, 4>> corners;
+  std::vector<int32_t> inner;  // the quads' inner indices
   std::vector<QuadNodes> nodes;
   std::vector<float> h00, h10, h01, h11;
   std::vector<TriangleShade> first, second;
@@ -272,13 +277,12 @@ struct LineQuads {
   void Reserve(size_t size) {
     if (corners.size() >= size) return;
     for (auto* heights : {&h00, &h10, &h01, &h11}) heights->resize(size);
-    corners.resize(size), nodes.resize(size), first.resize(size), second.resize(size);
+    corners.resize(size), inner.resize(size), nodes.resize(size);
+    first.resize(size), second.resize(size);
   }
-  void Add(const Point c[4], const QuadNodes& q) {
-    corners[count] = {c[0], c[1], c[2], c[3]};
-    nodes[count] = q;
-    h00[count] = q.h00, h10[count] = q.h10, h01[count] = q.h01, h11[count] = q.h11;
-    ++count;
+  void SetNodes(int32_t m, const QuadNodes& q) {
+    nodes[m] = q;
+    h00[m] = q.h00, h10[m] = q.h10, h01[m] = q.h01, h11[m] = q.h11;
   }
   // Shadings of the quads begin .. end - 1, all of the size dx by dy.
   void Shade(int32_t begin, int32_t end, int32_t dx, int32_t dy) {
@@ -291,23 +295,25 @@ struct LineQuads {
 // of the common size at once, then the drawing in draw order.
 void PaintLine(QuadPainter& painter, const QuadLine& line, bool wholeInside, LineQuads& quads) {
   quads.count = 0;
-  int32_t partialAt = -1;  // the partial last quad along the line, when not culled
-  QuadVisit partial;
-  for (int32_t k = line.lo; k <= line.hi; ++k) {
-    const QuadVisit q = line.Visit(k);
-    Point c[4];
-    QuadCorners(q, c);
-    if (SkipQuad(c, wholeInside)) continue;
-    if (k == line.lastInner && line.lastPartial != line.step) {
-      partialAt = quads.count;
-      partial = q;
-    }
-    quads.Add(c, ReadQuadNodes(q.ix, q.dx, q.iy, q.dy));
+  // Every quad's corners are stored and only the kept ones advance the count.
+  const auto cull = [&](int32_t k) {
+    Point* c = quads.corners[quads.count].data();
+    QuadCorners(line.Visit(k), c);
+    quads.inner[quads.count] = k;
+    quads.count += !SkipQuad(c, wholeInside);
+  };
+  const bool partialLast = line.hi == line.lastInner && line.lastPartial != line.step;
+  for (int32_t k = line.lo; k <= line.hi - partialLast; ++k) cull(k);
+  const int32_t partialAt = quads.count;
+  if (partialLast) cull(line.hi);
+  for (int32_t m = 0; m < quads.count; ++m) {
+    const QuadVisit q = line.Visit(quads.inner[m]);
+    quads.SetNodes(m, ReadQuadNodes(q.ix, q.dx, q.iy, q.dy));
   }
   const int32_t total = quads.count;
-  const QuadVisit common = line.Visit(line.lo);
-  quads.Shade(0, partialAt >= 0 ? partialAt : total, common.dx, common.dy);
-  if (partialAt >= 0) quads.Shade(partialAt, total, partial.dx, partial.dy);
+  const QuadVisit common = line.Visit(line.lo), partial = line.Visit(line.hi);
+  quads.Shade(0, partialAt, common.dx, common.dy);
+  quads.Shade(partialAt, total, partial.dx, partial.dy);
   for (int32_t m = 0; m < total; ++m) {
     const int32_t at = line.dir > 0 ? m : total - 1 - m;
     const TriangleShade shades[2] = {quads.first[at], quads.second[at]};
