@@ -76,10 +76,21 @@ template <typename ShadesOf>
 void ColorQuad(const QuadNodes& q, ShadesOf&& shadesOf, int32_t colors[2], float* facing1,
                float* facing2) {
   const bool flat = q.h00 == q.h10 && q.h00 == q.h01 && q.h00 == q.h11;
+  const bool unmarked = g_paintMarkState <= 0 && (q.a00 | q.a10 | q.a01 | q.a11) == 0;
+  // The common case, a sloped unmarked quad without bands or highlight:
+  // each facing triangle takes its shade as it is (rule 5's last step).
+  if (unmarked && !flat && g_discolorBandCount <= 0 && !Highlight()) {
+    TriangleShade shades[2];
+    shadesOf(shades);
+    *facing1 = shades[0].facing, *facing2 = shades[1].facing;
+    if (shades[0].facing > 0.0f) colors[0] = shades[0].shade;
+    if (shades[1].facing > 0.0f) colors[1] = shades[1].shade;
+    return;
+  }
   const float flatFacing = static_cast<float>(g_view.cosB);
   Triangle t1, t2;
 
-  if (g_paintMarkState <= 0 && (q.a00 | q.a10 | q.a01 | q.a11) == 0) {
+  if (unmarked) {
     if (flat) {
       int32_t color = g_topShade;
       const int32_t band = BandOf(q.h00, q.h00, q.h00);
@@ -127,14 +138,6 @@ void ColorQuad(const QuadNodes& q, ShadesOf&& shadesOf, int32_t colors[2], float
 }
 
 }  // namespace
-
-QuadNodes ReadQuadNodes(int32_t ix, int32_t dx, int32_t iy, int32_t dy) {
-  const int64_t nx = g_workNx;
-  const int64_t n00 = iy * nx + ix, n10 = n00 + dx;
-  const int64_t n01 = (iy + dy) * nx + ix, n11 = n01 + dx;
-  return {g_workHeights[n00],    g_workHeights[n10],    g_workHeights[n01],    g_workHeights[n11],
-          g_workAttributes[n00], g_workAttributes[n10], g_workAttributes[n01], g_workAttributes[n11]};
-}
 
 void ComputeQuadColorIndices(int32_t ix, int32_t, int32_t dx, int32_t iy, int32_t, int32_t dy,
                              int32_t colors[2], float* facing1, float* facing2) {

@@ -9,6 +9,7 @@
 
 #include "config/settings.h"
 #include "view/view_state.h"
+#include "work/work_grid.h"
 
 inline constexpr int32_t BAND_GROUP_BASE = 16;
 inline constexpr int32_t PENKI_COLOR_BASE = 950;
@@ -106,7 +107,13 @@ struct QuadNodes {
   float h00, h10, h01, h11;
   uint8_t a00, a10, a01, a11;
 };
-QuadNodes ReadQuadNodes(int32_t ix, int32_t dx, int32_t iy, int32_t dy);
+inline QuadNodes ReadQuadNodes(int32_t ix, int32_t dx, int32_t iy, int32_t dy) {
+  const int64_t nx = g_workNx;
+  const int64_t n00 = iy * nx + ix, n10 = n00 + dx;
+  const int64_t n01 = (iy + dy) * nx + ix, n11 = n01 + dx;
+  return {g_workHeights[n00],    g_workHeights[n10],    g_workHeights[n01],    g_workHeights[n11],
+          g_workAttributes[n00], g_workAttributes[n10], g_workAttributes[n01], g_workAttributes[n11]};
+}
 
 // ComputeQuadColorIndices of the quad with these corners, the shadings of
 // its two triangles' normals given (ShadeQuadLine) as they would be

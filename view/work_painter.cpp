@@ -130,7 +130,7 @@ bool AllEqual(int32_t a, int32_t b, int32_t c, int32_t d) { return (a == b) & (a
 
 // Degenerate quads (one screen column or one screen row) and, unless the
 // work lies wholly inside, quads wholly beyond one edge of the view.
-bool SkipQuad(const Point c[4], bool wholeInside) {
+[[gnu::always_inline]] inline bool SkipQuad(const Point c[4], bool wholeInside) {
   const bool degenerate =
       AllEqual(c[0].x, c[1].x, c[2].x, c[3].x) | AllEqual(c[0].y, c[1].y, c[2].y, c[3].y);
   if (wholeInside) return degenerate;
