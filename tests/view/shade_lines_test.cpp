@@ -65,8 +65,12 @@ TEST_F(LineShading, MatchesTheQuadByQuadShadingOverRandomQuads) {
       QuadColorIndicesFromShades(ReadQuadNodes(k * dx, dx, iy, dy), shades, got, &got1, &got2);
       ASSERT_EQ(Bits(got1), Bits(expected1)) << "quad " << k;
       ASSERT_EQ(Bits(got2), Bits(expected2)) << "quad " << k;
-      if (expected1 > 0.0f) ASSERT_EQ(got[0], expected[0]) << "quad " << k;
-      if (expected2 > 0.0f) ASSERT_EQ(got[1], expected[1]) << "quad " << k;
+      if (expected1 > 0.0f) {
+        ASSERT_EQ(got[0], expected[0]) << "quad " << k;
+      }
+      if (expected2 > 0.0f) {
+        ASSERT_EQ(got[1], expected[1]) << "quad " << k;
+      }
     }
   }
 }
