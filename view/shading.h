@@ -34,8 +34,12 @@ struct ShadeView {
 
 inline ShadeView CurrentShadeView() {
   const ViewState& v = g_view;
-  return {v.cosA,          v.sinA,          v.minusSinB,     v.cosB,          g_lightVector[0], g_lightVector[1],
-          g_lightVector[2], v.viewVector[0], v.viewVector[1], v.viewVector[2]};
+  return {v.cosA,
+          v.sinA,
+          v.minusSinB,
+          v.cosB,
+          {g_lightVector[0], g_lightVector[1], g_lightVector[2]},
+          {v.viewVector[0], v.viewVector[1], v.viewVector[2]}};
 }
 
 // ShadeLevelFromNormal of (x, y, z), without branches so that loops over

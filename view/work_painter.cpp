@@ -264,8 +264,8 @@ QuadLine MakeQuadLine(const VisibleQuadRange& r, bool columnsOuter, int32_t oute
 }
 
 // The quads of one line that survive the culling, in the order of their
-// inner index, with their corners, inner indices, node values and shadings. Kept from
-// line to line and render to render.
+// inner index, with their corners, inner indices, node values and
+// shadings. Kept from line to line and render to render.
 struct LineQuads {
   int32_t count = 0;
   std::vector<std::array<Point, 4>> corners;
