@@ -1,12 +1,15 @@
 // The program's entry: chooses the window system once the command line is
-// known, then runs start-up, the message loop and shut-down.
+// known, then runs start-up, the message loop and shut-down. The Qt backend
+// is a module loaded only when there is a display, so that a run without
+// display starts without the GUI libraries.
 #include <cstdio>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "platform/headless/headless.h"
-#include "platform/qt/qt_backend.h"
+#include "platform/qt_module.h"
 
 namespace {
 
@@ -16,7 +19,12 @@ char** g_argv = nullptr;
 // No display, or none reachable: the headless backend, but only for runs that
 // end by themselves; a start that would stay open is refused.
 bool InstallBackendForRun() {
-  if (g_noDisplay == 0 && platform::qt::DisplayAvailable()) return platform::qt::Install(g_argc, g_argv);
+  if (g_noDisplay == 0 && platform::DisplayReachable()) {
+    std::string error;
+    if (platform::InstallQtBackendModule(g_argc, g_argv, &error)) return true;
+    std::fprintf(stderr, "vornak: the window system cannot be started: %s\n", error.c_str());
+    return false;
+  }
   if (g_noDisplay == 0) {
     std::fprintf(stderr, "vornak: no display is available; only unattended runs without display can start\n");
     return false;

@@ -39,6 +39,8 @@ WorkLoadRefusal StlLoadRefusal(StlLoadResult result) {
     case StlLoadResult::FileCut:
       return Reason("STLのヘッダが示すより三角形が少ないファイルです",
                     "The file holds fewer triangles than its STL head declares.");
+    case StlLoadResult::TextCut:
+      return Reason("STLテキストが「endsolid」行の前で終わっています", "The STL text ends before its \"endsolid\" line.");
     case StlLoadResult::NotOpened:
     case StlLoadResult::ReadFailed:
     case StlLoadResult::Loaded: break;

@@ -9,22 +9,34 @@
 //              0.2 mm step-over, 0.5 mm 3-D segments (10 mm ball, T1);
 //   pocket.nc  a 2.5-D pocket of rounded rectangles, arcs at every corner,
 //              in three depths (12 mm end mill, T2);
-//   drill.nc   a pattern of holes by G81 and G83 canned cycles (8 mm, T12).
+//   drill.nc   a pattern of holes by G81 and G83 canned cycles (8 mm, T12);
+//   arcs.nc    concentric full circles in the XY plane at several depths,
+//              each as two G03 half circles (12 mm end mill, T2);
+//   lines.nc   concentric squares of the same sizes and depths in G01 lines;
+//   plunges.nc their rapid moves and plunges alone, without the closed paths.
 //
 // Printed per case: wall time, NC lines per second, stamps per second (the
 // steps the step loop plans at the move pitch, counted by the generator from
 // its own feed moves: one stamp per step), stamp nodes per second (stamps
-// times the nodes of a footprint disc at the pitch) and the child's peak
-// resident memory. The program reports no per-call or per-layer timing of
+// times the nodes of a footprint disc at the pitch), for FAST runs the swept
+// nodes per second (the feed length times the tool's diameter over the
+// squared pitch: the band of nodes the moves sweep), and the child's peak
+// resident memory. After the cases, the FAST arcs against the FAST lines
+// (swept nodes per second, also net of the time of plunges.nc) and, with
+// --baseline, the FAST arcs against the baseline program's stepped run of the
+// same arcs on one band. The program reports no per-call or per-layer timing of
 // its own, so the longest kernel call and the split of the run's time over
 // interpretation, kernel, drawing and run loop are not given here
 // (bench_run_loop and bench_cutting_kernel measure those parts in-process).
 //
 //   bench_end_to_end [--quick] [--repeat n] [--vornak path] [--only name]
+//                    [--baseline path]
 //
 // --quick: smaller programs and 0.1 mm only; --repeat: the median of n runs
 // per case (default 1); --vornak: the program to run (default the one built
-// beside this benchmark); --only: cases whose name contains the text.
+// beside this benchmark); --only: cases whose name contains the text;
+// --baseline: another build of the program whose stepped run of the arcs
+// the FAST arcs are compared with.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,6 +70,7 @@ struct Options {
   int32_t repeat = 1;
   std::string vornak = VORNAK_BINARY_DIR "/bin/vornak";
   std::string only;
+  std::string baseline;
 };
 
 // The block: 0..kBlock in X and Y, 20 mm high, its top at the G54 zero of the
@@ -206,6 +219,49 @@ Program WriteDrilling(const fs::path& folder, int32_t perSide) {
   return {"drill", 4.0, w.feed(), w.lines()};
 }
 
+enum class Closed { Circles, Squares, None };
+
+// Concentric closed paths about the block centre in the XY plane, radii
+// first..last mm in steps of 1, at depths 0.5 mm apart, each reached by a
+// rapid move and a plunge: full circles as two G03 half circles, squares of
+// the same half sides in G01 lines, or the rapid moves and plunges alone.
+Program WriteConcentric(const fs::path& folder, Closed closed, int32_t first, int32_t last, int32_t depths) {
+  const bool arcs = closed == Closed::Circles;
+  const std::string name = arcs ? "arcs" : closed == Closed::Squares ? "lines" : "plunges";
+  ProgramWriter w(folder / (name + ".nc"));
+  w.Line("%");
+  w.Line(Format("O1004 (CONCENTRIC %s, FLAT 12)", arcs ? "CIRCLES" : closed == Closed::Squares ? "SQUARES" : "PLUNGES"));
+  w.Line("G90 G17 G40 G80 G54");
+  w.Line("T2 M06");
+  w.Line("S3000 M03");
+  w.Line("G00 Z30.");
+  const double c = kBlock / 2.0;
+  for (int32_t depth = 1; depth <= depths; ++depth) {
+    for (int32_t r = first; r <= last; ++r) {
+      w.Line(Format("G00 X%.3f Y%.3f", c + r, c));
+      w.Line(Format("G01 Z%.1f F200.", -0.5 * depth));
+      if (arcs) {
+        w.Line(Format("G03 X%.3f Y%.3f R%d.", c - r, c, r));
+        w.Line(Format("G03 X%.3f Y%.3f R%d.", c + r, c, r));
+        w.Feed(2.0 * M_PI * r);
+      } else if (closed == Closed::Squares) {
+        w.Line(Format("G01 Y%.3f", c + r));
+        w.Line(Format("G01 X%.3f", c - r));
+        w.Line(Format("G01 Y%.3f", c - r));
+        w.Line(Format("G01 X%.3f", c + r));
+        w.Line(Format("G01 Y%.3f", c));
+        w.Feed(8.0 * r);
+      }
+      w.Line("G00 Z2.");
+    }
+  }
+  w.Line("G00 Z30.");
+  w.Line("M05");
+  w.Line("M30");
+  w.Line("%");
+  return {name, 6.0, w.feed(), w.lines()};
+}
+
 // A run folder with the bundled tables and settings, "threadnc" set to bands.
 fs::path RunFolder(const fs::path& root, int32_t bands) {
   const fs::path folder = root / Format("bands%d", bands);
@@ -228,9 +284,9 @@ struct RunResult {
   int32_t status = 0;
 };
 
-RunResult RunChild(const Options& options, const fs::path& folder, const std::vector<std::string>& args) {
+RunResult RunChild(const std::string& vornak, const fs::path& folder, const std::vector<std::string>& args) {
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(options.vornak.c_str()));
+  argv.push_back(const_cast<char*>(vornak.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   const auto start = std::chrono::steady_clock::now();
@@ -262,11 +318,18 @@ double DiscNodes(double radius, double pitch) {
   return M_PI * r * r;
 }
 
-void RunCase(const Options& options, const fs::path& root, const Program& program, bool fast, int32_t bands,
-             double pitch) {
-  const std::string name = Format("%s/%s/bands:%d/pitch:%.2f", program.name.c_str(), fast ? "fast" : "stepped",
-                                  bands, pitch);
-  if (!options.only.empty() && name.find(options.only) == std::string::npos) return;
+// Nodes of the band the feed moves sweep with the tool's diameter.
+double SweptNodes(const Program& program, double pitch) {
+  return program.feedLength * 2.0 * program.toolRadius / (pitch * pitch);
+}
+
+std::string CaseName(const Program& program, bool fast, int32_t bands, double pitch) {
+  return Format("%s/%s/bands:%d/pitch:%.2f", program.name.c_str(), fast ? "fast" : "stepped", bands, pitch);
+}
+
+// The median run of one case with the given program binary.
+RunResult RunCase(const Options& options, const std::string& vornak, const fs::path& root, const Program& program,
+                  bool fast, int32_t bands, double pitch) {
   const fs::path folder = RunFolder(root, bands);
   const std::vector<std::string> args = {
       fast ? "-X6f" : "-X6",
@@ -276,13 +339,16 @@ void RunCase(const Options& options, const fs::path& root, const Program& progra
       "-O",
       program.name + (fast ? "-fast" : "-stepped") + Format("-%.2f.dmf", pitch)};
   std::vector<RunResult> runs;
-  for (int32_t i = 0; i < options.repeat; ++i) runs.push_back(RunChild(options, folder, args));
+  for (int32_t i = 0; i < options.repeat; ++i) runs.push_back(RunChild(vornak, folder, args));
   std::sort(runs.begin(), runs.end(), [](const RunResult& a, const RunResult& b) { return a.seconds < b.seconds; });
-  const RunResult& r = runs[runs.size() / 2];
+  return runs[runs.size() / 2];
+}
+
+void PrintCase(const std::string& name, const Program& program, bool fast, double pitch, const RunResult& r) {
   const double stamps = std::ceil(program.feedLength / pitch);
   std::printf("%-32s %8.3f s %10.0f lines/s", name.c_str(), r.seconds, program.lines / r.seconds);
   if (fast) {
-    std::printf(" %12s %14s", "-", "-");
+    std::printf(" %12s %10.3g swept nodes/s", "-", SweptNodes(program, pitch) / r.seconds);
   } else {
     std::printf(" %9.0f stamps/s %10.3g nodes/s", stamps / r.seconds,
                 stamps * DiscNodes(program.toolRadius, pitch) / r.seconds);
@@ -305,37 +371,79 @@ Options ReadOptions(int argc, char** argv) {
       options.vornak = argv[++i];
     } else if (a == "--only" && i + 1 < argc) {
       options.only = argv[++i];
+    } else if (a == "--baseline" && i + 1 < argc) {
+      options.baseline = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: %s [--quick] [--repeat n] [--vornak path] [--only name]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--quick] [--repeat n] [--vornak path] [--only name] [--baseline path]\n", argv[0]);
       std::exit(2);
     }
   }
   return options;
 }
 
+
+// The program binaries as absolute paths (each run starts in its own folder).
+std::string Absolute(const std::string& path) { return fs::absolute(path).string(); }
+
+// The FAST arcs against the FAST lines, as run and net of the run of their
+// plunges alone, and, with a baseline, against its stepped arcs on one band.
+void CompareArcs(const Options& options, const fs::path& root, const Program& arcs, const Program& lines,
+                 const Program& plunges, double pitch, const RunResult& fastArcs, const RunResult& fastLines) {
+  const double fixed = RunCase(options, options.vornak, root, plunges, true, 1, pitch).seconds;
+  const double arcRate = SweptNodes(arcs, pitch) / fastArcs.seconds;
+  const double lineRate = SweptNodes(lines, pitch) / fastLines.seconds;
+  const double arcNet = SweptNodes(arcs, pitch) / std::max(fastArcs.seconds - fixed, 1e-3);
+  const double lineNet = SweptNodes(lines, pitch) / std::max(fastLines.seconds - fixed, 1e-3);
+  std::printf("pitch %.2f: FAST arcs %.3g swept nodes/s = %.0f %% of FAST lines (%.3g); net of the %.3f s of a "
+              "run of the plunges alone %.3g = %.0f %% of %.3g\n",
+              pitch, arcRate, 100.0 * arcRate / lineRate, lineRate, fixed, arcNet, 100.0 * arcNet / lineNet,
+              lineNet);
+  if (options.baseline.empty()) return;
+  const RunResult stepped = RunCase(options, options.baseline, root, arcs, false, 1, pitch);
+  std::printf("pitch %.2f: baseline stepped arcs on 1 band %.3f s%s, FAST arcs %.3f s: %.1f x\n", pitch,
+              stepped.seconds, stepped.status != 0 ? " (failed)" : "", fastArcs.seconds,
+              stepped.seconds / fastArcs.seconds);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Options options = ReadOptions(argc, argv);
-  if (access(options.vornak.c_str(), X_OK) != 0) {
-    std::fprintf(stderr, "cannot run %s\n", options.vornak.c_str());
-    return 1;
+  Options options = ReadOptions(argc, argv);
+  options.vornak = Absolute(options.vornak);
+  if (!options.baseline.empty()) options.baseline = Absolute(options.baseline);
+  for (const std::string& binary : {options.vornak, options.baseline}) {
+    if (!binary.empty() && access(binary.c_str(), X_OK) != 0) {
+      std::fprintf(stderr, "cannot run %s\n", binary.c_str());
+      return 1;
+    }
   }
   const fs::path root = fs::path(VORNAK_BINARY_DIR) / (options.quick ? "end_to_end_quick" : "end_to_end");
   fs::create_directories(root);
+  const int32_t largest = options.quick ? 10 : 20, depths = options.quick ? 2 : 6;
   const std::vector<Program> programs = {WriteFinishing(root, options.quick ? 12.0 : 30.0),
                                          WritePocket(root, options.quick ? 4 : 8),
-                                         WriteDrilling(root, options.quick ? 5 : 10)};
+                                         WriteDrilling(root, options.quick ? 5 : 10),
+                                         WriteConcentric(root, Closed::Circles, 3, largest, depths),
+                                         WriteConcentric(root, Closed::Squares, 3, largest, depths)};
+  const Program plunges = WriteConcentric(root, Closed::None, 3, largest, depths);
   for (const Program& p : programs)
     std::printf("%s.nc: %lld lines, %.0f mm of feed moves\n", p.name.c_str(), static_cast<long long>(p.lines),
                 p.feedLength);
   const std::vector<double> pitches = options.quick ? std::vector<double>{0.1} : std::vector<double>{0.1, 0.05};
-  for (const Program& program : programs)
-    for (double pitch : pitches)
+  for (double pitch : pitches) {
+    RunResult fastRuns[5];
+    bool ran[5] = {};
+    for (size_t i = 0; i < programs.size(); ++i)
       for (bool fast : {false, true})
         for (int32_t bands : {1, 8}) {
           if (fast && bands > 1) continue;  // FAST always cuts on the calling thread
-          RunCase(options, root, program, fast, bands, pitch);
+          const std::string name = CaseName(programs[i], fast, bands, pitch);
+          if (!options.only.empty() && name.find(options.only) == std::string::npos) continue;
+          const RunResult r = RunCase(options, options.vornak, root, programs[i], fast, bands, pitch);
+          PrintCase(name, programs[i], fast, pitch, r);
+          if (fast) fastRuns[i] = r, ran[i] = true;
         }
+    if (ran[3] && ran[4]) CompareArcs(options, root, programs[3], programs[4], plunges, pitch, fastRuns[3], fastRuns[4]);
+  }
   return 0;
 }

@@ -24,8 +24,10 @@ constexpr int32_t SPAN_MINIMUM = 12;
 
 // The node loops are built for plain x86-64 and for AVX2, and the program
 // takes the widest its processor runs. No fused multiply-add: each lane
-// rounds exactly as the node-by-node cut.
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+// rounds exactly as the node-by-node cut. The thread sanitizer's runtime
+// cannot take the clones' resolver, which runs before it is set up: its
+// build takes the plain loops, which give the same results.
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 #define VORNAK_LANES __attribute__((target_clones("avx2", "default")))
 #else
 #define VORNAK_LANES

@@ -15,6 +15,7 @@
 #include "cutting/cut_kernel.h"
 #include "cutting/cut_results.h"
 #include "cutting/run_state.h"
+#include "cutting/vector_lanes.h"
 #include "nc/grid_frame.h"
 #include "nc/nc_state.h"
 #include "work/work_grid.h"
@@ -37,6 +38,14 @@ struct FastSweep {
   double cornerCentreZ;     // zc
   double radius, radiusSq;  // R, R²
   bool line;                // a line (rapid lines paint their cut nodes)
+  // What every cut node records, fixed for the call: the pen, the line
+  // number (lineOut null when the layer is not kept), and whether a cut
+  // also reprojects the node or paints its neighbourhood.
+  uint8_t pen;
+  int32_t* lineOut;
+  int32_t lineValue;
+  bool markedCut;
+  double cutRimSq;  // a cut node nearer the axis than this lies under the flutes
 };
 
 // A range of indices, scanned from first to last in steps of +1 or -1.
@@ -127,32 +136,43 @@ inline int32_t SkipLowNodes(const NodeLine& line, int32_t k, int32_t end, int32_
   return SkipLowRun(line, k + step, end, step, preReject);
 }
 
-// Lowers node (ix, iy) from h to z and records the cut: watched cell,
-// projection, pen, line number and paint marks; beyond the flutes (d2 the
-// squared distance from the axis) the holder contacts.
-// The simple update: the node lowered and its pen, line number and paint
-// marks recorded, without the holder checks.
-void CutFastNodeSimple(const FastSweep& sw, int32_t ix, int32_t iy, int64_t index, float h, float z) {
-  if (index == g_stopCell && !g_minimized && (!g_watchCellExactZ || g_stopCellZ == h) &&
-      g_watchedCellLine != g_nc.ncLineNumber) {
-    g_watchedCellCut = 1;
-    g_watchedCellLine = g_nc.ncLineNumber;
-  }
+// The stop cell is cut: watched once per NC line (exactly at the watched
+// height when so set), not while the window is minimised.
+void NoteWatchedCellCut(float h) {
+  if (g_minimized || (g_watchCellExactZ && g_stopCellZ != h) || g_watchedCellLine == g_nc.ncLineNumber) return;
+  g_watchedCellCut = 1;
+  g_watchedCellLine = g_nc.ncLineNumber;
+}
+
+// The simple update: the node lowered from h to z and its pen, line number
+// and paint marks recorded, without the holder checks. Reprojection (run
+// mode 2) and the paint marks sit on the path of the rare calls that need them.
+void CutMarkedNode(const FastSweep& sw, int32_t ix, int32_t iy, int64_t index, float z) {
   sw.heights[index] = z;
   if (sw.runMode == 2) ReprojectCutCell(ix, iy, index, z);
-  sw.attributes[index] = g_penCode;
-  if (g_keepLineNumberLayer && sw.lineNumbers != nullptr) {
-    sw.lineNumbers[index] = g_nc.cornerSubMove ? -g_nc.ncExecLineNumber : g_nc.ncExecLineNumber;
-  }
+  sw.attributes[index] = sw.pen;
+  if (sw.lineOut != nullptr) sw.lineOut[index] = sw.lineValue;
   if (g_checkRadiusOffsetPenki && g_nc.radiusOffsetInterference) MarkPaint3x3(index, ix, iy);
   if (sw.line && g_currentMoveRapid) MarkPaint3x3(index, ix, iy);
+}
+
+inline void CutFastNodeSimple(const FastSweep& sw, int32_t ix, int32_t iy, int64_t index, float h, float z) {
+  if (index == g_stopCell) NoteWatchedCellCut(h);
+  if (sw.markedCut) {
+    CutMarkedNode(sw, ix, iy, index, z);
+  } else {
+    sw.heights[index] = z;
+    sw.attributes[index] = sw.pen;
+    if (sw.lineOut != nullptr) sw.lineOut[index] = sw.lineValue;
+  }
   g_cutDone = 1;
 }
 
-void CutFastNode(const FastSweep& sw, int32_t ix, int32_t iy, int64_t index, float h, float z, double d2) {
-  CutFastNodeSimple(sw, ix, iy, index, h, z);
+// A node cut beyond the flutes, by d2 its squared distance from the axis:
+// painted, and with ARBOR CHECK set to end or stop the run, the holder part
+// that touched it recorded.
+void CutBeyondFlutes(const FastSweep& sw, int32_t ix, int32_t iy, int64_t index, float z, double d2) {
   const AssemblyZone zone = AssemblyZoneAt(d2);
-  if (zone == ZONE_CUTTING) return;
   if (g_arborCheck < 3) {
     sw.attributes[index] |= PENKI_MARK;
     return;
@@ -165,6 +185,15 @@ void CutFastNode(const FastSweep& sw, int32_t ix, int32_t iy, int64_t index, flo
   }
   g_paintMarkState = 2;
   RecordContactRadius(d2, z, sw.end[2]);
+}
+
+// Lowers node (ix, iy) from h to z and records the cut: watched cell,
+// projection, pen, line number and paint marks; beyond the flutes (d2 the
+// squared distance from the axis) the holder contacts.
+inline void CutFastNode(const FastSweep& sw, int32_t ix, int32_t iy, int64_t index, float h, float z, double d2) {
+  CutFastNodeSimple(sw, ix, iy, index, h, z);
+  if (d2 < sw.cutRimSq) return;
+  CutBeyondFlutes(sw, ix, iy, index, z, d2);
 }
 
 // A level line parallel to grid X (along 0) or Y (along 1): across the move
@@ -288,55 +317,31 @@ struct BallSection {
   double dvSq;             // the line's squared distance from the move's plane
 };
 
-// The section's height at u, false on or beyond the rim of the end ball.
-// Both forms are evaluated and one taken, without a branch, so that the
-// heights of neighbouring nodes can be worked out side by side.
-bool BallSectionZ(const BallSection& b, double u, float* z) {
-  const bool endBall = b.sigma * (u - (b.eu + b.delta)) >= 0.0;
-  const double du2 = (u - b.eu) * (u - b.eu);
-  const double endZ = b.endCentreZ - std::sqrt(std::max(b.cSq - du2, 0.0));
-  const double tangentZ = b.tangentZ + (u - (b.su + b.delta)) * b.slope;
-  *z = static_cast<float>(endBall ? endZ : tangentZ);
-  return !endBall || InsideZone(du2 + b.dvSq, g_toolCutRadiusSq);
-}
-
 // The nodes of a section whose heights are worked out at once past a node
 // that stands above the pre-reject height (one at a time on the reference
 // path).
 constexpr int32_t SECTION_RUN = 16;
 
-// BallSectionZ at the count nodes k, k + step, ... (count at most
-// SECTION_RUN), two nodes at a time where SSE2 is at hand: the same
-// operations in the same order (max as std::max takes it, the square root
-// rounded alike), so every height is bit for bit BallSectionZ's.
-void BallSectionRun(const BallSection& b, int32_t k, int32_t step, int32_t count, double pitch, float* z,
-                    bool* valid) {
-  int32_t i = 0;
-#if defined(__SSE2__)
-  const __m128d sigma = _mm_set1_pd(b.sigma), endOffset = _mm_set1_pd(b.eu + b.delta), eu = _mm_set1_pd(b.eu);
-  const __m128d cSq = _mm_set1_pd(b.cSq), endCentreZ = _mm_set1_pd(b.endCentreZ), zero = _mm_setzero_pd();
-  const __m128d tangentZ = _mm_set1_pd(b.tangentZ), tangentOffset = _mm_set1_pd(b.su + b.delta);
-  const __m128d slope = _mm_set1_pd(b.slope), dvSq = _mm_set1_pd(b.dvSq);
-  const __m128d rimSq = _mm_set1_pd(ZoneRimSq(g_toolCutRadiusSq));
-  for (; i + 2 <= count; i += 2) {
-    const __m128d u = _mm_set_pd((k + (i + 1) * step) * pitch, (k + i * step) * pitch);
-    const __m128d endBall = _mm_cmpge_pd(_mm_mul_pd(sigma, _mm_sub_pd(u, endOffset)), zero);
-    const __m128d du = _mm_sub_pd(u, eu);
-    const __m128d du2 = _mm_mul_pd(du, du);
-    const __m128d endZ = _mm_sub_pd(endCentreZ, _mm_sqrt_pd(_mm_max_pd(zero, _mm_sub_pd(cSq, du2))));
-    const __m128d lineZ = _mm_add_pd(tangentZ, _mm_mul_pd(_mm_sub_pd(u, tangentOffset), slope));
-    const __m128d chosen = _mm_or_pd(_mm_and_pd(endBall, endZ), _mm_andnot_pd(endBall, lineZ));
-    const __m128d inside = _mm_cmplt_pd(_mm_add_pd(du2, dvSq), rimSq);
-    const int32_t usable = _mm_movemask_pd(_mm_or_pd(_mm_andnot_pd(endBall, _mm_cmpeq_pd(zero, zero)), inside));
-    float pair[4];
-    _mm_storeu_ps(pair, _mm_cvtpd_ps(chosen));
-    z[i] = pair[0];
-    z[i + 1] = pair[1];
-    valid[i] = (usable & 1) != 0;
-    valid[i + 1] = (usable & 2) != 0;
+// The section's heights at the count nodes k, k + step, ... (count at most
+// SECTION_RUN), each the tangent line's or, on the end ball, the end
+// circle's, with valid false on or beyond the rim of the end ball. Both forms
+// are evaluated and one taken, without a branch, so that neighbouring nodes
+// are worked out side by side in vector lanes; each lane rounds as a
+// node-by-node evaluation would.
+VORNAK_LANES void BallSectionRun(const BallSection& b, int32_t k, int32_t step, int32_t count, double pitch,
+                                 float* __restrict z, bool* __restrict valid) {
+  const double sigma = b.sigma, eu = b.eu, endOffset = b.eu + b.delta, tangentOffset = b.su + b.delta;
+  const double endCentreZ = b.endCentreZ, cSq = b.cSq, tangentZ = b.tangentZ, slope = b.slope, dvSq = b.dvSq;
+  const double rimSq = ZoneRimSq(g_toolCutRadiusSq);
+  for (int32_t i = 0; i < count; ++i) {
+    const double u = (k + i * step) * pitch;
+    const bool endBall = sigma * (u - endOffset) >= 0.0;
+    const double du2 = (u - eu) * (u - eu);
+    const double endZ = endCentreZ - std::sqrt(std::max(cSq - du2, 0.0));
+    const double lineZ = tangentZ + (u - tangentOffset) * slope;
+    z[i] = static_cast<float>(endBall ? endZ : lineZ);
+    valid[i] = !endBall | (du2 + dvSq < rimSq);
   }
-#endif
-  for (; i < count; ++i) valid[i] = BallSectionZ(b, (k + i * step) * pitch, &z[i]);
 }
 
 // Scans the nodes first..last (step +1 or -1) of one line, clamped to the
@@ -354,6 +359,7 @@ void ScanBallSection(const FastSweep& sw, const BallSection& b, int32_t first, i
     if (first < last) return;
   }
   const NodeLine line = LineAlong(sw, b.along, b.line);
+  const int64_t lineStart = line.heights - sw.heights;  // the index of the line's node 0
   const int32_t end = last + step;
   for (int32_t k = SkipLowNodes(line, first, end, step, preReject); k != end;
        k = SkipLowNodes(line, k, end, step, preReject)) {
@@ -361,14 +367,18 @@ void ScanBallSection(const FastSweep& sw, const BallSection& b, int32_t first, i
     float z[SECTION_RUN];
     bool valid[SECTION_RUN];
     BallSectionRun(b, k, step, count, sw.pitch, z, valid);
-    for (int32_t i = 0; i < count; ++i, k += step) {
-      const int32_t ix = b.along == 0 ? k : b.line, iy = b.along == 0 ? b.line : k;
-      const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
+    const int64_t indexStep = step * line.stride;
+    int64_t index = lineStart + k * line.stride;
+    for (int32_t i = 0; i < count; ++i, index += indexStep) {
       const float h = sw.heights[index];
       if (h <= preReject || !valid[i]) continue;
       preReject = z[i];
-      if (z[i] < h) CutFastNodeSimple(sw, ix, iy, index, h, z[i]);
+      if (z[i] < h) {
+        const int32_t node = k + i * step;
+        CutFastNodeSimple(sw, b.along == 0 ? node : b.line, b.along == 0 ? b.line : node, index, h, z[i]);
+      }
     }
+    k += count * step;
   }
 }
 
@@ -566,28 +576,58 @@ ArcSide ArcSideByAngle(const ArcSweep& arc, double dx, double dy, double d) {
 // and the angle decides.
 constexpr double ARC_RAY_MARGIN = 1e-6;
 
-// Which side of ray r (turned by the travel direction) the offset (dx, dy)
-// lies: > 0 within the half-turn after r, < 0 within the half-turn before.
-double SideOfRay(const ArcSweep& arc, const double r[2], double dx, double dy) {
-  return arc.turn * (r[0] * dy - r[1] * dx);
+// A node's side where the sign tests against the start ray, the end ray and
+// the outside bisector do not decide it, and its angle must.
+constexpr int64_t ARC_UNDECIDED = 3;
+
+// The geometry of count nodes (count at most SECTION_RUN) of a row scan from
+// column ix in steps of step: the distance from the centre, from the circle
+// and, squared, from the end point, whether the node lies within the sweep
+// radius of the circle, and its side of the angular range by the sign tests
+// (ARC_UNDECIDED on the reference paths, on the centre and near a ray). The
+// nodes are worked out side by side in vector lanes; each lane rounds as a
+// node-by-node evaluation would.
+struct ArcNodes {
+  double d[SECTION_RUN], e[SECTION_RUN], endSq[SECTION_RUN];
+  int64_t inside[SECTION_RUN], side[SECTION_RUN];  // of the width of the distances, for the vector lanes
+};
+
+VORNAK_LANES void ArcRunInto(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step,
+                             int32_t count, double* __restrict distance, double* __restrict offCircle,
+                             double* __restrict endDistanceSq, int64_t* __restrict inside, int64_t* __restrict sides) {
+  const double pitch = sw.pitch, cx = arc.centre[0], r = arc.radius, rimSq = ZoneRimSq(sw.radiusSq);
+  const double ex = sw.end[0], endDy = dy + arc.centre[1] - sw.end[1], turn = arc.turn;
+  const double s0 = arc.startDirection[0], s1 = arc.startDirection[1];
+  const double e0 = arc.endRay[0], e1 = arc.endRay[1], b0 = arc.outsideBisector[0], b1 = arc.outsideBisector[1];
+  const bool overHalf = arc.sweep > TWO_PI / 2, signTests = arc.signTests && !g_fastSweepReferencePaths;
+  for (int32_t i = 0; i < count; ++i) {
+    const double x = (ix + i * step) * pitch;
+    const double dx = x - cx;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    const double e = d > 0.0 ? std::fabs(d - r) : r;
+    distance[i] = d;
+    offCircle[i] = e;
+    inside[i] = e * e < rimSq;
+    endDistanceSq[i] = (x - ex) * (x - ex) + endDy * endDy;
+    const double margin = ARC_RAY_MARGIN * d;
+    const double afterStart = turn * (s0 * dy - s1 * dx), afterEnd = turn * (e0 * dy - e1 * dx);
+    const double afterBisector = turn * (b0 * dy - b1 * dx);
+    const bool nearRay = (std::fabs(afterStart) <= margin) | (std::fabs(afterEnd) <= margin);
+    // Beyond a half-turn the range is all but the wedge from the end ray
+    // round to the start ray; within one, the wedge from start to end.
+    const bool within = (overHalf & !((afterEnd > 0.0) & (afterStart < 0.0))) |
+                        (!overHalf & (afterStart > 0.0) & (afterEnd < 0.0));
+    const bool nearBisector = !within & (std::fabs(afterBisector) <= margin);
+    const bool decided = signTests & (d > 0.0) & !nearRay & !nearBisector;
+    const int64_t outsideSide = afterBisector > 0.0 ? ARC_START_SIDE : ARC_END_SIDE;
+    const int64_t side = within ? int64_t{ARC_WITHIN} : outsideSide;
+    sides[i] = decided ? side : ARC_UNDECIDED;
+  }
 }
 
-// The side by sign tests against the start ray, the end ray and the
-// outside bisector, the same as ArcSideByAngle's wherever they decide.
-ArcSide ArcSideOf(const ArcSweep& arc, double dx, double dy, double d) {
-  if (!arc.signTests || g_fastSweepReferencePaths || !(d > 0.0)) return ArcSideByAngle(arc, dx, dy, d);
-  const double margin = ARC_RAY_MARGIN * d;
-  const double afterStart = SideOfRay(arc, arc.startDirection, dx, dy);
-  const double afterEnd = SideOfRay(arc, arc.endRay, dx, dy);
-  if (std::fabs(afterStart) <= margin || std::fabs(afterEnd) <= margin) return ArcSideByAngle(arc, dx, dy, d);
-  // Beyond a half-turn the range is all but the wedge from the end ray
-  // round to the start ray; within one, the wedge from start to end.
-  const bool within = arc.sweep > TWO_PI / 2 ? !(afterEnd > 0.0 && afterStart < 0.0)
-                                             : afterStart > 0.0 && afterEnd < 0.0;
-  if (within) return ARC_WITHIN;
-  const double afterBisector = SideOfRay(arc, arc.outsideBisector, dx, dy);
-  if (std::fabs(afterBisector) <= margin) return ArcSideByAngle(arc, dx, dy, d);
-  return afterBisector > 0.0 ? ARC_START_SIDE : ARC_END_SIDE;
+void ArcRun(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step, int32_t count,
+            ArcNodes* n) {
+  ArcRunInto(sw, arc, dy, ix, step, count, n->d, n->e, n->endSq, n->inside, n->side);
 }
 
 // The sign tests' rays of an arc whose start direction, sweep and sense are
@@ -612,38 +652,43 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
   bool contact = false;
   const double* E = sw.end;
   const NodeLine row = RowOf(sw, iy);
-  for (int32_t ix = first; ix != last + step; ix += step) {
-    ix = SkipLowNodes(row, ix, last + step, step, preReject);
-    if (ix == last + step) break;
-    const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
-    const float h = sw.heights[index];
-    const double x = ix * sw.pitch;
-    const double dx = x - arc.centre[0];
-    const double d = std::sqrt(dx * dx + dy * dy);
-    const double e = d > 0.0 ? std::fabs(d - arc.radius) : arc.radius;
-    if (!InsideZone(e * e, sw.radiusSq)) {
-      if (contact) break;
-      continue;
-    }
-    const ArcSide side = ArcSideOf(arc, dx, dy, d);
-    if (side == ARC_WITHIN) {
-      const float z = GetToolSurfaceZ(E[2], sw.cornerCentreZ, e, e * e);
+  const int32_t end = last + step;
+  ArcNodes n;
+  for (int32_t ix = SkipLowNodes(row, first, end, step, preReject); ix != end;
+       ix = SkipLowNodes(row, ix, end, step, preReject)) {
+    const int32_t count = g_fastSweepReferencePaths ? 1 : std::min(SECTION_RUN, std::abs(end - ix));
+    ArcRun(sw, arc, dy, ix, step, count, &n);
+    int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
+    for (int32_t i = 0; i < count; ++i, ix += step, index += step) {
+      const float h = sw.heights[index];
+      if (h <= preReject) continue;
+      if (!n.inside[i]) {
+        if (contact) return;
+        continue;
+      }
+      const double e = n.e[i];
+      const int64_t side = n.side[i] != ARC_UNDECIDED
+                               ? n.side[i]
+                               : static_cast<int64_t>(ArcSideByAngle(arc, ix * sw.pitch - arc.centre[0], dy, n.d[i]));
+      if (side == ARC_WITHIN) {
+        const float z = GetToolSurfaceZ(E[2], sw.cornerCentreZ, e, e * e);
+        contact = true;
+        preReject = z;
+        if (z < h) CutFastNode(sw, ix, iy, index, h, z, e * e);
+        continue;
+      }
+      if (side == ARC_START_SIDE) continue;  // the start cap
+      // Out of the end cap but within R of the circle: skipped, never the end
+      // of the scan, since a row that passes the start side first can still
+      // reach the end cap farther on. Only e > R (which grows along every
+      // scan) ends it.
+      const double endSq = n.endSq[i], x = ix * sw.pitch;
+      if (!InsideZone(endSq, sw.radiusSq)) continue;
+      const float z = GetToolSurfaceZFromR2(E[2], sw.cornerCentreZ, endSq);
       contact = true;
-      preReject = z;
-      if (z < h) CutFastNode(sw, ix, iy, index, h, z, e * e);
-      continue;
+      if (step < 0 ? x < E[0] : x > E[0]) preReject = z;
+      if (z < h) CutFastNode(sw, ix, iy, index, h, z, endSq);
     }
-    if (side == ARC_START_SIDE) continue;  // the start cap
-    // Out of the end cap but within R of the circle: skipped, never the end
-    // of the scan, since a row that passes the start side first can still
-    // reach the end cap farther on. Only e > R (which grows along every
-    // scan) ends it.
-    const double endSq = (x - E[0]) * (x - E[0]) + (dy + arc.centre[1] - E[1]) * (dy + arc.centre[1] - E[1]);
-    if (!InsideZone(endSq, sw.radiusSq)) continue;
-    const float z = GetToolSurfaceZFromR2(E[2], sw.cornerCentreZ, endSq);
-    contact = true;
-    if (step < 0 ? x < E[0] : x > E[0]) preReject = z;
-    if (z < h) CutFastNode(sw, ix, iy, index, h, z, endSq);
   }
 }
 
@@ -882,7 +927,11 @@ int32_t CutAlongMoveFast(float* heights, uint8_t* attributes, int32_t* lineNumbe
   if (arc) CorrectArcSign();
   if (g_currentToolKind == TOOL_KIND_RADIUS || g_currentToolKind == TOOL_KIND_KEGAKI) return -1;
   FastSweep sw{heights, attributes, lineNumbers, {nx, ny}, {lastIx, lastIy}, nx, pitch, runMode,
-               {}, {}, 0.0, 0.0, 0.0, !arc};
+               {}, {}, 0.0, 0.0, 0.0, !arc, g_penCode, g_keepLineNumberLayer ? lineNumbers : nullptr,
+               g_nc.cornerSubMove ? -g_nc.ncExecLineNumber : g_nc.ncExecLineNumber,
+               runMode == 2 || (g_checkRadiusOffsetPenki && g_nc.radiusOffsetInterference) ||
+                   (!arc && g_currentMoveRapid),
+               ZoneRimSq(g_toolCutRadiusSq)};
   ProgramToGrid(g_nc.prevMachinePos, sw.start);
   ProgramToGrid(g_nc.machinePos, sw.end);
   const bool level = sw.start[2] == sw.end[2];

@@ -191,12 +191,13 @@ StlScanResult ScanStlBounds(platform::WindowHandle window, StlKind kind, const c
     AddStlProgress(step.bytes);
     KeepStlReadAlive();
   }
-  const bool cut = reader.remaining > 0;
+  const bool cut = reader.remaining > 0, textCut = reader.textCut;
   CloseStlReader(reader);
   EndStlProgress();
   if (cut) return StlScanResult::FileCut;
   if (box.vertices == 0) return StlScanResult::NoVertices;
   if (!box.finite) return StlScanResult::BadCoordinates;
+  if (textCut) return StlScanResult::TextCut;
 
   const PitchSnapshot before = TakePitchSnapshot();
   std::copy_n(box.min, 3, g_workBoxMin);

@@ -32,6 +32,7 @@ enum class StlScanResult {
   BadCoordinates,  // a coordinate is not a finite number
   TooLarge,        // the grid does not fit the node counts or the memory available
   FileCut,         // a binary file ends before the triangles its head announces
+  TextCut,         // a text file ends before its "endsolid" line
 };
 
 // First pass: the box of every vertex (after the swing); then the pitch

@@ -139,6 +139,7 @@ void ReadTextStep(StlReader& reader, StlStep& step) {
   const int32_t taken = ReadTextLine(reader.lines, line, STL_LINE_BYTES);
   if (taken == 0) {
     reader.ended = true;
+    reader.textCut = true;
     return;
   }
   step.bytes = taken;

@@ -38,6 +38,7 @@ struct StlReader {
   bool ended = false;
   int32_t headBytes = 0;   // binary: bytes of the head read by OpenStlReader
   uint32_t remaining = 0;  // binary: triangles the head announces that are not read yet
+  bool textCut = false;    // text: the file ended before its "endsolid" line
   TextLineSource lines;
   double normal[3] = {};       // text: the normal of the last "facet" line
   double loop[3][3] = {};      // text: the first three vertices of the current loop

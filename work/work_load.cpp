@@ -84,6 +84,7 @@ StlLoadResult LoadStlWork(platform::WindowHandle window, StlKind kind, const cha
     case StlScanResult::BadCoordinates: return StlLoadResult::BadCoordinates;
     case StlScanResult::TooLarge: return StlLoadResult::TooLarge;
     case StlScanResult::FileCut: return StlLoadResult::FileCut;
+    case StlScanResult::TextCut: return StlLoadResult::TextCut;
   }
   FreeBasicModelBuffer();
   if (!AllocateWorkGrid(1)) return StlLoadResult::NoMemory;

@@ -38,6 +38,7 @@ enum class StlLoadResult {
   BadCoordinates,  // a coordinate is no finite number; the work is as it was
   TooLarge,        // the grid does not fit the node counts or the memory available; the work is as it was
   FileCut,         // a binary file holds fewer triangles than its head says; the work is as it was
+  TextCut,         // a text file ends before its "endsolid" line; the work is as it was
   NoMemory,        // the grid could not be allocated; there is no work (state 0)
   ReadFailed,      // the file could not be opened again for its second pass; no work
 };

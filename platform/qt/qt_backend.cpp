@@ -3,6 +3,7 @@
 // (queue, timers, menus, controls) stay in platform/*.cpp; this file only
 // shows them and reports what the desktop does.
 #include "platform/qt/qt_backend.h"
+#include "platform/qt_module.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -545,13 +546,7 @@ QImage SurfaceImage(const Surface* surface, const Rect& area) {
 
 // ---------------------------------------------------------------- public
 
-bool DisplayAvailable() {
-  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return true;
-  }
-  return false;
-}
+bool DisplayAvailable() { return DisplayReachable(); }
 
 bool Install(int& argc, char** argv) {
   if (!qApp) {

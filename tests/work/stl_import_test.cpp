@@ -326,8 +326,15 @@ TEST_F(StlImportFailureTest, RefusedFilesLeaveTheWork) {
       {"wide.stl", BinaryStl({UpFacet(0, 0, 0, 3e9f, 1, 1, 0, 1, 1)}), STL_BINARY_LE, StlLoadResult::TooLarge},
       {"beyond memory.stl", BinaryStl({UpFacet(0, 0, 0, 1e9f, 0, 1, 0, 1e9f, 1)}), STL_BINARY_LE,
        StlLoadResult::TooLarge},
-      {"huge text.stl", "solid\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1e300 0 0\nvertex 0 1 0\n",
-       STL_TEXT, StlLoadResult::TooLarge},
+      {"huge text.stl",
+       "solid\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1e300 0 0\nvertex 0 1 0\nendsolid\n", STL_TEXT,
+       StlLoadResult::TooLarge},
+      // A text file cut anywhere before its last line.
+      {"cut in a facet.stl", "solid\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 4 0 0\nvert", STL_TEXT,
+       StlLoadResult::TextCut},
+      {"cut after a facet.stl",
+       "solid\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 4 0 0\nvertex 0 4 0\nendloop\nendfacet\n",
+       STL_TEXT, StlLoadResult::TextCut},
   };
   g_autoWorkPitch = 1;  // the automatic pitch finds no pitch for these boxes either
   g_workPitchSetting = 1.0;

@@ -110,7 +110,11 @@ TEST_F(EditorQt, F2StartsTheTableEditorOnTheArborThenTheToolTable) {
   ASSERT_NE(atl.find(' '), std::string::npos) << "the paths hold the folder's blank";
   PressF2();
   Stop();
-  EXPECT_EQ(EditorLog(), "call 1\n" + atl + "\ncall 1\n" + ttl + "\n");
+  // The two editors run side by side, so either may write its record first.
+  const std::string log = EditorLog();
+  const std::string arborFirst = "call 1\n" + atl + "\ncall 1\n" + ttl + "\n";
+  const std::string toolFirst = "call 1\n" + ttl + "\ncall 1\n" + atl + "\n";
+  EXPECT_TRUE(log == arborFirst || log == toolFirst) << log;
 }
 
 TEST_F(EditorQt, ThePlainTextEditorIsTheDesktopsOpener) {

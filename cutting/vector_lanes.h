@@ -1,0 +1,11 @@
+// Node loops built twice, for plain x86-64 and for AVX2, the program taking
+// the widest its processor runs. The build uses no fused multiply-add, so
+// each lane rounds exactly as the node-by-node loop. The sanitizer build
+// takes the plain loops only.
+#pragma once
+
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+#define VORNAK_LANES __attribute__((target_clones("avx2", "default")))
+#else
+#define VORNAK_LANES
+#endif
