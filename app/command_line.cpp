@@ -1,9 +1,7 @@
 #include "app/command_line.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <numbers>
 
 #include "app/main_window.h"
 #include "app/file_dialogs.h"
@@ -18,6 +16,7 @@
 #include "platform/files.h"
 #include "app/work_loading.h"
 #include "app/work_saving.h"
+#include "work/stl_reader.h"
 #include "work/work_grid.h"
 
 int32_t g_iniFromCommandLine = 0;
@@ -275,8 +274,7 @@ void ReadSwingForm(Cursor& c, int32_t axis) {
     g_swingCentre[first] = values[0];
     g_swingCentre[second] = values[1];
     g_swingAngle = values[2];
-    g_swingSin = std::sin(g_swingAngle * std::numbers::pi / 180.0);
-    g_swingCos = std::cos(g_swingAngle * std::numbers::pi / 180.0);
+    SetSwingAngle(g_swingAngle);
   }
 }
 

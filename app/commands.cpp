@@ -48,7 +48,7 @@ void RegisterFileCommandHandlers() {
   RegisterCommandHandler(CMD_SELECT_NC_FIT_WORK, SelectNcCommand);
   RegisterCommandHandler(CMD_REPORT, ReportCommand);
   RegisterCommandHandler(CMD_EDIT_NC, EditNcCommand);
-  RegisterCommandHandler(CMD_LOAD_WORK, LoadWorkCommand);
+  for (uint32_t id : {CMD_LOAD_WORK, CMD_LOAD_WORK_SWING, CMD_LOAD_WORK_REVERSE}) RegisterCommandHandler(id, LoadWorkCommand);
   RegisterCommandHandler(CMD_SAVE_WORK, SaveWorkCommand);
   RegisterCommandHandler(CMD_DEFINE_WORK, DefineWorkCommand);
 }

@@ -8,12 +8,15 @@
 #include "app/batch_run.h"
 #include "app/command_line.h"
 #include "app/command_seams.h"
+#include "app/commands.h"
 #include "app/file_dialogs.h"
 #include "app/keyboard.h"
 #include "app/main_window.h"
 #include "app/menu_state.h"
 #include "app/run_state.h"
+#include "app/work_edit_commands.h"
 #include "app/work_load_reasons.h"
+#include "app/work_transform_dialogs.h"
 #include "config/cursors_pens.h"
 #include "config/files.h"
 #include "config/language.h"
@@ -34,7 +37,9 @@
 #include "view/view_state.h"
 #include "view/work_painter.h"
 #include "work/stl_import.h"
+#include "work/tilted_dmf.h"
 #include "work/work_backup.h"
+#include "work/work_flip.h"
 #include "work/work_grid.h"
 #include "work/work_load.h"
 
@@ -114,16 +119,22 @@ void ClearWorkCoordinateOrigin() { std::fill_n(g_nc.workCoordinateOrigin, 3, 0.0
 
 enum class PluginLoad { Loaded, Refused, TooLarge, NoMemory };
 
+// Where the plug-in puts the tool on its work (PlaceToolOnNewWork's mode and point).
+struct PluginStart {
+  int32_t mode = 0;
+  double point[3] = {0.0, 0.0, 0.0};
+};
+
 // The load plug-in protocol of a slot: parameters, start point, size, layers.
-PluginLoad LoadThroughPlugin(int32_t slot) {
+PluginLoad LoadThroughPlugin(int32_t slot, PluginStart& start) {
   const LoadPluginEntries& plugin = g_loadPlugins[slot];
   int32_t answer = 1;
   if (plugin.parameter != nullptr) plugin.parameter(&answer);
   if (answer != 1) return PluginLoad::Refused;
   SetCursorTo(g_waitCursor);
   int32_t startMode = 0;
-  double startPoint[3] = {0.0, 0.0, 0.0};
-  if (plugin.startPoint != nullptr) plugin.startPoint(&startMode, startPoint);
+  if (plugin.startPoint != nullptr) plugin.startPoint(&startMode, start.point);
+  start.mode = startMode == 1 || startMode == 2 ? startMode : 0;
   // The plug-in's path buffer holds 256 bytes: a longer path is not cut to another file's name.
   char path[256];
   const size_t length = std::strlen(g_workPath);
@@ -175,34 +186,75 @@ PluginLoad LoadThroughPlugin(int32_t slot) {
     if (g_workHeights[i] != top || g_workAttributes[i] != 0) g_workState = 2;
   g_workGridMax[2] = g_workBoxMax[2] = top;
   InitializeWorkAndView();
-  PlaceToolOnNewWork(startMode == 1 || startMode == 2 ? startMode : 0, startPoint);
-  ClearWorkCoordinateOrigin();
   return PluginLoad::Loaded;
 }
+
+// A refused turn of a loaded work, kept for the unattended run like a
+// refused file: the box (or the log line) with text and caption.
+void ReportFailedTurn(platform::WindowHandle window, const char* text, const char* caption) {
+  std::snprintf(g_workLoadRefusal, sizeof g_workLoadRefusal, "%s - %s %s", g_workPath, caption, text);
+  ReportWorkFailure(window, g_workPath, text, caption);
+}
+
+// The plug-in's work turned by the swing: written to a DMF file of its own
+// in the current folder and read back turned; the file is removed on every
+// way out. When it cannot be written the work stays unturned. False when no
+// work is left (the turned grid could not be allocated or read).
+bool TurnPluginWork(platform::WindowHandle window) {
+  std::string scratch;
+  const bool written =
+      platform::CreateUniqueFile("", "###furitmp###", ".dmf", scratch) && WriteWorkDmf(scratch.c_str()) == 1;
+  DmfLoadResult result = DmfLoadResult::Loaded;
+  DmfFault fault = DmfFault::None;
+  if (written) result = LoadTiltedDmfWork(scratch.c_str(), &fault);
+  if (!scratch.empty()) platform::RemoveFile(scratch);
+  if (!written) ReportFailedTurn(window, "Write Error", "Disk Over?");
+  if (result != DmfLoadResult::Loaded) ReportRefusedLoad(window, DmfLoadRefusal(result, fault));
+  if (g_workState == 0) return false;
+  InitializeWorkAndView();
+  ClearCellLineNumbers();
+  ClearCellAttributes();
+  return true;
+}
+
+// A load plug-in's work, turned with the swing request, the tool placed as
+// the plug-in says; false when the command ends here.
+bool LoadPluginWork(platform::WindowHandle window, int32_t slot) {
+  PluginStart start;
+  switch (LoadThroughPlugin(slot, start)) {
+    case PluginLoad::Loaded: break;
+    case PluginLoad::Refused: return false;
+    case PluginLoad::TooLarge:
+    case PluginLoad::NoMemory: ReportRefusedLoad(window, MemoryRefusal()); return false;
+  }
+  if (g_openForSwing != 0 && !TurnPluginWork(window)) return false;
+  PlaceToolOnNewWork(start.mode, start.point);
+  ClearWorkCoordinateOrigin();
+  if (g_stlFilter) FilterStlHoles();
+  return true;
+}
+
+// A DMF work file, turned with the swing request; false when it was refused.
+bool LoadDmfFile(platform::WindowHandle window) {
+  DmfFault fault = DmfFault::None;
+  const bool turned = g_openForSwing != 0;
+  const DmfLoadResult result = turned ? LoadTiltedDmfWork(g_workPath, &fault) : LoadDmfWork(g_workPath, &fault);
+  if (result != DmfLoadResult::Loaded) {
+    ReportRefusedLoad(window, DmfLoadRefusal(result, fault));
+    return false;
+  }
+  if (turned && g_stlFilter) ClampWorkToBaseZ();
+  FollowWorkPitch();
+  return true;
+}
+
+bool IsPluginKind(int32_t kind) { return kind >= WORK_KIND_PLUGIN && kind < WORK_KIND_PLUGIN + PLUGIN_SLOTS; }
 
 // The work from the file by its kind; false when the command ends here.
 bool LoadWorkFile(platform::WindowHandle window, int32_t kind) {
   g_differenceDisplay = 0;
-  if (kind == WORK_KIND_DMF) {
-    DmfFault fault = DmfFault::None;
-    const DmfLoadResult result = LoadDmfWork(g_workPath, &fault);
-    if (result != DmfLoadResult::Loaded) {
-      ReportRefusedLoad(window, DmfLoadRefusal(result, fault));
-      return false;
-    }
-    FollowWorkPitch();
-    return true;
-  }
-  if (kind >= WORK_KIND_PLUGIN && kind < WORK_KIND_PLUGIN + PLUGIN_SLOTS) {
-    switch (LoadThroughPlugin(kind - WORK_KIND_PLUGIN)) {
-      case PluginLoad::Loaded: break;
-      case PluginLoad::Refused: return false;
-      case PluginLoad::TooLarge:
-      case PluginLoad::NoMemory: ReportRefusedLoad(window, MemoryRefusal()); return false;
-    }
-    if (g_stlFilter) FilterStlHoles();
-    return true;
-  }
+  if (kind == WORK_KIND_DMF) return LoadDmfFile(window);
+  if (IsPluginKind(kind)) return LoadPluginWork(window, kind - WORK_KIND_PLUGIN);
   const StlKind stlKind = kind == WORK_KIND_DME ? STL_DME : DetectStlKind(g_workPath);
   g_workFileType = stlKind;
   const StlLoadResult result = LoadStlWork(window, stlKind, g_workPath);
@@ -224,19 +276,30 @@ bool BuildCommandLineBlock(platform::WindowHandle window) {
   return true;
 }
 
-// What every accepted load ends with.
-void FinishLoad(platform::WindowHandle window, int32_t kind) {
+// A turned or reversed load flips the work with the reverse request and
+// places the tool on it; a plug-in placed the tool itself.
+void FinishLoadedFile(int32_t kind) {
+  if (g_reversePressOnLoad != 0 && FlipWork(g_reversePressOrientation) != 0 && g_soundOn != 0)
+    PlaySoundBlock(g_soundPress, platform::SoundMode::Sync);
+  if (!IsPluginKind(kind) && g_startPointFromCommandLine == 0)
+    PlaceToolOnNewWork(g_newControlPointD, g_specifiedPointD);
+}
+
+// What every accepted load ends with. The wireframe of an STL file shows
+// the file as read: not with a turned or reversed load.
+void FinishLoad(platform::WindowHandle window, int32_t kind, uint32_t id) {
   g_startPointFromCommandLine = 0;
   g_paintMarkState = 0;
   g_workGridAllocated = 1;
   ClearWorkCoordinateOrigin();
   SaveWorkBackup();
-  if (g_noDisplay == 0 && g_stlCheck != 0 && MatchesExtensionList(".STL", g_workPath)) {
+  if (g_noDisplay == 0 && g_stlCheck != 0 && g_openForSwing == 0 && g_reversePressOnLoad == 0 &&
+      MatchesExtensionList(".STL", g_workPath)) {
     UpdateViewRotation();
     FitZoomToWindow();
     DrawStlWireframe(kind, g_workPath);
   }
-  ShowNewWork(window, true);
+  ShowNewWork(window, id != CMD_LOAD_WORK_REVERSE);
 }
 
 // The Basic Model follows a plain load unless the settings or the command line named one.
@@ -245,6 +308,38 @@ void FollowBasicModel() {
   std::snprintf(g_basicModelPath, sizeof g_basicModelPath, "%s", g_workPath);
   GetFileNamePart(g_workPath, 1, g_basicModelTitle, 64);
   FreeBasicModelBuffer();
+}
+
+// The settings of the chosen file's load: the swing or the reverse dialog
+// (kind is the file's kind by its path; a turned or reversed work has no
+// Basic Model), else the Basic Model follows the file. False when a dialog
+// was cancelled.
+bool AskLoadSettings(platform::WindowHandle window, int32_t kind) {
+  if (g_openForSwing != 0) {
+    if (ShowSwingDialog(window, kind) == 0) return false;
+    SetSwingAngle(g_swingAngle);
+    DropBasicModel();
+  } else if (g_reversePressOnLoad != 0) {
+    if (ShowReverseDialog(window, kind) == 0) return false;
+    DropBasicModel();
+  } else {
+    FollowBasicModel();
+  }
+  return true;
+}
+
+// The work file dialog and the load's settings; false when either was cancelled.
+bool ChooseWorkFile(platform::WindowHandle window) {
+  bool chosen = ChooseOpenFile(window, OPEN_WORK_MODEL, g_dmfFolder, g_workPath) != 0;
+  if (chosen) {
+    // The kind by the path, not by the dialog's filter: the dialogs offer
+    // what the file's reader can do.
+    g_workFileType = WorkKindOfPath(g_workPath);
+    chosen = AskLoadSettings(window, g_workFileType);
+  }
+  platform::UpdateWindow(window);
+  UpdateMenuChecks(g_mainMenu);
+  return chosen;
 }
 
 // A command-line work file resolved against the work folder and probed.
@@ -270,16 +365,6 @@ void FinishCommand() {
   EndLoadCommand();
 }
 
-// Turned and reversed loads are not built in this version: say so and load nothing.
-void ReportLoadUnavailable(platform::WindowHandle window) {
-  const char* message = LanguageText("回転・反転読込は使用できません", "The turned or reversed load is not available.");
-  if (LogsMissingFiles()) {
-    LogPathMessage(g_workPath, message);
-    return;
-  }
-  platform::MessageBox(window, g_workPath, message, BOX_FLAGS);
-}
-
 }  // namespace
 
 int32_t WorkKindOfPath(const char* path) {
@@ -293,13 +378,10 @@ int32_t WorkKindOfPath(const char* path) {
   return STL_TEXT;
 }
 
-intptr_t LoadWorkCommand(platform::WindowHandle window, uint32_t, uintptr_t, intptr_t) {
+intptr_t LoadWorkCommand(platform::WindowHandle window, uint32_t id, uintptr_t, intptr_t) {
   g_workLoadRefusal[0] = '\0';
-  if (g_openForSwing != 0 || g_reversePressOnLoad != 0) {
-    ReportLoadUnavailable(window);
-    EndLoadCommand();
-    return 0;
-  }
+  if (id == CMD_LOAD_WORK_SWING) g_openForSwing = 1;
+  if (id == CMD_LOAD_WORK_REVERSE) g_reversePressOnLoad = 1;
   if (g_pathFromDrop != 0) {
     platform::SetForegroundWindow(window);
   } else if (g_workFromCommandLine != 0) {
@@ -307,18 +389,9 @@ intptr_t LoadWorkCommand(platform::WindowHandle window, uint32_t, uintptr_t, int
       EndLoadCommand();
       return 1;
     }
-  } else {
-    const int32_t chosen = ChooseOpenFile(window, OPEN_WORK_MODEL, g_dmfFolder, g_workPath);
-    if (chosen != 0) {
-      if (MatchesExtensionList(".DMF", g_workPath)) g_workFileType = WORK_KIND_DMF;
-      FollowBasicModel();
-    }
-    platform::UpdateWindow(window);
-    UpdateMenuChecks(g_mainMenu);
-    if (chosen == 0) {
-      FinishCommand();
-      return 0;
-    }
+  } else if (!ChooseWorkFile(window)) {
+    FinishCommand();
+    return 0;
   }
 
   bool loaded;
@@ -334,15 +407,13 @@ intptr_t LoadWorkCommand(platform::WindowHandle window, uint32_t, uintptr_t, int
     SetCursorTo(g_waitCursor);
     EnableWorkMenus(g_mainMenu);
     loaded = LoadWorkFile(window, kind);
-    if (loaded && (kind < WORK_KIND_PLUGIN || kind >= WORK_KIND_PLUGIN + PLUGIN_SLOTS) &&
-        g_startPointFromCommandLine == 0)
-      PlaceToolOnNewWork(g_newControlPointD, g_specifiedPointD);
+    if (loaded) FinishLoadedFile(kind);
   }
   if (!loaded) {
     EndLoadCommand();
     return 0;
   }
-  FinishLoad(window, g_workFileType);
+  FinishLoad(window, g_workFileType, id);
   FinishCommand();
   return 0;
 }

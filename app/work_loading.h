@@ -32,7 +32,10 @@ constexpr int32_t WORK_KIND_DME = 101;
 // list matches 6..8, ".DME" 101, else 2 (case ignored).
 int32_t WorkKindOfPath(const char* path);
 
-// CMD_LOAD_WORK. Returns 1 when a command-line work file was not found.
+// CMD_LOAD_WORK, and CMD_LOAD_WORK_SWING and CMD_LOAD_WORK_REVERSE, which
+// load the work turned about an axis or reversed (g_openForSwing,
+// g_reversePressOnLoad; the command line sets them for CMD_LOAD_WORK).
+// Returns 1 when a command-line work file was not found.
 intptr_t LoadWorkCommand(platform::WindowHandle window, uint32_t id, uintptr_t wparam, intptr_t lparam);
 
 enum class BlockResult {

@@ -21,13 +21,15 @@
 // times the nodes of a footprint disc at the pitch), for FAST runs the swept
 // nodes per second (the feed length times the tool's diameter over the
 // squared pitch: the band of nodes the moves sweep), and the child's peak
-// resident memory. After the cases, the FAST arcs against the FAST lines
-// (swept nodes per second, also net of the time of plunges.nc) and, with
-// --baseline, the FAST arcs against the baseline program's stepped run of the
-// same arcs on one band. The program reports no per-call or per-layer timing of
-// its own, so the longest kernel call and the split of the run's time over
-// interpretation, kernel, drawing and run loop are not given here
-// (bench_run_loop and bench_cutting_kernel measure those parts in-process).
+// resident memory. Then, from one more run of the same case in-process (the
+// program's own start, run and exit in a forked child, with its entries
+// timed: end_to_end/run_timing.h), the longest kernel call against the run's
+// time slice and the split of the time over interpretation, kernel, drawing,
+// the run loop (the block and step loops outside those three) and the rest
+// (start-up, work and output files, exit); only for the program built here.
+// After the cases, the FAST arcs against the FAST lines (swept nodes per
+// second, also net of the time of plunges.nc) and, with --baseline, the FAST
+// arcs against the baseline program's stepped run of the same arcs on one band.
 //
 //   bench_end_to_end [--quick] [--repeat n] [--vornak path] [--only name]
 //                    [--baseline path]
@@ -54,6 +56,8 @@
 #include <string>
 #include <vector>
 
+#include "end_to_end/run_timing.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -65,10 +69,13 @@ struct Program {
   int64_t lines = 0;
 };
 
+// The program built beside this benchmark.
+constexpr const char* kOwnProgram = VORNAK_BINARY_DIR "/bin/vornak";
+
 struct Options {
   bool quick = false;
   int32_t repeat = 1;
-  std::string vornak = VORNAK_BINARY_DIR "/bin/vornak";
+  std::string vornak = kOwnProgram;
   std::string only;
   std::string baseline;
 };
@@ -312,6 +319,18 @@ RunResult RunChild(const std::string& vornak, const fs::path& folder, const std:
   return result;
 }
 
+void PrintTiming(const RunTiming& t) {
+  if (t.status < 0) {
+    std::printf("%-32s in-process run failed\n", "");
+  } else {
+    std::printf("%-32s longest kernel call %.3f ms of the %d ms slice; interpretation %.1f %%, kernel %.1f %%, "
+                "drawing %.1f %%, run loop %.1f %%, other %.1f %%\n",
+                "", t.longestKernelMs, t.sliceMs, 100.0 * t.interpretation, 100.0 * t.kernel, 100.0 * t.drawing,
+                100.0 * t.runLoop, 100.0 * t.other);
+  }
+  std::fflush(stdout);
+}
+
 // Nodes of a footprint disc of the radius at the pitch.
 double DiscNodes(double radius, double pitch) {
   const double r = radius / pitch;
@@ -327,17 +346,21 @@ std::string CaseName(const Program& program, bool fast, int32_t bands, double pi
   return Format("%s/%s/bands:%d/pitch:%.2f", program.name.c_str(), fast ? "fast" : "stepped", bands, pitch);
 }
 
+// The program's command line for one case.
+std::vector<std::string> CaseArguments(const fs::path& root, const Program& program, bool fast, double pitch) {
+  return {fast ? "-X6f" : "-X6",
+          Format("-D(%.1f,%.1f,%.1f,0,0,%.1f)", kBlock, kBlock, kTopZ, kTopZ - 20.0),
+          Format("-P(%.3f,%.3f)", pitch, pitch),
+          (root / (program.name + ".nc")).string(),
+          "-O",
+          program.name + (fast ? "-fast" : "-stepped") + Format("-%.2f.dmf", pitch)};
+}
+
 // The median run of one case with the given program binary.
 RunResult RunCase(const Options& options, const std::string& vornak, const fs::path& root, const Program& program,
                   bool fast, int32_t bands, double pitch) {
   const fs::path folder = RunFolder(root, bands);
-  const std::vector<std::string> args = {
-      fast ? "-X6f" : "-X6",
-      Format("-D(%.1f,%.1f,%.1f,0,0,%.1f)", kBlock, kBlock, kTopZ, kTopZ - 20.0),
-      Format("-P(%.3f,%.3f)", pitch, pitch),
-      (root / (program.name + ".nc")).string(),
-      "-O",
-      program.name + (fast ? "-fast" : "-stepped") + Format("-%.2f.dmf", pitch)};
+  const std::vector<std::string> args = CaseArguments(root, program, fast, pitch);
   std::vector<RunResult> runs;
   for (int32_t i = 0; i < options.repeat; ++i) runs.push_back(RunChild(vornak, folder, args));
   std::sort(runs.begin(), runs.end(), [](const RunResult& a, const RunResult& b) { return a.seconds < b.seconds; });
@@ -356,7 +379,17 @@ void PrintCase(const std::string& name, const Program& program, bool fast, doubl
   std::printf(" %7.1f MB peak", r.peakMb);
   if (r.status != 0) std::printf("  exit status %d", r.status);
   std::printf("\n");
-  std::fflush(stdout);
+}
+
+// The case once more in-process, timed by layer. That run is this build's
+// code: it says nothing of another program.
+void PrintCaseTiming(const Options& options, const fs::path& root, const Program& program, bool fast,
+                     int32_t bands, double pitch) {
+  if (options.vornak != kOwnProgram) return;
+  std::vector<std::string> timedArgs = {options.vornak};
+  const std::vector<std::string> args = CaseArguments(root, program, fast, pitch);
+  timedArgs.insert(timedArgs.end(), args.begin(), args.end());
+  PrintTiming(RunProgramTimed(RunFolder(root, bands).string(), timedArgs));
 }
 
 Options ReadOptions(int argc, char** argv) {
@@ -441,6 +474,7 @@ int main(int argc, char** argv) {
           if (!options.only.empty() && name.find(options.only) == std::string::npos) continue;
           const RunResult r = RunCase(options, options.vornak, root, programs[i], fast, bands, pitch);
           PrintCase(name, programs[i], fast, pitch, r);
+          PrintCaseTiming(options, root, programs[i], fast, bands, pitch);
           if (fast) fastRuns[i] = r, ran[i] = true;
         }
     if (ran[3] && ran[4]) CompareArcs(options, root, programs[3], programs[4], plunges, pitch, fastRuns[3], fastRuns[4]);

@@ -324,6 +324,59 @@ double ArborSurfaceZ(double z0, double r2, Radius radius) {
   }
 }
 
+// The lower of two heights; NaN when either is, so that a broken table
+// yields no bound.
+double Lower(double a, double b) { return std::isnan(a) || std::isnan(b) ? NAN : std::min(a, b); }
+
+// The lowest of base + slope * d over d in [d0, d1].
+double LowestOnSegment(double base, double slope, double d0, double d1) {
+  return Lower(base + slope * d0, base + slope * d1);
+}
+
+// The holder's neck ring beyond the cutting zone, by the shank formulas of
+// SurfaceZ: linear in the radius, lowest at an end of each piece. A node
+// outside the cutting zone lies at most the rim tolerance inside its radius.
+double LowestHolderHeight() {
+  if (!(ZoneRimSq(g_toolShankRadiusSq) > ZoneRimSq(g_toolCutRadiusSq))) return INFINITY;
+  const float* v = g_currentToolLength.values;
+  const double c = g_toolCutRadius, s = g_toolShankRadius;
+  const double inner = c * (1.0 - ZONE_RIM_TOLERANCE);
+  if (g_currentToolLength.kind != TOOL_LENGTH_LENGTH3) return LowestOnSegment(v[1], g_toolNeckSlope, inner - c, s - c);
+  const double neck = g_toolNeckRadius;
+  double low = INFINITY;
+  if (neck >= inner) low = LowestOnSegment(v[1], g_toolTaperSlope, inner - c, std::min(neck, s) - c);
+  if (neck < s) {
+    low = Lower(low, LowestOnSegment(v[1] + v[2], g_toolNeckSlope, std::max(neck, inner) - neck, s - neck));
+  }
+  return low;
+}
+
+// The arbor levels by the formulas of ArborSurfaceZ: each level constant or
+// linear across its width (t from 0 at the inner radius to 1 at the outer).
+// A level no wider than the one below holds no node.
+double LowestArborHeight() {
+  if (!g_currentArbor.loaded) return INFINITY;
+  const double* h = g_arborLayerHeights;
+  const double* l = g_arborLayerRadii;
+  const int32_t n = ArborRows();
+  const int32_t last = g_currentArbor.type == ARBOR_TYPE_ARBOR3 ? n + 1 : n;
+  double low = INFINITY;
+  for (int32_t i = 1; i <= last; ++i) {
+    const double width = l[i] - l[i - 1];
+    if (std::isnan(width)) return NAN;
+    if (width <= 0.0) continue;
+    const double t0 = -ZONE_RIM_TOLERANCE * l[i - 1] / width;
+    if (g_currentArbor.type == ARBOR_TYPE_ARBOR2) {
+      low = Lower(low, LowestOnSegment(h[i], h[i + 1] - h[i], t0, 1.0));
+    } else if (g_currentArbor.type == ARBOR_TYPE_ARBOR3 && i > 1 && g_currentArbor.codes[i - 2] != 0) {
+      low = Lower(low, LowestOnSegment(h[i - 1], h[i] - h[i - 1], t0, 1.0));
+    } else {
+      low = Lower(low, h[i]);
+    }
+  }
+  return low;
+}
+
 template <typename Radius>
 double SurfaceZ(double z0, double zc, double r2, Radius radius) {
   if (InsideZone(r2, g_toolTipRadiusSq)) {
@@ -489,4 +542,13 @@ float GetToolSurfaceZ(double tipZ, double cornerCentreZ, double r, double r2) {
 
 float GetToolSurfaceZFromR2(double tipZ, double cornerCentreZ, double r2) {
   return static_cast<float>(SurfaceZ(tipZ, cornerCentreZ, r2, RootedRadius{}));
+}
+
+double LowestEnvelopeBeyondCutting() {
+  const double cutRim = ZoneRimSq(g_toolCutRadiusSq);
+  if (ZoneRimSq(g_toolTipRadiusSq) > cutRim || ZoneRimSq(g_toolCornerOuterRadiusSq) > cutRim) return -INFINITY;
+  // Room for the roundings of the formulas' sums.
+  constexpr double ROUNDING = 1e-6;
+  const double low = Lower(LowestHolderHeight(), LowestArborHeight()) - ROUNDING;
+  return std::isnan(low) ? -INFINITY : low;
 }

@@ -162,3 +162,11 @@ void UpdateEnvelopeMargin();
 // calls.
 float GetToolSurfaceZ(double tipZ, double cornerCentreZ, double r, double r2);
 float GetToolSurfaceZFromR2(double tipZ, double cornerCentreZ, double r2);
+
+// A bound below the envelope (as a height above the tip) at every node
+// outside the cutting zone: the lowest the holder's neck ring and the arbor
+// levels stand, a little lower for the rims' tolerance. +infinity when no
+// part of the assembly reaches beyond the cutting zone; -infinity when the
+// tip or corner zone does (their heights are not bounded here). Attachments
+// are not part of it.
+double LowestEnvelopeBeyondCutting();

@@ -8,6 +8,7 @@
 #include "config/tool_assembly.h"
 #include "config/tool_records.h"
 #include "cutting/cut_results.h"
+#include "cutting/cut_row_fast.h"
 #include "cutting/cut_worker_pool.h"
 #include "cutting/radius_stamp.h"
 #include "cutting/run_state.h"
@@ -47,6 +48,12 @@ double PlacedLevelHeight(double height) {
 int32_t ToolHasLimitRecord() {
   return g_toolLimits != nullptr && g_activeToolNo >= 0 && g_activeToolNo <= g_maxMagazine &&
          g_toolLimits[g_activeToolNo].type != TOOL_LIMIT_NONE;
+}
+
+// The highest float at or below z.
+float HeightBelow(double z) {
+  const float f = static_cast<float>(z);
+  return static_cast<double>(f) > z ? std::nextafter(f, -INFINITY) : f;
 }
 
 }  // namespace
@@ -188,6 +195,8 @@ void CutStampAtToolPosition(int32_t nx, int32_t ny, int32_t lastColumn, int32_t 
   stamp.radiusMill = radiusMill;
   stamp.stepX = std::fabs(dx);
   stamp.stepY = std::fabs(dy);
+  stamp.fastRows = StampTakesFastRows();
+  if (stamp.fastRows && g_arborCheck != 0) stamp.holderFloorZ = HeightBelow(tipZ + LowestEnvelopeBeyondCutting());
 
   CutStampRows(y0, y1, StampDisc{stamp.tip[0] / pitch, stamp.tip[1] / pitch, radius / pitch});
   if (g_cutDone) g_workState = 2;

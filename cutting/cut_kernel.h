@@ -43,6 +43,11 @@ struct CutStamp {
   // the step's |dx| and |dy| for its swept-distance test.
   int32_t radiusMill = 0;
   double stepX = 0.0, stepY = 0.0;
+  // The half-rows take the fast cut (StampTakesFastRows at the stamp), and
+  // with ARBOR CHECK on, the height no node outside the cutting zone can be
+  // cut at or below: the lowest the holder and arbor stand above this tip.
+  int32_t fastRows = 0;
+  float holderFloorZ = 0.0f;
 };
 
 extern CutKernelGrid g_cutKernelGrid;

@@ -405,7 +405,7 @@ void StartBandResults(BandResults* results) {
 void CutBandRows(WorkerBand* band) {
   const CutKernelGrid& grid = g_cutKernelGrid;
   const CutStamp& s = g_cutStamp;
-  const bool fast = StampTakesFastRows();
+  const bool fast = s.fastRows != 0;
   for (int32_t iy = band->firstRow; iy <= band->lastRow; ++iy) {
     HalfRow row{band, iy, static_cast<int64_t>(iy) * grid.nx, s.tip[1] - g_cellCoord[iy], 0.0, grid.cellArea,
                 FULL_DISTANCE};

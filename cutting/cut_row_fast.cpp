@@ -283,6 +283,17 @@ void EnvelopeOverSpan(const SpanEnvelope& v, const FastHalfRow& row, int32_t cou
   EvaluateSpan(v, row, first + cornerFirst, n - tip, e + cornerFirst);
 }
 
+// Whether nothing beyond the cutting zone, the half-row's nodes from the
+// n-th on, can be cut: with ARBOR CHECK on, none of them stands above the
+// lowest height of holder and arbor. The node-by-node cut visits them with
+// its quick rejection, which then spares or keeps each without a trace.
+bool HolderMissesRest(const FastHalfRow& row, int32_t n, int32_t count) {
+  if (g_arborCheck == 0 || n == count) return true;
+  const int32_t rest = count - n;
+  const int32_t lowest = row.step > 0 ? row.from + n : row.to;  // its first column
+  return NoneAbove(g_cutKernelGrid.heights + row.rowIndex + lowest, rest, g_cutStamp.holderFloorZ);
+}
+
 }  // namespace
 
 bool StampTakesFastRows() {
@@ -295,7 +306,11 @@ bool StampTakesFastRows() {
   const bool reports = g_currentMoveRapid || g_heightCheck != 0 ||
                        (g_toolChipRadiusSq > 0.0 && g_chipCheckMode != 0) ||
                        (g_checkRadiusOffsetPenki && g_nc.radiusOffsetInterference);
-  return g_stampFastRowsEnabled && shape && !reports && !s.clearanceMode && g_arborCheck == 0 &&
+  // ARBOR CHECK OUTPUT measures beyond the cutting zone at nodes the fast
+  // cut does not visit; CUT, YES and STOP only cut there, which the fast cut
+  // rules out from the holder's lowest height or leaves to the node-by-node
+  // cut.
+  return g_stampFastRowsEnabled && shape && !reports && !s.clearanceMode && g_arborCheck != 1 &&
          !g_attachmentCheck && !s.sumVolume;
 }
 
@@ -305,6 +320,7 @@ bool CutFastHalfRow(WorkerBand& band, const FastHalfRow& row) {
   const SpanEnvelope v = StampEnvelope();
   const float tipHeight = static_cast<float>(v.tipZ);
   int32_t n = PrefixInside(row, count, v.cutRim);
+  if (!HolderMissesRest(row, n, count)) return false;
   // A flat end's envelope stands at the tip's height over all of the cutting
   // zone. Every step of a ball's rounds monotonically, so it never falls
   // outwards from its value on the axis: with the tip no higher than that, it

@@ -1,7 +1,9 @@
 // The fast half-row of the general stamp: ball, flat and bull tools on a
 // stamp that neither measures nor checks anything beyond the cut itself (no
-// clearance mode, ARBOR CHECK NO, no attachment, no volume or moment sum, no
-// rapid, chip, flute-length or radius-offset report). The cut part of a
+// clearance mode, no ARBOR CHECK OUTPUT, no attachment, no volume or moment
+// sum, no rapid, chip, flute-length or radius-offset report; with ARBOR CHECK
+// on, a half-row whose nodes beyond the cutting zone the holder or arbor may
+// reach is cut node by node). The cut part of a
 // half-row is found from the disc, its envelope is evaluated over the whole
 // span at once in double lanes (the widest the processor offers, chosen when
 // the program starts), the cut is a masked store and the direction code

@@ -78,14 +78,76 @@ void ApplyDeferredMarks(const WorkerBand* bands, int32_t count, int32_t i) {
   }
 }
 
-// The next chunk of the current stamp to be taken.
-std::atomic<int32_t> g_nextChunk{0};
+// The pool's handshake. The wake word's value changes with every pooled
+// stamp: the workers wait on it (spinning a short while, then asleep). The
+// claim word hands out the chunks of the published stamp: its number, the
+// next chunk and the chunk count. Every cut chunk is counted, so that the
+// calling thread waits for the chunks, never for a worker that took none
+// (one the system has not scheduled yet takes the next stamp's, or none).
+constexpr uint64_t kClaimNext = 1u << 16;
+constexpr uint64_t kClaimFields = kClaimNext - 1;
+platform::StateWord g_poolWake;
+alignas(64) std::atomic<uint64_t> g_chunkClaim{0};
+alignas(64) std::atomic<int32_t> g_chunksCut{0};
+std::atomic<bool> g_poolExit{false};
 
-// Takes chunks of the current stamp and cuts them until none is left.
+// The next chunk of the published stamp, or -1 when every chunk is taken.
+int32_t ClaimChunk() {
+  uint64_t claim = g_chunkClaim.load(std::memory_order_acquire);
+  for (;;) {
+    const uint64_t next = (claim >> 16) & kClaimFields;
+    if (next >= (claim & kClaimFields)) return -1;
+    if (g_chunkClaim.compare_exchange_weak(claim, claim + kClaimNext, std::memory_order_acq_rel,
+                                           std::memory_order_acquire)) {
+      return static_cast<int32_t>(next);
+    }
+  }
+}
+
+// Takes chunks of the published stamp and cuts them until none is left. The
+// thread that takes a chunk also readies its buffers and results.
 void CutChunks() {
-  for (int32_t i = g_nextChunk.fetch_add(1, std::memory_order_relaxed); i < g_cutChunkCount;
-       i = g_nextChunk.fetch_add(1, std::memory_order_relaxed)) {
-    CutBandRows(&g_cutChunks[i]);
+  for (int32_t i = ClaimChunk(); i >= 0; i = ClaimChunk()) {
+    WorkerBand& chunk = g_cutChunks[i];
+    PrepareBandBuffers(chunk, g_cutKernelGrid.nx);
+    StartBandResults(&chunk.results);
+    CutBandRows(&chunk);
+    g_chunksCut.fetch_add(1, std::memory_order_release);
+  }
+}
+
+// The wake word's next value (it wraps).
+int32_t NextWake() { return static_cast<int32_t>(static_cast<uint32_t>(platform::LoadState(g_poolWake)) + 1u); }
+
+// A worker's life: the chunks of every stamp it wakes for, until the pool
+// stops. `seen` is the wake word's value when the worker was started.
+int32_t RunCutWorker(int32_t seen) {
+  for (;;) {
+    seen = platform::WaitWhileState(g_poolWake, seen);
+    if (g_poolExit.load(std::memory_order_acquire)) return 0;
+    CutChunks();
+  }
+}
+
+// Publishes the prepared chunks of a stamp, wakes the workers and cuts
+// chunks with them until all are cut. The chunks in progress on other
+// threads are short: the wait spins (some tens of microseconds: a yield on a
+// busy machine can cost the calling thread, which every stamp waits for, a
+// whole time slice), then yields to a held-back worker.
+void CutChunksOnPool(int32_t count) {
+  constexpr uint32_t kPauseRounds = 4096;
+  g_chunksCut.store(0, std::memory_order_relaxed);
+  const int32_t stamp = NextWake();
+  g_chunkClaim.store(static_cast<uint64_t>(static_cast<uint32_t>(stamp)) << 32 | static_cast<uint64_t>(count),
+                     std::memory_order_release);
+  platform::StoreState(g_poolWake, stamp);
+  CutChunks();
+  for (uint32_t round = 0; g_chunksCut.load(std::memory_order_acquire) < count; ++round) {
+    if (round < kPauseRounds) {
+      platform::PauseProcessor();
+    } else {
+      platform::YieldProcessor();
+    }
   }
 }
 
@@ -136,15 +198,17 @@ void MergeBandResults(const WorkerBand* bands, int32_t count) {
   for (int32_t i = 0; i < count; ++i) ApplyDeferredMarks(bands, count, i);
 }
 
-// The nodes of row y of the box that lie in the footprint disc, plus one for
-// the row itself: the weight by which the rows are split over the bands.
+// About the nodes of row y of the box that lie in the footprint disc (the
+// width of the disc's chord there, within the box's columns), plus one for
+// the row itself: the weight by which the rows are split over the bands. Any
+// split cuts the same nodes; this one only keeps the bands about equal.
 int64_t RowWeight(const StampDisc& disc, int32_t firstColumn, int32_t lastColumn, int32_t y) {
   const double dy = y - disc.centreY;
   const double reach = disc.radius * disc.radius - dy * dy;
-  if (reach < 0.0) return 1;
+  if (!(reach > 0.0)) return 1;
   const double half = std::sqrt(reach);
-  const double lo = std::max(static_cast<double>(firstColumn), std::ceil(disc.centreX - half));
-  const double hi = std::min(static_cast<double>(lastColumn), std::floor(disc.centreX + half));
+  const double lo = std::max(static_cast<double>(firstColumn), disc.centreX - half);
+  const double hi = std::min(static_cast<double>(lastColumn), disc.centreX + half);
   return hi >= lo ? static_cast<int64_t>(hi - lo) + 2 : 1;
 }
 
@@ -156,14 +220,20 @@ int64_t BoxWeight(const StampDisc& disc, int32_t firstColumn, int32_t lastColumn
   return total;
 }
 
-void SplitBandsByArea(const StampDisc& disc, int32_t firstColumn, int32_t lastColumn, int32_t y0, int32_t y1,
-                      int64_t total, int32_t k, WorkerBand* bands) {
+namespace {
+
+// The split of SplitBandsByArea from the rows' weights (weights[0] is row y0's).
+void SplitRowsByWeight(const int64_t* weights, int32_t y0, int32_t y1, int64_t total, int32_t k, WorkerBand* bands) {
   constexpr int32_t kNoRows = INT32_MIN;
   for (int32_t i = 0; i < k; ++i) bands[i].lastRow = kNoRows;
+  // Row y goes to band floor(k (2 before + weight) / (2 total)), which never
+  // falls from row to row: the band is walked up instead of divided out.
   int64_t before = 0;
+  int32_t band = 0;
   for (int32_t y = y0; y <= y1; ++y) {
-    const int64_t weight = RowWeight(disc, firstColumn, lastColumn, y);
-    const int64_t band = std::min<int64_t>(k - 1, (k * (2 * before + weight)) / (2 * total));
+    const int64_t weight = weights[y - y0];
+    const int64_t share = k * (2 * before + weight);
+    while (band < k - 1 && (band + 1) * 2 * total <= share) ++band;
     bands[band].lastRow = y;
     before += weight;
   }
@@ -171,6 +241,27 @@ void SplitBandsByArea(const StampDisc& disc, int32_t firstColumn, int32_t lastCo
     bands[i].firstRow = i == 0 ? y0 : bands[i - 1].lastRow + 1;
     if (bands[i].lastRow == kNoRows) bands[i].lastRow = bands[i].firstRow - 1;
   }
+}
+
+// The weights of box rows y0..y1 into weights; returns their sum.
+int64_t WeighRows(const StampDisc& disc, int32_t firstColumn, int32_t lastColumn, int32_t y0, int32_t y1,
+                  std::vector<int64_t>* weights) {
+  weights->resize(static_cast<size_t>(std::max(y1 - y0 + 1, 0)));
+  int64_t total = 0;
+  for (int32_t y = y0; y <= y1; ++y) total += (*weights)[y - y0] = RowWeight(disc, firstColumn, lastColumn, y);
+  return total;
+}
+
+// The row weights of the stamp being dispatched (the calling thread's).
+std::vector<int64_t> g_stampRowWeights;
+
+}  // namespace
+
+void SplitBandsByArea(const StampDisc& disc, int32_t firstColumn, int32_t lastColumn, int32_t y0, int32_t y1,
+                      int64_t total, int32_t k, WorkerBand* bands) {
+  std::vector<int64_t> weights;
+  WeighRows(disc, firstColumn, lastColumn, y0, y1, &weights);
+  SplitRowsByWeight(weights.data(), y0, y1, total, k, bands);
 }
 
 void AllocateCutWorkers() {
@@ -198,17 +289,13 @@ void StartCutWorkerPool() {
   if (g_threadNc < 1 || g_cutBandCount > 0 || g_cutWorkers == nullptr) return;
   const int32_t bands = std::min(g_threadNc, g_cutWorkerCount);
   const int32_t wanted = std::min(bands - 1, g_threadBufferCount);
+  g_poolExit.store(false, std::memory_order_relaxed);
+  const int32_t seen = platform::LoadState(g_poolWake);
   int32_t started = 0;
   for (int32_t i = 0; i < wanted; ++i) {
-    WorkerBand& band = g_cutWorkers[started];
-    band.isThread = 1;
-    platform::StoreState(band.state, platform::kWorkerRun);
-    const platform::ThreadStatus status = platform::StartWorker(
-        g_threadHandles[started], [&band](const platform::StopFlag&) {
-          while (platform::FinishAndWaitForWork(band.state) == platform::kWorkerRun) CutChunks();
-          return 0;
-        });
-    if (status == platform::ThreadStatus::Ok) ++started;
+    auto entry = [seen](const platform::StopFlag&) { return RunCutWorker(seen); };
+    const platform::ThreadStatus status = platform::StartWorker(g_threadHandles[started], entry);
+    if (status == platform::ThreadStatus::Ok) g_cutWorkers[started++].isThread = 1;
   }
   if (started < bands - 1) {
     char text[96];
@@ -217,23 +304,20 @@ void StartCutWorkerPool() {
     EndLogEntry();
     std::fprintf(stderr, "%s\n", text);
   }
-  for (int32_t i = 0; i < started; ++i) platform::WaitUntilDoneAndPark(g_cutWorkers[i].state);
-  WorkerBand& last = g_cutWorkers[started];
-  last.isThread = 0;
-  platform::StoreState(last.state, platform::kWorkerParked);
+  g_cutWorkers[started].isThread = 0;
   g_cutBandCount = started + 1;
   g_threadNcWorkers = started;
 }
 
 void StopCutWorkerPool() {
   if (g_cutBandCount < 1) return;
+  g_poolExit.store(true, std::memory_order_release);
+  platform::StoreState(g_poolWake, NextWake());
   for (int32_t i = 0; i < g_cutBandCount; ++i) {
     WorkerBand& band = g_cutWorkers[i];
     if (!band.isThread) continue;
-    platform::StoreState(band.state, platform::kWorkerExit);
     platform::JoinWorker(g_threadHandles[i]);
     band.isThread = 0;
-    platform::StoreState(band.state, platform::kWorkerParked);
   }
   g_cutBandCount = 0;
 }
@@ -241,7 +325,7 @@ void StopCutWorkerPool() {
 void CutStampRows(int32_t y0, int32_t y1, const StampDisc& disc) {
   const int32_t x0 = g_cutStamp.firstColumn, x1 = g_cutStamp.lastColumn;
   const bool poolRuns = g_cutBandCount > 1 && !g_fastMode && !g_cutStamp.radiusMill;
-  const int64_t total = poolRuns ? BoxWeight(disc, x0, x1, y0, y1) : 0;
+  const int64_t total = poolRuns ? WeighRows(disc, x0, x1, y0, y1, &g_stampRowWeights) : 0;
   const bool pooled = poolRuns && total >= std::max<int64_t>(g_cutPoolMinWeight, 1);
   ++g_cutStampSerial;
   if (!pooled) {
@@ -254,18 +338,7 @@ void CutStampRows(int32_t y0, int32_t y1, const StampDisc& disc) {
     return;
   }
   g_cutChunkCount = g_cutBandCount * kCutChunksPerBand;
-  SplitBandsByArea(disc, x0, x1, y0, y1, total, g_cutChunkCount, g_cutChunks);
-  for (int32_t i = 0; i < g_cutChunkCount; ++i) {
-    PrepareBandBuffers(g_cutChunks[i], g_cutKernelGrid.nx);
-    StartBandResults(&g_cutChunks[i].results);
-  }
-  g_nextChunk.store(0, std::memory_order_relaxed);
-  for (int32_t i = 0; i < g_cutBandCount; ++i) {
-    if (g_cutWorkers[i].isThread) platform::StoreState(g_cutWorkers[i].state, platform::kWorkerRun);
-  }
-  CutChunks();
-  for (int32_t i = 0; i < g_cutBandCount; ++i) {
-    if (g_cutWorkers[i].isThread) platform::WaitUntilDoneAndPark(g_cutWorkers[i].state);
-  }
+  SplitRowsByWeight(g_stampRowWeights.data(), y0, y1, total, g_cutChunkCount, g_cutChunks);
+  CutChunksOnPool(g_cutChunkCount);
   MergeBandResults(g_cutChunks, g_cutChunkCount);
 }

@@ -1,10 +1,10 @@
 // The kernel worker pool: the rows of one stamp cut on k threads at once,
 // k - 1 workers and the calling (UI) thread. The rows are split into chunks
 // by the nodes of the footprint disc they hold, which the threads take in
-// turn, so that they finish at about the same time. A worker that finished
-// spins on its state word for a short while, where the next stamp usually
-// finds it, and then sleeps on it (using no processor time); workers live
-// from the start of a run that is not FAST to its end.
+// turn, so that they finish at about the same time. A worker that finds no
+// chunk left spins on the pool's wake word for a short while, where the next
+// stamp usually finds it, and then sleeps on it (using no processor time);
+// workers live from the start of a run that is not FAST to its end.
 #pragma once
 
 #include <cstdint>
@@ -14,12 +14,11 @@
 #include "cutting/cut_row_band.h"
 #include "platform/threads.h"
 
-// One band of a stamp: a worker's state word, or a chunk of rows and its results.
+// One band of a stamp: a worker's record, or a chunk of rows and its results.
 struct WorkerBand {
   int32_t firstRow = 0;   // rows of the current stamp, inclusive;
   int32_t lastRow = -1;   // empty when firstRow > lastRow
-  platform::StateWord state;  // the only handshake between the UI thread and the worker
-  uint32_t isThread = 0;      // 1: a worker thread cuts it; 0: the calling thread
+  uint32_t isThread = 0;  // 1: a worker thread runs for it; 0: the calling thread
   BandResults results{};
   // Paint marks that fell on the row above the band and on the row below it,
   // applied after the join (bit 0 only).
@@ -32,16 +31,17 @@ struct WorkerBand {
 };
 
 // The band array of the pool (g_threadNc records, allocated with the thread
-// buffers: the workers' state words) and the band of a stamp without pool,
-// covering all rows.
+// buffers: which of them have a worker) and the band of a stamp without
+// pool, covering all rows.
 extern WorkerBand* g_cutWorkers;
 extern int32_t g_cutWorkerCount;  // records in g_cutWorkers
 extern WorkerBand g_inlineBand;
 // A pooled stamp's rows are split into kCutChunksPerBand chunks per band of
 // the pool, each cut as a band of its own by whichever thread takes it next
 // (the workers and the calling thread take them in turn from a shared count),
-// so that a thread the system holds back delays the stamp by one chunk, not
-// by a band. The chunks' results merge in row order.
+// so that a thread the system holds back delays the stamp by one chunk at
+// most, not by a band: the calling thread waits for the chunks taken, not
+// for every worker. The chunks' results merge in row order.
 constexpr int32_t kCutChunksPerBand = 4;
 extern WorkerBand* g_cutChunks;   // g_cutWorkerCount * kCutChunksPerBand records
 extern int32_t g_cutChunkCount;   // chunks of the current stamp
@@ -53,9 +53,9 @@ extern uint32_t g_cutStampSerial;
 void AllocateCutWorkers();
 void FreeCutWorkers();
 
-// Starts g_threadNc - 1 workers and returns when every started one is
-// parked. Nothing when g_threadNc < 1. A worker that cannot be started is
-// logged once; the pool runs with those it could start.
+// Starts g_threadNc - 1 workers, which wait for the first pooled stamp.
+// Nothing when g_threadNc < 1. A worker that cannot be started is logged
+// once; the pool runs with those it could start.
 void StartCutWorkerPool();
 
 // Tells every worker to exit and joins it. Nothing while no pool runs.
@@ -82,8 +82,9 @@ extern int64_t g_cutPoolMinWeight;  // kCutPoolMinWeight; tests lower it
 // into the cut results in row order.
 void CutStampRows(int32_t y0, int32_t y1, const StampDisc& disc);
 
-// The weight of box rows y0..y1, columns firstColumn..lastColumn: per row the
-// nodes of the row that lie in the disc, plus one.
+// The weight of box rows y0..y1, columns firstColumn..lastColumn: per row
+// about the nodes of the row that lie in the disc (the chord's width in node
+// spacings, within the columns), plus one.
 int64_t BoxWeight(const StampDisc& disc, int32_t firstColumn, int32_t lastColumn, int32_t y0, int32_t y1);
 
 // The split of box rows y0..y1 over k bands by equal weight (total the

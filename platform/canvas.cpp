@@ -12,13 +12,6 @@
 
 namespace platform {
 
-Rect IntersectRects(const Rect& a, const Rect& b) {
-  Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-         std::min(a.bottom, b.bottom)};
-  if (RectIsEmpty(r)) return Rect{};
-  return r;
-}
-
 // Live object counts; objects may be made and deleted on several threads.
 static std::atomic<int64_t> g_livePens{0};
 static std::atomic<int64_t> g_liveBrushes{0};
@@ -238,11 +231,7 @@ Point MoveTo(DeviceContext* dc, int32_t x, int32_t y) {
   return std::exchange(dc->position, Point{x, y});
 }
 
-Rect DrawableArea(const DeviceContext* dc) {
-  if (!dc->surface) return Rect{};
-  Rect area{0, 0, dc->surface->width, dc->surface->height};
-  return dc->hasClip ? IntersectRects(area, dc->clip) : area;
-}
+Rect DrawableArea(const DeviceContext* dc) { return AreaOf(dc); }
 
 // ---------------------------------------------------------------- recording
 
@@ -360,7 +349,7 @@ void PolyPolygon(DeviceContext* dc, const Point* points, const int32_t* counts, 
     if (polygons > 1) call.counts.assign(counts, counts + polygons);
   })) return;
   if (!dc->brush->isNull) {
-    const Rect area = DrawableArea(dc);
+    const Rect area = AreaOf(dc);
     const uint32_t pixel = ColorToPixel(dc->brush->color);
     if (!dc->convexFill || !FillConvexPolygonsRaw(dc->surface, area, points, counts, polygons, dc->fillMode, pixel))
       FillPolygonsRaw(dc->surface, area, points, counts, polygons, dc->fillMode, pixel);

@@ -13,6 +13,7 @@
 // Drawing is not thread-safe per context; one context is used by one thread.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -55,7 +56,11 @@ struct Rect {
 };
 
 inline bool RectIsEmpty(const Rect& r) { return r.left >= r.right || r.top >= r.bottom; }
-Rect IntersectRects(const Rect& a, const Rect& b);
+inline Rect IntersectRects(const Rect& a, const Rect& b) {
+  const Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+               std::min(a.bottom, b.bottom)};
+  return RectIsEmpty(r) ? Rect{} : r;
+}
 
 // ---------------------------------------------------------------- surfaces
 struct Surface;

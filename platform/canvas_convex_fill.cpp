@@ -5,11 +5,10 @@
 // sorting of crossings and no winding count. Polygons of one orientation
 // filled by the winding rule cover the union of their pixels, which is what
 // filling them one at a time gives. A polygon whose corners lie within a
-// box of 2 x 2 pixels, convex or not, fills only pixels of that box; which
+// box of 3 x 3 pixels, convex or not, fills only pixels of that box; which
 // ones, and their winding numbers, are looked up in a table made once with
 // the general fill's edges.
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -69,37 +68,38 @@ int32_t ConvexTurn(const Point* p, int32_t n) {
 // its corners on the (kBox + 1)^2 grid points of the box: the pixels filled
 // (bit x + kBox y) and the winding number they share (0: none filled, or
 // windings of both signs).
-constexpr int32_t kBox = 2;
+constexpr int32_t kBox = 3;
 constexpr int32_t kBoxPoints = (kBox + 1) * (kBox + 1);
 constexpr int32_t kPlacings = kBoxPoints * kBoxPoints * kBoxPoints * kBoxPoints;
 
 struct BoxPixels {
-  uint8_t mask = 0;
+  uint16_t mask = 0;
   int8_t winding = 0;
 };
 
 // The winding number the general fill gives a pixel is the sum over the
 // edges crossing its row at or left of it.
-std::array<BoxPixels, kPlacings> MakeBoxTable() {
-  std::array<BoxPixels, kPlacings> table{};
+std::vector<BoxPixels> MakeBoxTable() {
+  std::vector<BoxPixels> table(kPlacings);
   for (int32_t index = 0; index < kPlacings; ++index) {
     Point corners[kMaxCorners];
     for (int32_t k = 0, rest = index; k < kMaxCorners; ++k, rest /= kBoxPoints)
       corners[k] = {rest % kBoxPoints % (kBox + 1), rest % kBoxPoints / (kBox + 1)};
+    int32_t winding[kBox * kBox] = {};
+    for (int32_t k = 0; k < kMaxCorners; ++k) {
+      Edge e;
+      if (!MakeEdge(corners[k], corners[(k + 1) % kMaxCorners], 0, kBox, &e)) continue;
+      for (int32_t y = e.yStart; y < e.yEnd; ++y, Advance(e)) {
+        for (int64_t x = std::max<int64_t>(e.x, 0); x < kBox; ++x) winding[x + kBox * y] += e.winding;
+      }
+    }
     bool mixed = false;
     BoxPixels& entry = table[index];
-    for (int32_t y = 0; y < kBox; ++y) {
-      for (int32_t x = 0; x < kBox; ++x) {
-        int32_t winding = 0;
-        for (int32_t k = 0; k < kMaxCorners; ++k) {
-          Edge e;
-          if (MakeEdge(corners[k], corners[(k + 1) % kMaxCorners], y, y + 1, &e) && e.x <= x) winding += e.winding;
-        }
-        if (winding == 0) continue;
-        entry.mask = static_cast<uint8_t>(entry.mask | 1 << (x + kBox * y));
-        mixed = mixed || (entry.winding != 0 && entry.winding != winding);
-        entry.winding = static_cast<int8_t>(winding);
-      }
+    for (int32_t pixel = 0; pixel < kBox * kBox; ++pixel) {
+      if (winding[pixel] == 0) continue;
+      entry.mask = static_cast<uint16_t>(entry.mask | 1 << pixel);
+      mixed = mixed || (entry.winding != 0 && entry.winding != winding[pixel]);
+      entry.winding = static_cast<int8_t>(winding[pixel]);
     }
     if (mixed) entry.winding = 0;
   }
@@ -109,48 +109,52 @@ std::array<BoxPixels, kPlacings> MakeBoxTable() {
 // The pixels of a polygon of three or four corners within the kBox x kBox
 // box at (left, top).
 BoxPixels SmallBoxPixels(const Point* p, int32_t n, int32_t left, int32_t top) {
-  static const std::array<BoxPixels, kPlacings> table = MakeBoxTable();
-  int32_t index = 0;
-  for (int32_t k = kMaxCorners - 1; k >= 0; --k) {
-    const Point& c = p[std::min(k, n - 1)];  // a triangle repeats its last corner
-    index = index * kBoxPoints + (c.x - left) + (kBox + 1) * (c.y - top);
-  }
-  return table[index];
+  static const std::vector<BoxPixels> table = MakeBoxTable();
+  const auto at = [&](const Point& c) { return (c.x - left) + (kBox + 1) * (c.y - top); };
+  const int32_t last = at(p[n - 1]);  // a triangle repeats its last corner
+  return table[((last * kBoxPoints + at(p[2])) * kBoxPoints + at(p[1])) * kBoxPoints + at(p[0])];
 }
 
 enum class Way : int8_t { Nothing, SmallBox, Convex };
 
 // How the convex fill draws one polygon and the winding number of all it
 // fills (0: nothing filled, or windings of both signs).
+// Left uninitialised until planned (PlanPolygon sets every field), so that
+// an array of plans costs nothing to set up.
 struct Plan {
-  Way way = Way::Nothing;
-  int8_t winding = 0;
-  bool mixed = false;
-  uint8_t mask = 0;  // SmallBox: the box's pixels filled
-  Point origin;      // SmallBox: the box's top left corner
+  Way way;
+  int8_t winding;
+  bool mixed;
+  uint16_t mask;  // SmallBox: the box's pixels filled
+  int32_t originX, originY;  // SmallBox: the box's top left corner
 };
 
 // Corners this far out could overflow the 64-bit turn tests.
 constexpr int32_t kFar = 1 << 29;
 
 // False when the polygon is neither within a small box nor convex, or
-// reaches too far out.
+// reaches too far out. Tiny polygons come in great numbers and vary at
+// random, so their way through here has as few branches as it can.
 bool PlanPolygon(const Point* p, int32_t n, Plan* plan) {
-  *plan = Plan{};
+  *plan = Plan{Way::Nothing, 0, false, 0, 0, 0};
   if (n < 3) return true;
-  int32_t left = p[0].x, top = p[0].y, right = p[0].x, bottom = p[0].y;
-  for (int32_t k = 1; k < n; ++k) {
+  const Point& last = p[n - 1];
+  int32_t left = std::min(std::min(p[0].x, p[1].x), std::min(p[2].x, last.x));
+  int32_t right = std::max(std::max(p[0].x, p[1].x), std::max(p[2].x, last.x));
+  int32_t top = std::min(std::min(p[0].y, p[1].y), std::min(p[2].y, last.y));
+  int32_t bottom = std::max(std::max(p[0].y, p[1].y), std::max(p[2].y, last.y));
+  for (int32_t k = 3; k < n - 1; ++k) {
     left = std::min(left, p[k].x), right = std::max(right, p[k].x);
     top = std::min(top, p[k].y), bottom = std::max(bottom, p[k].y);
   }
   if (left < -kFar || top < -kFar || right > kFar || bottom > kFar) return false;
-  if (n <= kMaxCorners && right - left <= kBox && bottom - top <= kBox) {
+  if ((n <= kMaxCorners) & (right - left <= kBox) & (bottom - top <= kBox)) {
     const BoxPixels pixels = SmallBoxPixels(p, n, left, top);
-    plan->way = pixels.mask != 0 ? Way::SmallBox : Way::Nothing;
+    plan->way = Way::SmallBox;
     plan->mask = pixels.mask;
     plan->winding = pixels.winding;
-    plan->mixed = pixels.mask != 0 && pixels.winding == 0;
-    plan->origin = {left, top};
+    plan->mixed = (pixels.mask != 0) & (pixels.winding == 0);
+    plan->originX = left, plan->originY = top;
     return true;
   }
   const int32_t turn = ConvexTurn(p, n);
@@ -163,9 +167,12 @@ bool PlanPolygon(const Point* p, int32_t n, Plan* plan) {
 
 // The box's pixels of the plan inside clip.
 void FillSmallBox(Surface* surface, const Rect& clip, const Plan& plan, uint32_t pixel) {
-  for (int32_t k = 0; k < kBox * kBox; ++k) {
-    const int32_t x = plan.origin.x + k % kBox, y = plan.origin.y + k / kBox;
-    if ((plan.mask >> k & 1) != 0 && x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom)
+  const bool inside = (plan.originX >= clip.left) & (plan.originX + kBox <= clip.right) &
+                      (plan.originY >= clip.top) & (plan.originY + kBox <= clip.bottom);
+  for (uint32_t bits = plan.mask; bits != 0; bits &= bits - 1) {
+    const int32_t k = __builtin_ctz(bits);
+    const int32_t x = plan.originX + k % kBox, y = plan.originY + k / kBox;
+    if (inside || (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom))
       surface->pixels[static_cast<ptrdiff_t>(y) * surface->stride + x] = pixel;
   }
 }
@@ -209,35 +216,51 @@ void FillConvex(Surface* surface, const Rect& clip, const Point* p, int32_t n, u
   }
 }
 
+// Fills one planned polygon.
+void FillPlanned(Surface* surface, const Rect& clip, const Point* polygon, int32_t n, const Plan& plan,
+                 uint32_t pixel) {
+  if (plan.way == Way::SmallBox) {
+    FillSmallBox(surface, clip, plan, pixel);
+  } else if (plan.way == Way::Convex) {
+    FillConvex(surface, clip, polygon, n, pixel);
+  }
+}
+
 }  // namespace
 
 bool FillConvexPolygonsRaw(Surface* surface, const Rect& clip, const Point* points, const int32_t* counts,
                            int32_t polygons, FillMode mode, uint32_t pixel) {
-  if (polygons > 1 && mode != FillMode::Winding) return false;
-  thread_local std::vector<Plan> plans;
-  plans.resize(static_cast<size_t>(polygons));
+  if (polygons == 1) {
+    Plan plan;
+    if (!PlanPolygon(points, counts[0], &plan)) return false;
+    if (!RectIsEmpty(clip)) FillPlanned(surface, clip, points, counts[0], plan, pixel);
+    return true;
+  }
+  if (mode != FillMode::Winding) return false;
+  // The plans of a usual batch fit on the stack.
+  constexpr int32_t kStackPlans = 128;
+  Plan stackPlans[kStackPlans];
+  std::vector<Plan> heapPlans;
+  Plan* plans = stackPlans;
+  if (polygons > kStackPlans) {
+    heapPlans.resize(static_cast<size_t>(polygons));
+    plans = heapPlans.data();
+  }
   // Several polygons cover their union only where their windings agree.
   int32_t shared = 0;
   const Point* polygon = points;
   for (int32_t i = 0; i < polygons; ++i) {
     Plan& plan = plans[i];
     if (!PlanPolygon(polygon, counts[i], &plan)) return false;
-    if (plan.mixed && polygons > 1) return false;
-    if (plan.winding != 0 && polygons > 1) {
-      if (shared != 0 && plan.winding != shared) return false;
-      shared = plan.winding;
-    }
+    const bool disagrees = (plan.winding != 0) & (shared != 0) & (plan.winding != shared);
+    if (plan.mixed | disagrees) return false;
+    shared = plan.winding != 0 ? plan.winding : shared;
     polygon += counts[i];
   }
   if (RectIsEmpty(clip)) return true;
   polygon = points;
   for (int32_t i = 0; i < polygons; ++i) {
-    const Plan& plan = plans[i];
-    if (plan.way == Way::Convex) {
-      FillConvex(surface, clip, polygon, counts[i], pixel);
-    } else if (plan.way == Way::SmallBox) {
-      FillSmallBox(surface, clip, plan, pixel);
-    }
+    FillPlanned(surface, clip, polygon, counts[i], plans[i], pixel);
     polygon += counts[i];
   }
   return true;

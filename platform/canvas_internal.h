@@ -63,6 +63,13 @@ struct DeviceContext {
   std::vector<CanvasCall> log;
 };
 
+// DrawableArea, inline for the fills.
+inline Rect AreaOf(const DeviceContext* dc) {
+  if (!dc->surface) return Rect{};
+  const Rect area{0, 0, dc->surface->width, dc->surface->height};
+  return dc->hasClip ? IntersectRects(area, dc->clip) : area;
+}
+
 // A call record holding the context's current state.
 CanvasCall NewCall(const DeviceContext* dc, CanvasOp op);
 

@@ -44,15 +44,22 @@ std::string ReplacementTarget(const std::string& path) {
   return resolved;
 }
 
-// Creates a new, empty file next to target; returns its descriptor and name.
-int CreateTemporaryNextTo(const std::string& target, mode_t mode, std::string& name) {
+// Creates a new, empty file named stem, the process id, "-", a counter and
+// suffix, never one that exists; returns its descriptor and name.
+int CreateExclusiveFile(const std::string& stem, std::string_view suffix, mode_t mode, std::string& name) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    name = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    name = stem + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    name += suffix;
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
+}
+
+// Creates a new, empty file next to target; returns its descriptor and name.
+int CreateTemporaryNextTo(const std::string& target, mode_t mode, std::string& name) {
+  return CreateExclusiveFile(target + ".tmp", "", mode, name);
 }
 
 }  // namespace
@@ -228,6 +235,20 @@ bool ReplaceFileContents(std::string_view path, std::string_view bytes) {
   ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
   if (!ok) ::unlink(temporary.c_str());
   return ok;
+}
+
+bool CreateUniqueFile(std::string_view folder, std::string_view prefix, std::string_view suffix, std::string& path) {
+  std::string name;
+  const int fd = CreateExclusiveFile(JoinPath(ToSlashes(folder), prefix), suffix, 0600, name);
+  if (fd < 0) return false;
+  if (::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(name.c_str());
+    errno = error;
+    return false;
+  }
+  path = std::move(name);
+  return true;
 }
 
 bool BeginFileReplacement(std::string_view path, FileReplacement& replacement) {

@@ -88,6 +88,13 @@ bool ReadFileBytes(std::string_view path, std::string& bytes);
 // a symbolic link stays a link to the replaced file. False on failure.
 bool ReplaceFileContents(std::string_view path, std::string_view bytes);
 
+// Creates a new, empty file in folder ("" the current one) that only this
+// user can read and write, named prefix, a part no other file there has yet,
+// and suffix: a scratch file of its own, also beside other instances of the
+// program. Its path goes to path; the caller removes it. False (errno set,
+// nothing created) when the folder does not take it.
+bool CreateUniqueFile(std::string_view folder, std::string_view prefix, std::string_view suffix, std::string& path);
+
 // A file rewritten through a stream: the bytes go to a temporary file in the
 // target's folder, which replaces the target only when everything was written.
 struct FileReplacement {

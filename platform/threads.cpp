@@ -72,19 +72,6 @@ int32_t WaitWhileState(const StateWord& word, int32_t state) {
   return WaitForState(word, [state](int32_t value) { return value != state; });
 }
 
-int32_t FinishAndWaitForWork(StateWord& word) {
-  StoreState(word, kWorkerDone);
-  return WaitForState(word, [](int32_t value) { return value == kWorkerRun || value == kWorkerExit; });
-}
-
-void WaitUntilDoneAndPark(StateWord& word) {
-  if (WaitWhileState(word, kWorkerRun) == kWorkerDone) {
-    // Only the worker needs to see this, and it keeps sleeping on it, so
-    // nobody is woken.
-    word.value.store(kWorkerParked, std::memory_order_release);
-  }
-}
-
 void RaiseStop(StopFlag& flag) {
   flag.raised.store(true, std::memory_order_release);
 }

@@ -24,17 +24,10 @@ constexpr int32_t kThreadStillActive = 259;
 // handed over at once costs no sleep and wake-up, and then sleeps; a store
 // wakes only when a thread sleeps on the word.
 
-enum WorkerState : int32_t {
-  kWorkerParked = 0,  // waiting for work; set by the controller
-  kWorkerRun = 1,     // work assigned; set by the controller
-  kWorkerDone = 2,    // work finished; set by the worker
-  kWorkerExit = -1,   // leave the thread; set by the controller
-};
-
 constexpr int32_t kStateSpinMicroseconds = 100;
 
 struct alignas(64) StateWord {  // a cache line of its own: waiters spin on it
-  std::atomic<int32_t> value{kWorkerParked};
+  std::atomic<int32_t> value{0};
   mutable std::atomic<int32_t> sleepers{0};  // threads asleep on value, or about to be
 };
 
@@ -45,14 +38,6 @@ int32_t LoadState(const StateWord& word);
 
 // Sleeps until the word holds a value other than `state`; returns it.
 int32_t WaitWhileState(const StateWord& word, int32_t state);
-
-// The worker's side: reports `kWorkerDone` and sleeps until the controller
-// assigns work (returns kWorkerRun) or tells it to leave (kWorkerExit).
-int32_t FinishAndWaitForWork(StateWord& word);
-
-// The controller's side: sleeps while the worker runs, then parks it (state
-// done becomes parked). Returns at once for a worker that is not running.
-void WaitUntilDoneAndPark(StateWord& word);
 
 // ---- Stop flag ---------------------------------------------------------
 
@@ -82,7 +67,7 @@ enum class ThreadStatus {
 
 // One worker. Not copyable or movable: the running thread refers to it. A
 // worker still running when its record goes away is stopped and joined; a
-// pool worker sleeping on its state word must first be told kWorkerExit.
+// pool worker sleeping on its state word must first be told to leave.
 struct WorkerThread {
   WorkerThread() = default;
   WorkerThread(const WorkerThread&) = delete;

@@ -13,22 +13,7 @@
 int32_t g_topShade = 0;
 
 void ShadeLevelFromNormal(const float normal[3], int32_t* shade) {
-  const int32_t ambient = static_cast<int32_t>(normal[2] * 49.0f * 0.5f);
-  int32_t result = ambient;
-  double r[3];
-  for (int i = 0; i < 3; ++i) {
-    const float twice = 2.0f * normal[i];
-    r[i] = static_cast<double>(twice) - g_lightVector[i];
-  }
-  const double* v = g_view.viewVector;
-  const double d = v[0] * r[0] + v[1] * r[1] + v[2] * r[2];
-  if (d > 0.0) {
-    const double c = d / std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
-    const double c2 = c * c, c4 = c2 * c2;
-    const double value = (49 - ambient) * (c4 * c4) + ambient;
-    result = value >= 49.0 ? 49 : static_cast<int32_t>(value);
-  }
-  *shade = result;
+  *shade = ShadeLevelOf(normal[0], normal[1], normal[2], CurrentShadeView());
 }
 
 int32_t GroupValueOfAttribute(uint8_t attribute, int32_t colorMode) {
@@ -78,43 +63,37 @@ struct Triangle {
   bool paint = false;
 };
 
-// Normal (a, b, dx * pitch) normalised in single precision, its facing N.V
-// and, when it faces, its colour.
-void ShadeTriangle(float a, float b, int32_t dx, const Triangle& t, float h1, float h2, float h3,
+// The colour of triangle t from its shading, when it faces the viewer.
+void ColorTriangle(const TriangleShade& shade, const Triangle& t, float h1, float h2, float h3,
                    int32_t* color, float* facing) {
-  float n[3] = {a, b, static_cast<float>(dx * g_workPitch)};
-  const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-  if (length > 0.0f) {
-    for (float& c : n) c /= length;
-  }
-  const ViewState& v = g_view;
-  *facing = static_cast<float>((n[1] * v.cosA + n[0] * v.sinA) * v.minusSinB + n[2] * v.cosB);
-  if (*facing > 0.0f) {
-    int32_t shade;
-    ShadeLevelFromNormal(n, &shade);
-    *color = TriangleColor(shade, t.group, t.paint, h1, h2, h3);
-  }
+  *facing = shade.facing;
+  if (shade.facing > 0.0f) *color = TriangleColor(shade.shade, t.group, t.paint, h1, h2, h3);
 }
 
-}  // namespace
-
-void ComputeQuadColorIndices(int32_t ix, int32_t, int32_t dx, int32_t iy, int32_t, int32_t dy,
-                             int32_t colors[2], float* facing1, float* facing2) {
-  const int64_t nx = g_workNx;
-  const int64_t n00 = iy * nx + ix, n10 = n00 + dx;
-  const int64_t n01 = (iy + dy) * nx + ix, n11 = n01 + dx;
-  const float h00 = g_workHeights[n00], h10 = g_workHeights[n10];
-  const float h01 = g_workHeights[n01], h11 = g_workHeights[n11];
-  const uint8_t a00 = g_workAttributes[n00], a10 = g_workAttributes[n10];
-  const uint8_t a01 = g_workAttributes[n01], a11 = g_workAttributes[n11];
-  const bool flat = h00 == h10 && h00 == h01 && h00 == h11;
+// The colour rules of a quad; shadesOf(TriangleShade[2]) gives the
+// shadings of the general case and is called only when that is reached.
+template <typename ShadesOf>
+void ColorQuad(const QuadNodes& q, ShadesOf&& shadesOf, int32_t colors[2], float* facing1,
+               float* facing2) {
+  const bool flat = q.h00 == q.h10 && q.h00 == q.h01 && q.h00 == q.h11;
+  const bool unmarked = g_paintMarkState <= 0 && (q.a00 | q.a10 | q.a01 | q.a11) == 0;
+  // The common case, a sloped unmarked quad without bands or highlight:
+  // each facing triangle takes its shade as it is (rule 5's last step).
+  if (unmarked && !flat && g_discolorBandCount <= 0 && !Highlight()) {
+    TriangleShade shades[2];
+    shadesOf(shades);
+    *facing1 = shades[0].facing, *facing2 = shades[1].facing;
+    if (shades[0].facing > 0.0f) colors[0] = shades[0].shade;
+    if (shades[1].facing > 0.0f) colors[1] = shades[1].shade;
+    return;
+  }
   const float flatFacing = static_cast<float>(g_view.cosB);
   Triangle t1, t2;
 
-  if (g_paintMarkState <= 0 && (a00 | a10 | a01 | a11) == 0) {
+  if (unmarked) {
     if (flat) {
       int32_t color = g_topShade;
-      const int32_t band = BandOf(h00, h00, h00);
+      const int32_t band = BandOf(q.h00, q.h00, q.h00);
       if (Highlight()) {
         color += HIGHLIGHT_COLOR_BASE;
       } else if (band >= 0) {
@@ -126,13 +105,13 @@ void ComputeQuadColorIndices(int32_t ix, int32_t, int32_t dx, int32_t iy, int32_
     }
   } else {
     const int32_t mode = g_colorMode;
-    const int32_t g00 = GroupValueOfAttribute(a00, mode), g10 = GroupValueOfAttribute(a10, mode);
-    const int32_t g01 = GroupValueOfAttribute(a01, mode), g11 = GroupValueOfAttribute(a11, mode);
-    t1 = {TriangleGroup(g00, g10, g01), (a00 & a10 & a01 & 1) != 0};
-    t2 = {TriangleGroup(g10, g01, g11), (a10 & a01 & a11 & 1) != 0};
+    const int32_t g00 = GroupValueOfAttribute(q.a00, mode), g10 = GroupValueOfAttribute(q.a10, mode);
+    const int32_t g01 = GroupValueOfAttribute(q.a01, mode), g11 = GroupValueOfAttribute(q.a11, mode);
+    t1 = {TriangleGroup(g00, g10, g01), (q.a00 & q.a10 & q.a01 & 1) != 0};
+    t2 = {TriangleGroup(g10, g01, g11), (q.a10 & q.a01 & q.a11 & 1) != 0};
     if (flat) {
       int32_t base = -1;
-      const int32_t band = BandOf(h00, h00, h00);
+      const int32_t band = BandOf(q.h00, q.h00, q.h00);
       if (Highlight()) {
         base = HIGHLIGHT_COLOR_BASE;
       } else if (t1.paint) {
@@ -149,16 +128,31 @@ void ComputeQuadColorIndices(int32_t ix, int32_t, int32_t dx, int32_t iy, int32_
       }
     }
   }
+  // Where the quad is one plane (h00 = h10 and h01 = h11, or h00 = h01 and
+  // h10 = h11) both triangles have one normal and one band test, so
+  // triangle 2 needs no shortcut of its own.
+  TriangleShade shades[2];
+  shadesOf(shades);
+  ColorTriangle(shades[0], t1, q.h00, q.h10, q.h01, &colors[0], facing1);
+  ColorTriangle(shades[1], t2, q.h11, q.h10, q.h01, &colors[1], facing2);
+}
 
-  // The x component carries dx / dy where the quad is not square (the last
-  // partial column or row), computed as (hi - lo) * dx / dy in f32.
-  const auto xTerm = [&](float hi, float lo) { return dx != dy ? (hi - lo) * dx / dy : hi - lo; };
-  ShadeTriangle(xTerm(h00, h10), h00 - h01, dx, t1, h00, h10, h01, &colors[0], facing1);
-  const bool onePlane = (h00 == h10 && h01 == h11) || (h00 == h01 && h10 == h11);
-  if (onePlane && g_paintMarkState <= 0 && (a00 | a10 | a01 | a11) == 0) {
-    colors[1] = colors[0];
-    *facing2 = *facing1;
-    return;
-  }
-  ShadeTriangle(xTerm(h01, h11), h10 - h11, dx, t2, h11, h10, h01, &colors[1], facing2);
+}  // namespace
+
+void ComputeQuadColorIndices(int32_t ix, int32_t, int32_t dx, int32_t iy, int32_t, int32_t dy,
+                             int32_t colors[2], float* facing1, float* facing2) {
+  const QuadNodes q = ReadQuadNodes(ix, dx, iy, dy);
+  const auto shadesOf = [&](TriangleShade shades[2]) {
+    const QuadNormalTerms terms = QuadNormalTermsOf(dx, dy, g_workPitch);
+    const ShadeView view = CurrentShadeView();
+    shades[0] = ShadeOfNormal(terms.x(q.h00, q.h10), q.h00 - q.h01, terms.z, view);
+    shades[1] = ShadeOfNormal(terms.x(q.h01, q.h11), q.h10 - q.h11, terms.z, view);
+  };
+  ColorQuad(q, shadesOf, colors, facing1, facing2);
+}
+
+void QuadColorIndicesFromShades(const QuadNodes& nodes, const TriangleShade shades[2],
+                                int32_t colors[2], float* facing1, float* facing2) {
+  const auto shadesOf = [&](TriangleShade out[2]) { out[0] = shades[0], out[1] = shades[1]; };
+  ColorQuad(nodes, shadesOf, colors, facing1, facing2);
 }

@@ -4,7 +4,12 @@
 // colour mode), 16..18 the discoloration bands, 19 penki, 20 the highlight.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+
+#include "config/settings.h"
+#include "view/view_state.h"
+#include "work/work_grid.h"
 
 inline constexpr int32_t BAND_GROUP_BASE = 16;
 inline constexpr int32_t PENKI_COLOR_BASE = 950;
@@ -18,6 +23,61 @@ extern int32_t g_topShade;
 // Shade 0..49 of a unit normal under the light and view vectors: the
 // ambient trunc(n.z * 24.5), brightened where V . (2n - L) > 0.
 void ShadeLevelFromNormal(const float normal[3], int32_t* shade);
+
+// The view's angles and the light and view vectors, copied once for a run of
+// shading (so that a loop over many triangles keeps them in registers).
+struct ShadeView {
+  double cosA, sinA, minusSinB, cosB;
+  double light[3];
+  double view[3];
+};
+
+inline ShadeView CurrentShadeView() {
+  const ViewState& v = g_view;
+  return {v.cosA,
+          v.sinA,
+          v.minusSinB,
+          v.cosB,
+          {g_lightVector[0], g_lightVector[1], g_lightVector[2]},
+          {v.viewVector[0], v.viewVector[1], v.viewVector[2]}};
+}
+
+// ShadeLevelFromNormal of (x, y, z), without branches so that loops over
+// many normals run in vector lanes with the same roundings.
+inline int32_t ShadeLevelOf(float x, float y, float z, const ShadeView& s) {
+  const int32_t ambient = static_cast<int32_t>(z * 49.0f * 0.5f);
+  const double r0 = static_cast<double>(2.0f * x) - s.light[0];
+  const double r1 = static_cast<double>(2.0f * y) - s.light[1];
+  const double r2 = static_cast<double>(2.0f * z) - s.light[2];
+  const double d = s.view[0] * r0 + s.view[1] * r1 + s.view[2] * r2;
+  const double c = d / std::sqrt(r0 * r0 + r1 * r1 + r2 * r2);
+  const double c2 = c * c, c4 = c2 * c2;
+  const double value = (49 - ambient) * (c4 * c4) + ambient;
+  const int32_t lit = value >= 49.0 ? 49 : static_cast<int32_t>(value);
+  return d > 0.0 ? lit : ambient;
+}
+
+// The shading of one triangle from its unnormalised normal (x, y, z): the
+// facing value N . V of the unit normal and, when that is above 0, the
+// shade level.
+struct TriangleShade {
+  float facing = 0.0f;
+  int32_t shade = 0;
+};
+
+inline TriangleShade ShadeOfNormal(float x, float y, float z, const ShadeView& s) {
+  const float length = std::sqrt(x * x + y * y + z * z);
+  const float divisor = length > 0.0f ? length : 1.0f;
+  x /= divisor, y /= divisor, z /= divisor;
+  TriangleShade t;
+  t.facing = static_cast<float>((y * s.cosA + x * s.sinA) * s.minusSinB + z * s.cosB);
+  // A triangle that faces away keeps shade 0 and its normal takes no part,
+  // so that no lane converts a value an integer cannot hold.
+  const bool faces = t.facing > 0.0f;
+  t.shade = ShadeLevelOf(faces ? x : 0.0f, faces ? y : 0.0f, faces ? z : 1.0f, s);
+  t.shade = faces ? t.shade : 0;
+  return t;
+}
 
 // Group value of one attribute byte under a colour mode: 0 the pen bits
 // (32..39 for pens 8..15), 1 the cut direction, other modes bit 7.
@@ -33,3 +93,34 @@ int32_t TriangleGroup(int32_t g1, int32_t g2, int32_t g3);
 // face the viewer (facing <= 0) is left as it was.
 void ComputeQuadColorIndices(int32_t ix, int32_t ix1, int32_t dx, int32_t iy, int32_t iy1,
                              int32_t dy, int32_t colors[2], float* facing1, float* facing2);
+// The parts of a quad's triangle normals that depend on its size: the x
+// component carries dx / dy where the quad is not square (the last partial
+// column or row), computed as (hi - lo) * dx / dy in f32; z is dx * pitch.
+struct QuadNormalTerms {
+  int32_t dx, dy;
+  float z;
+  float x(float hi, float lo) const { return dx != dy ? (hi - lo) * dx / dy : hi - lo; }
+};
+
+inline QuadNormalTerms QuadNormalTermsOf(int32_t dx, int32_t dy, double pitch) {
+  return {dx, dy, static_cast<float>(dx * pitch)};
+}
+
+// The four corners' heights and attribute bytes of a quad.
+struct QuadNodes {
+  float h00, h10, h01, h11;
+  uint8_t a00, a10, a01, a11;
+};
+inline QuadNodes ReadQuadNodes(int32_t ix, int32_t dx, int32_t iy, int32_t dy) {
+  const int64_t nx = g_workNx;
+  const int64_t n00 = iy * nx + ix, n10 = n00 + dx;
+  const int64_t n01 = (iy + dy) * nx + ix, n11 = n01 + dx;
+  return {g_workHeights[n00],    g_workHeights[n10],    g_workHeights[n01],    g_workHeights[n11],
+          g_workAttributes[n00], g_workAttributes[n10], g_workAttributes[n01], g_workAttributes[n11]};
+}
+
+// ComputeQuadColorIndices of the quad with these corners, the shadings of
+// its two triangles' normals given (ShadeQuadLine) as they would be
+// computed.
+void QuadColorIndicesFromShades(const QuadNodes& nodes, const TriangleShade shades[2],
+                                int32_t colors[2], float* facing1, float* facing2);

@@ -1,22 +1,5 @@
 #include "work/screen_projection.h"
 
-#include <cmath>
-#include <limits>
-
-int32_t TruncateToScreen32(double value) {
-  if (std::isnan(value)) return std::numeric_limits<int32_t>::min();
-  if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-  if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(value);
-}
-
-int16_t TruncateToScreen16(double value) {
-  if (std::isnan(value)) return std::numeric_limits<int16_t>::min();
-  if (value >= 32767.0) return std::numeric_limits<int16_t>::max();
-  if (value <= -32768.0) return std::numeric_limits<int16_t>::min();
-  return static_cast<int16_t>(value);
-}
-
 namespace {
 
 inline void ProjectDouble(double x, double y, double z, double* sx, double* sy) {

@@ -6,17 +6,30 @@
 // (view_camera.h), which the view sets.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "config/settings.h"
 #include "work/view_camera.h"
 
 // Truncation toward zero into the i32 range, saturating at its limits; NaN
 // gives the lower limit. Every float-to-int conversion of the view goes
-// through these two, so that no out-of-range value is undefined.
-int32_t TruncateToScreen32(double value);
+// through these two, so that no out-of-range value is undefined. Inline:
+// the grid projection converts every node.
+inline int32_t TruncateToScreen32(double value) {
+  if (std::isnan(value)) return std::numeric_limits<int32_t>::min();
+  if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(value);
+}
 // The same, saturating at the i16 limits.
-int16_t TruncateToScreen16(double value);
+inline int16_t TruncateToScreen16(double value) {
+  if (std::isnan(value)) return std::numeric_limits<int16_t>::min();
+  if (value >= 32767.0) return std::numeric_limits<int16_t>::max();
+  if (value <= -32768.0) return std::numeric_limits<int16_t>::min();
+  return static_cast<int16_t>(value);
+}
 
 // Projects one point. Reads only the view state (no scratch), so the
 // cutting kernel's workers may call it concurrently.

@@ -1,6 +1,8 @@
 #include "work/stl_reader.h"
 
+#include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "config/files.h"
 #include "config/keep_alive.h"
@@ -11,8 +13,9 @@ int32_t g_openForSwing = 0;
 int32_t g_openForMerge = 0;
 int32_t g_swingAxis = 0;
 double g_swingCentre[3] = {0.0, 0.0, 0.0};
-double g_swingSin = 0.0;
-double g_swingCos = 1.0;
+// The sine and cosine of the start angle, 90 degrees.
+double g_swingSin = 1.0;
+double g_swingCos = 0.0;
 int32_t g_keepAliveEnabled = 0;
 
 namespace {
@@ -147,6 +150,11 @@ void ReadTextStep(StlReader& reader, StlStep& step) {
 }
 
 }  // namespace
+
+void SetSwingAngle(double degrees) {
+  g_swingSin = std::sin(degrees * std::numbers::pi / 180.0);
+  g_swingCos = std::cos(degrees * std::numbers::pi / 180.0);
+}
 
 void RotateModelPoint(double point[3]) {
   for (int i = 0; i < 3; ++i) point[i] -= g_swingCentre[i];

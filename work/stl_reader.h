@@ -70,5 +70,8 @@ extern double g_swingCentre[3];
 extern double g_swingSin;
 extern double g_swingCos;
 
+// g_swingSin and g_swingCos of an angle in degrees.
+void SetSwingAngle(double degrees);
+
 // Long loops call KeepAlive only while this is 1 (set when the window is made).
 extern int32_t g_keepAliveEnabled;

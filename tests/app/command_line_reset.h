@@ -32,11 +32,14 @@ inline void ResetCommandLineState() {
   g_differencePenNo = 1;
   g_differenceClearOld = 1;
   g_differenceMargin = 0.01;
-  g_differenceEmphasisWidth = g_swingAngle = 0.0;
+  g_differenceEmphasisWidth = 0.0;
+  // The swing of a turned load starts at 90 degrees.
+  g_swingAngle = 90.0;
+  g_reversePressOrientation = 1;
   // No pitch from the command line: the settings file gives them at start-up.
   g_workPitch = g_movePitch = 0.0;
-  g_swingSin = 0.0;
-  g_swingCos = 1.0;
+  g_swingSin = 1.0;
+  g_swingCos = 0.0;
   for (double* v : {g_moveShift, g_moveTarget, g_swingCentre, g_toolPosition, g_workBoxMin}) v[0] = v[1] = v[2] = 0.0;
   g_toolPositionOnMachine = 0;
   g_workBoxMax[0] = g_workBoxMax[1] = 100.0;

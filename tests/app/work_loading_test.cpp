@@ -337,15 +337,4 @@ TEST_F(WorkLoadTest, DroppedPathIsLoadedWithoutDialog) {
   EXPECT_EQ(platform::GetForegroundWindow(), g_mainWindow);
 }
 
-TEST_F(WorkLoadTest, TurnedLoadFromTheCommandLineLoadsNothing) {
-  g_workFromCommandLine = 1;
-  g_openForSwing = 1;
-  std::snprintf(g_workPath, sizeof g_workPath, "any.dmf");
-  Command(CMD_LOAD_WORK);
-  EXPECT_EQ(g_workState, 0u);
-  EXPECT_EQ(g_openForSwing, 0);
-  ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].caption, "The turned or reversed load is not available.");
-}
-
 }  // namespace

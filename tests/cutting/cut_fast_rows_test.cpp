@@ -3,7 +3,9 @@
 // and off the node lattice, tips at the heights of flat plateaus) cut with the
 // fast rows switched off and on leave the same heights, attributes, line
 // numbers and cut results, byte for byte, after every stamp; with flags that
-// keep the node-by-node cut the stamps do not take the fast rows.
+// keep the node-by-node cut the stamps do not take the fast rows. With ARBOR
+// CHECK on, a holder that reaches the work leaves its half-rows to the
+// node-by-node cut, one far above it leaves them all to the fast rows.
 #include <cstring>
 #include <random>
 
@@ -14,14 +16,15 @@ namespace {
 
 // A run setting of the sequences.
 struct Setting {
-  const char* name;
-  bool fastTaken;  // the stamps take the fast rows
-  int32_t bands;   // 0: no pool
+  const char* name = "";
+  bool fastTaken = false;  // the stamps take the fast rows
+  int32_t bands = 0;       // 0: no pool
   int32_t arborCheck = 0, heightCheck = 0, optimize = 0, fastMode = 0, minimized = 0;
   int32_t rapid = 0;  // 1 every stamp rapid, 2 every fourth
   bool noLines = false, exactStopZ = false;
   bool projected = false;  // a screen layer
   int32_t runMode = 1;
+  bool highHolder = false;  // with ARBOR CHECK: holder and arbor far above the work
 };
 
 // A work of that size and pitch for one tool.
@@ -86,7 +89,8 @@ class CutFastRowsTest : public CutTest {
     MakeWavyWork(w, seed);
     DefineTool(1, w.kind, {w.diameter, w.corner, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f});
     if (s.arborCheck != 0) {
-      SetLength(1, TOOL_LENGTH_LENGTH2, {2.0f, 1.0f, 0.5f, 0.0f, 0.0f, w.diameter + 1.0f});
+      const float lift = s.highHolder ? 20.0f : 0.0f;
+      SetLength(1, TOOL_LENGTH_LENGTH2, {2.0f + lift, 1.0f + lift, 0.5f, 0.0f, 0.0f, w.diameter + 1.0f});
       SetArbor(1, ARBOR_TYPE_ARBOR, {w.diameter + 3.0f}, {2.0f});
     }
     g_arborCheck = s.arborCheck;
@@ -181,7 +185,12 @@ TEST_F(CutFastRowsTest, SameResultsAsNodeByNode) {
       {"projected, two bands", true, 2, 0, 0, 0, 0, 0, 0, false, false, true},
       {"projected, run mode 2", true, 0, 0, 0, 0, 0, 0, 0, false, false, true, 2},
       {"projected, run mode 3", true, 0, 0, 0, 0, 0, 0, 0, false, false, true, 3},
-      {"ARBOR CHECK YES", false, 0, 3},
+      {"ARBOR CHECK YES, the holder reaching the work", true, 0, 3},
+      {"ARBOR CHECK CUT, the holder reaching the work, three bands", true, 3, 2},
+      {.name = "ARBOR CHECK STOP, the holder clear of the work", .fastTaken = true, .arborCheck = 4,
+       .highHolder = true},
+      {.name = "ARBOR CHECK YES, the holder clear of the work, two bands", .fastTaken = true, .bands = 2,
+       .arborCheck = 3, .highHolder = true},
       {"ARBOR CHECK OUTPUT", false, 2, 1},
       {"HEIGHT CHECK STOP", false, 0, 0, 3},
       {"optimising: clearance and volume", false, 0, 0, 0, 1},

@@ -1,3 +1,6 @@
+#include <pthread.h>
+
+#include <ctime>
 #include <random>
 
 #include "app/run_state.h"
@@ -329,6 +332,37 @@ TEST_F(CutPoolTest, StartStopAbortAndRestart) {
   EXPECT_EQ(g_inlineBand.firstRow, 10);
   EXPECT_EQ(g_inlineBand.lastRow, 20);
   g_fastMode = 0;
+  StopPool();
+}
+
+// Between stamps the workers sleep once their short spin is over: they use
+// no processor time, and the next stamp wakes them and cuts as inline.
+TEST_F(CutPoolTest, WorkersSleepBetweenStampsAndWakeForTheNext) {
+  MakeWork(61, 61, 0.5, 5.0f);
+  UseTool(TOOL_KIND_BALL, {20.0f, 10.0f});
+  StampAt(15.0, 15.0, 1.0);
+  StampAt(16.0, 15.5, 0.5);
+  const std::vector<float> expected = heights;
+  MakeWork(61, 61, 0.5, 5.0f);
+  StartPool(4);
+  auto cpuMs = [](int32_t worker) {
+    clockid_t clock;
+    timespec t{};
+    if (pthread_getcpuclockid(g_threadHandles[worker].thread.native_handle(), &clock) != 0) return -1.0;
+    clock_gettime(clock, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+  };
+  StampAt(15.0, 15.0, 1.0);
+  platform::SleepThreadMs(20);
+  double before[3];
+  for (int32_t i = 0; i < 3; ++i) before[i] = cpuMs(i);
+  platform::SleepThreadMs(50);
+  for (int32_t i = 0; i < 3; ++i) {
+    ASSERT_GE(before[i], 0.0);
+    EXPECT_LT(cpuMs(i) - before[i], 5.0) << "worker " << i << " sleeps between stamps";
+  }
+  StampAt(16.0, 15.5, 0.5);
+  EXPECT_EQ(heights, expected);
   StopPool();
 }
 

@@ -78,8 +78,10 @@ std::vector<std::vector<int32_t>> RunGroup(Group& group, const std::vector<int32
   return answers;
 }
 
+// Up to a minute: on a loaded machine the instances may take seconds to
+// pause, and a partner that gave up early would let them out of step.
 void WaitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 5000 && !done(); ++i) platform::SleepThreadMs(1);
+  for (int i = 0; i < 60000 && !done(); ++i) platform::SleepThreadMs(1);
   ASSERT_TRUE(done());
 }
 

@@ -11,7 +11,6 @@ namespace {
 using ToolAssemblyShape = ToolTest;
 using ToolAssemblyWidening = ToolTest;
 using ToolAssemblyState = ToolTest;
-using ToolAssemblyProperty = ToolTest;
 
 double TaperBallDiameter(double r, double tDegrees) {
   const double t = tDegrees * PI / 180.0;
@@ -372,10 +371,15 @@ TEST_F(ToolAssemblyState, DisplayIsRefreshedOnlyWhenAsked) {
 
 // ---- The envelope never decreases outwards ----------------------------------
 
+float Uniform(std::mt19937& rng, double lo, double hi) {
+  return static_cast<float>(std::uniform_real_distribution<double>(lo, hi)(rng));
+}
+
 // Writes into slot 1 a random tool of the given kind as the tool table reader
 // stores it.
+
 void RandomShape(std::mt19937& rng, int32_t kind, ToolDefinition& tool) {
-  auto u = [&](double lo, double hi) { return static_cast<float>(std::uniform_real_distribution<double>(lo, hi)(rng)); };
+  auto u = [&](double lo, double hi) { return Uniform(rng, lo, hi); };
   const float d = u(2, 30);
   const float f = u(d / 2, 4 * d);
   float* dims = tool.dims;
@@ -437,51 +441,68 @@ void RandomShape(std::mt19937& rng, int32_t kind, ToolDefinition& tool) {
   }
 }
 
-TEST_F(ToolAssemblyProperty, EnvelopeNeverDecreasesOutwards) {
-  std::mt19937 rng(20261218);
-  auto u = [&](double lo, double hi) { return static_cast<float>(std::uniform_real_distribution<double>(lo, hi)(rng)); };
-  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-  const int32_t kinds[] = {TOOL_KIND_CUTTER,   TOOL_KIND_BALL, TOOL_KIND_FLAT,   TOOL_KIND_BULL,  TOOL_KIND_TAPERBALL,
-                           TOOL_KIND_VERTICAL, TOOL_KIND_OVAL, TOOL_KIND_RADIUS, TOOL_KIND_KEGAKI};
-  for (int trial = 0; trial < 3000; ++trial) {
-    const int32_t kind = kinds[trial % 9];
+// Random assemblies: shapes of every kind with random holders.
+class ToolAssemblyProperty : public ToolTest {
+ protected:
+  // A random length record (neck above the flutes), arbor (above the neck) and
+  // attachment, and a random ARBOR CHECK, for the current random shape; the
+  // kind of length record it chose.
+  static int32_t RandomHolder(std::mt19937& rng, int32_t kind, double pitch) {
+    auto u = [&](double lo, double hi) { return Uniform(rng, lo, hi); };
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const double cut = g_toolCutRadius;
+    const double fluteTop = std::max(Rise(cut), static_cast<double>(g_toolDefinitions[1].dims[7]));
+    const int32_t lengthKind = kind == TOOL_KIND_KEGAKI ? TOOL_LENGTH_NONE : pick(4);
+    if (lengthKind == TOOL_LENGTH_NONE) return lengthKind;
+    const float neck = static_cast<float>(fluteTop + u(0, 20));
+    const float shankDiameter = static_cast<float>(2 * cut + u(-4, 40));
+    SetLength(1, lengthKind, {0, neck, u(0, 30), u(5, 85), u(5, 85), shankDiameter});
+    SetCurrentTool(1, 0, pitch);
+    // The holder's top: its envelope just inside the rim (the rim itself is
+    // beyond every zone).
+    g_toolLengths[1].values[0] = static_cast<float>(Rise(g_toolShankRadius * (1.0 - 1e-9)) + u(0, 30));
+    const int32_t type = pick(4) - 1;
+    if (type >= 0) {
+      const int32_t rows = 1 + pick(10);
+      ArborDefinition& arbor = g_toolArbors[1];
+      arbor = ArborDefinition{1, type, rows, {}, {}, {}};
+      for (int32_t i = 0; i <= rows && i < 11; ++i) arbor.diameters[i] = u(0, 200);
+      for (int32_t i = 0; i < rows; ++i) {
+        arbor.heights[i] = u(0, 50);
+        arbor.codes[i] = pick(2);
+      }
+    }
+    if (pick(2)) MountAttachment({u(50, 300), u(50, 300)}, {u(0, 50), u(0, 50)});
+    g_arborCheck = pick(5);
+    return lengthKind;
+  }
+
+  // A random shape with a random holder, made current.
+  static int32_t RandomAssembly(std::mt19937& rng, int32_t kind) {
+    auto u = [&](double lo, double hi) { return Uniform(rng, lo, hi); };
     RandomShape(rng, kind, g_toolDefinitions[1]);
     g_toolLengths[1] = ToolLength{};
     g_toolArbors[1] = ArborDefinition{};
     g_attachmentCount = 0;
     g_workPitch = std::bernoulli_distribution(0.5)(rng) ? u(0.01, 1.0) : 0.0;
     const double pitch = g_workPitch;
-    g_arborClearance = pick(3);
+    g_arborClearance = std::uniform_int_distribution<int>(0, 2)(rng);
     g_arborClearanceValue = u(0, 2);
     SetCurrentTool(1, 0, pitch);
-    const double cut = g_toolCutRadius;
-    const double fluteTop = std::max(Rise(cut), static_cast<double>(g_toolDefinitions[1].dims[7]));
-
-    // Length, arbor and attachment, when the tool has a length record. The
-    // neck starts above the flutes and the arbor above the neck.
-    const int32_t lengthKind = kind == TOOL_KIND_KEGAKI ? TOOL_LENGTH_NONE : pick(4);
-    if (lengthKind != TOOL_LENGTH_NONE) {
-      const float neck = static_cast<float>(fluteTop + u(0, 20));
-      SetLength(1, lengthKind, {0, neck, u(0, 30), u(5, 85), u(5, 85), static_cast<float>(2 * cut + u(-4, 40))});
-      SetCurrentTool(1, 0, pitch);
-      // The holder's top: its envelope just inside the rim (the rim itself is
-      // beyond every zone).
-      g_toolLengths[1].values[0] = static_cast<float>(Rise(g_toolShankRadius * (1.0 - 1e-9)) + u(0, 30));
-      const int32_t type = pick(4) - 1;
-      if (type >= 0) {
-        const int32_t rows = 1 + pick(10);
-        ArborDefinition& arbor = g_toolArbors[1];
-        arbor = ArborDefinition{1, type, rows, {}, {}, {}};
-        for (int32_t i = 0; i <= rows && i < 11; ++i) arbor.diameters[i] = u(0, 200);
-        for (int32_t i = 0; i < rows; ++i) {
-          arbor.heights[i] = u(0, 50);
-          arbor.codes[i] = pick(2);
-        }
-      }
-      if (pick(2)) MountAttachment({u(50, 300), u(50, 300)}, {u(0, 50), u(0, 50)});
-      g_arborCheck = pick(5);
-    }
+    const int32_t lengthKind = RandomHolder(rng, kind, pitch);
     SetCurrentTool(1, 0, pitch);
+    return lengthKind;
+  }
+};
+
+const int32_t ALL_KINDS[] = {TOOL_KIND_CUTTER,   TOOL_KIND_BALL, TOOL_KIND_FLAT,   TOOL_KIND_BULL,  TOOL_KIND_TAPERBALL,
+                             TOOL_KIND_VERTICAL, TOOL_KIND_OVAL, TOOL_KIND_RADIUS, TOOL_KIND_KEGAKI};
+
+TEST_F(ToolAssemblyProperty, EnvelopeNeverDecreasesOutwards) {
+  std::mt19937 rng(20261218);
+  for (int trial = 0; trial < 3000; ++trial) {
+    const int32_t kind = ALL_KINDS[trial % 9];
+    const int32_t lengthKind = RandomAssembly(rng, kind);
     const double outer = g_toolOuterRadius;
     ASSERT_TRUE(std::isfinite(outer));
     double previous = Rise(0.0);
@@ -495,6 +516,39 @@ TEST_F(ToolAssemblyProperty, EnvelopeNeverDecreasesOutwards) {
       previous = z;
     }
   }
+}
+
+// The bound below the envelope beyond the cutting zone holds at every radius
+// there, down to the rims' tolerance, for tips far from zero too, and lies
+// no lower than it needs to: within a little of the lowest sample.
+TEST_F(ToolAssemblyProperty, LowestEnvelopeBeyondCuttingBoundsItFromBelow) {
+  std::mt19937 rng(20261219);
+  int32_t bounded = 0;
+  for (int trial = 0; trial < 3000; ++trial) {
+    const int32_t kind = ALL_KINDS[trial % 9];
+    const int32_t lengthKind = RandomAssembly(rng, kind);
+    const double floor = LowestEnvelopeBeyondCutting();
+    if (!std::isfinite(floor)) continue;
+    ++bounded;
+    // Squared distances from the cutting zone's rim, which lies outside it,
+    // to just inside the outer rim.
+    const double cutRim = ZoneRimSq(g_toolCutRadiusSq);
+    const double outerRim = ZoneRimSq(g_toolOuterRadiusSq);
+    double lowest = INFINITY;
+    for (int k = 0; k < 2000; ++k) {
+      const double r2 = cutRim + (outerRim - cutRim) * k / 2000.0;
+      for (const double tipZ : {0.0, -250.0, 1000.0}) {
+        const double cornerZ = tipZ + g_toolCornerCentreZ;
+        const double z = GetToolSurfaceZFromR2(tipZ, cornerZ, r2);
+        ASSERT_GE(z, static_cast<float>(tipZ + floor))
+            << "trial " << trial << " kind " << kind << " length " << lengthKind << " arbor "
+            << (g_currentArbor.loaded ? g_currentArbor.type : -1) << " at r = " << std::sqrt(r2) << ", tip " << tipZ;
+        if (tipZ == 0.0) lowest = std::min(lowest, z);
+      }
+    }
+    EXPECT_LE(lowest - floor, 1e-3 * (1.0 + std::fabs(floor))) << "trial " << trial << " kind " << kind;
+  }
+  EXPECT_GT(bounded, 1000);
 }
 
 }  // namespace

@@ -54,4 +54,31 @@ TEST(PlatformFileReplacement, RefusesAFolderAndAMissingFolder) {
   EXPECT_FALSE(platform::CommitFileReplacement(replacement));
 }
 
+// Two scratch files in one folder (as two instances make them) get names of
+// their own, private to the user even under an open umask.
+TEST(PlatformUniqueFile, EachCallMakesANewPrivateFile) {
+  TempFolder folder;
+  const mode_t savedMask = umask(0);
+  std::string first, second;
+  const bool made = platform::CreateUniqueFile(folder.Path(), "###scratch###", ".dmf", first) &&
+                    platform::CreateUniqueFile(folder.Path(), "###scratch###", ".dmf", second);
+  umask(savedMask);
+  ASSERT_TRUE(made);
+  EXPECT_NE(first, second);
+  for (const std::string& path : {first, second}) {
+    EXPECT_EQ(path.rfind(folder.Path() + "/###scratch###", 0), 0u) << path;
+    EXPECT_EQ(path.substr(path.size() - 4), ".dmf");
+    struct stat info {};
+    ASSERT_EQ(lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(info.st_size, 0);
+  }
+  EXPECT_EQ(EntriesIn(folder.Path()), 2u);
+
+  std::string none = "kept";
+  EXPECT_FALSE(platform::CreateUniqueFile(folder.Path() + "/missing", "x", ".dmf", none));
+  EXPECT_EQ(none, "kept");
+}
+
 }  // namespace

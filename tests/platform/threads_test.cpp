@@ -4,6 +4,7 @@
 #include <pthread.h>
 
 #include <array>
+#include <atomic>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -13,92 +14,15 @@ namespace {
 using platform::StateWord;
 using platform::WorkerThread;
 
-// A pool in the shape of the cutting kernel's: each band has a state word and
-// a row range, the workers cut their rows when told to run, the calling
-// thread cuts the last band itself and then waits for all of them.
-struct Band {
-  StateWord state;
-  int firstRow = 0;
-  int lastRow = -1;
-};
-
-void CutRows(std::vector<uint32_t>& grid, int columns, const Band& band, int stamp) {
-  for (int row = band.firstRow; row <= band.lastRow; ++row) {
-    for (int column = 0; column < columns; ++column) {
-      uint32_t& cell = grid[static_cast<size_t>(row * columns + column)];
-      cell = cell * 3u + static_cast<uint32_t>(stamp);  // a wrong order or a lost write shows
-    }
-  }
-}
-
-TEST(PlatformOsThreads, PoolParksAndResumesWorkersUntilTheyExit) {
-  constexpr int kBands = 5;
-  constexpr int kRows = 23;
-  constexpr int kColumns = 7;
-  constexpr int kStamps = 200;
-  std::vector<uint32_t> grid(kRows * kColumns, 1u);
-  std::vector<uint32_t> expected = grid;
-  std::array<Band, kBands> bands;
-  std::array<WorkerThread, kBands - 1> workers;
-
-  int currentStamp = 0;  // written by the caller before each run, read by workers
-  for (int i = 0; i < kBands - 1; ++i) {
-    platform::StoreState(bands[i].state, platform::kWorkerRun);
-    auto entry = [&, i](const platform::StopFlag&) {
-      while (platform::FinishAndWaitForWork(bands[i].state) == platform::kWorkerRun) {
-        CutRows(grid, kColumns, bands[i], currentStamp);
-      }
-      return int32_t{40 + i};
-    };
-    ASSERT_EQ(platform::StartWorker(workers[i], entry), platform::ThreadStatus::Ok);
-  }
-  for (int i = 0; i < kBands - 1; ++i) {
-    platform::WaitUntilDoneAndPark(bands[i].state);
-    EXPECT_EQ(platform::LoadState(bands[i].state), platform::kWorkerParked);
-  }
-
-  for (int stamp = 1; stamp <= kStamps; ++stamp) {
-    currentStamp = stamp;
-    // Boxes of varying height, some with fewer rows than bands, one empty.
-    int y0 = stamp % 5;
-    int y1 = stamp % 17 == 0 ? y0 - 1 : y0 + (stamp * 7) % (kRows - y0);
-    for (int i = 0; i < kBands; ++i) {
-      bands[i].firstRow = i == 0 ? y0 : bands[i - 1].lastRow + 1;
-      bands[i].lastRow = y1 < y0 ? y0 - 1 : y0 + ((i + 1) * (y1 - y0)) / kBands;
-      if (i < kBands - 1) platform::StoreState(bands[i].state, platform::kWorkerRun);
-    }
-    CutRows(grid, kColumns, bands[kBands - 1], stamp);
-    for (int i = 0; i < kBands - 1; ++i) platform::WaitUntilDoneAndPark(bands[i].state);
-
-    Band whole;
-    whole.firstRow = y0;
-    whole.lastRow = y1;
-    CutRows(expected, kColumns, whole, stamp);
-    ASSERT_EQ(grid, expected) << "stamp " << stamp;
-    for (int i = 0; i < kBands - 1; ++i) {
-      ASSERT_EQ(platform::LoadState(bands[i].state), platform::kWorkerParked);
-      ASSERT_EQ(platform::WorkerExitCode(workers[i]), platform::kThreadStillActive);
-    }
-  }
-
-  for (int i = 0; i < kBands - 1; ++i) {
-    platform::StoreState(bands[i].state, platform::kWorkerExit);
-    EXPECT_EQ(platform::JoinWorker(workers[i]), 40 + i);
-  }
-}
-
-// A worker left waiting past its short spin sleeps on its word, using no
-// processor time, and the next store wakes it; so does a controller that
-// waits for a long band.
-TEST(PlatformOsThreads, ParkedWorkerSleepsAndWakesOnTheNextRun) {
+// A thread left waiting past its short spin sleeps on its word, using no
+// processor time, and the next store wakes it.
+TEST(PlatformOsThreads, AWaiterSleepsAfterItsSpinAndWakesOnTheNextStore) {
   StateWord word;
-  int runs = 0;
+  std::atomic<int32_t> seen{0};
   WorkerThread worker;
-  platform::StoreState(word, platform::kWorkerRun);
   auto entry = [&](const platform::StopFlag&) {
-    while (platform::FinishAndWaitForWork(word) == platform::kWorkerRun) {
-      if (++runs == 2) platform::SleepThreadMs(30);  // a long band: the controller sleeps as well
-    }
+    int32_t value = 0;
+    while ((value = platform::WaitWhileState(word, value)) > 0) seen.store(value);
     return int32_t{7};
   };
   ASSERT_EQ(platform::StartWorker(worker, entry), platform::ThreadStatus::Ok);
@@ -109,19 +33,17 @@ TEST(PlatformOsThreads, ParkedWorkerSleepsAndWakesOnTheNextRun) {
     clock_gettime(clock, &t);
     return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
   };
-  for (int run = 1; run <= 3; ++run) {
-    platform::WaitUntilDoneAndPark(word);
-    EXPECT_EQ(runs, run - 1);
+  for (int32_t run = 1; run <= 3; ++run) {
     platform::SleepThreadMs(20);
-    EXPECT_EQ(word.sleepers.load(), 1) << "the worker sleeps after its spin";
+    EXPECT_EQ(word.sleepers.load(), 1) << "the waiter sleeps after its spin";
     const double before = cpuMs();
     platform::SleepThreadMs(50);
-    EXPECT_LT(cpuMs() - before, 5.0) << "a parked worker uses no processor time";
-    platform::StoreState(word, platform::kWorkerRun);
+    EXPECT_LT(cpuMs() - before, 5.0) << "a sleeping waiter uses no processor time";
+    platform::StoreState(word, run);
+    for (int i = 0; i < 500 && seen.load() != run; ++i) platform::SleepThreadMs(2);
+    EXPECT_EQ(seen.load(), run) << "the store woke the waiter";
   }
-  platform::WaitUntilDoneAndPark(word);
-  EXPECT_EQ(runs, 3);
-  platform::StoreState(word, platform::kWorkerExit);
+  platform::StoreState(word, -1);
   EXPECT_EQ(platform::JoinWorker(worker), 7);
 }
 

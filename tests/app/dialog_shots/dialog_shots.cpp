@@ -33,6 +33,7 @@
 #include "config/work_box.h"
 #include "config/settings_sections.h"
 #include "config/system_info.h"
+#include "nc/nc_state.h"
 #include "platform/files.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/system_info.h"
@@ -90,6 +91,27 @@ void PrepareWork() {
   g_workGridMax[2] = 20.0;
 }
 
+// The modeless control basis note, kept open until its picture is taken.
+intptr_t ShowNoteUntilPictured(platform::WindowHandle owner) {
+  OpenControlBasisNote(owner, {60, 40});
+  QElapsedTimer elapsed;
+  elapsed.start();
+  auto shown = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<QDialog*>(w) != nullptr && w->isVisible()) return true;
+    return false;
+  };
+  while (shown() && elapsed.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  CloseControlBasisNote();
+  return 0;
+}
+
+void SetWorkCoordinateOrigin(double x, double y, double z) {
+  g_nc.workCoordinateOrigin[0] = x;
+  g_nc.workCoordinateOrigin[1] = y;
+  g_nc.workCoordinateOrigin[2] = z;
+}
+
 std::vector<Shot> Shots() {
   constexpr const char* kFanucB = "G10MODE = FANUC-B\nMEMORY H01= 125.5\nMEMORY H02= -0.25\nMEMORY H12= 88.125\n";
   return {
@@ -122,6 +144,7 @@ std::vector<Shot> Shots() {
       {"swing-with-z", "", [] {}, [](platform::WindowHandle o) { return ShowSwingDialog(o, 2); }, nullptr},
       {"swing-without-z", "", [] {}, [](platform::WindowHandle o) { return ShowSwingDialog(o, 1); }, nullptr},
       {"reverse-stl", "", [] {}, [](platform::WindowHandle o) { return ShowReverseDialog(o, 2); }, nullptr},
+      {"reverse-dmf", "", [] {}, [](platform::WindowHandle o) { return ShowReverseDialog(o, 1); }, nullptr},
       {"offset-painted-only", "", [] { g_offsetPaintedOnly = 1; }, ShowOffsetDialog, nullptr},
       {"merge", "", [] {}, ShowMergeDialog, nullptr},
       {"define-work", "", [] {
@@ -137,6 +160,9 @@ std::vector<Shot> Shots() {
        },
        ShowPitchDialog, nullptr},
       {"control-point", "CHAR(X) = U\n", [] { g_controlPointEdit[0] = -125.5; }, ShowControlPointDialog, nullptr},
+      {"control-basis-note-same", "", [] { SetWorkCoordinateOrigin(0.0, 0.0, 0.0); }, ShowNoteUntilPictured, nullptr},
+      {"control-basis-note-different", "", [] { SetWorkCoordinateOrigin(-250.0, -125.5, -300.0); },
+       ShowNoteUntilPictured, nullptr},
       {"discoloration-two-bands", "", [] { g_discolorUserSet[0] = g_discolorUserSet[1] = 1; },
        ShowDiscolorationDialog, nullptr},
       {"colours", "", [] {

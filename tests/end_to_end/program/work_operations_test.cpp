@@ -2,7 +2,9 @@
 // without display, on the machined sample work: turned, offset by the job,
 // painted, merged with the uncut block and difference-painted by the job
 // that saves the work and ends the program itself.
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "program_fixture.h"
 
@@ -24,9 +26,10 @@ class WorkOperations : public ProgramRun {
     machined_ = ReadText(folder_ / "machined.dmf");
     ASSERT_FALSE(machined_.empty());
   }
-  // Runs one operation on the machined work; the written output.
-  std::string Operation(const std::string& operation, const std::string& out) {
-    EXPECT_EQ(Run("-I work.ini " + operation + " -D machined.dmf -O " + out), 0) << operation << "\n" << Console();
+  // Runs one operation on the machined work, loaded by the work option; the written output.
+  std::string Operation(const std::string& operation, const std::string& out, const std::string& work = "-D") {
+    EXPECT_EQ(Run("-I work.ini " + operation + " " + work + " machined.dmf -O " + out), 0)
+        << operation << "\n" << Console();
     EXPECT_EQ(ReadText(Errors()), "") << operation;
     return ReadText(folder_ / out);
   }
@@ -49,6 +52,27 @@ TEST_F(WorkOperations, EachOperationWritesItsChangedWork) {
   EXPECT_EQ(ReadText(folder_ / "again.dmf"), merged);
   const std::string plain = Operation("-XD0.1N3 -K '" + kBlock + "'", "plain.dmf");
   EXPECT_EQ(plain, machined_);  // nothing of the pocket lies above the block
+}
+
+// The node counts in the head of a written DMF work.
+std::pair<int32_t, int32_t> NodeCounts(const std::string& dmf) {
+  int32_t nx = 0, ny = 0;
+  if (dmf.size() >= 120) {
+    std::memcpy(&nx, dmf.data() + 112, 4);
+    std::memcpy(&ny, dmf.data() + 116, 4);
+  }
+  return {nx, ny};
+}
+
+// The work loaded turned (90 degrees without the numbers) or reversed
+// before the operation: 100 x 80 x 30 at 0.5 mm turned about Y is 30 mm wide.
+TEST_F(WorkOperations, TurnedAndReversedLoadsFromTheCommandLine) {
+  const std::string rotated = Operation("-XR2", "rotated.dmf");
+  EXPECT_EQ(NodeCounts(rotated), std::make_pair(201, 161));
+  EXPECT_EQ(NodeCounts(Operation("-XR2", "turned.dmf", "-DY")), std::make_pair(61, 161));
+  const std::string reversed = Operation("-XR2", "reversed.dmf", "-DPX100");
+  EXPECT_EQ(NodeCounts(reversed), std::make_pair(201, 161));
+  EXPECT_NE(reversed, rotated);
 }
 
 }  // namespace
