@@ -4,7 +4,10 @@
 
 // Built twice, for AVX2 and for the baseline, and chosen at run time; the
 // lanes round every operation as the scalar code does (no contraction).
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+// clang makes the run-time choice only where every caller's declaration
+// carries the clones, which g++ refuses: a clang build (the fuzz build)
+// takes the baseline loop, which gives the same results.
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !defined(__clang__)
 #define SHADE_LANES __attribute__((target_clones("avx2", "default")))
 #else
 #define SHADE_LANES

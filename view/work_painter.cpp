@@ -131,14 +131,20 @@ bool AllEqual(int32_t a, int32_t b, int32_t c, int32_t d) { return (a == b) & (a
 // Degenerate quads (one screen column or one screen row) and, unless the
 // work lies wholly inside, quads wholly beyond one edge of the view.
 [[gnu::always_inline]] inline bool SkipQuad(const Point c[4], bool wholeInside) {
-  const bool degenerate =
-      AllEqual(c[0].x, c[1].x, c[2].x, c[3].x) | AllEqual(c[0].y, c[1].y, c[2].y, c[3].y);
+  const bool oneColumn = AllEqual(c[0].x, c[1].x, c[2].x, c[3].x);
+  const bool oneRow = AllEqual(c[0].y, c[1].y, c[2].y, c[3].y);
+  const bool degenerate = oneColumn | oneRow;
   if (wholeInside) return degenerate;
   const platform::Rect& v = g_viewRect;
-  const auto all = [&](auto test) { return test(c[0]) & test(c[1]) & test(c[2]) & test(c[3]); };
-  return degenerate | all([&](Point p) { return p.x < v.left; }) |
-         all([&](Point p) { return p.x > v.right; }) | all([&](Point p) { return p.y < v.top; }) |
-         all([&](Point p) { return p.y > v.bottom; });
+  const auto all = [&](auto test) {
+    const bool t0 = test(c[0]), t1 = test(c[1]), t2 = test(c[2]), t3 = test(c[3]);
+    return t0 & t1 & t2 & t3;
+  };
+  const bool left = all([&](Point p) { return p.x < v.left; });
+  const bool right = all([&](Point p) { return p.x > v.right; });
+  const bool above = all([&](Point p) { return p.y < v.top; });
+  const bool below = all([&](Point p) { return p.y > v.bottom; });
+  return degenerate | left | right | above | below;
 }
 
 bool StrictlyInsideView(int16_t x, int16_t y) {
