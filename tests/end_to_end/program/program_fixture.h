@@ -84,6 +84,17 @@ class ProgramRun : public WorkFixture {
     return ExitStatusOf(std::system(command.c_str()));
   }
 
+  // A copy of the program in Inputs()/program with the bundled settings and
+  // tables beside it (and nothing else: no window module, no plug-in).
+  fs::path ProgramFolder() const { return Inputs() / "program"; }
+  std::string ProgramCopy() const { return (ProgramFolder() / "vornak").string(); }
+  void MakeProgramCopy() const {
+    fs::create_directories(ProgramFolder());
+    fs::copy_file(kProgram, ProgramCopy());
+    for (const char* name : {"vornak.ini", "atc.ttl", "arbor.atl", "hanuc.ctl", "oguma.mtl", "vornak.mes"})
+      fs::copy_file(kTables + name, ProgramFolder() / name);
+  }
+
   Lines FolderNames() const {
     Lines names;
     for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());

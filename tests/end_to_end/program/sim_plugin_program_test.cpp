@@ -17,10 +17,7 @@ class SimPluginProgram : public ProgramRun {
  protected:
   void SetUp() override {
     ProgramRun::SetUp();
-    fs::create_directories(ProgramFolder());
-    fs::copy_file(kProgram, Copy());
-    for (const char* name : {"vornak.ini", "atc.ttl", "arbor.atl", "hanuc.ctl", "oguma.mtl", "vornak.mes"})
-      fs::copy_file(kTables + name, ProgramFolder() / name);
+    MakeProgramCopy();
     fs::copy_file(std::string(VORNAK_TEST_PLUGIN_DIR) + "/fake_sim_record.so", ProgramFolder() / "vksim.so");
     setenv("VKTEST_PLUGIN_SCRIPT", (Inputs() / "script.txt").c_str(), 1);
   }
@@ -28,8 +25,6 @@ class SimPluginProgram : public ProgramRun {
     unsetenv("VKTEST_PLUGIN_SCRIPT");
     ProgramRun::TearDown();
   }
-  fs::path ProgramFolder() const { return Inputs() / "program"; }
-  std::string Copy() const { return (ProgramFolder() / "vornak").string(); }
 };
 
 const std::string kPocket = kSamples + "pocket.nc";
@@ -37,7 +32,7 @@ const std::string kArguments = "-X6s1 -D '" + kSamples + "block.dmf' '" + kPocke
 
 TEST_F(SimPluginProgram, TheModulesCutIsWrittenAndLogged) {
   WriteText(Inputs() / "script.txt", "");
-  EXPECT_EQ(Run(kArguments, false, Copy()), 0) << Console();
+  EXPECT_EQ(Run(kArguments, false, ProgramCopy()), 0) << Console();
   EXPECT_EQ(LogLines(), Lines{kPocket});
   // The module lowered the nodes within the FLAT 12's radius of the pocket's
   // passes to their depth, Z-5 in the work offset's frame, and nothing else.
@@ -55,7 +50,7 @@ TEST_F(SimPluginProgram, TheModulesCutIsWrittenAndLogged) {
 
 TEST_F(SimPluginProgram, AnAlarmAnswerGoesToTheLogAndTheExitStatus) {
   WriteText(Inputs() / "script.txt", "CUTWORK -3\n");
-  EXPECT_EQ(Run(kArguments, false, Copy()), 1) << Console();
+  EXPECT_EQ(Run(kArguments, false, ProgramCopy()), 1) << Console();
   // The first motion (line 6) answered the tool-length alarm.
   const std::string alarm = kPocket + "(6) - Cut in an invalid part of tool length.";
   EXPECT_EQ(LogLines(), Lines{alarm});

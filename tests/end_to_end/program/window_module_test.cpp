@@ -16,13 +16,8 @@ class WindowModule : public ProgramRun {
  protected:
   void SetUp() override {
     ProgramRun::SetUp();
-    fs::create_directories(ProgramFolder());
-    fs::copy_file(kProgram, Copy());
-    for (const char* name : {"vornak.ini", "atc.ttl", "arbor.atl", "hanuc.ctl", "oguma.mtl", "vornak.mes"})
-      fs::copy_file(kTables + name, ProgramFolder() / name);
+    MakeProgramCopy();
   }
-  fs::path ProgramFolder() const { return Inputs() / "program"; }
-  std::string Copy() const { return (ProgramFolder() / "vornak").string(); }
 };
 
 // A level-5 FAST run on the offscreen platform machines through the window
@@ -36,13 +31,13 @@ TEST_F(WindowModule, ARunWithDisplayMachinesThroughTheModule) {
 // Without the module beside it the program cannot start a window and says
 // why; without display it machines as ever.
 TEST_F(WindowModule, WithoutTheModuleOnlyRunsWithoutDisplayStart) {
-  EXPECT_NE(Run("-X5f" + kBlock + " -O shown.dmf", true, Copy()), 0);
+  EXPECT_NE(Run("-X5f" + kBlock + " -O shown.dmf", true, ProgramCopy()), 0);
   EXPECT_NE(ReadText(Errors()).find("vornak: the window system cannot be started: " + ProgramFolder().string() +
                                     "/vornak_qt.so"),
             std::string::npos)
       << Console();
   EXPECT_FALSE(fs::exists(folder_ / "shown.dmf"));
-  EXPECT_EQ(Run("-X6f" + kBlock + " -O hidden.dmf", false, Copy()), 0) << Console();
+  EXPECT_EQ(Run("-X6f" + kBlock + " -O hidden.dmf", false, ProgramCopy()), 0) << Console();
   EXPECT_TRUE(fs::exists(folder_ / "hidden.dmf"));
 }
 

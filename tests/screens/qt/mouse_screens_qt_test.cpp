@@ -34,6 +34,7 @@
 namespace {
 
 using screens::Capture;
+using screens::CloseProgram;
 using screens::InstallQt;
 using screens::PressKey;
 using screens::Serve;
@@ -116,13 +117,10 @@ TEST(Screens, MousePaletteZoomRectangleBoxDragNcSearchAndControlPoint) {
   }
   Capture(top, shots + "/mouse-control-point.png");
 
-  platform::PostMessage(g_mainWindow, platform::MsgClose, 0, 0);
-  EXPECT_EQ(RunProgramLoop(), 0);
-  ShutDownProgram();
+  CloseProgram();
   // The next program start of this process waits for its own selection.
   g_ncSelected = 0;
   g_workState = 0;
-  platform::qt::Uninstall();
   platform::SetProgramStartRecorder({});
   platform::SetCurrentFolder(saved);
   std::filesystem::remove_all(folder);

@@ -47,6 +47,7 @@
 namespace {
 
 using screens::Capture;
+using screens::CloseProgram;
 using screens::InstallQt;
 using screens::PressKey;
 using screens::Serve;
@@ -204,10 +205,7 @@ TEST(Screens, DisplayMenuColouringMeshSavedImageAndSimulator) {
 
   CaptureWorkEdits(top, bar, machined, shots);
 
-  platform::PostMessage(g_mainWindow, platform::MsgClose, 0, 0);
-  EXPECT_EQ(RunProgramLoop(), 0);
-  ShutDownProgram();
-  platform::qt::Uninstall();
+  CloseProgram();
   platform::SetProgramStartRecorder({});
   platform::SetCurrentFolder(saved);
   std::filesystem::remove_all(folder);

@@ -1,6 +1,6 @@
 // What the screen captures share: the Qt backend as the start-up's backend
 // choice, serving the layer and Qt until nothing is ready, a widget's
-// picture, and a key pressed on the main window's client.
+// picture, a key pressed on the main window's client, and the program's end.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "app/startup.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_internal.h"
 #include "platform/window.h"
@@ -58,6 +59,15 @@ inline void PressKey(int key, const QString& text) {
   QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
   QApplication::sendEvent(client, &up);
   Serve();
+}
+
+// Closes the main window as the user would, runs the loop to its end, and
+// shuts the program and the Qt layer down.
+inline void CloseProgram() {
+  platform::PostMessage(g_mainWindow, platform::MsgClose, 0, 0);
+  EXPECT_EQ(RunProgramLoop(), 0);
+  ShutDownProgram();
+  platform::qt::Uninstall();
 }
 
 }  // namespace screens

@@ -33,6 +33,7 @@
 
 namespace {
 
+using screens::CloseProgram;
 using screens::InstallQt;
 using screens::Serve;
 
@@ -96,10 +97,7 @@ TEST(Screens, ToolWindowsDocked) {
   Capture(japanese, shots + "/command-menu-japanese.png");
   platform::DestroyWindow(japanese);
 
-  platform::PostMessage(g_mainWindow, platform::MsgClose, 0, 0);
-  EXPECT_EQ(RunProgramLoop(), 0);
-  ShutDownProgram();
-  platform::qt::Uninstall();
+  CloseProgram();
   platform::SetCurrentFolder(saved);
   std::filesystem::remove_all(folder);
 }

@@ -39,6 +39,7 @@
 namespace {
 
 using screens::Capture;
+using screens::CloseProgram;
 using screens::InstallQt;
 using screens::Serve;
 
@@ -224,10 +225,7 @@ TEST(Screens, TurnedAndReversedLoadsAndADefinedBlock) {
   EXPECT_EQ(g_workNy, 61);
   Capture(top, shots + "/defined-block.png");
 
-  platform::PostMessage(g_mainWindow, platform::MsgClose, 0, 0);
-  EXPECT_EQ(RunProgramLoop(), 0);
-  ShutDownProgram();
-  platform::qt::Uninstall();
+  CloseProgram();
   platform::SetCurrentFolder(saved);
   std::filesystem::remove_all(folder);
 }
