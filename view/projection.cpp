@@ -16,16 +16,6 @@ inline int32_t DisplayedIndex(int32_t i, int32_t lastDisplayed, int32_t lastInde
   return i == lastDisplayed ? lastIndex : i * g_displayStep;
 }
 
-// True when the displayed lattice belongs to the current grid.
-bool LatticeMatchesGrid() {
-  const ViewState& v = g_view;
-  if (v.displayedColumns < 2 || v.displayedRows < 2) return false;
-  return static_cast<int64_t>(v.displayedColumns - 2) * g_displayStep + v.lastPartialStepX ==
-             g_workLastIx &&
-         static_cast<int64_t>(v.displayedRows - 2) * g_displayStep + v.lastPartialStepY ==
-             g_workLastIy;
-}
-
 // The front outline along one axis: the surface profile of the front row
 // (or column) of displayed nodes, then the points below its last and its
 // first node at the bottom Z.
@@ -60,7 +50,7 @@ void BuildOutline(platform::Point* outline, bool alongColumns) {
 void ProjectWorkGrid() {
   if (g_noDisplay) return;
   if (g_workScreenXY == nullptr || g_workHeights == nullptr || g_workNx < 2 || g_workNy < 2) return;
-  if (!LatticeMatchesGrid()) SetDisplayStep(1);
+  if (!DisplayedLatticeMatchesGrid()) SetDisplayStep(1);
   ViewState& v = g_view;
   if (g_workState < 2) v.zoomInPending = 0;
   const bool restrict = g_workState == 2 && v.zoomInPending != 0;

@@ -24,7 +24,8 @@ inline bool ColumnsOuter(int32_t octant) {
 
 // The quads of the visible range, clamped to the displayed quads (so that a
 // range left from another lattice reads no node outside the grid), as first
-// and last quad column and row with the direction of each walk.
+// and last quad column and row with the direction of each walk; empty while
+// the lattice is another grid's.
 struct VisibleQuadRange {
   int32_t i0 = 0, i1 = 0, j0 = 0, j1 = 0;
   int32_t dirX = 1, dirY = 1;
@@ -36,7 +37,7 @@ struct VisibleQuadRange {
 inline VisibleQuadRange VisibleQuads(bool reversed) {
   const ViewState& v = g_view;
   VisibleQuadRange r;
-  if (v.lastQuadColumn < 0 || v.lastQuadRow < 0) return r;
+  if (v.lastQuadColumn < 0 || v.lastQuadRow < 0 || !DisplayedLatticeMatchesGrid()) return r;
   r.empty = false;
   const auto clampRange = [](int32_t a, int32_t b, int32_t last, int32_t direction, int32_t& from,
                              int32_t& to) {

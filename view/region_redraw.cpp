@@ -161,6 +161,9 @@ void CopyOrDefer(platform::DeviceContext* target, int32_t defer, const platform:
 void RedrawWorkRegion(platform::DeviceContext* target, int32_t defer) {
   if (g_noDisplay || DirtyRectangleEmpty() || target == nullptr) return;
   if (g_workScreenXY == nullptr || g_workSidePointsX == nullptr) return;
+  // The screen points and outlines belong to the lattice of the last full
+  // render; after a change of grid only the next full render can draw it.
+  if (!DisplayedLatticeMatchesGrid()) return;
   // Over the flat picture of the uniform block the whole view is drawn shaded.
   const bool wholeView = target == g_backBufferDc && g_backBufferFlatBlock != 0;
   const platform::Rect grown = wholeView ? g_viewRect : RepaintArea();

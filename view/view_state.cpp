@@ -143,6 +143,13 @@ void SetDrawOrderFromViewAngle() {
                g_view.displayedRows - 2, g_displayStep);
 }
 
+bool DisplayedLatticeMatchesGrid() {
+  const ViewState& v = g_view;
+  if (v.displayedColumns < 2 || v.displayedRows < 2) return false;
+  return static_cast<int64_t>(v.displayedColumns - 2) * g_displayStep + v.lastPartialStepX == g_workLastIx &&
+         static_cast<int64_t>(v.displayedRows - 2) * g_displayStep + v.lastPartialStepY == g_workLastIy;
+}
+
 void SetDisplayStep(int32_t optimise) {
   int32_t step = 1;
   if (optimise != 0) {

@@ -71,6 +71,11 @@ void SetDrawOrderFromViewAngle();
 // last column and row index. Sets the displayed counts and the draw order.
 // Computes also in no-display mode.
 void SetDisplayStep(int32_t optimise);
+
+// True when the displayed lattice that SetDisplayStep set belongs to the
+// current grid. A lattice left from another grid (before the next full
+// render re-derives it) would walk nodes outside this one.
+bool DisplayedLatticeMatchesGrid();
 // The scale at which the work (or the target area) fills 90% of the view,
 // then SetDisplayStep(1). A view without width or height keeps the scale.
 void FitZoomToWindow();

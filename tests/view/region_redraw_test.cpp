@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "tests/view/view_fixture.h"
+#include "view/quad_traversal.h"
 #include "view/region_redraw.h"
 
 namespace {
@@ -110,6 +111,27 @@ TEST_F(RegionRedraw, AnEmptyRectangleDrawsAndCopiesNothing) {
   EXPECT_TRUE(platform::StopRecording(g_backBufferDc).empty());
   EXPECT_TRUE(platform::StopRecording(window_).empty());
   EXPECT_EQ(g_pendingBlitRect, NO_PENDING_BLIT);
+}
+
+// A grid replaced by a smaller one before the next full render: the lattice
+// is still the large grid's, so the redraw draws nothing (it would read nodes
+// beyond the new grid), and the full render then draws the new grid.
+TEST_F(RegionRedraw, AGridChangedSinceTheLastRenderIsLeftToTheNextRender) {
+  ASSERT_TRUE(MakeSyntheticWork(60, 50, 1.0, [](int32_t, int32_t) { return 5.0; }));
+  FitSyntheticView(315.0f, 45.0f);
+  SetDisplayStep(1);
+  ProjectWorkGrid();
+  RenderSyntheticWork();
+  ASSERT_TRUE(MakeSyntheticWork(12, 7, 1.0, [](int32_t, int32_t) { return 5.0; }));
+  EXPECT_FALSE(DisplayedLatticeMatchesGrid());
+  EXPECT_TRUE(VisibleQuads(false).empty);
+  platform::StartRecording(g_backBufferDc, false);
+  SetDirty(0, 0, kWidth, kHeight);
+  RedrawWorkRegion(g_backBufferDc, 1);
+  EXPECT_TRUE(platform::StopRecording(g_backBufferDc).empty());
+  ProjectWorkGrid();
+  EXPECT_TRUE(DisplayedLatticeMatchesGrid());
+  EXPECT_FALSE(VisibleQuads(false).empty);
 }
 
 TEST_F(RegionRedraw, APartlyOutsideRectangleIsClippedAndTheDeferredOneIsNot) {
