@@ -11,6 +11,7 @@
 #include "cutting/cut_results.h"
 #include "cutting/cut_worker_pool.h"
 #include "cutting/run_state.h"
+#include "cutting/vector_lanes.h"
 #include "work/work_grid.h"
 
 bool g_stampFastRowsEnabled = true;
@@ -21,17 +22,6 @@ namespace {
 constexpr int32_t SPAN_CAPACITY = 1024;
 // Half-rows of fewer nodes are cut node by node, which is quicker there.
 constexpr int32_t SPAN_MINIMUM = 12;
-
-// The node loops are built for plain x86-64 and for AVX2, and the program
-// takes the widest its processor runs. No fused multiply-add: each lane
-// rounds exactly as the node-by-node cut. The thread sanitizer's runtime
-// cannot take the clones' resolver, which runs before it is set up: its
-// build takes the plain loops, which give the same results.
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-#define VORNAK_LANES __attribute__((target_clones("avx2", "default")))
-#else
-#define VORNAK_LANES
-#endif
 
 // The cutting part of the envelope over a span, with what it reads of the
 // stamp and the tool: the flat tip inside tipRim, beyond it the corner (a

@@ -1,10 +1,11 @@
 // Node loops built twice, for plain x86-64 and for AVX2, the program taking
 // the widest its processor runs. The build uses no fused multiply-add, so
-// each lane rounds exactly as the node-by-node loop. The sanitizer build
-// takes the plain loops only.
+// each lane rounds exactly as the node-by-node loop. The sanitizer builds
+// take the plain loops only: the thread sanitizer's runtime cannot take the
+// clones' resolver, which runs before it is set up.
 #pragma once
 
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 #define VORNAK_LANES __attribute__((target_clones("avx2", "default")))
 #else
 #define VORNAK_LANES

@@ -6,8 +6,9 @@
 // lanes round every operation as the scalar code does (no contraction).
 // clang makes the run-time choice only where every caller's declaration
 // carries the clones, which g++ refuses: a clang build (the fuzz build)
-// takes the baseline loop, which gives the same results.
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !defined(__clang__)
+// takes the baseline loop, which gives the same results; so do the sanitizer
+// builds (the thread sanitizer cannot take the clones' resolver).
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && !defined(__clang__)
 #define SHADE_LANES __attribute__((target_clones("avx2", "default")))
 #else
 #define SHADE_LANES
