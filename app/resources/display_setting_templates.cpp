@@ -1,21 +1,10 @@
 #include "app/resources/display_setting_templates.h"
 
 #include "app/resources/setting_template_parts.h"
+#include "app/resources/template_layout.h"
 
 using platform::DialogTemplate;
 using platform::Rect;
-
-namespace {
-
-DialogTemplate NewTemplate(int id, const char* caption) {
-  DialogTemplate t;
-  t.id = id;
-  t.caption = caption;
-  t.style |= platform::DialogTopMost;
-  return t;
-}
-
-}  // namespace
 
 DialogTemplate ResizeSettingsTemplate() {
   DialogTemplate t = NewTemplate(IDD_RESIZE_SETTINGS, "画面サイズ変更/移動時の設定");

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/resources/setting_template_parts.h"
+#include "app/resources/template_layout.h"
 
 using platform::ControlGroupStart;
 using platform::ControlKind;
@@ -14,14 +15,6 @@ namespace {
 constexpr int kPenRows = 5;
 constexpr int kPenColumnWidth = 84;
 constexpr int kPenRowStep = 14;
-
-DialogTemplate NewTemplate(int id, const char* caption) {
-  DialogTemplate t;
-  t.id = id;
-  t.caption = caption;
-  t.style |= platform::DialogTopMost;
-  return t;
-}
 
 // A check box with its swatch: a clickable static painted in the pen's colour.
 void AddBoxWithSwatch(DialogTemplate& t, int boxId, int swatchId, const std::string& text, int x, int y) {

@@ -5,6 +5,14 @@ using platform::ControlKind;
 using platform::DialogTemplate;
 using platform::Rect;
 
+DialogTemplate NewTemplate(int id, const char* caption) {
+  DialogTemplate t;
+  t.id = id;
+  t.caption = caption;
+  t.style |= platform::DialogTopMost;
+  return t;
+}
+
 int AddRadioGroup(DialogTemplate& t, int groupId, const char* title, int left, int top, int width, const int* ids,
                   const char* const* texts, int count, int extra) {
   const int bottom = top + 14 + count * kRadioStep + extra;

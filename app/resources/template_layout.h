@@ -1,10 +1,14 @@
-// Layout helpers shared by the dialog templates: a group box over a column of
-// radios and a labelled edit field. All figures are dialog units.
+// Layout helpers shared by the dialog templates: a new top-most template, a
+// group box over a column of radios and a labelled edit field. All figures
+// are dialog units.
 #pragma once
 
 #include "platform/dialog.h"
 
 inline constexpr int kRadioStep = 12;  // dialog units between two radio rows
+
+// An empty template with its id and caption, shown top-most as every dialog is.
+platform::DialogTemplate NewTemplate(int id, const char* caption);
 
 // A group box over a column of radios, the first of them starting the group,
 // with `extra` dialog units left free under the radios for further controls.

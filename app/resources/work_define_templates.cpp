@@ -10,14 +10,6 @@ using platform::Rect;
 
 namespace {
 
-DialogTemplate NewTemplate(int id, const char* caption) {
-  DialogTemplate t;
-  t.id = id;
-  t.caption = caption;
-  t.style |= platform::DialogTopMost;
-  return t;
-}
-
 void AddText(DialogTemplate& t, int id, const char* text, int left, int top, int width) {
   t.controls.push_back({id, ControlKind::StaticText, text, Rect{left, top + 2, left + width, top + 12}, 0});
 }

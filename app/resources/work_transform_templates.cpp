@@ -10,14 +10,6 @@ using platform::Rect;
 
 namespace {
 
-DialogTemplate NewTemplate(int id, const char* caption) {
-  DialogTemplate t;
-  t.id = id;
-  t.caption = caption;
-  t.style |= platform::DialogTopMost;
-  return t;
-}
-
 // A column of radios without a box; returns the top of the row under them.
 int AddRadioColumn(DialogTemplate& t, const int* ids, const char* const* texts, int count, int left, int top,
                    int width) {

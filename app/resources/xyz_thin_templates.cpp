@@ -1,6 +1,7 @@
 #include "app/resources/xyz_thin_templates.h"
 
 #include "app/resources/setting_template_parts.h"
+#include "app/resources/template_layout.h"
 
 using platform::ControlGroupStart;
 using platform::ControlKind;
@@ -8,14 +9,6 @@ using platform::DialogTemplate;
 using platform::Rect;
 
 namespace {
-
-DialogTemplate NewTemplate(int id, const char* caption) {
-  DialogTemplate t;
-  t.id = id;
-  t.caption = caption;
-  t.style |= platform::DialogTopMost;
-  return t;
-}
 
 void AddCropEdge(DialogTemplate& t, const CropEdgeIds& edge, int x, int y) {
   t.controls.push_back({edge.box, ControlKind::CheckBox, edge.name, Rect{x, y, x + 40, y + 10}, ControlGroupStart});
