@@ -24,15 +24,13 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/qt/qt_backend.h"
+#include "tests/app/qt/qt_program_support.h"
 #include "platform/qt/qt_internal.h"
 
 namespace {
 
-int g_argc = 1;
-char g_program[] = "vornak";
-char* g_argv[] = {g_program, nullptr};
-
-bool InstallQt() { return platform::qt::Install(g_argc, g_argv); }
+using qt_program::CloseProgram;
+using qt_program::InstallQt;
 
 std::string ReadWhole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -42,10 +40,7 @@ std::string ReadWhole(const std::string& path) {
 class EditorQt : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vornak qt editor XXXXXX";
-    folder_ = mkdtemp(pattern);
-    for (const char* name : {"vornak.ini", "atc.ttl", "arbor.atl", "hanuc.ctl", "oguma.mtl"})
-      std::filesystem::copy_file(std::string(VORNAK_SOURCE_DIR) + "/data/" + name, folder_ + "/" + name);
+    folder_ = qt_program::MakeTableFolder("vornak qt editor");
     saved_ = platform::CurrentFolder();
     platform::SetCurrentFolder(folder_);
   }
@@ -68,10 +63,7 @@ class EditorQt : public ::testing::Test {
     Dispatch();
   }
   void Stop() {
-    platform::PostMessage(g_mainWindow, platform::MsgClose, 0, 0);
-    EXPECT_EQ(RunProgramLoop(), 0);
-    ShutDownProgram();
-    platform::qt::Uninstall();
+    CloseProgram();
   }
   static void Dispatch() {
     platform::MessageRecord m;

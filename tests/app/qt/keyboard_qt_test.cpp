@@ -21,23 +21,18 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/qt/qt_backend.h"
+#include "tests/app/qt/qt_program_support.h"
 #include "platform/qt/qt_internal.h"
 
 namespace {
 
-int g_argc = 1;
-char g_program[] = "vornak";
-char* g_argv[] = {g_program, nullptr};
-
-bool InstallQt() { return platform::qt::Install(g_argc, g_argv); }
+using qt_program::CloseProgram;
+using qt_program::InstallQt;
 
 class KeyboardQt : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vornak-qt-keys-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    for (const char* name : {"vornak.ini", "atc.ttl", "arbor.atl", "hanuc.ctl", "oguma.mtl"})
-      std::filesystem::copy_file(std::string(VORNAK_SOURCE_DIR) + "/data/" + name, folder_ + "/" + name);
+    folder_ = qt_program::MakeTableFolder("vornak-qt-keys");
     saved_ = platform::CurrentFolder();
     platform::SetCurrentFolder(folder_);
     platform::SetProgramStartRecorder([this](const platform::ProgramStart& start) { starts_.push_back(start); });
@@ -46,10 +41,7 @@ class KeyboardQt : public ::testing::Test {
     DispatchQueued();
   }
   void TearDown() override {
-    platform::PostMessage(g_mainWindow, platform::MsgClose, 0, 0);
-    EXPECT_EQ(RunProgramLoop(), 0);
-    ShutDownProgram();
-    platform::qt::Uninstall();
+    CloseProgram();
     platform::SetProgramStartRecorder({});
     platform::SetCurrentFolder(saved_);
     std::filesystem::remove_all(folder_);

@@ -19,6 +19,7 @@
 #include "config/run_state.h"
 #include "platform/files.h"
 #include "platform/qt/qt_backend.h"
+#include "tests/app/qt/qt_program_support.h"
 #include "platform/qt/qt_internal.h"
 #include "tests/view/synthetic_work.h"
 #include "view/info_panel.h"
@@ -27,19 +28,13 @@
 
 namespace {
 
-int g_argc = 1;
-char g_program[] = "vornak";
-char* g_argv[] = {g_program, nullptr};
-
-bool InstallQt() { return platform::qt::Install(g_argc, g_argv); }
+using qt_program::CloseProgram;
+using qt_program::InstallQt;
 
 class MouseQt : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vornak-qt-mouse-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    for (const char* name : {"vornak.ini", "atc.ttl", "arbor.atl", "hanuc.ctl", "oguma.mtl"})
-      std::filesystem::copy_file(std::string(VORNAK_SOURCE_DIR) + "/data/" + name, folder_ + "/" + name);
+    folder_ = qt_program::MakeTableFolder("vornak-qt-mouse");
     saved_ = platform::CurrentFolder();
     platform::SetCurrentFolder(folder_);
     ASSERT_EQ(StartProgram(0, nullptr, InstallQt), StartResult::Started);
@@ -50,10 +45,7 @@ class MouseQt : public ::testing::Test {
     ResetMouseHandlingState();
     ResetViewTimerState();
     FreeWorkGrid();
-    platform::PostMessage(g_mainWindow, platform::MsgClose, 0, 0);
-    EXPECT_EQ(RunProgramLoop(), 0);
-    ShutDownProgram();
-    platform::qt::Uninstall();
+    CloseProgram();
     platform::SetCurrentFolder(saved_);
     std::filesystem::remove_all(folder_);
   }

@@ -20,6 +20,7 @@
 #include "config/settings.h"
 #include "platform/files.h"
 #include "platform/qt/qt_backend.h"
+#include "tests/app/qt/qt_program_support.h"
 #include "platform/qt/qt_internal.h"
 #include "platform/window_internal.h"
 #include "tests/app/view_picture.h"
@@ -27,22 +28,13 @@
 
 namespace {
 
-int g_argc = 1;
-char g_program[] = "vornak";
-char* g_argv[] = {g_program, nullptr};
-
-bool InstallQt() { return platform::qt::Install(g_argc, g_argv); }
+using qt_program::CloseProgram;
+using qt_program::InstallQt;
 
 class RunPictureQt : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vornak-qt-picture-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    const std::string data = std::string(VORNAK_SOURCE_DIR) + "/data/";
-    for (const char* name : {"vornak.ini", "atc.ttl", "arbor.atl", "hanuc.ctl", "oguma.mtl", "vornak.mes"})
-      std::filesystem::copy_file(data + name, folder_ + "/" + name);
-    for (const char* name : {"block.dmf", "pocket.nc"})
-      std::filesystem::copy_file(data + "samples/" + name, folder_ + "/" + name);
+    folder_ = qt_program::MakeTableFolder("vornak-qt-picture", true);
     saved_ = platform::CurrentFolder();
     platform::SetCurrentFolder(folder_);
     savedPitches_[0] = g_workPitchSetting;
@@ -51,10 +43,7 @@ class RunPictureQt : public ::testing::Test {
     Serve();
   }
   void TearDown() override {
-    platform::PostMessage(g_mainWindow, platform::MsgClose, 0, 0);
-    EXPECT_EQ(RunProgramLoop(), 0);
-    ShutDownProgram();
-    platform::qt::Uninstall();
+    CloseProgram();
     platform::SetCurrentFolder(saved_);
     std::filesystem::remove_all(folder_);
     // The selection and the sample's pitch outlive the program; later tests read them.

@@ -14,30 +14,19 @@
 
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "tests/app/qt/qt_program_support.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_internal.h"
 #include "platform/window.h"
 
 namespace screens {
 
-inline bool InstallQt() {
-  static int argc = 1;
-  static char program[] = "vornak";
-  static char* argv[] = {program, nullptr};
-  return platform::qt::Install(argc, argv);
-}
+using qt_program::CloseProgram;
+using qt_program::InstallQt;
 
 // A fresh folder under /tmp (its name begins with prefix) holding the
 // bundled settings and tables and the sample block and pocket program.
-inline std::string MakeSampleFolder(const std::string& prefix) {
-  std::string pattern = "/tmp/" + prefix + "-XXXXXX";
-  const std::string folder = mkdtemp(pattern.data());
-  for (const char* name : {"vornak.ini", "vornak.mes", "atc.ttl", "arbor.atl", "hanuc.ctl", "oguma.mtl"})
-    std::filesystem::copy_file(std::string(VORNAK_SOURCE_DIR) + "/data/" + name, folder + "/" + name);
-  for (const char* name : {"block.dmf", "pocket.nc"})
-    std::filesystem::copy_file(std::string(VORNAK_SOURCE_DIR) + "/data/samples/" + name, folder + "/" + name);
-  return folder;
-}
+inline std::string MakeSampleFolder(const std::string& prefix) { return qt_program::MakeTableFolder(prefix, true); }
 
 inline void Serve() {
   platform::qt::ServeUntil([] {
@@ -59,15 +48,6 @@ inline void PressKey(int key, const QString& text) {
   QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
   QApplication::sendEvent(client, &up);
   Serve();
-}
-
-// Closes the main window as the user would, runs the loop to its end, and
-// shuts the program and the Qt layer down.
-inline void CloseProgram() {
-  platform::PostMessage(g_mainWindow, platform::MsgClose, 0, 0);
-  EXPECT_EQ(RunProgramLoop(), 0);
-  ShutDownProgram();
-  platform::qt::Uninstall();
 }
 
 }  // namespace screens
