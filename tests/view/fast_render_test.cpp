@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/view/view_fixture.h"
+#include "view/polygon_batches.h"
 #include "view/quad_traversal.h"
 #include "view/region_redraw.h"
 

@@ -1,0 +1,182 @@
+#include "view/paint_lines.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "view/polygon_batches.h"
+#include "view/quad_culling.h"
+#include "view/quad_traversal.h"
+#include "view/shade_lines.h"
+#include "view/shading.h"
+#include "view/view_state.h"
+#include "work/work_grid.h"
+
+using platform::Point;
+
+namespace {
+
+// One line of the traversal: the quads of one outer index (a quad row when
+// rows form the outer loop, else a quad column), inner indices lo .. hi,
+// drawn from lo up (dir 1) or from hi down (dir -1). The quads of the
+// common size form one run; a partial last quad (inner index hi), of
+// another size, a run of its own.
+struct QuadLine {
+  int32_t lo, hi, dir;
+  QuadRun common, partial;
+  int32_t commonDx, commonDy, partialDx, partialDy;  // the runs' quads in cells
+};
+
+QuadLine MakeQuadLine(const VisibleQuadRange& r, bool columnsOuter, int32_t outer) {
+  const ViewState& v = g_view;
+  const QuadVisit q = MakeQuadVisit(outer, outer);
+  const int64_t nx = g_workNx, step = g_displayStep;
+  QuadLine line;
+  const int32_t from = columnsOuter ? r.j0 : r.i0, to = columnsOuter ? r.j1 : r.i1;
+  line.lo = std::min(from, to);
+  line.hi = std::max(from, to);
+  line.dir = columnsOuter ? r.dirY : r.dirX;
+  const int32_t lastInner = columnsOuter ? v.lastQuadRow : v.lastQuadColumn;
+  const int32_t lastPartial = columnsOuter ? v.lastPartialStepY : v.lastPartialStepX;
+  const bool partialLast = line.hi == lastInner && lastPartial != step;
+  // Inner quad k has its first node at base + k * stride.
+  const int64_t base = columnsOuter ? q.ix : q.iy * nx;
+  QuadRun run;
+  run.stride = columnsOuter ? step * nx : step;
+  run.right = columnsOuter ? q.dx : step;
+  run.down = columnsOuter ? step * nx : q.dy * nx;
+  run.first = base + line.lo * run.stride;
+  run.count = line.hi - partialLast - line.lo + 1;
+  line.common = run;
+  run.first = base + line.hi * run.stride;
+  run.count = partialLast;
+  if (columnsOuter) {
+    run.down = lastPartial * nx;
+  } else {
+    run.right = lastPartial;
+  }
+  line.partial = run;
+  line.commonDx = columnsOuter ? q.dx : g_displayStep;
+  line.commonDy = columnsOuter ? g_displayStep : q.dy;
+  line.partialDx = columnsOuter ? q.dx : lastPartial;
+  line.partialDy = columnsOuter ? lastPartial : q.dy;
+  return line;
+}
+
+// The quads of one line that survive the culling, in the order of their
+// inner index: their first nodes, corner heights, whether they take their
+// shades as colours, and their shadings. Kept from line to line and render
+// to render.
+struct LineQuads {
+  int32_t count = 0;
+  std::vector<uint8_t> skip, plain;
+  std::vector<int32_t> kept;  // the kept quads' places in their run
+  std::vector<int64_t> nodes;
+  std::vector<float> h00, h10, h01, h11;
+  std::vector<TriangleShade> first, second;
+
+  void Reserve(size_t size) {
+    if (nodes.size() >= size) return;
+    for (auto* heights : {&h00, &h10, &h01, &h11}) heights->resize(size);
+    skip.resize(size), plain.resize(size), kept.resize(size), nodes.resize(size);
+    first.resize(size), second.resize(size);
+  }
+  // Culls the run and appends its kept quads.
+  void Keep(const QuadRun& run, bool wholeInside) {
+    const int32_t begin = count;
+    count += KeepDrawnQuads(run, wholeInside, g_viewRect, skip.data(), &kept[begin]);
+    const int64_t r = run.right, d = run.down, rd = run.right + run.down;
+    for (int32_t m = begin; m < count; ++m) {
+      const int64_t n00 = run.first + kept[m] * run.stride;
+      const float* h = g_workHeights + n00;
+      const uint8_t* a = g_workAttributes + n00;
+      nodes[m] = n00;
+      h00[m] = h[0], h10[m] = h[r], h01[m] = h[d], h11[m] = h[rd];
+      plain[m] = QuadTakesItsShades(a[0] | a[r] | a[d] | a[rd], QuadIsFlat(h[0], h[r], h[d], h[rd]));
+    }
+  }
+  // Shadings of the quads begin .. end - 1, all of the size dx by dy.
+  void Shade(int32_t begin, int32_t end, int32_t dx, int32_t dy) {
+    ShadeQuadLine(&h00[begin], &h10[begin], &h01[begin], &h11[begin], end - begin, dx, dy,
+                  &first[begin], &second[begin]);
+  }
+};
+
+// The quads' polygons in draw order, gathered into batches of one colour.
+struct QuadPainter {
+  PolygonBatches& batches;
+  bool secondFirst;        // split quads: triangle 2 first
+  bool shadesMayBeColors;  // ShadesMayBeColors() for the whole render
+
+  // Draws a quad that is not culled, with the shadings of its triangles.
+  void Draw(int64_t n00, const QuadRun& run, const TriangleShade shades[2], bool plain) {
+    int32_t colors[2] = {0, 0};
+    float facing1 = 0.0f, facing2 = 0.0f;
+    if (shadesMayBeColors && plain) {
+      ShadesAsColors(shades, colors, &facing1, &facing2);
+    } else {
+      QuadColorIndicesFromShades(QuadNodesAt(n00, run.right, run.down), shades, colors, &facing1, &facing2);
+    }
+    Point c[4];
+    QuadCornersAt(n00, run.right, run.down, c);
+    if (facing1 > 0.0f && facing2 > 0.0f && colors[0] == colors[1]) {
+      if ((!batches.Empty() && batches.Color() != colors[0]) || batches.Full()) batches.Close();
+      const Point quad[4] = {c[0], c[1], c[3], c[2]};
+      batches.Append(quad, 4, colors[0]);
+      return;
+    }
+    const Point triangle1[3] = {c[0], c[1], c[2]};
+    const Point triangle2[3] = {c[3], c[2], c[1]};
+    const Point* first = secondFirst ? triangle2 : triangle1;
+    const Point* second = secondFirst ? triangle1 : triangle2;
+    const int32_t firstColor = secondFirst ? colors[1] : colors[0];
+    const int32_t secondColor = secondFirst ? colors[0] : colors[1];
+    const float firstFacing = secondFirst ? facing2 : facing1;
+    const float secondFacing = secondFirst ? facing1 : facing2;
+    if ((!batches.Empty() && (batches.Color() != firstColor || firstFacing <= 0.0f)) || batches.Full())
+      batches.Close();
+    if (firstFacing > 0.0f) {
+      batches.Append(first, 3, firstColor);
+      batches.Close();
+    }
+    if (secondFacing > 0.0f) batches.Append(second, 3, secondColor);
+  }
+};
+
+// Culls, shades and draws the quads of one line: the shading of all quads
+// of a size at once, then the drawing in draw order.
+void PaintLine(QuadPainter& painter, const QuadLine& line, bool wholeInside, LineQuads& quads) {
+  quads.count = 0;
+  quads.Keep(line.common, wholeInside);
+  const int32_t partialAt = quads.count;
+  quads.Keep(line.partial, wholeInside);
+  const int32_t total = quads.count;
+  quads.Shade(0, partialAt, line.commonDx, line.commonDy);
+  quads.Shade(partialAt, total, line.partialDx, line.partialDy);
+  painter.batches.Reserve(total);
+  for (int32_t m = 0; m < total; ++m) {
+    const int32_t at = line.dir > 0 ? m : total - 1 - m;
+    const TriangleShade shades[2] = {quads.first[at], quads.second[at]};
+    painter.Draw(quads.nodes[at], at < partialAt ? line.common : line.partial, shades, quads.plain[at] != 0);
+  }
+}
+
+}  // namespace
+
+void PaintVisibleQuads(platform::DeviceContext* dc, bool wholeInside) {
+  static LineQuads quads;
+  static PolygonBatches batches;
+  quads.Reserve(static_cast<size_t>(std::max(g_view.displayedColumns, g_view.displayedRows)));
+  QuadPainter painter{batches, g_view.octant <= 4, ShadesMayBeColors()};
+  const VisibleQuadRange r = VisibleQuads(false);
+  if (!r.empty) {
+    const bool columnsOuter = ColumnsOuter(g_view.octant);
+    const int32_t first = columnsOuter ? r.i0 : r.j0, last = columnsOuter ? r.i1 : r.j1;
+    const int32_t dir = columnsOuter ? r.dirX : r.dirY;
+    for (int32_t outer = first;; outer += dir) {
+      PaintLine(painter, MakeQuadLine(r, columnsOuter, outer), wholeInside, quads);
+      batches.Draw(dc);
+      if (outer == last) break;
+    }
+  }
+  batches.Finish(dc);
+}

@@ -1,0 +1,50 @@
+// The polygons of a full render in batches of one colour: each batch
+// becomes one fill of the canvas (one PolyPolygon by the winding rule where
+// its polygons all turn one way, else one Polygon each), and the fills of a
+// line of quads go to the canvas in one call. The batch still open at the
+// end of a line goes on into the next.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/canvas.h"
+
+// Points from which a batch is drawn before the next polygon joins it.
+inline constexpr int32_t POLY_BATCH_POINTS = 300;
+
+class PolygonBatches {
+ public:
+  // Room for the polygons of `quads` more quads (two each at most).
+  void Reserve(int32_t quads);
+  bool Empty() const { return polygons_ == batchPolygon_; }
+  bool Full() const { return points_ - batchPoint_ >= POLY_BATCH_POINTS; }
+  int32_t Color() const { return color_; }
+  // Adds a triangle or a quadrilateral of colour index color to the open batch.
+  void Append(const platform::Point* corners, int32_t count, int32_t color) {
+    // Four points are copied for a triangle too (its last corner twice), so
+    // that the copy does not branch; Reserve leaves room for it.
+    platform::Point* out = &pointBuffer_[static_cast<size_t>(points_)];
+    out[0] = corners[0], out[1] = corners[1], out[2] = corners[2], out[3] = corners[count - 1];
+    countBuffer_[static_cast<size_t>(polygons_++)] = count;
+    points_ += count;
+    color_ = color;
+  }
+  // The open batch becomes a fill (nothing when it is empty).
+  void Close();
+  // Draws the fills made so far; the open batch stays open.
+  void Draw(platform::DeviceContext* dc);
+  // Draws everything, the open batch last.
+  void Finish(platform::DeviceContext* dc) {
+    Close();
+    Draw(dc);
+  }
+
+ private:
+  std::vector<platform::Point> pointBuffer_;
+  std::vector<int32_t> countBuffer_;
+  std::vector<platform::PolygonFill> fills_;
+  int32_t points_ = 0, polygons_ = 0, fillCount_ = 0;
+  int32_t batchPoint_ = 0, batchPolygon_ = 0;  // where the open batch begins
+  int32_t color_ = 0;
+};
