@@ -120,25 +120,24 @@ struct QuadPainter {
     QuadCornersAt(n00, run.right, run.down, c);
     if (facing1 > 0.0f && facing2 > 0.0f && colors[0] == colors[1]) {
       if ((!batches.Empty() && batches.Color() != colors[0]) || batches.Full()) batches.Close();
-      const Point quad[4] = {c[0], c[1], c[3], c[2]};
-      batches.Append(quad, 4, colors[0]);
+      batches.Append(c[0], c[1], c[3], c[2], 4, colors[0]);
       return;
     }
-    const Point triangle1[3] = {c[0], c[1], c[2]};
-    const Point triangle2[3] = {c[3], c[2], c[1]};
-    const Point* first = secondFirst ? triangle2 : triangle1;
-    const Point* second = secondFirst ? triangle1 : triangle2;
+    // Triangle 1 is c00, c10, c01 and triangle 2 c11, c01, c10: each an
+    // apex and the diagonal they share, the second running it the other way.
     const int32_t firstColor = secondFirst ? colors[1] : colors[0];
     const int32_t secondColor = secondFirst ? colors[0] : colors[1];
     const float firstFacing = secondFirst ? facing2 : facing1;
     const float secondFacing = secondFirst ? facing1 : facing2;
+    const Point firstApex = secondFirst ? c[3] : c[0], secondApex = secondFirst ? c[0] : c[3];
+    const Point diagonalFrom = secondFirst ? c[2] : c[1], diagonalTo = secondFirst ? c[1] : c[2];
     if ((!batches.Empty() && (batches.Color() != firstColor || firstFacing <= 0.0f)) || batches.Full())
       batches.Close();
     if (firstFacing > 0.0f) {
-      batches.Append(first, 3, firstColor);
+      batches.Append(firstApex, diagonalFrom, diagonalTo, diagonalTo, 3, firstColor);
       batches.Close();
     }
-    if (secondFacing > 0.0f) batches.Append(second, 3, secondColor);
+    if (secondFacing > 0.0f) batches.Append(secondApex, diagonalTo, diagonalFrom, diagonalFrom, 3, secondColor);
   }
 };
 

@@ -20,12 +20,14 @@ class PolygonBatches {
   bool Empty() const { return polygons_ == batchPolygon_; }
   bool Full() const { return points_ - batchPoint_ >= POLY_BATCH_POINTS; }
   int32_t Color() const { return color_; }
-  // Adds a triangle or a quadrilateral of colour index color to the open batch.
-  void Append(const platform::Point* corners, int32_t count, int32_t color) {
-    // Four points are copied for a triangle too (its last corner twice), so
-    // that the copy does not branch; Reserve leaves room for it.
+  // Adds a polygon of colour index color to the open batch: the corners
+  // a, b, c and d of a quadrilateral, or a, b and c of a triangle (d = c).
+  void Append(platform::Point a, platform::Point b, platform::Point c, platform::Point d, int32_t count,
+              int32_t color) {
+    // Four points are copied for a triangle too, so that the copy does not
+    // branch; Reserve leaves room for it.
     platform::Point* out = &pointBuffer_[static_cast<size_t>(points_)];
-    out[0] = corners[0], out[1] = corners[1], out[2] = corners[2], out[3] = corners[count - 1];
+    out[0] = a, out[1] = b, out[2] = c, out[3] = d;
     countBuffer_[static_cast<size_t>(polygons_++)] = count;
     points_ += count;
     color_ = color;
