@@ -1,8 +1,10 @@
 #include "view/paint_lines.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
+#include "platform/threads.h"
 #include "view/polygon_batches.h"
 #include "view/quad_culling.h"
 #include "view/quad_traversal.h"
@@ -159,23 +161,107 @@ void PaintLine(QuadPainter& painter, const QuadLine& line, bool wholeInside, Lin
   }
 }
 
+// The lines of the visible range in draw order.
+struct LineWalk {
+  VisibleQuadRange range;
+  bool columnsOuter = false;
+  int32_t first = 0, dir = 1, count = 0;
+  int64_t quads = 0;  // in all lines
+  QuadLine Line(int32_t k) const { return MakeQuadLine(range, columnsOuter, first + k * dir); }
+};
+
+LineWalk WalkOfVisibleQuads() {
+  LineWalk walk;
+  walk.range = VisibleQuads(false);
+  const VisibleQuadRange& r = walk.range;
+  if (r.empty) return walk;
+  walk.columnsOuter = ColumnsOuter(g_view.octant);
+  walk.first = walk.columnsOuter ? r.i0 : r.j0;
+  walk.dir = walk.columnsOuter ? r.dirX : r.dirY;
+  const int32_t columns = std::abs(r.i1 - r.i0) + 1, rows = std::abs(r.j1 - r.j0) + 1;
+  walk.count = walk.columnsOuter ? columns : rows;
+  walk.quads = int64_t{columns} * rows;
+  return walk;
+}
+
+// Puts the polygons of the walk's lines on pages, one page a line.
+struct PagePainter {
+  const LineWalk& walk;
+  bool wholeInside;
+  LineQuads& quads;
+  PolygonBatches batches;
+  QuadPainter painter{batches, g_view.octant <= 4, ShadesMayBeColors()};
+
+  PagePainter(const LineWalk& w, bool inside, LineQuads& q, FillPage* firstPage)
+      : walk(w), wholeInside(inside), quads(q), batches(firstPage) {}
+  // Line k on the page written, which it leaves for next (null after the
+  // last line, whose open batch is closed).
+  void Paint(int32_t k, FillPage* next) {
+    PaintLine(painter, walk.Line(k), wholeInside, quads);
+    if (next != nullptr) {
+      batches.TurnPage(next);
+    } else {
+      batches.Close();
+    }
+  }
+};
+
+// Scratch of the renders, kept from render to render.
+LineQuads g_lineQuads;
+
+// Renders of many quads have their pages made on a worker while the calling
+// thread draws them, in order, in the canvas.
+constexpr int64_t kQuadsForAWorker = int64_t{1} << 16;
+constexpr int32_t kPages = 32;
+
+struct PagePipeline {
+  FillPage pages[kPages];
+  platform::StateWord filled[kPages];  // 1 while the page waits for the canvas
+};
+PagePipeline g_pipeline;
+
+// False, with nothing drawn, when the worker cannot start.
+bool PaintOnAWorker(platform::DeviceContext* dc, const LineWalk& walk, bool wholeInside) {
+  PagePipeline& p = g_pipeline;
+  platform::WorkerThread worker;
+  const auto prepare = [&](const platform::StopFlag&) {
+    PagePainter painter(walk, wholeInside, g_lineQuads, &p.pages[0]);
+    for (int32_t k = 0; k < walk.count; ++k) {
+      FillPage* next = nullptr;
+      if (k + 1 < walk.count) {
+        const int32_t n = (k + 1) % kPages;
+        platform::WaitWhileState(p.filled[n], 1);
+        next = &p.pages[n];
+      }
+      painter.Paint(k, next);
+      platform::StoreState(p.filled[k % kPages], 1);
+    }
+    return 0;
+  };
+  if (platform::StartWorker(worker, prepare) != platform::ThreadStatus::Ok) return false;
+  for (int32_t k = 0; k < walk.count; ++k) {
+    platform::WaitWhileState(p.filled[k % kPages], 0);
+    DrawFillPage(dc, p.pages[k % kPages]);
+    platform::StoreState(p.filled[k % kPages], 0);
+  }
+  platform::JoinWorker(worker);
+  return true;
+}
+
+void PaintOnThisThread(platform::DeviceContext* dc, const LineWalk& walk, bool wholeInside) {
+  static FillPage pages[2];
+  PagePainter painter(walk, wholeInside, g_lineQuads, &pages[0]);
+  for (int32_t k = 0; k < walk.count; ++k) {
+    painter.Paint(k, k + 1 < walk.count ? &pages[(k + 1) % 2] : nullptr);
+    DrawFillPage(dc, pages[k % 2]);
+  }
+}
+
 }  // namespace
 
 void PaintVisibleQuads(platform::DeviceContext* dc, bool wholeInside) {
-  static LineQuads quads;
-  static PolygonBatches batches;
-  quads.Reserve(static_cast<size_t>(std::max(g_view.displayedColumns, g_view.displayedRows)));
-  QuadPainter painter{batches, g_view.octant <= 4, ShadesMayBeColors()};
-  const VisibleQuadRange r = VisibleQuads(false);
-  if (!r.empty) {
-    const bool columnsOuter = ColumnsOuter(g_view.octant);
-    const int32_t first = columnsOuter ? r.i0 : r.j0, last = columnsOuter ? r.i1 : r.j1;
-    const int32_t dir = columnsOuter ? r.dirX : r.dirY;
-    for (int32_t outer = first;; outer += dir) {
-      PaintLine(painter, MakeQuadLine(r, columnsOuter, outer), wholeInside, quads);
-      batches.Draw(dc);
-      if (outer == last) break;
-    }
-  }
-  batches.Finish(dc);
+  g_lineQuads.Reserve(static_cast<size_t>(std::max(g_view.displayedColumns, g_view.displayedRows)));
+  const LineWalk walk = WalkOfVisibleQuads();
+  if (walk.quads >= kQuadsForAWorker && PaintOnAWorker(dc, walk, wholeInside)) return;
+  PaintOnThisThread(dc, walk, wholeInside);
 }

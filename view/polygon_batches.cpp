@@ -33,16 +33,26 @@ bool OrientationsMixed(const Point* p, const int32_t* counts, int32_t polygons) 
   return mixed;
 }
 
+template <typename T>
+void Grow(std::vector<T>& buffer, size_t size) {
+  if (buffer.size() < size) buffer.resize(size);
+}
+
 }  // namespace
+
+void DrawFillPage(platform::DeviceContext* dc, const FillPage& page) {
+  if (page.fillCount > 0) platform::FillPolygons(dc, page.fills.data(), page.fillCount, page.points.data(), page.counts.data());
+}
 
 void PolygonBatches::Reserve(int32_t quads) {
   // A batch holds fewer than POLY_BATCH_POINTS points before its last
   // polygon; each quad adds two polygons and closes two batches at most.
-  const size_t polygons = static_cast<size_t>(polygons_) + 2 * static_cast<size_t>(quads) + 1;
-  const size_t points = static_cast<size_t>(points_) + 8 * static_cast<size_t>(quads) + 4;
-  if (countBuffer_.size() < polygons) countBuffer_.resize(polygons);
-  if (fills_.size() < polygons) fills_.resize(polygons);
-  if (pointBuffer_.size() < points) pointBuffer_.resize(points);
+  const size_t more = static_cast<size_t>(quads);
+  Grow(page_->counts, static_cast<size_t>(polygons_) + 2 * more + 1);
+  Grow(page_->fills, static_cast<size_t>(page_->fillCount) + 2 * more + 1);
+  Grow(page_->points, static_cast<size_t>(points_) + 8 * more + 4);
+  pointData_ = page_->points.data();
+  countData_ = page_->counts.data();
 }
 
 void PolygonBatches::Close() {
@@ -51,19 +61,22 @@ void PolygonBatches::Close() {
   // Where they all turn one way the winding rule fills their overlaps too
   // (the alternate rule would leave them empty); polygons of both
   // orientations are filled one at a time.
-  const bool asOne = polygons > 1 && !OrientationsMixed(&pointBuffer_[static_cast<size_t>(batchPoint_)],
-                                                        &countBuffer_[static_cast<size_t>(batchPolygon_)], polygons);
-  fills_[static_cast<size_t>(fillCount_++)] = {g_shadeBrushes[color_], polygons, asOne};
+  const bool asOne = polygons > 1 && !OrientationsMixed(pointData_ + batchPoint_, countData_ + batchPolygon_, polygons);
+  page_->fills[static_cast<size_t>(page_->fillCount++)] = {g_shadeBrushes[color_], polygons, asOne};
   batchPoint_ = points_;
   batchPolygon_ = polygons_;
 }
 
-void PolygonBatches::Draw(platform::DeviceContext* dc) {
-  if (fillCount_ > 0) platform::FillPolygons(dc, fills_.data(), fillCount_, pointBuffer_.data(), countBuffer_.data());
-  fillCount_ = 0;
-  // The open batch moves to the front.
-  std::copy(pointBuffer_.begin() + batchPoint_, pointBuffer_.begin() + points_, pointBuffer_.begin());
-  std::copy(countBuffer_.begin() + batchPolygon_, countBuffer_.begin() + polygons_, countBuffer_.begin());
-  points_ -= batchPoint_, polygons_ -= batchPolygon_;
+void PolygonBatches::TurnPage(FillPage* next) {
+  next->fillCount = 0;
+  const int32_t points = points_ - batchPoint_, polygons = polygons_ - batchPolygon_;
+  Grow(next->points, static_cast<size_t>(points) + 4);
+  Grow(next->counts, static_cast<size_t>(polygons) + 1);
+  std::copy(pointData_ + batchPoint_, pointData_ + points_, next->points.begin());
+  std::copy(countData_ + batchPolygon_, countData_ + polygons_, next->counts.begin());
+  page_ = next;
+  pointData_ = next->points.data();
+  countData_ = next->counts.data();
+  points_ = points, polygons_ = polygons;
   batchPoint_ = batchPolygon_ = 0;
 }
