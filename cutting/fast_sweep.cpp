@@ -592,16 +592,16 @@ struct ArcNodes {
   int64_t inside[SECTION_RUN], side[SECTION_RUN];  // of the width of the distances, for the vector lanes
 };
 
-VORNAK_LANES void ArcRunInto(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step,
-                             int32_t count, double* __restrict distance, double* __restrict offCircle,
-                             double* __restrict endDistanceSq, int64_t* __restrict inside, int64_t* __restrict sides) {
+// The x of the node k steps of step from column ix.
+inline double ArcNodeX(double pitch, int32_t ix, int32_t step, int32_t k) { return (ix + k * step) * pitch; }
+
+VORNAK_LANES void ArcDistancesInto(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step,
+                                   int32_t count, double* __restrict distance, double* __restrict offCircle,
+                                   double* __restrict endDistanceSq, int64_t* __restrict inside) {
   const double pitch = sw.pitch, cx = arc.centre[0], r = arc.radius, rimSq = ZoneRimSq(sw.radiusSq);
-  const double ex = sw.end[0], endDy = dy + arc.centre[1] - sw.end[1], turn = arc.turn;
-  const double s0 = arc.startDirection[0], s1 = arc.startDirection[1];
-  const double e0 = arc.endRay[0], e1 = arc.endRay[1], b0 = arc.outsideBisector[0], b1 = arc.outsideBisector[1];
-  const bool overHalf = arc.sweep > TWO_PI / 2, signTests = arc.signTests && !g_fastSweepReferencePaths;
+  const double ex = sw.end[0], endDy = dy + arc.centre[1] - sw.end[1];
   for (int32_t i = 0; i < count; ++i) {
-    const double x = (ix + i * step) * pitch;
+    const double x = ArcNodeX(pitch, ix, step, i);
     const double dx = x - cx;
     const double d = std::sqrt(dx * dx + dy * dy);
     const double e = d > 0.0 ? std::fabs(d - r) : r;
@@ -609,6 +609,18 @@ VORNAK_LANES void ArcRunInto(const FastSweep& sw, const ArcSweep& arc, double dy
     offCircle[i] = e;
     inside[i] = e * e < rimSq;
     endDistanceSq[i] = (x - ex) * (x - ex) + endDy * endDy;
+  }
+}
+
+VORNAK_LANES void ArcSidesInto(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step,
+                               int32_t count, const double* __restrict distance, int64_t* __restrict sides) {
+  const double pitch = sw.pitch, cx = arc.centre[0], turn = arc.turn;
+  const double s0 = arc.startDirection[0], s1 = arc.startDirection[1];
+  const double e0 = arc.endRay[0], e1 = arc.endRay[1], b0 = arc.outsideBisector[0], b1 = arc.outsideBisector[1];
+  const bool overHalf = arc.sweep > TWO_PI / 2, signTests = arc.signTests && !g_fastSweepReferencePaths;
+  for (int32_t i = 0; i < count; ++i) {
+    const double dx = ArcNodeX(pitch, ix, step, i) - cx;
+    const double d = distance[i];
     const double margin = ARC_RAY_MARGIN * d;
     const double afterStart = turn * (s0 * dy - s1 * dx), afterEnd = turn * (e0 * dy - e1 * dx);
     const double afterBisector = turn * (b0 * dy - b1 * dx);
@@ -625,9 +637,59 @@ VORNAK_LANES void ArcRunInto(const FastSweep& sw, const ArcSweep& arc, double dy
   }
 }
 
+// The sign tests at one node direction (dx, dy) from the centre: the signs
+// of its cross products with the start ray, the end ray and the outside
+// bisector, and its side where it lies clear of the rays that decide it by
+// twice the node's margin (ARC_UNDECIDED otherwise).
+struct ArcRaySigns {
+  bool afterStart, afterEnd, afterBisector;
+  int64_t side;
+};
+
+ArcRaySigns ArcRaySignsAt(const ArcSweep& arc, double dx, double dy) {
+  const double margin = 2.0 * ARC_RAY_MARGIN * std::sqrt(dx * dx + dy * dy);
+  const double afterStart = arc.turn * (arc.startDirection[0] * dy - arc.startDirection[1] * dx);
+  const double afterEnd = arc.turn * (arc.endRay[0] * dy - arc.endRay[1] * dx);
+  const double afterBisector = arc.turn * (arc.outsideBisector[0] * dy - arc.outsideBisector[1] * dx);
+  ArcRaySigns signs{afterStart > 0.0, afterEnd > 0.0, afterBisector > 0.0, ARC_UNDECIDED};
+  const bool overHalf = arc.sweep > TWO_PI / 2;
+  const bool within = overHalf ? !(signs.afterEnd && !signs.afterStart) : signs.afterStart && !signs.afterEnd;
+  if (!(std::fabs(afterStart) > margin) || !(std::fabs(afterEnd) > margin)) return signs;
+  if (within) {
+    signs.side = ARC_WITHIN;
+  } else if (std::fabs(afterBisector) > margin) {
+    signs.side = signs.afterBisector ? ARC_START_SIDE : ARC_END_SIDE;
+  }
+  return signs;
+}
+
+// The side that the sign tests give every node of the row from column from
+// to column to, or ARC_UNDECIDED. Along a row each cross product is linear in
+// x and the margin (a multiple of the distance from the centre) convex, so
+// a cross product clear of twice the margin with one sign at both ends is
+// clear of it, with that sign, at every node between: each node would be
+// decided, and alike. The bisector counts only for the sides outside the
+// range.
+int64_t ArcSpanSide(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t from, int32_t to) {
+  if (!arc.signTests || g_fastSweepReferencePaths) return ARC_UNDECIDED;
+  const ArcRaySigns a = ArcRaySignsAt(arc, from * sw.pitch - arc.centre[0], dy);
+  const ArcRaySigns b = ArcRaySignsAt(arc, to * sw.pitch - arc.centre[0], dy);
+  const bool sameRays = a.afterStart == b.afterStart && a.afterEnd == b.afterEnd;
+  if (a.side == ARC_UNDECIDED || a.side != b.side || !sameRays) return ARC_UNDECIDED;
+  if (a.side != ARC_WITHIN && a.afterBisector != b.afterBisector) return ARC_UNDECIDED;
+  return a.side;
+}
+
+// The nodes' geometry, their sides given as side when the span test decided
+// them all alike.
 void ArcRun(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step, int32_t count,
-            ArcNodes* n) {
-  ArcRunInto(sw, arc, dy, ix, step, count, n->d, n->e, n->endSq, n->inside, n->side);
+            int64_t side, ArcNodes* n) {
+  ArcDistancesInto(sw, arc, dy, ix, step, count, n->d, n->e, n->endSq, n->inside);
+  if (side != ARC_UNDECIDED) {
+    std::fill(n->side, n->side + count, side);
+  } else {
+    ArcSidesInto(sw, arc, dy, ix, step, count, n->d, n->side);
+  }
 }
 
 // The sign tests' rays of an arc whose start direction, sweep and sense are
@@ -653,11 +715,22 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
   const double* E = sw.end;
   const NodeLine row = RowOf(sw, iy);
   const int32_t end = last + step;
+  // Nodes on the start side are never cut and change nothing: a scan whose
+  // remaining nodes all lie there is done, and a run of them before any
+  // contact is passed over.
   ArcNodes n;
   for (int32_t ix = SkipLowNodes(row, first, end, step, preReject); ix != end;
        ix = SkipLowNodes(row, ix, end, step, preReject)) {
     const int32_t count = g_fastSweepReferencePaths ? 1 : std::min(SECTION_RUN, std::abs(end - ix));
-    ArcRun(sw, arc, dy, ix, step, count, &n);
+    const int64_t spanSide = ArcSpanSide(sw, arc, dy, ix, ix + (count - 1) * step);
+    if (spanSide == ARC_START_SIDE) {
+      if (ArcSpanSide(sw, arc, dy, ix, last) == ARC_START_SIDE) return;
+      if (!contact) {
+        ix += count * step;
+        continue;
+      }
+    }
+    ArcRun(sw, arc, dy, ix, step, count, spanSide, &n);
     int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
     for (int32_t i = 0; i < count; ++i, ix += step, index += step) {
       const float h = sw.heights[index];
