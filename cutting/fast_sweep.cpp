@@ -597,17 +597,23 @@ inline double ArcNodeX(double pitch, int32_t ix, int32_t step, int32_t k) { retu
 
 VORNAK_LANES void ArcDistancesInto(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step,
                                    int32_t count, double* __restrict distance, double* __restrict offCircle,
-                                   double* __restrict endDistanceSq, int64_t* __restrict inside) {
+                                   int64_t* __restrict inside) {
   const double pitch = sw.pitch, cx = arc.centre[0], r = arc.radius, rimSq = ZoneRimSq(sw.radiusSq);
-  const double ex = sw.end[0], endDy = dy + arc.centre[1] - sw.end[1];
   for (int32_t i = 0; i < count; ++i) {
-    const double x = ArcNodeX(pitch, ix, step, i);
-    const double dx = x - cx;
+    const double dx = ArcNodeX(pitch, ix, step, i) - cx;
     const double d = std::sqrt(dx * dx + dy * dy);
     const double e = d > 0.0 ? std::fabs(d - r) : r;
     distance[i] = d;
     offCircle[i] = e;
     inside[i] = e * e < rimSq;
+  }
+}
+
+VORNAK_LANES void ArcEndDistancesInto(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step,
+                                      int32_t count, double* __restrict endDistanceSq) {
+  const double pitch = sw.pitch, ex = sw.end[0], endDy = dy + arc.centre[1] - sw.end[1];
+  for (int32_t i = 0; i < count; ++i) {
+    const double x = ArcNodeX(pitch, ix, step, i);
     endDistanceSq[i] = (x - ex) * (x - ex) + endDy * endDy;
   }
 }
@@ -680,16 +686,14 @@ int64_t ArcSpanSide(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t
   return a.side;
 }
 
-// The nodes' geometry, their sides given as side when the span test decided
-// them all alike.
+// The nodes' geometry where it is needed: their sides only when the span
+// test did not decide them all alike (side), the distances from the end
+// point only where a node may lie on the end side.
 void ArcRun(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step, int32_t count,
             int64_t side, ArcNodes* n) {
-  ArcDistancesInto(sw, arc, dy, ix, step, count, n->d, n->e, n->endSq, n->inside);
-  if (side != ARC_UNDECIDED) {
-    std::fill(n->side, n->side + count, side);
-  } else {
-    ArcSidesInto(sw, arc, dy, ix, step, count, n->d, n->side);
-  }
+  ArcDistancesInto(sw, arc, dy, ix, step, count, n->d, n->e, n->inside);
+  if (side == ARC_UNDECIDED) ArcSidesInto(sw, arc, dy, ix, step, count, n->d, n->side);
+  if (side == ARC_UNDECIDED || side == ARC_END_SIDE) ArcEndDistancesInto(sw, arc, dy, ix, step, count, n->endSq);
 }
 
 // The sign tests' rays of an arc whose start direction, sweep and sense are
@@ -717,12 +721,18 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
   const int32_t end = last + step;
   // Nodes on the start side are never cut and change nothing: a scan whose
   // remaining nodes all lie there is done, and a run of them before any
-  // contact is passed over.
+  // contact is passed over. When the sign tests decide the rest of the scan
+  // alike from its first node above the pre-reject height, its runs need no
+  // tests of their own.
+  int32_t ix = SkipLowNodes(row, first, end, step, preReject);
+  if (ix == end) return;
+  const int64_t scanSide = ArcSpanSide(sw, arc, dy, ix, last);
+  if (scanSide == ARC_START_SIDE) return;
   ArcNodes n;
-  for (int32_t ix = SkipLowNodes(row, first, end, step, preReject); ix != end;
-       ix = SkipLowNodes(row, ix, end, step, preReject)) {
+  for (; ix != end; ix = SkipLowNodes(row, ix, end, step, preReject)) {
     const int32_t count = g_fastSweepReferencePaths ? 1 : std::min(SECTION_RUN, std::abs(end - ix));
-    const int64_t spanSide = ArcSpanSide(sw, arc, dy, ix, ix + (count - 1) * step);
+    const int64_t spanSide =
+        scanSide != ARC_UNDECIDED ? scanSide : ArcSpanSide(sw, arc, dy, ix, ix + (count - 1) * step);
     if (spanSide == ARC_START_SIDE) {
       if (ArcSpanSide(sw, arc, dy, ix, last) == ARC_START_SIDE) return;
       if (!contact) {
@@ -740,8 +750,9 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
         continue;
       }
       const double e = n.e[i];
-      const int64_t side = n.side[i] != ARC_UNDECIDED
-                               ? n.side[i]
+      const int64_t nodeSide = spanSide != ARC_UNDECIDED ? spanSide : n.side[i];
+      const int64_t side = nodeSide != ARC_UNDECIDED
+                               ? nodeSide
                                : static_cast<int64_t>(ArcSideByAngle(arc, ix * sw.pitch - arc.centre[0], dy, n.d[i]));
       if (side == ARC_WITHIN) {
         const float z = GetToolSurfaceZ(E[2], sw.cornerCentreZ, e, e * e);
