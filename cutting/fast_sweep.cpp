@@ -653,17 +653,18 @@ struct ArcRaySigns {
 };
 
 ArcRaySigns ArcRaySignsAt(const ArcSweep& arc, double dx, double dy) {
-  const double margin = 2.0 * ARC_RAY_MARGIN * std::sqrt(dx * dx + dy * dy);
+  constexpr double CLEAR = 2.0 * ARC_RAY_MARGIN;
+  const double marginSq = CLEAR * CLEAR * (dx * dx + dy * dy);
   const double afterStart = arc.turn * (arc.startDirection[0] * dy - arc.startDirection[1] * dx);
   const double afterEnd = arc.turn * (arc.endRay[0] * dy - arc.endRay[1] * dx);
   const double afterBisector = arc.turn * (arc.outsideBisector[0] * dy - arc.outsideBisector[1] * dx);
   ArcRaySigns signs{afterStart > 0.0, afterEnd > 0.0, afterBisector > 0.0, ARC_UNDECIDED};
   const bool overHalf = arc.sweep > TWO_PI / 2;
   const bool within = overHalf ? !(signs.afterEnd && !signs.afterStart) : signs.afterStart && !signs.afterEnd;
-  if (!(std::fabs(afterStart) > margin) || !(std::fabs(afterEnd) > margin)) return signs;
+  if (!(afterStart * afterStart > marginSq) || !(afterEnd * afterEnd > marginSq)) return signs;
   if (within) {
     signs.side = ARC_WITHIN;
-  } else if (std::fabs(afterBisector) > margin) {
+  } else if (afterBisector * afterBisector > marginSq) {
     signs.side = signs.afterBisector ? ARC_START_SIDE : ARC_END_SIDE;
   }
   return signs;
@@ -674,16 +675,14 @@ ArcRaySigns ArcRaySignsAt(const ArcSweep& arc, double dx, double dy) {
 // x and the margin (a multiple of the distance from the centre) convex, so
 // a cross product clear of twice the margin with one sign at both ends is
 // clear of it, with that sign, at every node between: each node would be
-// decided, and alike. The bisector counts only for the sides outside the
-// range.
+// decided, and alike. Ends outside the range on one side lie on one side
+// of the bisector.
 int64_t ArcSpanSide(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t from, int32_t to) {
   if (!arc.signTests || g_fastSweepReferencePaths) return ARC_UNDECIDED;
   const ArcRaySigns a = ArcRaySignsAt(arc, from * sw.pitch - arc.centre[0], dy);
   const ArcRaySigns b = ArcRaySignsAt(arc, to * sw.pitch - arc.centre[0], dy);
   const bool sameRays = a.afterStart == b.afterStart && a.afterEnd == b.afterEnd;
-  if (a.side == ARC_UNDECIDED || a.side != b.side || !sameRays) return ARC_UNDECIDED;
-  if (a.side != ARC_WITHIN && a.afterBisector != b.afterBisector) return ARC_UNDECIDED;
-  return a.side;
+  return a.side != ARC_UNDECIDED && a.side == b.side && sameRays ? a.side : ARC_UNDECIDED;
 }
 
 // The nodes' geometry where it is needed: their sides only when the span
