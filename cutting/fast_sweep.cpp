@@ -550,6 +550,9 @@ struct ArcSweep {
   double endRay[2], outsideBisector[2];
   double turn;
   bool signTests;
+  // With a flat tip, the squared distance from the axis below which a node
+  // lies under it (the envelope there is the tip's height); -1 without one.
+  double flatTipRimSq;
 };
 
 // Where a node lies against the arc's angular range, seen from the centre:
@@ -716,6 +719,7 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
   float preReject = rowPreReject;
   bool contact = false;
   const double* E = sw.end;
+  const float flatTipZ = static_cast<float>(E[2]);  // the envelope under a flat tip
   const NodeLine row = RowOf(sw, iy);
   const int32_t end = last + step;
   // Nodes on the start side are never cut and change nothing: a scan whose
@@ -754,7 +758,7 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
                                ? nodeSide
                                : static_cast<int64_t>(ArcSideByAngle(arc, ix * sw.pitch - arc.centre[0], dy, n.d[i]));
       if (side == ARC_WITHIN) {
-        const float z = GetToolSurfaceZ(E[2], sw.cornerCentreZ, e, e * e);
+        const float z = e * e < arc.flatTipRimSq ? flatTipZ : GetToolSurfaceZ(E[2], sw.cornerCentreZ, e, e * e);
         contact = true;
         preReject = z;
         if (z < h) CutFastNode(sw, ix, iy, index, h, z, e * e);
@@ -809,6 +813,7 @@ int32_t SweepArcXY(const FastSweep& sw) {
   arc.sweep = g_nc.arcSweep;
   arc.clockwise = g_nc.motionMode == 2;
   SetArcRays(&arc);
+  arc.flatTipRimSq = g_toolTipSlope == 0.0 ? ZoneRimSq(g_toolTipRadiusSq) : -1.0;
   const double R = sw.radius;
   // The full circle's box stands when the arc's box cannot be formed.
   double boxMin[2] = {g_moveArcCentre[0] - arc.radius - R, g_moveArcCentre[1] - arc.radius - R};
