@@ -779,24 +779,6 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
   }
 }
 
-// Rows ahead of the one scanned whose nodes where the scans start are
-// fetched into the cache: each row lies in a page of its own, and a scan
-// starts with a read where no access pattern has run before.
-constexpr int32_t ARC_PREFETCH_ROWS = 2;
-
-// Asks for the nodes of row iy where the arc's circle crosses it, on both
-// sides of the centre (on the centre's column where it does not). Only a
-// hint: nothing is read.
-void PrefetchArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy) {
-  const double dy = iy * sw.pitch - arc.centre[1], dySq = dy * dy;
-  const double hm = dySq <= arc.radiusSq ? std::sqrt(arc.radiusSq - dySq) : 0.0;
-  const float* row = RowOf(sw, iy).heights;
-  for (const double x : {arc.centre[0] - hm, arc.centre[0] + hm}) {
-    const int32_t ix = std::clamp(TruncIndex(x / sw.pitch), arc.columns.first, arc.columns.last);
-    __builtin_prefetch(row + ix);
-  }
-}
-
 // The ring of nodes within R of the arc's circle inside its angular range,
 // with the end cap; the start cap is left uncut. Each row is scanned outward
 // and inward from where the circle crosses it, on each side of the centre.
@@ -840,7 +822,6 @@ int32_t SweepArcXY(const FastSweep& sw) {
     const double dySq = dy * dy;
     const double e0 = std::fabs(dy) - arc.radius;
     if (e0 > R) continue;
-    PrefetchArcRow(sw, arc, std::min(iy + ARC_PREFETCH_ROWS, rows.last));
     const float rowPreReject = e0 <= 0.0 ? static_cast<float>(sw.end[2])
                                          : GetToolSurfaceZ(sw.end[2], sw.cornerCentreZ, e0, e0 * e0);
     const double ho = std::sqrt(std::max(outer * outer - dySq, 0.0));
