@@ -121,6 +121,8 @@ bool HasAvx2() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2");
 }
+
+const bool kAvx2 = HasAvx2();
 #endif
 
 }  // namespace
@@ -139,8 +141,7 @@ bool OnEndBall(const BallSection& b, int32_t n, double pitch) { return OnEndBall
 bool CutSectionRow(const BallSection& b, const SectionCut& cut, int32_t n, int32_t count, double pitch,
                    float* lowZ, float* highZ) {
 #if defined(__x86_64__)
-  static const bool avx2 = HasAvx2();
-  if (avx2) return CutSectionRowAvx2(b, cut, n, count, pitch, lowZ, highZ);
+  if (kAvx2) return CutSectionRowAvx2(b, cut, n, count, pitch, lowZ, highZ);
 #endif
   return CutSectionRowPlain(b, cut, n, count, pitch, lowZ, highZ);
 }

@@ -15,6 +15,7 @@
 #include "cutting/ball_section.h"
 #include "cutting/cut_kernel.h"
 #include "cutting/cut_results.h"
+#include "cutting/node_scan.h"
 #include "cutting/run_state.h"
 #include "cutting/vector_lanes.h"
 #include "nc/grid_frame.h"
@@ -440,10 +441,10 @@ bool RowWindowAbove(const FastSweep& sw, int32_t iy, double low, double high, do
   const int32_t first = std::max(TruncIndex(std::floor(low * scale)) - 1, 0);
   const int32_t last = std::min(TruncIndex(std::ceil(high * scale)) + 1, sw.last[0]);
   if (first > last) return false;
-  const NodeLine row = RowOf(sw, iy);
-  window->first = SkipLowNodes(row, first, last + 1, 1, floor);
+  const float* row = RowOf(sw, iy).heights;
+  window->first = FirstNodeAbove(row, first, last, floor);
   if (window->first > last) return false;
-  window->last = SkipLowNodes(row, last, window->first - 1, -1, floor);
+  window->last = LastNodeAbove(row, window->first, last, floor);
   return true;
 }
 
@@ -473,8 +474,9 @@ int32_t SweepBallAxisLine(const FastSweep& sw, int32_t along) {
     if (!InsideZone(dv * dv, g_toolCutRadiusSq)) continue;  // a line on the rim is only grazed
     const double w = std::sqrt(Rb * Rb - dv * dv);
     IndexRange window{0, lastIndex};
-    if (along == 0 && !RowWindowAbove(sw, j, std::min(su, eu) - w, std::max(su, eu) + w, scale,
-                                      SectionFloor(std::min(cs, ce), w, g_toolCornerRadiusSq - dv * dv), &window)) {
+    if (along == 0 && !g_fastSweepReferencePaths &&
+        !RowWindowAbove(sw, j, std::min(su, eu) - w, std::max(su, eu) + w, scale,
+                        SectionFloor(std::min(cs, ce), w, g_toolCornerRadiusSq - dv * dv), &window)) {
       continue;
     }
     const double a = w / tangentScale;
