@@ -34,7 +34,7 @@ struct FastSweep {
   int32_t count[2];  // node counts along grid X and Y
   int32_t last[2];   // last indices along grid X and Y
   int32_t nx;
-  double pitch;
+  double pitch, scale;  // the pitch and its reciprocal
   int32_t runMode;
   double start[3], end[3];  // S and E in the grid frame
   double cornerCentreZ;     // zc
@@ -320,10 +320,11 @@ float SectionHeightAt(const BallSection& b, int32_t n, double pitch) {
 
 // The node where a section passes from one form to the other between nodes
 // first and last (whose forms differ), the first one on the last one's form.
-int32_t SectionFormChange(const BallSection& b, int32_t first, int32_t last, int32_t step, double pitch) {
+int32_t SectionFormChange(const BallSection& b, int32_t first, int32_t last, int32_t step, double pitch,
+                          double scale) {
   const bool lastOnBall = OnEndBall(b, last, pitch);
   // Near where the end ball begins; the forms change once along a line.
-  const double guess = std::round((b.eu + b.delta) / pitch);
+  const double guess = std::round((b.eu + b.delta) * scale);
   int32_t k = static_cast<int32_t>(std::clamp(guess, static_cast<double>(std::min(first, last)),
                                               static_cast<double>(std::max(first, last))));
   while (k != first && OnEndBall(b, k - step, pitch) == lastOnBall) k -= step;
@@ -338,10 +339,10 @@ int32_t SectionFormChange(const BallSection& b, int32_t first, int32_t last, int
 // and the node where the tangent line meets the end ball can be lower than
 // the one before them, by rounding.
 bool SectionNeverFalls(const BallSection& b, int32_t first, int32_t last, int32_t step, double pitch,
-                       float preReject) {
+                       double scale, float preReject) {
   if (SectionHeightAt(b, first, pitch) < preReject) return false;
   if (OnEndBall(b, last, pitch) == OnEndBall(b, first, pitch)) return true;
-  const int32_t change = SectionFormChange(b, first, last, step, pitch);
+  const int32_t change = SectionFormChange(b, first, last, step, pitch, scale);
   return SectionHeightAt(b, change - step, pitch) <= SectionHeightAt(b, change, pitch);
 }
 
@@ -389,7 +390,7 @@ void ScanBallSection(const FastSweep& sw, const BallSection& b, int32_t first, i
     if (first < last) return;
   }
   if (b.along == 0 && !g_fastSweepReferencePaths && !sw.markedCut && !StopCellInRow(sw, b.line, first, last) &&
-      SectionNeverFalls(b, first, last, step, sw.pitch, preReject)) {
+      SectionNeverFalls(b, first, last, step, sw.pitch, sw.scale, preReject)) {
     ScanMonotonicRow(sw, b, first, last, step, preReject);
     return;
   }
@@ -421,15 +422,15 @@ int32_t TruncIndex(double v) { return static_cast<int32_t>(std::clamp(std::trunc
 int32_t CeilIndex(double v) { return static_cast<int32_t>(std::clamp(std::ceil(v), -1.0e9, 1.0e9)); }
 
 // A height below every height of a section whose lower ball centre stands
-// at centreZ with section radius w and end-circle radius² cSq (the tangent
-// line between the circles lies above their lowest points), rounded down to
-// a float with room for the rounding of the section's own heights.
-float SectionFloor(double centreZ, double w, double cSq) {
-  const double floor = centreZ - std::max(w, std::sqrt(std::max(cSq, 0.0)));
-  const double room = 1.0e-9 * (1.0 + std::fabs(centreZ) + w);
-  const double bound = floor - room;
-  const float f = static_cast<float>(bound);
-  return f > bound ? std::nextafter(f, -INFINITY) : f;
+// at centreZ, with section radius w and end circle radius endRadius (the
+// tangent line between the circles lies above their lowest points), as a
+// float no higher than it, with room for the rounding of the section's own
+// heights.
+float SectionFloor(double centreZ, double w, double endRadius) {
+  const double floor = centreZ - std::max(w, endRadius);
+  // Half a float's step below any float the bound rounds to.
+  const double room = 1.0e-9 * (1.0 + std::fabs(centreZ) + w) + std::fabs(floor) * 0x1p-23;
+  return static_cast<float>(floor - room);
 }
 
 // The nodes of row iy between grid X low and high that stand above floor (a
@@ -468,7 +469,11 @@ int32_t SweepBallAxisLine(const FastSweep& sw, int32_t along) {
   const double high = sigma < 0.0 ? (descending ? su + Rb : su) : eu + Rb;
   if (!ComputeIndexRange(low, high, p, sw.count[along], sw.last[along], &reach)) return 0;
   const int32_t iE = TruncIndex(eu / p), lastIndex = sw.last[along];
-  const double tangentScale = std::sqrt(k * k + 1.0), scale = 1.0 / p;
+  const double tangentScale = std::sqrt(k * k + 1.0), scale = sw.scale;
+  // A ball whose corner spans its radius has end circles of the section's
+  // radius.
+  const double cornerSq = g_toolCornerRadiusSq;
+  const bool trueBall = cornerSq == Rb * Rb;
   for (int32_t j = lines.first; j <= lines.last; ++j) {
     const double dv = sv - j * p;
     if (!InsideZone(dv * dv, g_toolCutRadiusSq)) continue;  // a line on the rim is only grazed
@@ -476,7 +481,8 @@ int32_t SweepBallAxisLine(const FastSweep& sw, int32_t along) {
     IndexRange window{0, lastIndex};
     if (along == 0 && !g_fastSweepReferencePaths &&
         !RowWindowAbove(sw, j, std::min(su, eu) - w, std::max(su, eu) + w, scale,
-                        SectionFloor(std::min(cs, ce), w, g_toolCornerRadiusSq - dv * dv), &window)) {
+                        SectionFloor(std::min(cs, ce), w, trueBall ? w : std::sqrt(std::max(cornerSq - dv * dv, 0.0))),
+                        &window)) {
       continue;
     }
     const double a = w / tangentScale;
@@ -998,7 +1004,7 @@ int32_t CutAlongMoveFast(float* heights, uint8_t* attributes, int32_t* lineNumbe
   const bool arc = g_nc.motionMode >= 2;
   if (arc) CorrectArcSign();
   if (g_currentToolKind == TOOL_KIND_RADIUS || g_currentToolKind == TOOL_KIND_KEGAKI) return -1;
-  FastSweep sw{heights, attributes, lineNumbers, {nx, ny}, {lastIx, lastIy}, nx, pitch, runMode,
+  FastSweep sw{heights, attributes, lineNumbers, {nx, ny}, {lastIx, lastIy}, nx, pitch, 1.0 / pitch, runMode,
                {}, {}, 0.0, 0.0, 0.0, !arc, g_penCode, g_keepLineNumberLayer ? lineNumbers : nullptr,
                g_nc.cornerSubMove ? -g_nc.ncExecLineNumber : g_nc.ncExecLineNumber,
                runMode == 2 || (g_checkRadiusOffsetPenki && g_nc.radiusOffsetInterference) ||
