@@ -6,7 +6,6 @@
 #include <string>
 
 #include "config/settings.h"
-#include "platform/large_pages.h"
 #include "platform/system_info.h"
 #include "work/offset_workers.h"
 #include "work/work_grid.h"
@@ -51,7 +50,6 @@ bool AllocateHeap(T*& pointer, uint64_t count, const char* buffer) {
   if (count == 0 || count > SIZE_MAX / sizeof(T)) return false;
   if (!AllowAllocation(buffer, count * sizeof(T))) return false;
   pointer = static_cast<T*>(std::calloc(static_cast<size_t>(count), sizeof(T)));
-  if (pointer != nullptr) platform::AdviseLargePages(pointer, static_cast<size_t>(count) * sizeof(T));
   return pointer != nullptr;
 }
 
