@@ -117,12 +117,7 @@ __attribute__((target("avx2"))) bool CutSectionRowAvx2(const BallSection& b, con
   return any;
 }
 
-bool HasAvx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-}
-
-const bool kAvx2 = HasAvx2();
+const bool kAvx2 = ProcessorHasAvx2();
 #endif
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <immintrin.h>
 #endif
 
+#include "cutting/vector_lanes.h"
+
 namespace {
 
 bool Above(float h, float floor) { return !(h <= floor); }
@@ -40,12 +42,7 @@ __attribute__((target("avx2"))) int32_t LastAboveAvx2(const float* heights, int3
   return LastAbovePlain(heights, first, last, floor);
 }
 
-bool HasAvx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-}
-
-const bool kAvx2 = HasAvx2();
+const bool kAvx2 = ProcessorHasAvx2();
 #endif
 
 }  // namespace
