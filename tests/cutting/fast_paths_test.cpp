@@ -210,7 +210,9 @@ TEST_F(FastPathsTest, BallSectionRowsMatchTheNodeByNodeScan) {
       SetLine(from, to);
       int64_t lowered = 0;
       EXPECT_TRUE(SweepsAgree(&lowered)) << "above " << above << " end " << endZ;
-      if (above > 0.0) EXPECT_GT(lowered, 0) << "above " << above << " end " << endZ;
+      if (above > 0.0) {
+        EXPECT_GT(lowered, 0) << "above " << above << " end " << endZ;
+      }
     }
   }
 }
