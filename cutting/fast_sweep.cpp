@@ -661,7 +661,12 @@ constexpr double ARC_RAY_MARGIN = 1e-6;
 // the outside bisector do not decide it, and its angle must.
 constexpr int64_t ARC_UNDECIDED = 3;
 
-// The geometry of count nodes (count at most SECTION_RUN) of a row scan from
+// The nodes of an arc's row scan worked out at once past a node that stands
+// above the pre-reject height (one at a time on the reference path): more
+// than a ball section's, since a scan's runs are few and long.
+constexpr int32_t ARC_RUN = 32;
+
+// The geometry of count nodes (count at most ARC_RUN) of a row scan from
 // column ix in steps of step: the distance from the centre, from the circle
 // and, squared, from the end point, whether the node lies within the sweep
 // radius of the circle, and its side of the angular range by the sign tests
@@ -669,8 +674,8 @@ constexpr int64_t ARC_UNDECIDED = 3;
 // nodes are worked out side by side in vector lanes; each lane rounds as a
 // node-by-node evaluation would.
 struct ArcNodes {
-  double d[SECTION_RUN], e[SECTION_RUN], endSq[SECTION_RUN];
-  int64_t inside[SECTION_RUN], side[SECTION_RUN];  // of the width of the distances, for the vector lanes
+  double d[ARC_RUN], e[ARC_RUN], endSq[ARC_RUN];
+  int64_t inside[ARC_RUN], side[ARC_RUN];  // of the width of the distances, for the vector lanes
 };
 
 // The x of the node k steps of step from column ix.
@@ -811,7 +816,7 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
   if (scanSide == ARC_START_SIDE) return;
   ArcNodes n;
   for (; ix != end; ix = SkipLowNodes(row, ix, end, step, preReject)) {
-    const int32_t count = g_fastSweepReferencePaths ? 1 : std::min(SECTION_RUN, std::abs(end - ix));
+    const int32_t count = g_fastSweepReferencePaths ? 1 : std::min(ARC_RUN, std::abs(end - ix));
     const int64_t spanSide =
         scanSide != ARC_UNDECIDED ? scanSide : ArcSpanSide(sw, arc, dy, ix, ix + (count - 1) * step);
     if (spanSide == ARC_START_SIDE) {
