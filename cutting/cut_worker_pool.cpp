@@ -290,32 +290,47 @@ int64_t WeighRows(const StampDisc& disc, int32_t firstColumn, int32_t lastColumn
 // The row weights of the stamp being dispatched (the calling thread's).
 std::vector<int64_t> g_stampRowWeights;
 
-// The weights of box rows y0..y1 (*weights: their area weights) turned into
-// what each row took in the last pooled stamp (its chunk's time shared out
-// over the chunk's rows), where that stamp cut it; the other rows keep their
-// area weight, scaled to the measured rows' time per area. A finishing stamp
-// cuts only the rows where its envelope dips below the work, which the
-// disc's area does not tell, and it moves little from one stamp to the next.
-// Returns the sum; with nothing measured, `areaTotal`.
-int64_t WeighRowsByCost(int32_t y0, int32_t y1, int64_t areaTotal, std::vector<int64_t>* weights) {
+// Whether box rows y0..y1 weigh at least `minimum` (BoxWeight), weighing
+// from the disc's middle row outwards only until they do.
+bool BoxWeighsAtLeast(const StampDisc& disc, int32_t firstColumn, int32_t lastColumn, int32_t y0, int32_t y1,
+                      int64_t minimum) {
+  const double centre = std::round(disc.centreY);
+  const int32_t middle = centre > y1 ? y1 : centre >= y0 ? static_cast<int32_t>(centre) : y0;
+  int64_t total = 0;
+  for (int32_t up = middle, down = middle - 1; up <= y1 || down >= y0; ++up, --down) {
+    if (up <= y1) total += RowWeight(disc, firstColumn, lastColumn, up);
+    if (down >= y0) total += RowWeight(disc, firstColumn, lastColumn, down);
+    if (total >= minimum) return true;
+  }
+  return false;
+}
+
+// The weights of box rows y0..y1 for the split into chunks, into *weights;
+// returns their sum. A row the last pooled stamp cut weighs what it took
+// there (its chunk's time shared out over the chunk's rows), any other the
+// measured rows' mean. A finishing stamp cuts only the rows where its
+// envelope dips below the work, which the disc's area does not tell, and it
+// moves little from one stamp to the next. With no row measured, the rows
+// weigh their area (RowWeight).
+int64_t WeighRowsByCost(const StampDisc& disc, int32_t firstColumn, int32_t lastColumn, int32_t y0, int32_t y1,
+                        std::vector<int64_t>* weights) {
   std::vector<int64_t>& w = *weights;
-  int64_t took = 0, area = 0;
+  w.assign(static_cast<size_t>(y1 - y0 + 1), 0);  // 0: not measured
+  int64_t took = 0, measured = 0;
   for (int32_t j = 0; j < g_cutChunkCount; ++j) {
     const WorkerBand& chunk = g_cutChunks[j];
     const int32_t from = std::max(chunk.firstRow, y0), to = std::min(chunk.lastRow, y1);
     if (chunk.took <= 0 || from > to) continue;
     const int64_t perRow = std::max<int64_t>(chunk.took / (chunk.lastRow - chunk.firstRow + 1), 1);
-    for (int32_t y = from; y <= to; ++y) {
-      area += w[y - y0];
-      w[y - y0] = -perRow;  // measured: negative until the others are scaled
-      took += perRow;
-    }
+    for (int32_t y = from; y <= to; ++y) w[y - y0] = perRow;
+    took += perRow * (to - from + 1);
+    measured += to - from + 1;
   }
-  if (took == 0) return areaTotal;
-  const double scale = static_cast<double>(took) / static_cast<double>(area);
+  if (measured == 0) return WeighRows(disc, firstColumn, lastColumn, y0, y1, weights);
+  const int64_t mean = std::max<int64_t>(took / measured, 1);
   int64_t total = 0;
   for (int64_t& weight : w) {
-    weight = weight < 0 ? -weight : std::max<int64_t>(static_cast<int64_t>(static_cast<double>(weight) * scale), 1);
+    if (weight == 0) weight = mean;
     total += weight;
   }
   return total;
@@ -400,8 +415,8 @@ void StopCutWorkerPool() {
 void CutStampRows(int32_t y0, int32_t y1, const StampDisc& disc) {
   const int32_t x0 = g_cutStamp.firstColumn, x1 = g_cutStamp.lastColumn;
   const bool poolRuns = g_cutBandCount > 1 && !g_fastMode && !g_cutStamp.radiusMill;
-  const int64_t total = poolRuns ? WeighRows(disc, x0, x1, y0, y1, &g_stampRowWeights) : 0;
-  const bool pooled = poolRuns && total >= std::max<int64_t>(g_cutPoolMinWeight, 1);
+  const bool pooled =
+      poolRuns && BoxWeighsAtLeast(disc, x0, x1, y0, y1, std::max<int64_t>(g_cutPoolMinWeight, 1));
   ++g_cutStampSerial;
   if (!pooled) {
     g_inlineBand.firstRow = y0;
@@ -412,7 +427,7 @@ void CutStampRows(int32_t y0, int32_t y1, const StampDisc& disc) {
     MergeBandResults(&g_inlineBand, 1);
     return;
   }
-  const int64_t weighed = WeighRowsByCost(y0, y1, total, &g_stampRowWeights);
+  const int64_t weighed = WeighRowsByCost(disc, x0, x1, y0, y1, &g_stampRowWeights);
   g_cutChunkCount = g_cutBandCount * kCutChunksPerBand;
   SplitRowsByWeight(g_stampRowWeights.data(), y0, y1, weighed, g_cutChunkCount, g_cutChunks);
   CutChunksOnPool(g_cutChunkCount);
