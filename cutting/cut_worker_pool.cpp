@@ -365,6 +365,7 @@ void FreeCutWorkers() {
   delete[] g_bandClaims;
   g_cutWorkers = nullptr;
   g_cutChunks = nullptr;
+  g_cutChunkCount = 0;
   g_bandClaims = nullptr;
   g_cutWorkerCount = 0;
 }
@@ -374,7 +375,7 @@ void StartCutWorkerPool() {
   const int32_t bands = std::min(g_threadNc, g_cutWorkerCount);
   const int32_t wanted = std::min(bands - 1, g_threadBufferCount);
   g_poolExit.store(false, std::memory_order_relaxed);
-  for (int32_t j = 0; j < g_cutWorkerCount * kCutChunksPerBand; ++j) g_cutChunks[j].took = 0;  // a new run times its rows afresh
+  g_cutChunkCount = 0;  // no stamp yet: the first is split by area
   const int32_t seen = platform::LoadState(g_poolWake);
   // Every band's word served the stamp before the first: the first stamp's
   // number is the next wake value.
