@@ -628,6 +628,9 @@ struct ArcSweep {
   double endRay[2], outsideBisector[2];
   double turn;
   bool signTests;
+  // With a flat tip, the squared distance from the axis below which a node
+  // lies under it (the envelope there is the tip's height); -1 without one.
+  double flatTipRimSq;
 };
 
 // Where a node lies against the arc's angular range, seen from the centre:
@@ -658,7 +661,12 @@ constexpr double ARC_RAY_MARGIN = 1e-6;
 // the outside bisector do not decide it, and its angle must.
 constexpr int64_t ARC_UNDECIDED = 3;
 
-// The geometry of count nodes (count at most SECTION_RUN) of a row scan from
+// The nodes of an arc's row scan worked out at once past a node that stands
+// above the pre-reject height (one at a time on the reference path): more
+// than a ball section's, since a scan's runs are few and long.
+constexpr int32_t ARC_RUN = 32;
+
+// The geometry of count nodes (count at most ARC_RUN) of a row scan from
 // column ix in steps of step: the distance from the centre, from the circle
 // and, squared, from the end point, whether the node lies within the sweep
 // radius of the circle, and its side of the angular range by the sign tests
@@ -666,27 +674,45 @@ constexpr int64_t ARC_UNDECIDED = 3;
 // nodes are worked out side by side in vector lanes; each lane rounds as a
 // node-by-node evaluation would.
 struct ArcNodes {
-  double d[SECTION_RUN], e[SECTION_RUN], endSq[SECTION_RUN];
-  int64_t inside[SECTION_RUN], side[SECTION_RUN];  // of the width of the distances, for the vector lanes
+  double d[ARC_RUN], e[ARC_RUN], endSq[ARC_RUN];
+  int64_t inside[ARC_RUN], side[ARC_RUN];  // of the width of the distances, for the vector lanes
 };
 
-VORNAK_LANES void ArcRunInto(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step,
-                             int32_t count, double* __restrict distance, double* __restrict offCircle,
-                             double* __restrict endDistanceSq, int64_t* __restrict inside, int64_t* __restrict sides) {
+// The x of the node k steps of step from column ix.
+inline double ArcNodeX(double pitch, int32_t ix, int32_t step, int32_t k) { return (ix + k * step) * pitch; }
+
+VORNAK_LANES void ArcDistancesInto(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step,
+                                   int32_t count, double* __restrict distance, double* __restrict offCircle,
+                                   int64_t* __restrict inside) {
   const double pitch = sw.pitch, cx = arc.centre[0], r = arc.radius, rimSq = ZoneRimSq(sw.radiusSq);
-  const double ex = sw.end[0], endDy = dy + arc.centre[1] - sw.end[1], turn = arc.turn;
-  const double s0 = arc.startDirection[0], s1 = arc.startDirection[1];
-  const double e0 = arc.endRay[0], e1 = arc.endRay[1], b0 = arc.outsideBisector[0], b1 = arc.outsideBisector[1];
-  const bool overHalf = arc.sweep > TWO_PI / 2, signTests = arc.signTests && !g_fastSweepReferencePaths;
   for (int32_t i = 0; i < count; ++i) {
-    const double x = (ix + i * step) * pitch;
-    const double dx = x - cx;
+    const double dx = ArcNodeX(pitch, ix, step, i) - cx;
     const double d = std::sqrt(dx * dx + dy * dy);
     const double e = d > 0.0 ? std::fabs(d - r) : r;
     distance[i] = d;
     offCircle[i] = e;
     inside[i] = e * e < rimSq;
+  }
+}
+
+VORNAK_LANES void ArcEndDistancesInto(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step,
+                                      int32_t count, double* __restrict endDistanceSq) {
+  const double pitch = sw.pitch, ex = sw.end[0], endDy = dy + arc.centre[1] - sw.end[1];
+  for (int32_t i = 0; i < count; ++i) {
+    const double x = ArcNodeX(pitch, ix, step, i);
     endDistanceSq[i] = (x - ex) * (x - ex) + endDy * endDy;
+  }
+}
+
+VORNAK_LANES void ArcSidesInto(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step,
+                               int32_t count, const double* __restrict distance, int64_t* __restrict sides) {
+  const double pitch = sw.pitch, cx = arc.centre[0], turn = arc.turn;
+  const double s0 = arc.startDirection[0], s1 = arc.startDirection[1];
+  const double e0 = arc.endRay[0], e1 = arc.endRay[1], b0 = arc.outsideBisector[0], b1 = arc.outsideBisector[1];
+  const bool overHalf = arc.sweep > TWO_PI / 2, signTests = arc.signTests && !g_fastSweepReferencePaths;
+  for (int32_t i = 0; i < count; ++i) {
+    const double dx = ArcNodeX(pitch, ix, step, i) - cx;
+    const double d = distance[i];
     const double margin = ARC_RAY_MARGIN * d;
     const double afterStart = turn * (s0 * dy - s1 * dx), afterEnd = turn * (e0 * dy - e1 * dx);
     const double afterBisector = turn * (b0 * dy - b1 * dx);
@@ -703,9 +729,56 @@ VORNAK_LANES void ArcRunInto(const FastSweep& sw, const ArcSweep& arc, double dy
   }
 }
 
+// The sign tests at one node direction (dx, dy) from the centre: the signs
+// of its cross products with the start ray, the end ray and the outside
+// bisector, and its side where it lies clear of the rays that decide it by
+// twice the node's margin (ARC_UNDECIDED otherwise).
+struct ArcRaySigns {
+  bool afterStart, afterEnd, afterBisector;
+  int64_t side;
+};
+
+ArcRaySigns ArcRaySignsAt(const ArcSweep& arc, double dx, double dy) {
+  constexpr double CLEAR = 2.0 * ARC_RAY_MARGIN;
+  const double marginSq = CLEAR * CLEAR * (dx * dx + dy * dy);
+  const double afterStart = arc.turn * (arc.startDirection[0] * dy - arc.startDirection[1] * dx);
+  const double afterEnd = arc.turn * (arc.endRay[0] * dy - arc.endRay[1] * dx);
+  const double afterBisector = arc.turn * (arc.outsideBisector[0] * dy - arc.outsideBisector[1] * dx);
+  ArcRaySigns signs{afterStart > 0.0, afterEnd > 0.0, afterBisector > 0.0, ARC_UNDECIDED};
+  const bool overHalf = arc.sweep > TWO_PI / 2;
+  const bool within = overHalf ? !(signs.afterEnd && !signs.afterStart) : signs.afterStart && !signs.afterEnd;
+  if (!(afterStart * afterStart > marginSq) || !(afterEnd * afterEnd > marginSq)) return signs;
+  if (within) {
+    signs.side = ARC_WITHIN;
+  } else if (afterBisector * afterBisector > marginSq) {
+    signs.side = signs.afterBisector ? ARC_START_SIDE : ARC_END_SIDE;
+  }
+  return signs;
+}
+
+// The side that the sign tests give every node of the row from column from
+// to column to, or ARC_UNDECIDED. Along a row each cross product is linear in
+// x and the margin (a multiple of the distance from the centre) convex, so
+// a cross product clear of twice the margin with one sign at both ends is
+// clear of it, with that sign, at every node between: each node would be
+// decided, and alike. Ends outside the range on one side lie on one side
+// of the bisector.
+int64_t ArcSpanSide(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t from, int32_t to) {
+  if (!arc.signTests || g_fastSweepReferencePaths) return ARC_UNDECIDED;
+  const ArcRaySigns a = ArcRaySignsAt(arc, from * sw.pitch - arc.centre[0], dy);
+  const ArcRaySigns b = ArcRaySignsAt(arc, to * sw.pitch - arc.centre[0], dy);
+  const bool sameRays = a.afterStart == b.afterStart && a.afterEnd == b.afterEnd;
+  return a.side != ARC_UNDECIDED && a.side == b.side && sameRays ? a.side : ARC_UNDECIDED;
+}
+
+// The nodes' geometry where it is needed: their sides only when the span
+// test did not decide them all alike (side), the distances from the end
+// point only where a node may lie on the end side.
 void ArcRun(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step, int32_t count,
-            ArcNodes* n) {
-  ArcRunInto(sw, arc, dy, ix, step, count, n->d, n->e, n->endSq, n->inside, n->side);
+            int64_t side, ArcNodes* n) {
+  ArcDistancesInto(sw, arc, dy, ix, step, count, n->d, n->e, n->inside);
+  if (side == ARC_UNDECIDED) ArcSidesInto(sw, arc, dy, ix, step, count, n->d, n->side);
+  if (side == ARC_UNDECIDED || side == ARC_END_SIDE) ArcEndDistancesInto(sw, arc, dy, ix, step, count, n->endSq);
 }
 
 // The sign tests' rays of an arc whose start direction, sweep and sense are
@@ -729,13 +802,31 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
   float preReject = rowPreReject;
   bool contact = false;
   const double* E = sw.end;
+  const float flatTipZ = static_cast<float>(E[2]);  // the envelope under a flat tip
   const NodeLine row = RowOf(sw, iy);
   const int32_t end = last + step;
+  // Nodes on the start side are never cut and change nothing: a scan whose
+  // remaining nodes all lie there is done, and a run of them before any
+  // contact is passed over. When the sign tests decide the rest of the scan
+  // alike from its first node above the pre-reject height, its runs need no
+  // tests of their own.
+  int32_t ix = SkipLowNodes(row, first, end, step, preReject);
+  if (ix == end) return;
+  const int64_t scanSide = ArcSpanSide(sw, arc, dy, ix, last);
+  if (scanSide == ARC_START_SIDE) return;
   ArcNodes n;
-  for (int32_t ix = SkipLowNodes(row, first, end, step, preReject); ix != end;
-       ix = SkipLowNodes(row, ix, end, step, preReject)) {
-    const int32_t count = g_fastSweepReferencePaths ? 1 : std::min(SECTION_RUN, std::abs(end - ix));
-    ArcRun(sw, arc, dy, ix, step, count, &n);
+  for (; ix != end; ix = SkipLowNodes(row, ix, end, step, preReject)) {
+    const int32_t count = g_fastSweepReferencePaths ? 1 : std::min(ARC_RUN, std::abs(end - ix));
+    const int64_t spanSide =
+        scanSide != ARC_UNDECIDED ? scanSide : ArcSpanSide(sw, arc, dy, ix, ix + (count - 1) * step);
+    if (spanSide == ARC_START_SIDE) {
+      if (ArcSpanSide(sw, arc, dy, ix, last) == ARC_START_SIDE) return;
+      if (!contact) {
+        ix += count * step;
+        continue;
+      }
+    }
+    ArcRun(sw, arc, dy, ix, step, count, spanSide, &n);
     int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
     for (int32_t i = 0; i < count; ++i, ix += step, index += step) {
       const float h = sw.heights[index];
@@ -745,11 +836,12 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
         continue;
       }
       const double e = n.e[i];
-      const int64_t side = n.side[i] != ARC_UNDECIDED
-                               ? n.side[i]
+      const int64_t nodeSide = spanSide != ARC_UNDECIDED ? spanSide : n.side[i];
+      const int64_t side = nodeSide != ARC_UNDECIDED
+                               ? nodeSide
                                : static_cast<int64_t>(ArcSideByAngle(arc, ix * sw.pitch - arc.centre[0], dy, n.d[i]));
       if (side == ARC_WITHIN) {
-        const float z = GetToolSurfaceZ(E[2], sw.cornerCentreZ, e, e * e);
+        const float z = e * e < arc.flatTipRimSq ? flatTipZ : GetToolSurfaceZ(E[2], sw.cornerCentreZ, e, e * e);
         contact = true;
         preReject = z;
         if (z < h) CutFastNode(sw, ix, iy, index, h, z, e * e);
@@ -786,6 +878,7 @@ int32_t SweepArcXY(const FastSweep& sw) {
   arc.sweep = g_nc.arcSweep;
   arc.clockwise = g_nc.motionMode == 2;
   SetArcRays(&arc);
+  arc.flatTipRimSq = g_toolTipSlope == 0.0 ? ZoneRimSq(g_toolTipRadiusSq) : -1.0;
   const double R = sw.radius;
   // The full circle's box stands when the arc's box cannot be formed.
   double boxMin[2] = {g_moveArcCentre[0] - arc.radius - R, g_moveArcCentre[1] - arc.radius - R};

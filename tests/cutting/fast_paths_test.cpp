@@ -130,6 +130,40 @@ TEST_F(FastPathsTest, XYArcSignTestsMatchTheAcosAngle) {
   EXPECT_GT(cut, 20000);
 }
 
+// XY arcs whose rows the sign tests decide a span at a time, against the acos
+// angle node by node: a sweep radius beyond the flutes (a shank swept with
+// ARBOR CHECK CUT and YES), so that start-side stretches of uncut nodes lie
+// inside the ring before and after contact; start and end rays of rational
+// slopes from a centre on a node, which pass through nodes where the sign
+// tests round near zero; half-turns and more; G02 and G03.
+TEST_F(FastPathsTest, XYArcSpansMatchTheAcosAngle) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double directions[][2] = {{3, 1}, {1, 2}, {-2, 3}, {1, -3}, {-4, -1}, {5, 2}};
+  int64_t cut = 0;
+  for (int32_t trial = 0; trial < 48; ++trial) {
+    MakeRoughWork(random, 121, 0.05, trial % 2 == 0 ? 0.0 : 0.5);
+    const int32_t kind = trial % 3 == 0 ? TOOL_KIND_BALL : trial % 3 == 1 ? TOOL_KIND_FLAT : TOOL_KIND_BULL;
+    const float cutDiameter = static_cast<float>(0.6 + 1.2 * unit(random));
+    DefineTool(1, kind, {cutDiameter, 0.2f});
+    SetLength(1, TOOL_LENGTH_LENGTH2,
+              {30.0f, static_cast<float>(0.05 + 0.4 * unit(random)), static_cast<float>(0.5 * unit(random)), 0.0f,
+               0.0f, static_cast<float>(cutDiameter + 0.2 + 1.5 * unit(random))});
+    SetCurrentTool(1, 0, g_workPitch);
+    g_arborCheck = trial % 4 == 3 ? 3 : 2;
+    const double* from = directions[trial % 6];
+    const double* to = directions[(trial / 6 + trial + 1) % 6];
+    const double a0 = std::atan2(from[1], from[0]);
+    const int32_t motion = trial % 2 == 0 ? 2 : 3;
+    const double turn = motion == 3 ? std::atan2(to[1], to[0]) - a0 : a0 - std::atan2(to[1], to[0]);
+    const double sweep = trial % 5 == 4 ? 2.0 * PI_PATHS * unit(random) : std::fmod(turn + 4.0 * PI_PATHS, 2.0 * PI_PATHS);
+    const double r = trial % 7 == 0 ? 0.3 * unit(random) : 0.5 + 1.8 * unit(random);
+    SetArc(motion, 3.0, 3.0, r, a0, sweep, -0.2 - 0.5 * unit(random));
+    EXPECT_TRUE(SweepsAgree(&cut)) << "trial " << trial << " sweep " << sweep << " r " << r;
+  }
+  EXPECT_GT(cut, 20000);
+}
+
 // Lines along the axes and in general directions, level and sloped, and XY
 // arcs over works with runs of nodes below the tool: the rows scanned eight
 // nodes at a time against node by node, with flat, bull and ball tools.
