@@ -63,7 +63,11 @@ void ShowMinimised(int32_t force) {
   text = std::string(platform::CutUtf8(text, MINIMISED_TEXT_LIMIT));
   if (g_running == 1 && g_runInterrupted == 0) text += g_languageEnglish != 0 ? "-STOP!" : "-停止!";
   platform::SetWindowText(p.target, text);
-  for (int i = 0; i < 10; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // The pause lets the window system repaint the title; a run without
+  // display has no title to repaint and does not wait.
+  if (g_noDisplay == 0) {
+    for (int i = 0; i < 10; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   p.calls = 0;
   const uint32_t now = platform::TickCountMs();
   const int32_t elapsed = std::max<int32_t>(platform::TickDifference(now, p.lastRefreshMs), 1);

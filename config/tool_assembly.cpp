@@ -536,11 +536,11 @@ bool AttachmentLayerHeight(double dx, double dy, double* height) {
   return false;
 }
 
-float GetToolSurfaceZ(double tipZ, double cornerCentreZ, double r, double r2) {
+float ToolSurfaceZAnyZone(double tipZ, double cornerCentreZ, double r, double r2) {
   return static_cast<float>(SurfaceZ(tipZ, cornerCentreZ, r2, KnownRadius{r}));
 }
 
-float GetToolSurfaceZFromR2(double tipZ, double cornerCentreZ, double r2) {
+float ToolSurfaceZAnyZoneFromR2(double tipZ, double cornerCentreZ, double r2) {
   return static_cast<float>(SurfaceZ(tipZ, cornerCentreZ, r2, RootedRadius{}));
 }
 

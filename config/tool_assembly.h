@@ -14,6 +14,7 @@
 // g_currentTool.dims[0].
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "config/tool_records.h"
@@ -156,12 +157,39 @@ float WidenDiameterForPitch(float d);
 void UpdateEnvelopeMargin();
 
 // Z of the lower envelope at radial distance r (r2 = r²) for a tip at tipZ;
-// cornerCentreZ is tipZ + g_toolCornerCentreZ. The second form takes only r²
-// and roots it where a zone needs r. Attachments are not part of them. Both
-// only read the assembly and may run on any thread between SetCurrentTool
-// calls.
-float GetToolSurfaceZ(double tipZ, double cornerCentreZ, double r, double r2);
-float GetToolSurfaceZFromR2(double tipZ, double cornerCentreZ, double r2);
+// cornerCentreZ is tipZ + g_toolCornerCentreZ, every zone tested in turn.
+// The second form takes only r² and roots it where a zone needs r.
+// Attachments are not part of them. Both only read the assembly and may run
+// on any thread between SetCurrentTool calls.
+float ToolSurfaceZAnyZone(double tipZ, double cornerCentreZ, double r, double r2);
+float ToolSurfaceZAnyZoneFromR2(double tipZ, double cornerCentreZ, double r2);
+
+// The envelope where the commonest tools need no radius: on a flat tip, and
+// on a corner centred on the axis (a ball); false elsewhere. The same
+// formulas as the zone by zone evaluation, so the same floats.
+inline bool ToolSurfaceZWithoutRadius(double tipZ, double cornerCentreZ, double r2, float* z) {
+  if (InsideZone(r2, g_toolTipRadiusSq)) {
+    if (g_toolTipSlope != 0.0) return false;
+    *z = static_cast<float>(tipZ);
+    return true;
+  }
+  if (g_toolCornerCentreRadius != 0.0 || !InsideZone(r2, g_toolCornerOuterRadiusSq)) return false;
+  *z = static_cast<float>(r2 < g_toolCornerRadiusSq ? cornerCentreZ - std::sqrt(g_toolCornerRadiusSq - r2)
+                                                    : cornerCentreZ);
+  return true;
+}
+
+// The envelope as ToolSurfaceZAnyZone, its common zones inline.
+inline float GetToolSurfaceZ(double tipZ, double cornerCentreZ, double r, double r2) {
+  float z;
+  if (ToolSurfaceZWithoutRadius(tipZ, cornerCentreZ, r2, &z)) return z;
+  return ToolSurfaceZAnyZone(tipZ, cornerCentreZ, r, r2);
+}
+inline float GetToolSurfaceZFromR2(double tipZ, double cornerCentreZ, double r2) {
+  float z;
+  if (ToolSurfaceZWithoutRadius(tipZ, cornerCentreZ, r2, &z)) return z;
+  return ToolSurfaceZAnyZoneFromR2(tipZ, cornerCentreZ, r2);
+}
 
 // A bound below the envelope (as a height above the tip) at every node
 // outside the cutting zone: the lowest the holder's neck ring and the arbor

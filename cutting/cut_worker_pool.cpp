@@ -79,69 +79,104 @@ void ApplyDeferredMarks(const WorkerBand* bands, int32_t count, int32_t i) {
 }
 
 // The pool's handshake. The wake word's value changes with every pooled
-// stamp: the workers wait on it (spinning a short while, then asleep). The
-// claim word hands out the chunks of the published stamp: its number, the
-// next chunk and the chunk count. Every cut chunk is counted, so that the
-// calling thread waits for the chunks, never for a worker that took none
-// (one the system has not scheduled yet takes the next stamp's, or none).
-constexpr uint64_t kClaimNext = 1u << 16;
-constexpr uint64_t kClaimFields = kClaimNext - 1;
+// stamp (it is the stamp's number): the workers wait on it (spinning a short
+// while, then asleep). Each band of the pool has a thread of its own (the
+// workers in order, the calling thread last) and a claim word that hands out
+// its chunks: the number of the stamp it last served, the next chunk from
+// the front and the end of the rest. A word still on an earlier stamp holds
+// all of the band's chunks of the current one, so a stamp is published by
+// the wake word alone. The band's thread takes its chunks from the front,
+// one after the other; a thread that has cut its own takes the other bands'
+// from their back. As the stamp moves a little from one to the next, a
+// band's rows change little and stay in the cache of the processor that cut
+// them last, unless a thread the system holds back leaves them to the
+// others. Every cut chunk is counted, so that the calling thread waits for
+// the chunks, never for a worker that took none (one the system has not
+// scheduled yet takes the next stamp's, or none).
+constexpr uint64_t kClaimFront = 1u << 16;
+constexpr uint64_t kClaimFields = kClaimFront - 1;
+struct alignas(64) BandClaim {  // a cache line of its own: its thread claims on it
+  std::atomic<uint64_t> word{0};
+};
+BandClaim* g_bandClaims = nullptr;  // g_cutWorkerCount records
 platform::StateWord g_poolWake;
-alignas(64) std::atomic<uint64_t> g_chunkClaim{0};
 alignas(64) std::atomic<int32_t> g_chunksCut{0};
 std::atomic<bool> g_poolExit{false};
 
-// The next chunk of the published stamp, or -1 when every chunk is taken.
-int32_t ClaimChunk() {
-  uint64_t claim = g_chunkClaim.load(std::memory_order_acquire);
+// A chunk of band `band` of stamp `stamp`, from the front (the band's own
+// thread) or the back (another thread), or -1 when none is left to take.
+int32_t ClaimChunk(int32_t band, bool front, uint32_t stamp) {
+  std::atomic<uint64_t>& claim = g_bandClaims[band].word;
+  const uint64_t first = static_cast<uint64_t>(band) * kCutChunksPerBand;
+  const uint64_t all = static_cast<uint64_t>(stamp) << 32 | first << 16 | (first + kCutChunksPerBand);
+  uint64_t word = claim.load(std::memory_order_acquire);
   for (;;) {
-    const uint64_t next = (claim >> 16) & kClaimFields;
-    if (next >= (claim & kClaimFields)) return -1;
-    if (g_chunkClaim.compare_exchange_weak(claim, claim + kClaimNext, std::memory_order_acq_rel,
-                                           std::memory_order_acquire)) {
-      return static_cast<int32_t>(next);
+    const uint32_t served = static_cast<uint32_t>(word >> 32);
+    // A later stamp's word: this thread is behind, its stamp is cut.
+    if (static_cast<int32_t>(served - stamp) > 0) return -1;
+    const uint64_t rest = served == stamp ? word : all;
+    const uint64_t next = (rest >> 16) & kClaimFields, end = rest & kClaimFields;
+    // Another thread leaves a band whose thread has begun its chunks the
+    // one it will take next: that thread is on its way, and the rows stay in
+    // its cache.
+    if (next + (!front && next != first ? 1 : 0) >= end) return -1;
+    const uint64_t taken = front ? rest + kClaimFront : rest - 1;
+    if (claim.compare_exchange_weak(word, taken, std::memory_order_acq_rel, std::memory_order_acquire)) {
+      return static_cast<int32_t>(front ? next : end - 1);
     }
   }
 }
 
-// Takes chunks of the published stamp and cuts them until none is left. The
-// thread that takes a chunk also readies its buffers and results.
-void CutChunks() {
-  for (int32_t i = ClaimChunk(); i >= 0; i = ClaimChunk()) {
-    WorkerBand& chunk = g_cutChunks[i];
-    PrepareBandBuffers(chunk, g_cutKernelGrid.nx);
-    StartBandResults(&chunk.results);
-    CutBandRows(&chunk);
-    g_chunksCut.fetch_add(1, std::memory_order_release);
+// Readies a claimed chunk's buffers and results, cuts it, records what it
+// took and counts it.
+void CutClaimedChunk(int32_t i) {
+  const int64_t start = platform::ReadCycleCounter();
+  WorkerBand& chunk = g_cutChunks[i];
+  PrepareBandBuffers(chunk, g_cutKernelGrid.nx);
+  StartBandResults(&chunk.results);
+  CutBandRows(&chunk);
+  chunk.took = std::max<int64_t>(platform::ReadCycleCounter() - start, 1);
+  g_chunksCut.fetch_add(1, std::memory_order_release);
+}
+
+// Cuts the chunks of band `home` of stamp `stamp`, then those the other
+// bands' threads have not taken yet, until none is left.
+void CutChunks(int32_t home, uint32_t stamp) {
+  for (int32_t i = ClaimChunk(home, true, stamp); i >= 0; i = ClaimChunk(home, true, stamp)) CutClaimedChunk(i);
+  for (int32_t d = 1; d < g_cutBandCount; ++d) {
+    const int32_t other = (home + d) % g_cutBandCount;
+    for (int32_t i = ClaimChunk(other, false, stamp); i >= 0; i = ClaimChunk(other, false, stamp)) {
+      CutClaimedChunk(i);
+    }
   }
 }
 
 // The wake word's next value (it wraps).
 int32_t NextWake() { return static_cast<int32_t>(static_cast<uint32_t>(platform::LoadState(g_poolWake)) + 1u); }
 
-// A worker's life: the chunks of every stamp it wakes for, until the pool
-// stops. `seen` is the wake word's value when the worker was started.
-int32_t RunCutWorker(int32_t seen) {
+// A worker's life: the chunks of every stamp it wakes for, its own band's
+// first, until the pool stops. `seen` is the wake word's value when the
+// worker was started.
+int32_t RunCutWorker(int32_t home, int32_t seen) {
   for (;;) {
     seen = platform::WaitWhileState(g_poolWake, seen);
     if (g_poolExit.load(std::memory_order_acquire)) return 0;
-    CutChunks();
+    CutChunks(home, static_cast<uint32_t>(seen));
   }
 }
 
-// Publishes the prepared chunks of a stamp, wakes the workers and cuts
-// chunks with them until all are cut. The chunks in progress on other
-// threads are short: the wait spins (some tens of microseconds: a yield on a
-// busy machine can cost the calling thread, which every stamp waits for, a
-// whole time slice), then yields to a held-back worker.
+// Publishes the prepared chunks of a stamp, kCutChunksPerBand to each band
+// in row order, wakes the workers and cuts chunks with them until all are
+// cut. The chunks in progress on other threads are short: the wait spins
+// (some tens of microseconds: a yield on a busy machine can cost the calling
+// thread, which every stamp waits for, a whole time slice), then yields to a
+// held-back worker.
 void CutChunksOnPool(int32_t count) {
   constexpr uint32_t kPauseRounds = 4096;
   g_chunksCut.store(0, std::memory_order_relaxed);
   const int32_t stamp = NextWake();
-  g_chunkClaim.store(static_cast<uint64_t>(static_cast<uint32_t>(stamp)) << 32 | static_cast<uint64_t>(count),
-                     std::memory_order_release);
   platform::StoreState(g_poolWake, stamp);
-  CutChunks();
+  CutChunks(g_cutBandCount - 1, static_cast<uint32_t>(stamp));
   for (uint32_t round = 0; g_chunksCut.load(std::memory_order_acquire) < count; ++round) {
     if (round < kPauseRounds) {
       platform::PauseProcessor();
@@ -255,6 +290,52 @@ int64_t WeighRows(const StampDisc& disc, int32_t firstColumn, int32_t lastColumn
 // The row weights of the stamp being dispatched (the calling thread's).
 std::vector<int64_t> g_stampRowWeights;
 
+// Whether box rows y0..y1 weigh at least `minimum` (BoxWeight), weighing
+// from the disc's middle row outwards only until they do.
+bool BoxWeighsAtLeast(const StampDisc& disc, int32_t firstColumn, int32_t lastColumn, int32_t y0, int32_t y1,
+                      int64_t minimum) {
+  const double centre = std::round(disc.centreY);
+  const int32_t middle = centre > y1 ? y1 : centre >= y0 ? static_cast<int32_t>(centre) : y0;
+  int64_t total = 0;
+  for (int32_t up = middle, down = middle - 1; up <= y1 || down >= y0; ++up, --down) {
+    if (up <= y1) total += RowWeight(disc, firstColumn, lastColumn, up);
+    if (down >= y0) total += RowWeight(disc, firstColumn, lastColumn, down);
+    if (total >= minimum) return true;
+  }
+  return false;
+}
+
+// The weights of box rows y0..y1 for the split into chunks, into *weights;
+// returns their sum. A row the last pooled stamp cut weighs what it took
+// there (its chunk's time shared out over the chunk's rows), any other the
+// measured rows' mean. A finishing stamp cuts only the rows where its
+// envelope dips below the work, which the disc's area does not tell, and it
+// moves little from one stamp to the next. With no row measured, the rows
+// weigh their area (RowWeight).
+int64_t WeighRowsByCost(const StampDisc& disc, int32_t firstColumn, int32_t lastColumn, int32_t y0, int32_t y1,
+                        std::vector<int64_t>* weights) {
+  std::vector<int64_t>& w = *weights;
+  w.assign(static_cast<size_t>(y1 - y0 + 1), 0);  // 0: not measured
+  int64_t took = 0, measured = 0;
+  for (int32_t j = 0; j < g_cutChunkCount; ++j) {
+    const WorkerBand& chunk = g_cutChunks[j];
+    const int32_t from = std::max(chunk.firstRow, y0), to = std::min(chunk.lastRow, y1);
+    if (chunk.took <= 0 || from > to) continue;
+    const int64_t perRow = std::max<int64_t>(chunk.took / (chunk.lastRow - chunk.firstRow + 1), 1);
+    for (int32_t y = from; y <= to; ++y) w[y - y0] = perRow;
+    took += perRow * (to - from + 1);
+    measured += to - from + 1;
+  }
+  if (measured == 0) return WeighRows(disc, firstColumn, lastColumn, y0, y1, weights);
+  const int64_t mean = std::max<int64_t>(took / measured, 1);
+  int64_t total = 0;
+  for (int64_t& weight : w) {
+    if (weight == 0) weight = mean;
+    total += weight;
+  }
+  return total;
+}
+
 }  // namespace
 
 void SplitBandsByArea(const StampDisc& disc, int32_t firstColumn, int32_t lastColumn, int32_t y0, int32_t y1,
@@ -269,7 +350,8 @@ void AllocateCutWorkers() {
   if (g_threadNc < 1) return;
   g_cutWorkers = new (std::nothrow) WorkerBand[g_threadNc];
   g_cutChunks = new (std::nothrow) WorkerBand[static_cast<size_t>(g_threadNc) * kCutChunksPerBand];
-  if (g_cutWorkers != nullptr && g_cutChunks != nullptr) {
+  g_bandClaims = new (std::nothrow) BandClaim[g_threadNc];
+  if (g_cutWorkers != nullptr && g_cutChunks != nullptr && g_bandClaims != nullptr) {
     g_cutWorkerCount = g_threadNc;
   } else {
     FreeCutWorkers();
@@ -280,8 +362,11 @@ void FreeCutWorkers() {
   StopCutWorkerPool();
   delete[] g_cutWorkers;
   delete[] g_cutChunks;
+  delete[] g_bandClaims;
   g_cutWorkers = nullptr;
   g_cutChunks = nullptr;
+  g_cutChunkCount = 0;
+  g_bandClaims = nullptr;
   g_cutWorkerCount = 0;
 }
 
@@ -290,10 +375,16 @@ void StartCutWorkerPool() {
   const int32_t bands = std::min(g_threadNc, g_cutWorkerCount);
   const int32_t wanted = std::min(bands - 1, g_threadBufferCount);
   g_poolExit.store(false, std::memory_order_relaxed);
+  g_cutChunkCount = 0;  // no stamp yet: the first is split by area
   const int32_t seen = platform::LoadState(g_poolWake);
+  // Every band's word served the stamp before the first: the first stamp's
+  // number is the next wake value.
+  for (int32_t b = 0; b < bands; ++b) {
+    g_bandClaims[b].word.store(static_cast<uint64_t>(static_cast<uint32_t>(seen)) << 32, std::memory_order_relaxed);
+  }
   int32_t started = 0;
   for (int32_t i = 0; i < wanted; ++i) {
-    auto entry = [seen](const platform::StopFlag&) { return RunCutWorker(seen); };
+    auto entry = [home = started, seen](const platform::StopFlag&) { return RunCutWorker(home, seen); };
     const platform::ThreadStatus status = platform::StartWorker(g_threadHandles[started], entry);
     if (status == platform::ThreadStatus::Ok) g_cutWorkers[started++].isThread = 1;
   }
@@ -325,8 +416,8 @@ void StopCutWorkerPool() {
 void CutStampRows(int32_t y0, int32_t y1, const StampDisc& disc) {
   const int32_t x0 = g_cutStamp.firstColumn, x1 = g_cutStamp.lastColumn;
   const bool poolRuns = g_cutBandCount > 1 && !g_fastMode && !g_cutStamp.radiusMill;
-  const int64_t total = poolRuns ? WeighRows(disc, x0, x1, y0, y1, &g_stampRowWeights) : 0;
-  const bool pooled = poolRuns && total >= std::max<int64_t>(g_cutPoolMinWeight, 1);
+  const bool pooled =
+      poolRuns && BoxWeighsAtLeast(disc, x0, x1, y0, y1, std::max<int64_t>(g_cutPoolMinWeight, 1));
   ++g_cutStampSerial;
   if (!pooled) {
     g_inlineBand.firstRow = y0;
@@ -337,8 +428,9 @@ void CutStampRows(int32_t y0, int32_t y1, const StampDisc& disc) {
     MergeBandResults(&g_inlineBand, 1);
     return;
   }
+  const int64_t weighed = WeighRowsByCost(disc, x0, x1, y0, y1, &g_stampRowWeights);
   g_cutChunkCount = g_cutBandCount * kCutChunksPerBand;
-  SplitRowsByWeight(g_stampRowWeights.data(), y0, y1, total, g_cutChunkCount, g_cutChunks);
+  SplitRowsByWeight(g_stampRowWeights.data(), y0, y1, weighed, g_cutChunkCount, g_cutChunks);
   CutChunksOnPool(g_cutChunkCount);
   MergeBandResults(g_cutChunks, g_cutChunkCount);
 }

@@ -1,7 +1,9 @@
 // The kernel worker pool: the rows of one stamp cut on k threads at once,
 // k - 1 workers and the calling (UI) thread. The rows are split into chunks
-// by the nodes of the footprint disc they hold, which the threads take in
-// turn, so that they finish at about the same time. A worker that finds no
+// by what they took to cut in the pooled stamp before (rows it did not cut
+// by the nodes of the footprint disc they hold), a few consecutive chunks to
+// each thread, so that the threads finish at about the same time and each
+// keeps about the same rows from stamp to stamp. A worker that finds no
 // chunk left spins on the pool's wake word for a short while, where the next
 // stamp usually finds it, and then sleeps on it (using no processor time);
 // workers live from the start of a run that is not FAST to its end.
@@ -15,10 +17,11 @@
 #include "platform/threads.h"
 
 // One band of a stamp: a worker's record, or a chunk of rows and its results.
-struct WorkerBand {
+struct alignas(64) WorkerBand {  // neighbouring chunks are written by different threads
   int32_t firstRow = 0;   // rows of the current stamp, inclusive;
   int32_t lastRow = -1;   // empty when firstRow > lastRow
   uint32_t isThread = 0;  // 1: a worker thread runs for it; 0: the calling thread
+  int64_t took = 0;       // a chunk: what its last cut took (platform::ReadCycleCounter), 0 not measured
   BandResults results{};
   // Paint marks that fell on the row above the band and on the row below it,
   // applied after the join (bit 0 only).
@@ -37,12 +40,13 @@ extern WorkerBand* g_cutWorkers;
 extern int32_t g_cutWorkerCount;  // records in g_cutWorkers
 extern WorkerBand g_inlineBand;
 // A pooled stamp's rows are split into kCutChunksPerBand chunks per band of
-// the pool, each cut as a band of its own by whichever thread takes it next
-// (the workers and the calling thread take them in turn from a shared count),
-// so that a thread the system holds back delays the stamp by one chunk at
-// most, not by a band: the calling thread waits for the chunks taken, not
-// for every worker. The chunks' results merge in row order.
-constexpr int32_t kCutChunksPerBand = 4;
+// the pool, each cut as a band of its own: the band's thread takes them in
+// row order, and a thread that has cut its own band's takes what is left of
+// the others' (all of a band whose thread has not begun), so that a thread
+// the system holds back delays the stamp by a chunk or two, not by a band:
+// the calling thread waits for the chunks taken, not for every worker. The
+// chunks' results merge in row order.
+constexpr int32_t kCutChunksPerBand = 2;
 extern WorkerBand* g_cutChunks;   // g_cutWorkerCount * kCutChunksPerBand records
 extern int32_t g_cutChunkCount;   // chunks of the current stamp
 // Bands of the running pool: g_cutBandCount (config/thread_buffers.h).

@@ -12,8 +12,10 @@
 #include "config/settings.h"
 #include "config/tool_assembly.h"
 #include "config/tool_records.h"
+#include "cutting/ball_section.h"
 #include "cutting/cut_kernel.h"
 #include "cutting/cut_results.h"
+#include "cutting/node_scan.h"
 #include "cutting/run_state.h"
 #include "cutting/vector_lanes.h"
 #include "nc/grid_frame.h"
@@ -32,7 +34,7 @@ struct FastSweep {
   int32_t count[2];  // node counts along grid X and Y
   int32_t last[2];   // last indices along grid X and Y
   int32_t nx;
-  double pitch;
+  double pitch, scale;  // the pitch and its reciprocal
   int32_t runMode;
   double start[3], end[3];  // S and E in the grid frame
   double cornerCentreZ;     // zc
@@ -306,57 +308,91 @@ int32_t SweepSlantLine(const FastSweep& sw) {
 
 // ---- Sloped lines with a ball ------------------------------------------------
 
-// One line of nodes of a sloped ball line in a vertical plane along grid X
-// (along 0) or Y (along 1): the section circle of radius w moving from the
-// start to the end, its lower tangent line and its end circle.
-struct BallSection {
-  int32_t along, line;  // the axis along the move, the index across it
-  double su, eu, sigma, delta;
-  double tangentZ, slope;  // the tangent's height at su + delta, its dz/du
-  double endCentreZ, cSq;  // the end circle's centre height and radius²
-  double dvSq;             // the line's squared distance from the move's plane
-};
-
 // The nodes of a section whose heights are worked out at once past a node
 // that stands above the pre-reject height (one at a time on the reference
 // path).
 constexpr int32_t SECTION_RUN = 16;
 
-// The section's heights at the count nodes k, k + step, ... (count at most
-// SECTION_RUN), each the tangent line's or, on the end ball, the end
-// circle's, with valid false on or beyond the rim of the end ball. Both forms
-// are evaluated and one taken, without a branch, so that neighbouring nodes
-// are worked out side by side in vector lanes; each lane rounds as a
-// node-by-node evaluation would.
-VORNAK_LANES void BallSectionRun(const BallSection& b, int32_t k, int32_t step, int32_t count, double pitch,
-                                 float* __restrict z, bool* __restrict valid) {
-  const double sigma = b.sigma, eu = b.eu, endOffset = b.eu + b.delta, tangentOffset = b.su + b.delta;
-  const double endCentreZ = b.endCentreZ, cSq = b.cSq, tangentZ = b.tangentZ, slope = b.slope, dvSq = b.dvSq;
-  const double rimSq = ZoneRimSq(g_toolCutRadiusSq);
-  for (int32_t i = 0; i < count; ++i) {
-    const double u = (k + i * step) * pitch;
-    const bool endBall = sigma * (u - endOffset) >= 0.0;
-    const double du2 = (u - eu) * (u - eu);
-    const double endZ = endCentreZ - std::sqrt(std::max(cSq - du2, 0.0));
-    const double lineZ = tangentZ + (u - tangentOffset) * slope;
-    z[i] = static_cast<float>(endBall ? endZ : lineZ);
-    valid[i] = !endBall | (du2 + dvSq < rimSq);
+float SectionHeightAt(const BallSection& b, int32_t n, double pitch) {
+  bool valid;
+  return SectionHeightAt(b, n, pitch, &valid);
+}
+
+// The node where a section passes from one form to the other between nodes
+// first and last (whose forms differ), the first one on the last one's form.
+int32_t SectionFormChange(const BallSection& b, int32_t first, int32_t last, int32_t step, double pitch,
+                          double scale) {
+  const bool lastOnBall = OnEndBall(b, last, pitch);
+  // Near where the end ball begins; the forms change once along a line.
+  const double guess = std::round((b.eu + b.delta) * scale);
+  int32_t k = static_cast<int32_t>(std::clamp(guess, static_cast<double>(std::min(first, last)),
+                                              static_cast<double>(std::max(first, last))));
+  while (k != first && OnEndBall(b, k - step, pitch) == lastOnBall) k -= step;
+  while (OnEndBall(b, k, pitch) != lastOnBall) k += step;
+  return k;
+}
+
+// Whether the section's heights along the scan first..last (step +1 or -1)
+// never fall, starting from preReject. Each form alone never falls along a
+// scan away from the lowest point (every operation of the heights is
+// monotonic in the node's distance along the scan), so only the first node
+// and the node where the tangent line meets the end ball can be lower than
+// the one before them, by rounding.
+bool SectionNeverFalls(const BallSection& b, int32_t first, int32_t last, int32_t step, double pitch,
+                       double scale, float preReject) {
+  if (SectionHeightAt(b, first, pitch) < preReject) return false;
+  if (OnEndBall(b, last, pitch) == OnEndBall(b, first, pitch)) return true;
+  const int32_t change = SectionFormChange(b, first, last, step, pitch, scale);
+  return SectionHeightAt(b, change - step, pitch) <= SectionHeightAt(b, change, pitch);
+}
+
+// The scan of ScanBallSection over a row whose heights never fall along it:
+// the nodes skipped while they stand no higher than a height the scan has
+// already passed (a node can only be cut below the heights ahead of it),
+// the others cut a run at a time.
+void ScanMonotonicRow(const FastSweep& sw, const BallSection& b, int32_t first, int32_t last, int32_t step,
+                      float preReject) {
+  const NodeLine row = RowOf(sw, b.line);
+  const int64_t rowStart = static_cast<int64_t>(b.line) * sw.nx;
+  const SectionCut cut{sw.heights + rowStart, sw.attributes + rowStart,
+                       sw.lineOut != nullptr ? sw.lineOut + rowStart : nullptr, sw.pen, sw.lineValue};
+  const int32_t end = last + step;
+  bool any = false;
+  for (int32_t k = SkipLowNodes(row, first, end, step, preReject); k != end;
+       k = SkipLowNodes(row, k, end, step, preReject)) {
+    const int32_t count = std::min(SECTION_RUN, std::abs(end - k));
+    const int32_t low = step > 0 ? k : k - count + 1;
+    float lowZ, highZ;
+    any |= CutSectionRow(b, cut, low, count, sw.pitch, &lowZ, &highZ);
+    preReject = step > 0 ? highZ : lowZ;
+    k += count * step;
   }
+  if (any) g_cutDone = 1;
+}
+
+// Whether the stop cell lies in row iy between columns a and b.
+bool StopCellInRow(const FastSweep& sw, int32_t iy, int32_t a, int32_t b) {
+  const int64_t rowStart = static_cast<int64_t>(iy) * sw.nx;
+  return g_stopCell >= rowStart + std::min(a, b) && g_stopCell <= rowStart + std::max(a, b);
 }
 
 // Scans the nodes first..last (step +1 or -1) of one line, clamped to the
-// grid, with the pre-reject carried from node to node.
+// window (at most the grid), with the pre-reject carried from node to node.
 void ScanBallSection(const FastSweep& sw, const BallSection& b, int32_t first, int32_t last, int32_t step,
-                     float preReject) {
-  const int32_t lastIndex = sw.last[b.along];
+                     float preReject, const IndexRange& window) {
   if (step > 0) {
-    first = std::max(first, 0);
-    last = std::min(last, lastIndex);
+    first = std::max(first, window.first);
+    last = std::min(last, window.last);
     if (first > last) return;
   } else {
-    first = std::min(first, lastIndex);
-    last = std::max(last, 0);
+    first = std::min(first, window.last);
+    last = std::max(last, window.first);
     if (first < last) return;
+  }
+  if (b.along == 0 && !g_fastSweepReferencePaths && !sw.markedCut && !StopCellInRow(sw, b.line, first, last) &&
+      SectionNeverFalls(b, first, last, step, sw.pitch, sw.scale, preReject)) {
+    ScanMonotonicRow(sw, b, first, last, step, preReject);
+    return;
   }
   const NodeLine line = LineAlong(sw, b.along, b.line);
   const int64_t lineStart = line.heights - sw.heights;  // the index of the line's node 0
@@ -366,7 +402,7 @@ void ScanBallSection(const FastSweep& sw, const BallSection& b, int32_t first, i
     const int32_t count = g_fastSweepReferencePaths ? 1 : std::min(SECTION_RUN, std::abs(end - k));
     float z[SECTION_RUN];
     bool valid[SECTION_RUN];
-    BallSectionRun(b, k, step, count, sw.pitch, z, valid);
+    SectionHeights(b, k, step, count, sw.pitch, z, valid);
     const int64_t indexStep = step * line.stride;
     int64_t index = lineStart + k * line.stride;
     for (int32_t i = 0; i < count; ++i, index += indexStep) {
@@ -385,8 +421,38 @@ void ScanBallSection(const FastSweep& sw, const BallSection& b, int32_t first, i
 int32_t TruncIndex(double v) { return static_cast<int32_t>(std::clamp(std::trunc(v), -1.0e9, 1.0e9)); }
 int32_t CeilIndex(double v) { return static_cast<int32_t>(std::clamp(std::ceil(v), -1.0e9, 1.0e9)); }
 
+// A height below every height of a section whose lower ball centre stands
+// at centreZ, with section radius w and end circle radius endRadius (the
+// tangent line between the circles lies above their lowest points), as a
+// float no higher than it, with room for the rounding of the section's own
+// heights.
+float SectionFloor(double centreZ, double w, double endRadius) {
+  const double floor = centreZ - std::max(w, endRadius);
+  // Half a float's step below any float the bound rounds to.
+  const double room = 1.0e-9 * (1.0 + std::fabs(centreZ) + w) + std::fabs(floor) * 0x1p-23;
+  return static_cast<float>(floor - room);
+}
+
+// The nodes of row iy between grid X low and high that stand above floor (a
+// NaN counts as above), from the first to the last of them: false when none
+// does. The nodes are found through scale, the pitch's reciprocal, and
+// widened by one on each side, since the product rounds.
+bool RowWindowAbove(const FastSweep& sw, int32_t iy, double low, double high, double scale, float floor,
+                    IndexRange* window) {
+  const int32_t first = std::max(TruncIndex(std::floor(low * scale)) - 1, 0);
+  const int32_t last = std::min(TruncIndex(std::ceil(high * scale)) + 1, sw.last[0]);
+  if (first > last) return false;
+  const float* row = RowOf(sw, iy).heights;
+  window->first = FirstNodeAbove(row, first, last, floor);
+  if (window->first > last) return false;
+  window->last = LastNodeAbove(row, window->first, last, floor);
+  return true;
+}
+
 // A sloped ball line in a vertical plane along grid X or Y (a pure Z move
-// along X). The start circle's region is left uncut.
+// along X). The start circle's region is left uncut. Along a row, the scans
+// keep to the nodes that stand above the lowest height of the line's
+// section: no other can be cut, and the scans pass over them untouched.
 int32_t SweepBallAxisLine(const FastSweep& sw, int32_t along) {
   const int32_t across = 1 - along;
   const double* S = sw.start;
@@ -403,26 +469,38 @@ int32_t SweepBallAxisLine(const FastSweep& sw, int32_t along) {
   const double high = sigma < 0.0 ? (descending ? su + Rb : su) : eu + Rb;
   if (!ComputeIndexRange(low, high, p, sw.count[along], sw.last[along], &reach)) return 0;
   const int32_t iE = TruncIndex(eu / p), lastIndex = sw.last[along];
+  const double tangentScale = std::sqrt(k * k + 1.0), scale = sw.scale;
+  // A ball whose corner spans its radius has end circles of the section's
+  // radius.
+  const double cornerSq = g_toolCornerRadiusSq;
+  const bool trueBall = cornerSq == Rb * Rb;
   for (int32_t j = lines.first; j <= lines.last; ++j) {
     const double dv = sv - j * p;
     if (!InsideZone(dv * dv, g_toolCutRadiusSq)) continue;  // a line on the rim is only grazed
     const double w = std::sqrt(Rb * Rb - dv * dv);
-    const double a = w / std::sqrt(k * k + 1.0);
+    IndexRange window{0, lastIndex};
+    if (along == 0 && !g_fastSweepReferencePaths &&
+        !RowWindowAbove(sw, j, std::min(su, eu) - w, std::max(su, eu) + w, scale,
+                        SectionFloor(std::min(cs, ce), w, trueBall ? w : std::sqrt(std::max(cornerSq - dv * dv, 0.0))),
+                        &window)) {
+      continue;
+    }
+    const double a = w / tangentScale;
     BallSection b{along, j, su, eu, sigma, descending ? -sigma * a : sigma * a, cs - a * k, 0.0, ce,
-                  g_toolCornerRadiusSq - dv * dv, dv * dv};
+                  g_toolCornerRadiusSq - dv * dv, dv * dv, ZoneRimSq(g_toolCutRadiusSq)};
     if (eu != su) b.slope = dz / (eu - su);  // a pure Z move never reaches the tangent
     if (descending) {
       const float preReject = static_cast<float>(ce - w);
       const int32_t downTo = sigma < 0.0 ? CeilIndex((eu - w) / p) : CeilIndex((su - a) / p);
       const int32_t upTo = sigma < 0.0 ? TruncIndex((su + a) / p) : TruncIndex((eu + w) / p);
-      if (iE >= 0) ScanBallSection(sw, b, std::min(iE, lastIndex), std::max(downTo, 0), -1, preReject);
-      if (iE + 1 < sw.count[along]) ScanBallSection(sw, b, std::max(iE + 1, 0), upTo, 1, preReject);
+      if (iE >= 0) ScanBallSection(sw, b, iE, downTo, -1, preReject, window);
+      if (iE + 1 < sw.count[along]) ScanBallSection(sw, b, iE + 1, upTo, 1, preReject, window);
     } else {
       const float preReject = static_cast<float>(cs - a * k);
       if (sigma < 0.0) {
-        ScanBallSection(sw, b, TruncIndex((su - a) / p), CeilIndex((eu - w) / p), -1, preReject);
+        ScanBallSection(sw, b, TruncIndex((su - a) / p), CeilIndex((eu - w) / p), -1, preReject, window);
       } else {
-        ScanBallSection(sw, b, CeilIndex((su + a) / p), TruncIndex((eu + w) / p), 1, preReject);
+        ScanBallSection(sw, b, CeilIndex((su + a) / p), TruncIndex((eu + w) / p), 1, preReject, window);
       }
     }
   }
@@ -550,6 +628,9 @@ struct ArcSweep {
   double endRay[2], outsideBisector[2];
   double turn;
   bool signTests;
+  // With a flat tip, the squared distance from the axis below which a node
+  // lies under it (the envelope there is the tip's height); -1 without one.
+  double flatTipRimSq;
 };
 
 // Where a node lies against the arc's angular range, seen from the centre:
@@ -580,7 +661,12 @@ constexpr double ARC_RAY_MARGIN = 1e-6;
 // the outside bisector do not decide it, and its angle must.
 constexpr int64_t ARC_UNDECIDED = 3;
 
-// The geometry of count nodes (count at most SECTION_RUN) of a row scan from
+// The nodes of an arc's row scan worked out at once past a node that stands
+// above the pre-reject height (one at a time on the reference path): more
+// than a ball section's, since a scan's runs are few and long.
+constexpr int32_t ARC_RUN = 32;
+
+// The geometry of count nodes (count at most ARC_RUN) of a row scan from
 // column ix in steps of step: the distance from the centre, from the circle
 // and, squared, from the end point, whether the node lies within the sweep
 // radius of the circle, and its side of the angular range by the sign tests
@@ -588,27 +674,45 @@ constexpr int64_t ARC_UNDECIDED = 3;
 // nodes are worked out side by side in vector lanes; each lane rounds as a
 // node-by-node evaluation would.
 struct ArcNodes {
-  double d[SECTION_RUN], e[SECTION_RUN], endSq[SECTION_RUN];
-  int64_t inside[SECTION_RUN], side[SECTION_RUN];  // of the width of the distances, for the vector lanes
+  double d[ARC_RUN], e[ARC_RUN], endSq[ARC_RUN];
+  int64_t inside[ARC_RUN], side[ARC_RUN];  // of the width of the distances, for the vector lanes
 };
 
-VORNAK_LANES void ArcRunInto(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step,
-                             int32_t count, double* __restrict distance, double* __restrict offCircle,
-                             double* __restrict endDistanceSq, int64_t* __restrict inside, int64_t* __restrict sides) {
+// The x of the node k steps of step from column ix.
+inline double ArcNodeX(double pitch, int32_t ix, int32_t step, int32_t k) { return (ix + k * step) * pitch; }
+
+VORNAK_LANES void ArcDistancesInto(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step,
+                                   int32_t count, double* __restrict distance, double* __restrict offCircle,
+                                   int64_t* __restrict inside) {
   const double pitch = sw.pitch, cx = arc.centre[0], r = arc.radius, rimSq = ZoneRimSq(sw.radiusSq);
-  const double ex = sw.end[0], endDy = dy + arc.centre[1] - sw.end[1], turn = arc.turn;
-  const double s0 = arc.startDirection[0], s1 = arc.startDirection[1];
-  const double e0 = arc.endRay[0], e1 = arc.endRay[1], b0 = arc.outsideBisector[0], b1 = arc.outsideBisector[1];
-  const bool overHalf = arc.sweep > TWO_PI / 2, signTests = arc.signTests && !g_fastSweepReferencePaths;
   for (int32_t i = 0; i < count; ++i) {
-    const double x = (ix + i * step) * pitch;
-    const double dx = x - cx;
+    const double dx = ArcNodeX(pitch, ix, step, i) - cx;
     const double d = std::sqrt(dx * dx + dy * dy);
     const double e = d > 0.0 ? std::fabs(d - r) : r;
     distance[i] = d;
     offCircle[i] = e;
     inside[i] = e * e < rimSq;
+  }
+}
+
+VORNAK_LANES void ArcEndDistancesInto(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step,
+                                      int32_t count, double* __restrict endDistanceSq) {
+  const double pitch = sw.pitch, ex = sw.end[0], endDy = dy + arc.centre[1] - sw.end[1];
+  for (int32_t i = 0; i < count; ++i) {
+    const double x = ArcNodeX(pitch, ix, step, i);
     endDistanceSq[i] = (x - ex) * (x - ex) + endDy * endDy;
+  }
+}
+
+VORNAK_LANES void ArcSidesInto(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step,
+                               int32_t count, const double* __restrict distance, int64_t* __restrict sides) {
+  const double pitch = sw.pitch, cx = arc.centre[0], turn = arc.turn;
+  const double s0 = arc.startDirection[0], s1 = arc.startDirection[1];
+  const double e0 = arc.endRay[0], e1 = arc.endRay[1], b0 = arc.outsideBisector[0], b1 = arc.outsideBisector[1];
+  const bool overHalf = arc.sweep > TWO_PI / 2, signTests = arc.signTests && !g_fastSweepReferencePaths;
+  for (int32_t i = 0; i < count; ++i) {
+    const double dx = ArcNodeX(pitch, ix, step, i) - cx;
+    const double d = distance[i];
     const double margin = ARC_RAY_MARGIN * d;
     const double afterStart = turn * (s0 * dy - s1 * dx), afterEnd = turn * (e0 * dy - e1 * dx);
     const double afterBisector = turn * (b0 * dy - b1 * dx);
@@ -625,9 +729,56 @@ VORNAK_LANES void ArcRunInto(const FastSweep& sw, const ArcSweep& arc, double dy
   }
 }
 
+// The sign tests at one node direction (dx, dy) from the centre: the signs
+// of its cross products with the start ray, the end ray and the outside
+// bisector, and its side where it lies clear of the rays that decide it by
+// twice the node's margin (ARC_UNDECIDED otherwise).
+struct ArcRaySigns {
+  bool afterStart, afterEnd, afterBisector;
+  int64_t side;
+};
+
+ArcRaySigns ArcRaySignsAt(const ArcSweep& arc, double dx, double dy) {
+  constexpr double CLEAR = 2.0 * ARC_RAY_MARGIN;
+  const double marginSq = CLEAR * CLEAR * (dx * dx + dy * dy);
+  const double afterStart = arc.turn * (arc.startDirection[0] * dy - arc.startDirection[1] * dx);
+  const double afterEnd = arc.turn * (arc.endRay[0] * dy - arc.endRay[1] * dx);
+  const double afterBisector = arc.turn * (arc.outsideBisector[0] * dy - arc.outsideBisector[1] * dx);
+  ArcRaySigns signs{afterStart > 0.0, afterEnd > 0.0, afterBisector > 0.0, ARC_UNDECIDED};
+  const bool overHalf = arc.sweep > TWO_PI / 2;
+  const bool within = overHalf ? !(signs.afterEnd && !signs.afterStart) : signs.afterStart && !signs.afterEnd;
+  if (!(afterStart * afterStart > marginSq) || !(afterEnd * afterEnd > marginSq)) return signs;
+  if (within) {
+    signs.side = ARC_WITHIN;
+  } else if (afterBisector * afterBisector > marginSq) {
+    signs.side = signs.afterBisector ? ARC_START_SIDE : ARC_END_SIDE;
+  }
+  return signs;
+}
+
+// The side that the sign tests give every node of the row from column from
+// to column to, or ARC_UNDECIDED. Along a row each cross product is linear in
+// x and the margin (a multiple of the distance from the centre) convex, so
+// a cross product clear of twice the margin with one sign at both ends is
+// clear of it, with that sign, at every node between: each node would be
+// decided, and alike. Ends outside the range on one side lie on one side
+// of the bisector.
+int64_t ArcSpanSide(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t from, int32_t to) {
+  if (!arc.signTests || g_fastSweepReferencePaths) return ARC_UNDECIDED;
+  const ArcRaySigns a = ArcRaySignsAt(arc, from * sw.pitch - arc.centre[0], dy);
+  const ArcRaySigns b = ArcRaySignsAt(arc, to * sw.pitch - arc.centre[0], dy);
+  const bool sameRays = a.afterStart == b.afterStart && a.afterEnd == b.afterEnd;
+  return a.side != ARC_UNDECIDED && a.side == b.side && sameRays ? a.side : ARC_UNDECIDED;
+}
+
+// The nodes' geometry where it is needed: their sides only when the span
+// test did not decide them all alike (side), the distances from the end
+// point only where a node may lie on the end side.
 void ArcRun(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step, int32_t count,
-            ArcNodes* n) {
-  ArcRunInto(sw, arc, dy, ix, step, count, n->d, n->e, n->endSq, n->inside, n->side);
+            int64_t side, ArcNodes* n) {
+  ArcDistancesInto(sw, arc, dy, ix, step, count, n->d, n->e, n->inside);
+  if (side == ARC_UNDECIDED) ArcSidesInto(sw, arc, dy, ix, step, count, n->d, n->side);
+  if (side == ARC_UNDECIDED || side == ARC_END_SIDE) ArcEndDistancesInto(sw, arc, dy, ix, step, count, n->endSq);
 }
 
 // The sign tests' rays of an arc whose start direction, sweep and sense are
@@ -651,13 +802,31 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
   float preReject = rowPreReject;
   bool contact = false;
   const double* E = sw.end;
+  const float flatTipZ = static_cast<float>(E[2]);  // the envelope under a flat tip
   const NodeLine row = RowOf(sw, iy);
   const int32_t end = last + step;
+  // Nodes on the start side are never cut and change nothing: a scan whose
+  // remaining nodes all lie there is done, and a run of them before any
+  // contact is passed over. When the sign tests decide the rest of the scan
+  // alike from its first node above the pre-reject height, its runs need no
+  // tests of their own.
+  int32_t ix = SkipLowNodes(row, first, end, step, preReject);
+  if (ix == end) return;
+  const int64_t scanSide = ArcSpanSide(sw, arc, dy, ix, last);
+  if (scanSide == ARC_START_SIDE) return;
   ArcNodes n;
-  for (int32_t ix = SkipLowNodes(row, first, end, step, preReject); ix != end;
-       ix = SkipLowNodes(row, ix, end, step, preReject)) {
-    const int32_t count = g_fastSweepReferencePaths ? 1 : std::min(SECTION_RUN, std::abs(end - ix));
-    ArcRun(sw, arc, dy, ix, step, count, &n);
+  for (; ix != end; ix = SkipLowNodes(row, ix, end, step, preReject)) {
+    const int32_t count = g_fastSweepReferencePaths ? 1 : std::min(ARC_RUN, std::abs(end - ix));
+    const int64_t spanSide =
+        scanSide != ARC_UNDECIDED ? scanSide : ArcSpanSide(sw, arc, dy, ix, ix + (count - 1) * step);
+    if (spanSide == ARC_START_SIDE) {
+      if (ArcSpanSide(sw, arc, dy, ix, last) == ARC_START_SIDE) return;
+      if (!contact) {
+        ix += count * step;
+        continue;
+      }
+    }
+    ArcRun(sw, arc, dy, ix, step, count, spanSide, &n);
     int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
     for (int32_t i = 0; i < count; ++i, ix += step, index += step) {
       const float h = sw.heights[index];
@@ -667,11 +836,12 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
         continue;
       }
       const double e = n.e[i];
-      const int64_t side = n.side[i] != ARC_UNDECIDED
-                               ? n.side[i]
+      const int64_t nodeSide = spanSide != ARC_UNDECIDED ? spanSide : n.side[i];
+      const int64_t side = nodeSide != ARC_UNDECIDED
+                               ? nodeSide
                                : static_cast<int64_t>(ArcSideByAngle(arc, ix * sw.pitch - arc.centre[0], dy, n.d[i]));
       if (side == ARC_WITHIN) {
-        const float z = GetToolSurfaceZ(E[2], sw.cornerCentreZ, e, e * e);
+        const float z = e * e < arc.flatTipRimSq ? flatTipZ : GetToolSurfaceZ(E[2], sw.cornerCentreZ, e, e * e);
         contact = true;
         preReject = z;
         if (z < h) CutFastNode(sw, ix, iy, index, h, z, e * e);
@@ -708,6 +878,7 @@ int32_t SweepArcXY(const FastSweep& sw) {
   arc.sweep = g_nc.arcSweep;
   arc.clockwise = g_nc.motionMode == 2;
   SetArcRays(&arc);
+  arc.flatTipRimSq = g_toolTipSlope == 0.0 ? ZoneRimSq(g_toolTipRadiusSq) : -1.0;
   const double R = sw.radius;
   // The full circle's box stands when the arc's box cannot be formed.
   double boxMin[2] = {g_moveArcCentre[0] - arc.radius - R, g_moveArcCentre[1] - arc.radius - R};
@@ -926,7 +1097,7 @@ int32_t CutAlongMoveFast(float* heights, uint8_t* attributes, int32_t* lineNumbe
   const bool arc = g_nc.motionMode >= 2;
   if (arc) CorrectArcSign();
   if (g_currentToolKind == TOOL_KIND_RADIUS || g_currentToolKind == TOOL_KIND_KEGAKI) return -1;
-  FastSweep sw{heights, attributes, lineNumbers, {nx, ny}, {lastIx, lastIy}, nx, pitch, runMode,
+  FastSweep sw{heights, attributes, lineNumbers, {nx, ny}, {lastIx, lastIy}, nx, pitch, 1.0 / pitch, runMode,
                {}, {}, 0.0, 0.0, 0.0, !arc, g_penCode, g_keepLineNumberLayer ? lineNumbers : nullptr,
                g_nc.cornerSubMove ? -g_nc.ncExecLineNumber : g_nc.ncExecLineNumber,
                runMode == 2 || (g_checkRadiusOffsetPenki && g_nc.radiusOffsetInterference) ||

@@ -9,8 +9,8 @@
 #include "nc/nc_state.h"
 
 // When set, the sweeps take their reference paths (the arc's angular range
-// by acos, the nodes below the pre-reject height passed one by one) instead
-// of the faster ones, which give the same results: set by the tests that
+// by acos, the nodes below the pre-reject height passed one by one, a ball
+// section's rows scanned whole and node by node) instead of the faster ones, which give the same results: set by the tests that
 // compare the two.
 extern bool g_fastSweepReferencePaths;
 

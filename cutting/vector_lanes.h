@@ -10,3 +10,13 @@
 #else
 #define VORNAK_LANES
 #endif
+
+#if defined(__x86_64__)
+// Whether the processor runs AVX2, for the loops written with its
+// intrinsics (in functions built for it with the target attribute), which
+// also round lane by lane as the plain loops do.
+inline bool ProcessorHasAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+#endif

@@ -107,6 +107,12 @@ void YieldProcessor();
 // instruction; a yield where there is none).
 void PauseProcessor();
 
+// A counter that rises with time, for timing a few microseconds of work on
+// any thread where a clock read would cost too much: the processor's
+// time-stamp counter on x86, else nanoseconds of the steady clock. Its unit
+// stays the same within the process.
+int64_t ReadCycleCounter();
+
 // Sleeps the calling thread for `ms` milliseconds of real time, whatever
 // clock is in use: for threads other than the UI thread, which must never
 // move a virtual clock (SleepMs of clock.h is the UI thread's).

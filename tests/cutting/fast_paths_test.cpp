@@ -130,6 +130,40 @@ TEST_F(FastPathsTest, XYArcSignTestsMatchTheAcosAngle) {
   EXPECT_GT(cut, 20000);
 }
 
+// XY arcs whose rows the sign tests decide a span at a time, against the acos
+// angle node by node: a sweep radius beyond the flutes (a shank swept with
+// ARBOR CHECK CUT and YES), so that start-side stretches of uncut nodes lie
+// inside the ring before and after contact; start and end rays of rational
+// slopes from a centre on a node, which pass through nodes where the sign
+// tests round near zero; half-turns and more; G02 and G03.
+TEST_F(FastPathsTest, XYArcSpansMatchTheAcosAngle) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double directions[][2] = {{3, 1}, {1, 2}, {-2, 3}, {1, -3}, {-4, -1}, {5, 2}};
+  int64_t cut = 0;
+  for (int32_t trial = 0; trial < 48; ++trial) {
+    MakeRoughWork(random, 121, 0.05, trial % 2 == 0 ? 0.0 : 0.5);
+    const int32_t kind = trial % 3 == 0 ? TOOL_KIND_BALL : trial % 3 == 1 ? TOOL_KIND_FLAT : TOOL_KIND_BULL;
+    const float cutDiameter = static_cast<float>(0.6 + 1.2 * unit(random));
+    DefineTool(1, kind, {cutDiameter, 0.2f});
+    SetLength(1, TOOL_LENGTH_LENGTH2,
+              {30.0f, static_cast<float>(0.05 + 0.4 * unit(random)), static_cast<float>(0.5 * unit(random)), 0.0f,
+               0.0f, static_cast<float>(cutDiameter + 0.2 + 1.5 * unit(random))});
+    SetCurrentTool(1, 0, g_workPitch);
+    g_arborCheck = trial % 4 == 3 ? 3 : 2;
+    const double* from = directions[trial % 6];
+    const double* to = directions[(trial / 6 + trial + 1) % 6];
+    const double a0 = std::atan2(from[1], from[0]);
+    const int32_t motion = trial % 2 == 0 ? 2 : 3;
+    const double turn = motion == 3 ? std::atan2(to[1], to[0]) - a0 : a0 - std::atan2(to[1], to[0]);
+    const double sweep = trial % 5 == 4 ? 2.0 * PI_PATHS * unit(random) : std::fmod(turn + 4.0 * PI_PATHS, 2.0 * PI_PATHS);
+    const double r = trial % 7 == 0 ? 0.3 * unit(random) : 0.5 + 1.8 * unit(random);
+    SetArc(motion, 3.0, 3.0, r, a0, sweep, -0.2 - 0.5 * unit(random));
+    EXPECT_TRUE(SweepsAgree(&cut)) << "trial " << trial << " sweep " << sweep << " r " << r;
+  }
+  EXPECT_GT(cut, 20000);
+}
+
 // Lines along the axes and in general directions, level and sloped, and XY
 // arcs over works with runs of nodes below the tool: the rows scanned eight
 // nodes at a time against node by node, with flat, bull and ball tools.
@@ -158,6 +192,63 @@ TEST_F(FastPathsTest, RowSkipsMatchTheNodeByNodeScan) {
     }
   }
   EXPECT_GT(cut, 5000);
+}
+
+// Sloped ball lines along grid X and Y, rising and falling, steep and so
+// shallow that the section's tangent line and end ball meet within rounding,
+// reaching past the grid's edges, over works with deep runs and NaN nodes,
+// with true balls and balls whose corner radius is short of the radius,
+// with and without the line number layer: the rows cut in vector lanes and
+// kept to the nodes above the section's lowest height against the rows
+// scanned whole, node by node.
+TEST_F(FastPathsTest, BallSectionRowsMatchTheNodeByNodeScan) {
+  std::mt19937 random(13);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int64_t cut = 0;
+  for (int32_t trial = 0; trial < 240; ++trial) {
+    const double pitch = trial % 5 == 0 ? 0.03 + 0.1 * unit(random) : 0.05;
+    MakeRoughWork(random, 97, pitch, trial % 3 == 0 ? 0.0 : 0.5 + 0.5 * unit(random));
+    if (trial % 7 == 0) {
+      for (int32_t i = 0; i < 40; ++i) heights[random() % heights.size()] = std::nanf("");
+      rough = heights;
+    }
+    // A ball tool whose table gives a smaller corner radius has a flat end.
+    const float diameter = static_cast<float>(0.4 + 3.6 * unit(random));
+    const float corner = trial % 4 == 2 ? 0.0f : trial % 8 == 3 ? diameter * static_cast<float>(unit(random)) / 2
+                                                               : diameter / 2;
+    UseTool(TOOL_KIND_BALL, {diameter, corner});
+    g_keepLineNumberLayer = trial % 4 == 0 ? 0 : 1;
+    const double span = pitch * 96;
+    const double z0 = -0.1 - 0.8 * unit(random);
+    const double rise = trial % 3 == 1 ? (unit(random) - 0.5) * 1e-5 : (unit(random) - 0.5) * 1.2;
+    const double from[3] = {-0.3 * span + 1.6 * span * unit(random), -0.3 * span + 1.6 * span * unit(random), z0};
+    double to[3] = {from[0] + (unit(random) - 0.5) * 0.6 * span, from[1] + (unit(random) - 0.5) * 0.6 * span,
+                    z0 + (rise == 0.0 ? 1e-4 : rise)};
+    if (trial % 2 == 0) {
+      to[1] = from[1];
+    } else {
+      to[0] = from[0];
+    }
+    SetLine(from, to);
+    EXPECT_TRUE(SweepsAgree(&cut)) << "trial " << trial;
+  }
+  EXPECT_GT(cut, 5000);
+  // A level work standing a hair above the end ball's lowest point: only the
+  // nodes under that point are cut, by less than the rounding of a height.
+  for (const double above : {0.0, 1e-6, 1e-4}) {
+    for (const double endZ : {-0.5, -0.3000001}) {
+      MakeWork(97, 97, 0.05, static_cast<float>(endZ + above));
+      rough = heights;
+      UseTool(TOOL_KIND_BALL, {2.0f, 1.0f});
+      const double from[3] = {1.0, 2.4, endZ + 0.02}, to[3] = {2.4, 2.4, endZ};
+      SetLine(from, to);
+      int64_t lowered = 0;
+      EXPECT_TRUE(SweepsAgree(&lowered)) << "above " << above << " end " << endZ;
+      if (above > 0.0) {
+        EXPECT_GT(lowered, 0) << "above " << above << " end " << endZ;
+      }
+    }
+  }
 }
 
 }  // namespace

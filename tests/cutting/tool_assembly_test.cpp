@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "tool_fixture.h"
 #include "view/tool_outline.h"
@@ -514,6 +516,33 @@ TEST_F(ToolAssemblyProperty, EnvelopeNeverDecreasesOutwards) {
           << "trial " << trial << " kind " << kind << " length " << lengthKind << " arbor "
           << (g_currentArbor.loaded ? g_currentArbor.type : -1) << " at r = " << r;
       previous = z;
+    }
+  }
+}
+
+// The inline envelope (its flat-tip and centred-corner forms) gives the
+// zone by zone evaluation's floats bit for bit, also a hair either side of
+// every zone's rim and for tips far from zero.
+TEST_F(ToolAssemblyProperty, InlineEnvelopeMatchesTheZoneByZoneOne) {
+  std::mt19937 rng(20261220);
+  for (int trial = 0; trial < 900; ++trial) {
+    const int32_t kind = ALL_KINDS[trial % 9];
+    RandomAssembly(rng, kind);
+    std::vector<double> radii;
+    for (int k = 0; k <= 400; ++k) radii.push_back(g_toolOuterRadius * 1.05 * k / 400.0);
+    for (const double rim : {g_toolTipRadius, g_toolCornerOuterRadius, g_toolCornerRadius, g_toolCutRadius})
+      for (const double f : {1.0 - 1e-9, 1.0 - 5.1e-11, 1.0 - 4.9e-11, 1.0, 1.0 + 1e-9}) radii.push_back(rim * f);
+    for (const double r : radii) {
+      for (const double tipZ : {0.0, -250.0, 1000.0}) {
+        const double cornerZ = tipZ + g_toolCornerCentreZ;
+        const float any = ToolSurfaceZAnyZone(tipZ, cornerZ, r, r * r);
+        const float inlined = GetToolSurfaceZ(tipZ, cornerZ, r, r * r);
+        const float fromR2 = GetToolSurfaceZFromR2(tipZ, cornerZ, r * r);
+        ASSERT_EQ(std::memcmp(&any, &inlined, sizeof any), 0) << "trial " << trial << " kind " << kind << " r " << r;
+        const float anyFromR2 = ToolSurfaceZAnyZoneFromR2(tipZ, cornerZ, r * r);
+        ASSERT_EQ(std::memcmp(&anyFromR2, &fromR2, sizeof any), 0)
+            << "trial " << trial << " kind " << kind << " r " << r;
+      }
     }
   }
 }

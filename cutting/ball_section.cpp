@@ -1,0 +1,142 @@
+#include "cutting/ball_section.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include "cutting/vector_lanes.h"
+
+namespace {
+
+// The height of one node and whether it lies within the cutting rim; every
+// lane of the AVX2 form takes these operations in this order.
+inline bool OnEndBallAt(const BallSection& b, double u) { return b.sigma * (u - (b.eu + b.delta)) >= 0.0; }
+
+inline float NodeHeight(const BallSection& b, double u, bool* valid) {
+  const bool endBall = OnEndBallAt(b, u);
+  const double du2 = (u - b.eu) * (u - b.eu);
+  const double endZ = b.endCentreZ - std::sqrt(std::max(b.cSq - du2, 0.0));
+  const double lineZ = b.tangentZ + (u - (b.su + b.delta)) * b.slope;
+  *valid = !endBall | (du2 + b.dvSq < b.rimSq);
+  return static_cast<float>(endBall ? endZ : lineZ);
+}
+
+inline bool CutNode(const BallSection& b, const SectionCut& cut, int32_t n, double pitch, float* z) {
+  bool valid;
+  *z = NodeHeight(b, n * pitch, &valid);
+  if (!valid || !(*z < cut.heights[n])) return false;
+  cut.heights[n] = *z;
+  cut.attributes[n] = cut.pen;
+  if (cut.lines != nullptr) cut.lines[n] = cut.lineValue;
+  return true;
+}
+
+bool CutSectionRowPlain(const BallSection& b, const SectionCut& cut, int32_t n, int32_t count, double pitch,
+                        float* lowZ, float* highZ) {
+  bool any = false;
+  float z = 0.0f;
+  for (int32_t i = 0; i < count; ++i) {
+    any |= CutNode(b, cut, n + i, pitch, &z);
+    if (i == 0) *lowZ = z;
+  }
+  *highZ = z;
+  return any;
+}
+
+#if defined(__x86_64__)
+// The lanes and bytes of four nodes picked by the bits of a 4-bit mask.
+alignas(16) const __m128i kLaneMasks[16] = {
+    _mm_setr_epi32(0, 0, 0, 0),   _mm_setr_epi32(-1, 0, 0, 0),   _mm_setr_epi32(0, -1, 0, 0),
+    _mm_setr_epi32(-1, -1, 0, 0), _mm_setr_epi32(0, 0, -1, 0),   _mm_setr_epi32(-1, 0, -1, 0),
+    _mm_setr_epi32(0, -1, -1, 0), _mm_setr_epi32(-1, -1, -1, 0), _mm_setr_epi32(0, 0, 0, -1),
+    _mm_setr_epi32(-1, 0, 0, -1), _mm_setr_epi32(0, -1, 0, -1),  _mm_setr_epi32(-1, -1, 0, -1),
+    _mm_setr_epi32(0, 0, -1, -1), _mm_setr_epi32(-1, 0, -1, -1), _mm_setr_epi32(0, -1, -1, -1),
+    _mm_setr_epi32(-1, -1, -1, -1)};
+constexpr uint32_t ByteMask(int32_t bits) {
+  return (bits & 1 ? 0xFFu : 0u) | (bits & 2 ? 0xFF00u : 0u) | (bits & 4 ? 0xFF0000u : 0u) |
+         (bits & 8 ? 0xFF000000u : 0u);
+}
+constexpr uint32_t kByteMasks[16] = {ByteMask(0),  ByteMask(1),  ByteMask(2),  ByteMask(3), ByteMask(4),  ByteMask(5),
+                                     ByteMask(6),  ByteMask(7),  ByteMask(8),  ByteMask(9), ByteMask(10), ByteMask(11),
+                                     ByteMask(12), ByteMask(13), ByteMask(14), ByteMask(15)};
+
+// Four nodes a step: std::max(x, 0.0) is max(0, x) in lane order (a NaN
+// stays), the float conversion rounds to nearest as static_cast does.
+__attribute__((target("avx2"))) bool CutSectionRowAvx2(const BallSection& b, const SectionCut& cut, int32_t n,
+                                                        int32_t count, double pitch, float* lowZ, float* highZ) {
+  const __m256d zero = _mm256_setzero_pd(), p = _mm256_set1_pd(pitch), sigma = _mm256_set1_pd(b.sigma);
+  const __m256d endOffset = _mm256_set1_pd(b.eu + b.delta), eu = _mm256_set1_pd(b.eu);
+  const __m256d tangentOffset = _mm256_set1_pd(b.su + b.delta), tangentZ = _mm256_set1_pd(b.tangentZ);
+  const __m256d slope = _mm256_set1_pd(b.slope), endCentreZ = _mm256_set1_pd(b.endCentreZ);
+  const __m256d cSq = _mm256_set1_pd(b.cSq), dvSq = _mm256_set1_pd(b.dvSq), rimSq = _mm256_set1_pd(b.rimSq);
+  const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+  const __m128i lineValue = _mm_set1_epi32(cut.lineValue);
+  const uint32_t pens = cut.pen * 0x01010101u;
+  int32_t anyBits = 0;
+  int32_t i = 0;
+  __m128 z = _mm_setzero_ps();
+  for (; i + 4 <= count; i += 4) {
+    const __m256d u = _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(n + i), lanes)), p);
+    const __m256d endBall = _mm256_cmp_pd(_mm256_mul_pd(sigma, _mm256_sub_pd(u, endOffset)), zero, _CMP_GE_OQ);
+    const __m256d d = _mm256_sub_pd(u, eu);
+    const __m256d du2 = _mm256_mul_pd(d, d);
+    const __m256d endZ = _mm256_sub_pd(endCentreZ, _mm256_sqrt_pd(_mm256_max_pd(zero, _mm256_sub_pd(cSq, du2))));
+    const __m256d lineZ = _mm256_add_pd(tangentZ, _mm256_mul_pd(_mm256_sub_pd(u, tangentOffset), slope));
+    z = _mm256_cvtpd_ps(_mm256_blendv_pd(lineZ, endZ, endBall));
+    const __m256d inside = _mm256_cmp_pd(_mm256_add_pd(du2, dvSq), rimSq, _CMP_LT_OQ);
+    const int32_t validBits = ~_mm256_movemask_pd(endBall) | _mm256_movemask_pd(inside);
+    if (i == 0) *lowZ = _mm_cvtss_f32(z);
+    float* h = cut.heights + n + i;
+    const __m128 heights = _mm_loadu_ps(h);
+    const int32_t cutBits = _mm_movemask_ps(_mm_cmp_ps(z, heights, _CMP_LT_OQ)) & validBits & 0xF;
+    anyBits |= cutBits;
+    // Blended and stored whole: the sweep alone writes the grid.
+    const __m128i mask = _mm_load_si128(&kLaneMasks[cutBits]);
+    _mm_storeu_ps(h, _mm_blendv_ps(heights, z, _mm_castsi128_ps(mask)));
+    if (cut.lines != nullptr) {
+      __m128i* lines = reinterpret_cast<__m128i*>(cut.lines + n + i);
+      _mm_storeu_si128(lines, _mm_blendv_epi8(_mm_loadu_si128(lines), lineValue, mask));
+    }
+    uint32_t attributes;
+    std::memcpy(&attributes, cut.attributes + n + i, 4);
+    attributes = (attributes & ~kByteMasks[cutBits]) | (pens & kByteMasks[cutBits]);
+    std::memcpy(cut.attributes + n + i, &attributes, 4);
+  }
+  bool any = anyBits != 0;
+  if (i > 0) *highZ = _mm_cvtss_f32(_mm_shuffle_ps(z, z, 3));
+  if (i < count) {
+    float tailLow, tailHigh;
+    any |= CutSectionRowPlain(b, cut, n + i, count - i, pitch, &tailLow, &tailHigh);
+    if (i == 0) *lowZ = tailLow;
+    *highZ = tailHigh;
+  }
+  return any;
+}
+
+const bool kAvx2 = ProcessorHasAvx2();
+#endif
+
+}  // namespace
+
+VORNAK_LANES void SectionHeights(const BallSection& b, int32_t k, int32_t step, int32_t count, double pitch,
+                                 float* __restrict z, bool* __restrict valid) {
+  for (int32_t i = 0; i < count; ++i) z[i] = NodeHeight(b, (k + i * step) * pitch, &valid[i]);
+}
+
+float SectionHeightAt(const BallSection& b, int32_t n, double pitch, bool* valid) {
+  return NodeHeight(b, n * pitch, valid);
+}
+
+bool OnEndBall(const BallSection& b, int32_t n, double pitch) { return OnEndBallAt(b, n * pitch); }
+
+bool CutSectionRow(const BallSection& b, const SectionCut& cut, int32_t n, int32_t count, double pitch,
+                   float* lowZ, float* highZ) {
+#if defined(__x86_64__)
+  if (kAvx2) return CutSectionRowAvx2(b, cut, n, count, pitch, lowZ, highZ);
+#endif
+  return CutSectionRowPlain(b, cut, n, count, pitch, lowZ, highZ);
+}
