@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "platform/threads.h"
@@ -70,6 +71,7 @@ QuadLine MakeQuadLine(const VisibleQuadRange& r, bool columnsOuter, int32_t oute
 // to render.
 struct LineQuads {
   int32_t count = 0;
+  int32_t partialAt = 0;  // the first kept quad of the partial run
   std::vector<uint8_t> skip, plain;
   std::vector<int32_t> kept;  // the kept quads' places in their run
   std::vector<int64_t> nodes;
@@ -143,21 +145,25 @@ struct QuadPainter {
   }
 };
 
-// Culls, shades and draws the quads of one line: the shading of all quads
-// of a size at once, then the drawing in draw order.
-void PaintLine(QuadPainter& painter, const QuadLine& line, bool wholeInside, LineQuads& quads) {
+// Culls and shades the quads of one line, the shading of all quads of a
+// size at once.
+void PrepareLine(const QuadLine& line, bool wholeInside, LineQuads& quads) {
   quads.count = 0;
   quads.Keep(line.common, wholeInside);
-  const int32_t partialAt = quads.count;
+  quads.partialAt = quads.count;
   quads.Keep(line.partial, wholeInside);
+  quads.Shade(0, quads.partialAt, line.commonDx, line.commonDy);
+  quads.Shade(quads.partialAt, quads.count, line.partialDx, line.partialDy);
+}
+
+// Draws the prepared quads of the line in draw order.
+void DrawLine(QuadPainter& painter, const QuadLine& line, const LineQuads& quads) {
   const int32_t total = quads.count;
-  quads.Shade(0, partialAt, line.commonDx, line.commonDy);
-  quads.Shade(partialAt, total, line.partialDx, line.partialDy);
   painter.batches.Reserve(total);
   for (int32_t m = 0; m < total; ++m) {
     const int32_t at = line.dir > 0 ? m : total - 1 - m;
     const TriangleShade shades[2] = {quads.first[at], quads.second[at]};
-    painter.Draw(quads.nodes[at], at < partialAt ? line.common : line.partial, shades, quads.plain[at] != 0);
+    painter.Draw(quads.nodes[at], at < quads.partialAt ? line.common : line.partial, shades, quads.plain[at] != 0);
   }
 }
 
@@ -184,20 +190,17 @@ LineWalk WalkOfVisibleQuads() {
   return walk;
 }
 
-// Puts the polygons of the walk's lines on pages, one page a line.
+// Puts the polygons of the walk's prepared lines on pages, one page a line.
 struct PagePainter {
   const LineWalk& walk;
-  bool wholeInside;
-  LineQuads& quads;
   PolygonBatches batches;
   QuadPainter painter{batches, g_view.octant <= 4, ShadesMayBeColors()};
 
-  PagePainter(const LineWalk& w, bool inside, LineQuads& q, FillPage* firstPage)
-      : walk(w), wholeInside(inside), quads(q), batches(firstPage) {}
+  PagePainter(const LineWalk& w, FillPage* firstPage) : walk(w), batches(firstPage) {}
   // Line k on the page written, which it leaves for next (null after the
   // last line, whose open batch is closed).
-  void Paint(int32_t k, FillPage* next) {
-    PaintLine(painter, walk.Line(k), wholeInside, quads);
+  void Draw(int32_t k, const LineQuads& quads, FillPage* next) {
+    DrawLine(painter, walk.Line(k), quads);
     if (next != nullptr) {
       batches.TurnPage(next);
     } else {
@@ -206,53 +209,92 @@ struct PagePainter {
   }
 };
 
-// Scratch of the renders, kept from render to render.
-LineQuads g_lineQuads;
+// Renders of many quads run in three stages, each on a thread of its own,
+// in order: the lines are prepared on one worker, their polygons batched
+// on pages on another, and the pages drawn by the calling thread.
+constexpr int64_t kQuadsForWorkers = int64_t{1} << 16;
+constexpr int32_t kLines = 16, kPages = 32;
 
-// Renders of many quads have their pages made on a worker while the calling
-// thread draws them, in order, in the canvas.
-constexpr int64_t kQuadsForAWorker = int64_t{1} << 16;
-constexpr int32_t kPages = 32;
-
+// Scratch of the renders, kept from render to render: the prepared lines
+// and the pages, each with the word telling whose turn it is.
 struct PagePipeline {
+  LineQuads lines[kLines];
+  platform::StateWord prepared[kLines];  // 1 while the line waits for the batching
   FillPage pages[kPages];
-  platform::StateWord filled[kPages];  // 1 while the page waits for the canvas
+  platform::StateWord filled[kPages];    // 1 while the page waits for the canvas
 };
 PagePipeline g_pipeline;
 
-// False, with nothing drawn, when the worker cannot start.
-bool PaintOnAWorker(platform::DeviceContext* dc, const LineWalk& walk, bool wholeInside) {
+void PrepareLines(const LineWalk& walk, bool wholeInside) {
   PagePipeline& p = g_pipeline;
-  platform::WorkerThread worker;
-  const auto prepare = [&](const platform::StopFlag&) {
-    PagePainter painter(walk, wholeInside, g_lineQuads, &p.pages[0]);
-    for (int32_t k = 0; k < walk.count; ++k) {
-      FillPage* next = nullptr;
-      if (k + 1 < walk.count) {
-        const int32_t n = (k + 1) % kPages;
-        platform::WaitWhileState(p.filled[n], 1);
-        next = &p.pages[n];
-      }
-      painter.Paint(k, next);
-      platform::StoreState(p.filled[k % kPages], 1);
+  for (int32_t k = 0; k < walk.count; ++k) {
+    platform::WaitWhileState(p.prepared[k % kLines], 1);
+    PrepareLine(walk.Line(k), wholeInside, p.lines[k % kLines]);
+    platform::StoreState(p.prepared[k % kLines], 1);
+  }
+}
+
+// The prepared lines' polygons on pages in order; publish(k) hands page k
+// on.
+template <typename Publish>
+void BatchPreparedLines(const LineWalk& walk, Publish&& publish) {
+  PagePipeline& p = g_pipeline;
+  PagePainter painter(walk, &p.pages[0]);
+  for (int32_t k = 0; k < walk.count; ++k) {
+    FillPage* next = nullptr;
+    if (k + 1 < walk.count) {
+      platform::WaitWhileState(p.filled[(k + 1) % kPages], 1);
+      next = &p.pages[(k + 1) % kPages];
     }
+    platform::WaitWhileState(p.prepared[k % kLines], 0);
+    painter.Draw(k, p.lines[k % kLines], next);
+    platform::StoreState(p.prepared[k % kLines], 0);
+    publish(k);
+  }
+}
+
+// False, with nothing drawn, when the workers cannot both start. They are
+// started held and let go only together.
+bool PaintOnWorkers(platform::DeviceContext* dc, const LineWalk& walk, bool wholeInside) {
+  PagePipeline& p = g_pipeline;
+  platform::WorkerThread preparing, batching;
+  const auto prepare = [&](const platform::StopFlag& stop) {
+    if (!platform::StopRaised(stop)) PrepareLines(walk, wholeInside);
     return 0;
   };
-  if (platform::StartWorker(worker, prepare) != platform::ThreadStatus::Ok) return false;
+  const auto batch = [&](const platform::StopFlag& stop) {
+    if (!platform::StopRaised(stop))
+      BatchPreparedLines(walk, [&](int32_t k) { platform::StoreState(p.filled[k % kPages], 1); });
+    return 0;
+  };
+  const auto start = [](platform::WorkerThread& worker, platform::ThreadEntry entry) {
+    return platform::StartWorker(worker, std::move(entry), platform::ThreadStart::Held) == platform::ThreadStatus::Ok;
+  };
+  if (!start(preparing, prepare)) return false;
+  if (!start(batching, batch)) {
+    platform::RequestWorkerStop(preparing);
+    platform::JoinWorker(preparing);
+    return false;
+  }
+  platform::ReleaseWorker(preparing);
+  platform::ReleaseWorker(batching);
   for (int32_t k = 0; k < walk.count; ++k) {
     platform::WaitWhileState(p.filled[k % kPages], 0);
     DrawFillPage(dc, p.pages[k % kPages]);
     platform::StoreState(p.filled[k % kPages], 0);
   }
-  platform::JoinWorker(worker);
+  platform::JoinWorker(batching);
+  platform::JoinWorker(preparing);
   return true;
 }
 
 void PaintOnThisThread(platform::DeviceContext* dc, const LineWalk& walk, bool wholeInside) {
-  static FillPage pages[2];
-  PagePainter painter(walk, wholeInside, g_lineQuads, &pages[0]);
+  LineQuads& quads = g_pipeline.lines[0];
+  FillPage* pages = g_pipeline.pages;
+  PagePainter painter(walk, &pages[0]);
   for (int32_t k = 0; k < walk.count; ++k) {
-    painter.Paint(k, k + 1 < walk.count ? &pages[(k + 1) % 2] : nullptr);
+    PrepareLine(walk.Line(k), wholeInside, quads);
+    painter.Draw(k, quads, k + 1 < walk.count ? &pages[(k + 1) % 2] : nullptr);
     DrawFillPage(dc, pages[k % 2]);
   }
 }
@@ -260,8 +302,9 @@ void PaintOnThisThread(platform::DeviceContext* dc, const LineWalk& walk, bool w
 }  // namespace
 
 void PaintVisibleQuads(platform::DeviceContext* dc, bool wholeInside) {
-  g_lineQuads.Reserve(static_cast<size_t>(std::max(g_view.displayedColumns, g_view.displayedRows)));
+  const size_t longest = static_cast<size_t>(std::max(g_view.displayedColumns, g_view.displayedRows));
+  for (LineQuads& line : g_pipeline.lines) line.Reserve(longest);
   const LineWalk walk = WalkOfVisibleQuads();
-  if (walk.quads >= kQuadsForAWorker && PaintOnAWorker(dc, walk, wholeInside)) return;
+  if (walk.quads >= kQuadsForWorkers && PaintOnWorkers(dc, walk, wholeInside)) return;
   PaintOnThisThread(dc, walk, wholeInside);
 }
