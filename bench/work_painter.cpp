@@ -3,7 +3,7 @@
 // perspective: the node projection, the full shaded render at step 1 and at
 // the optimised step (beside it the same render drawn one polygon per quad,
 // the plain way, the same render on the calling thread alone, without the
-// worker that prepares its lines, and the same render with every polygon
+// workers that prepare and batch its lines, and the same render with every polygon
 // through the canvas's general scanline fill instead of its convex fill, as
 // ratios), and the region redraw after one cut step of a 10 mm tool stamp
 // with its ratio to a full render.
