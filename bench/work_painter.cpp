@@ -2,10 +2,11 @@
 // nodes fitted into a 1920 x 1080 back buffer at A 315, B 45 with
 // perspective: the node projection, the full shaded render at step 1 and at
 // the optimised step (beside it the same render drawn one polygon per quad,
-// the plain way, and the same render with every polygon through the canvas's
-// general scanline fill instead of its convex fill, as ratios), and the
-// region redraw after one cut step of a
-// 10 mm tool stamp with its ratio to a full render.
+// the plain way, the same render on the calling thread alone, without the
+// workers that prepare and batch its lines, and the same render with every polygon
+// through the canvas's general scanline fill instead of its convex fill, as
+// ratios), and the region redraw after one cut step of a 10 mm tool stamp
+// with its ratio to a full render.
 //
 // Run: build/bin/bench_work_painter
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 
 #include "app/main_window.h"
+#include "platform/threads.h"
 #include "tests/view/synthetic_work.h"
 #include "view/quad_traversal.h"
 #include "view/region_redraw.h"
@@ -88,6 +90,13 @@ void BM_RenderWorkShaded(benchmark::State& state) {
   CountDrawn(&quads, &polygons);
   const double batched = MillisecondsOf(RenderSyntheticWork, 3);
   const double plain = MillisecondsOf(RenderPerQuad, 3);
+  const double alone = MillisecondsOf(
+      [] {
+        platform::FailNextThreadStarts(1);
+        RenderSyntheticWork();
+      },
+      3);
+  platform::FailNextThreadStarts(0);
   platform::SetConvexFill(g_backBufferDc, false);
   const double general = MillisecondsOf(RenderSyntheticWork, 3);
   platform::SetConvexFill(g_backBufferDc, true);
@@ -99,6 +108,8 @@ void BM_RenderWorkShaded(benchmark::State& state) {
                                                  benchmark::Counter::kIsIterationInvariantRate);
   state.counters["plain_ms"] = plain;
   state.counters["plain/batched"] = plain / batched;
+  state.counters["one_thread_ms"] = alone;
+  state.counters["one_thread/worker"] = alone / batched;
   state.counters["general_fill_ms"] = general;
   state.counters["general/convex"] = general / batched;
 }

@@ -337,23 +337,31 @@ void Polygon(DeviceContext* dc, const Point* points, int32_t count) {
   PolyPolygon(dc, points, &count, 1);
 }
 
-void PolyPolygon(DeviceContext* dc, const Point* points, const int32_t* counts, int32_t polygons) {
-  if (polygons < 1) return;
+static bool CountsValid(const int32_t* counts, int32_t polygons) {
   for (int32_t i = 0; i < polygons; ++i) {
-    if (counts[i] < 0) return;
+    if (counts[i] < 0) return false;
   }
+  return true;
+}
+
+// The fill of a PolyPolygon with the selected brush by the fill mode.
+static void FillPolygonsWithBrush(DeviceContext* dc, const Rect& area, const Point* points, const int32_t* counts,
+                                  int32_t polygons, FillMode mode) {
+  if (dc->brush->isNull) return;
+  const uint32_t pixel = ColorToPixel(dc->brush->color);
+  if (!dc->convexFill || !FillConvexPolygonsRaw(dc->surface, area, points, counts, polygons, mode, pixel))
+    FillPolygonsRaw(dc->surface, area, points, counts, polygons, mode, pixel);
+}
+
+void PolyPolygon(DeviceContext* dc, const Point* points, const int32_t* counts, int32_t polygons) {
+  if (polygons < 1 || !CountsValid(counts, polygons)) return;
   if (!BeginCall(dc, polygons == 1 ? CanvasOp::Polygon : CanvasOp::PolyPolygon, [&](CanvasCall& call) {
     int64_t total = 0;
     for (int32_t i = 0; i < polygons; ++i) total += counts[i];
     call.points.assign(points, points + total);
     if (polygons > 1) call.counts.assign(counts, counts + polygons);
   })) return;
-  if (!dc->brush->isNull) {
-    const Rect area = AreaOf(dc);
-    const uint32_t pixel = ColorToPixel(dc->brush->color);
-    if (!dc->convexFill || !FillConvexPolygonsRaw(dc->surface, area, points, counts, polygons, dc->fillMode, pixel))
-      FillPolygonsRaw(dc->surface, area, points, counts, polygons, dc->fillMode, pixel);
-  }
+  FillPolygonsWithBrush(dc, AreaOf(dc), points, counts, polygons, dc->fillMode);
   if (dc->pen->style == PenStyle::Null) return;
   const Point* polygon = points;
   for (int32_t i = 0; i < polygons; ++i) {
@@ -362,6 +370,51 @@ void PolyPolygon(DeviceContext* dc, const Point* points, const int32_t* counts, 
       DrawLineSegment(dc, polygon[k], polygon[(k + 1) % counts[i]]);
     }
     polygon += counts[i];
+  }
+}
+
+// The fills' calls one by one.
+static void MakeFillCalls(DeviceContext* dc, const PolygonFill* fills, int32_t count, const Point* points,
+                          const int32_t* counts) {
+  for (int32_t k = 0; k < count; ++k) {
+    const PolygonFill& fill = fills[k];
+    SelectBrush(dc, fill.brush);
+    if (fill.asOne) {
+      const FillMode mode = SetFillMode(dc, FillMode::Winding);
+      PolyPolygon(dc, points, counts, fill.polygons);
+      SetFillMode(dc, mode);
+    }
+    for (int32_t i = 0; i < fill.polygons; ++i) {
+      if (!fill.asOne) Polygon(dc, points, counts[i]);
+      points += std::max(counts[i], 0);
+    }
+    counts += fill.polygons;
+  }
+}
+
+void FillPolygons(DeviceContext* dc, const PolygonFill* fills, int32_t count, const Point* points,
+                  const int32_t* counts) {
+  // Logged, outlined or drawn nowhere: as the calls themselves.
+  if (dc->recording || dc->surface == nullptr || dc->pen->style != PenStyle::Null) {
+    MakeFillCalls(dc, fills, count, points, counts);
+    return;
+  }
+  const Rect area = AreaOf(dc);
+  for (int32_t k = 0; k < count; ++k) {
+    const PolygonFill& fill = fills[k];
+    SelectBrush(dc, fill.brush);
+    if (fill.asOne) {
+      if (fill.polygons >= 1 && CountsValid(counts, fill.polygons))
+        FillPolygonsWithBrush(dc, area, points, counts, fill.polygons, FillMode::Winding);
+    }
+    for (int32_t i = 0; i < fill.polygons; ++i) {
+      const bool single = !fill.asOne && counts[i] >= 1;
+      if (single && (dc->brush->isNull || !dc->convexFill ||
+                     !FillSmallPolygonRaw(dc->surface, area, points, counts[i], ColorToPixel(dc->brush->color))))
+        FillPolygonsWithBrush(dc, area, points, &counts[i], 1, dc->fillMode);
+      points += std::max(counts[i], 0);
+    }
+    counts += fill.polygons;
   }
 }
 

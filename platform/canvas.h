@@ -180,6 +180,19 @@ void Polygon(DeviceContext* dc, const Point* points, int32_t count);
 // Several polygons filled as one shape (alternate: areas covered an even
 // number of times stay empty), then each outlined.
 void PolyPolygon(DeviceContext* dc, const Point* points, const int32_t* counts, int32_t polygons);
+// A run of fills in one call, for many small polygons: fill k selects its
+// brush and fills its polygons, the next `polygons` of counts with their
+// points in turn, as one PolyPolygon by the winding rule (asOne; the fill
+// mode is as it was afterwards) or as one Polygon each. Exactly what those
+// calls make (a recording context logs them), the brush of the last fill
+// left selected.
+struct PolygonFill {
+  Brush* brush = nullptr;
+  int32_t polygons = 0;
+  bool asOne = false;
+};
+void FillPolygons(DeviceContext* dc, const PolygonFill* fills, int32_t count, const Point* points,
+                  const int32_t* counts);
 
 // ---------------------------------------------------------------- lines
 // Lines with the selected pen. The last point of a line is not drawn, the

@@ -20,6 +20,8 @@ namespace {
 
 constexpr int32_t kMaxCorners = 4;
 constexpr int32_t kNotConvex = 2;
+// Corners this far out could overflow the 64-bit turn tests.
+constexpr int32_t kFar = 1 << 29;
 
 // Doubled signed area of the triangle o, a, b.
 int64_t Cross(Point o, Point a, Point b) {
@@ -63,39 +65,45 @@ int32_t ConvexTurn(const Point* p, int32_t n) {
   return areaSign == turn ? turn : kNotConvex;
 }
 
-// A polygon whose corners lie within a box of kBox x kBox pixels fills only
+// A polygon whose corners lie within a box of Box x Box pixels fills only
 // pixels of that box. Its pixels under the general fill, for each placing of
-// its corners on the (kBox + 1)^2 grid points of the box: the pixels filled
-// (bit x + kBox y) and the winding number they share (0: none filled, or
-// windings of both signs).
+// its corners on the (Box + 1)^2 grid points of the box: the pixels filled
+// (bit x + Box y) and the winding number they share (0: none filled, or
+// windings of both signs). Boxes of 2 x 2 pixels have a table of their own,
+// small enough to stay in the nearest cache.
 constexpr int32_t kBox = 3;
-constexpr int32_t kBoxPoints = (kBox + 1) * (kBox + 1);
-constexpr int32_t kPlacings = kBoxPoints * kBoxPoints * kBoxPoints * kBoxPoints;
 
 struct BoxPixels {
   uint16_t mask = 0;
   int8_t winding = 0;
 };
 
+template <int32_t Box>
+constexpr int32_t BoxPoints() {
+  return (Box + 1) * (Box + 1);
+}
+
 // The winding number the general fill gives a pixel is the sum over the
 // edges crossing its row at or left of it.
+template <int32_t Box>
 std::vector<BoxPixels> MakeBoxTable() {
-  std::vector<BoxPixels> table(kPlacings);
-  for (int32_t index = 0; index < kPlacings; ++index) {
+  constexpr int32_t points = BoxPoints<Box>();
+  std::vector<BoxPixels> table(points * points * points * points);
+  for (int32_t index = 0; index < static_cast<int32_t>(table.size()); ++index) {
     Point corners[kMaxCorners];
-    for (int32_t k = 0, rest = index; k < kMaxCorners; ++k, rest /= kBoxPoints)
-      corners[k] = {rest % kBoxPoints % (kBox + 1), rest % kBoxPoints / (kBox + 1)};
-    int32_t winding[kBox * kBox] = {};
+    for (int32_t k = 0, rest = index; k < kMaxCorners; ++k, rest /= points)
+      corners[k] = {rest % points % (Box + 1), rest % points / (Box + 1)};
+    int32_t winding[Box * Box] = {};
     for (int32_t k = 0; k < kMaxCorners; ++k) {
       Edge e;
-      if (!MakeEdge(corners[k], corners[(k + 1) % kMaxCorners], 0, kBox, &e)) continue;
+      if (!MakeEdge(corners[k], corners[(k + 1) % kMaxCorners], 0, Box, &e)) continue;
       for (int32_t y = e.yStart; y < e.yEnd; ++y, Advance(e)) {
-        for (int64_t x = std::max<int64_t>(e.x, 0); x < kBox; ++x) winding[x + kBox * y] += e.winding;
+        for (int64_t x = std::max<int64_t>(e.x, 0); x < Box; ++x) winding[x + Box * y] += e.winding;
       }
     }
     bool mixed = false;
     BoxPixels& entry = table[index];
-    for (int32_t pixel = 0; pixel < kBox * kBox; ++pixel) {
+    for (int32_t pixel = 0; pixel < Box * Box; ++pixel) {
       if (winding[pixel] == 0) continue;
       entry.mask = static_cast<uint16_t>(entry.mask | 1 << pixel);
       mixed = mixed || (entry.winding != 0 && entry.winding != winding[pixel]);
@@ -106,13 +114,29 @@ std::vector<BoxPixels> MakeBoxTable() {
   return table;
 }
 
-// The pixels of a polygon of three or four corners within the kBox x kBox
+// The pixels of a polygon of three or four corners within the Box x Box
 // box at (left, top).
+template <int32_t Box>
 BoxPixels SmallBoxPixels(const Point* p, int32_t n, int32_t left, int32_t top) {
-  static const std::vector<BoxPixels> table = MakeBoxTable();
-  const auto at = [&](const Point& c) { return (c.x - left) + (kBox + 1) * (c.y - top); };
+  static const std::vector<BoxPixels> table = MakeBoxTable<Box>();
+  constexpr int32_t points = BoxPoints<Box>();
+  const auto at = [&](const Point& c) { return (c.x - left) + (Box + 1) * (c.y - top); };
   const int32_t last = at(p[n - 1]);  // a triangle repeats its last corner
-  return table[((last * kBoxPoints + at(p[2])) * kBoxPoints + at(p[1])) * kBoxPoints + at(p[0])];
+  return table[((last * points + at(p[2])) * points + at(p[1])) * points + at(p[0])];
+}
+
+// The pixels of mask (bit x + Box y) of the Box x Box box at (left, top)
+// inside clip.
+template <int32_t Box>
+void FillBoxMask(Surface* surface, const Rect& clip, uint32_t mask, int32_t left, int32_t top, uint32_t pixel) {
+  const bool inside = (left >= clip.left) & (left + Box <= clip.right) & (top >= clip.top) &
+                      (top + Box <= clip.bottom);
+  for (uint32_t bits = mask; bits != 0; bits &= bits - 1) {
+    const int32_t k = __builtin_ctz(bits);
+    const int32_t x = left + k % Box, y = top + k / Box;
+    if (inside || (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom))
+      surface->pixels[static_cast<ptrdiff_t>(y) * surface->stride + x] = pixel;
+  }
 }
 
 enum class Way : int8_t { Nothing, SmallBox, Convex };
@@ -128,9 +152,6 @@ struct Plan {
   uint16_t mask;  // SmallBox: the box's pixels filled
   int32_t originX, originY;  // SmallBox: the box's top left corner
 };
-
-// Corners this far out could overflow the 64-bit turn tests.
-constexpr int32_t kFar = 1 << 29;
 
 // False when the polygon is neither within a small box nor convex, or
 // reaches too far out. Tiny polygons come in great numbers and vary at
@@ -149,7 +170,7 @@ bool PlanPolygon(const Point* p, int32_t n, Plan* plan) {
   }
   if (left < -kFar || top < -kFar || right > kFar || bottom > kFar) return false;
   if ((n <= kMaxCorners) & (right - left <= kBox) & (bottom - top <= kBox)) {
-    const BoxPixels pixels = SmallBoxPixels(p, n, left, top);
+    const BoxPixels pixels = SmallBoxPixels<kBox>(p, n, left, top);
     plan->way = Way::SmallBox;
     plan->mask = pixels.mask;
     plan->winding = pixels.winding;
@@ -163,18 +184,6 @@ bool PlanPolygon(const Point* p, int32_t n, Plan* plan) {
   plan->way = turn != 0 ? Way::Convex : Way::Nothing;
   plan->winding = static_cast<int8_t>(-turn);
   return true;
-}
-
-// The box's pixels of the plan inside clip.
-void FillSmallBox(Surface* surface, const Rect& clip, const Plan& plan, uint32_t pixel) {
-  const bool inside = (plan.originX >= clip.left) & (plan.originX + kBox <= clip.right) &
-                      (plan.originY >= clip.top) & (plan.originY + kBox <= clip.bottom);
-  for (uint32_t bits = plan.mask; bits != 0; bits &= bits - 1) {
-    const int32_t k = __builtin_ctz(bits);
-    const int32_t x = plan.originX + k % kBox, y = plan.originY + k / kBox;
-    if (inside || (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom))
-      surface->pixels[static_cast<ptrdiff_t>(y) * surface->stride + x] = pixel;
-  }
 }
 
 // One convex polygon (ConvexTurn +1 or -1).
@@ -220,7 +229,7 @@ void FillConvex(Surface* surface, const Rect& clip, const Point* p, int32_t n, u
 void FillPlanned(Surface* surface, const Rect& clip, const Point* polygon, int32_t n, const Plan& plan,
                  uint32_t pixel) {
   if (plan.way == Way::SmallBox) {
-    FillSmallBox(surface, clip, plan, pixel);
+    FillBoxMask<kBox>(surface, clip, plan.mask, plan.originX, plan.originY, pixel);
   } else if (plan.way == Way::Convex) {
     FillConvex(surface, clip, polygon, n, pixel);
   }
@@ -228,9 +237,29 @@ void FillPlanned(Surface* surface, const Rect& clip, const Point* polygon, int32
 
 }  // namespace
 
+// The tiny polygons of a fine grid come this way one by one in great numbers.
+bool FillSmallPolygonRaw(Surface* surface, const Rect& clip, const Point* p, int32_t n, uint32_t pixel) {
+  if (n != 3 && n != kMaxCorners) return false;
+  const Point& last = p[n - 1];
+  const int32_t left = std::min(std::min(p[0].x, p[1].x), std::min(p[2].x, last.x));
+  const int32_t right = std::max(std::max(p[0].x, p[1].x), std::max(p[2].x, last.x));
+  const int32_t top = std::min(std::min(p[0].y, p[1].y), std::min(p[2].y, last.y));
+  const int32_t bottom = std::max(std::max(p[0].y, p[1].y), std::max(p[2].y, last.y));
+  if (left < -kFar || top < -kFar || right > kFar || bottom > kFar) return false;
+  if (right - left <= 2 && bottom - top <= 2) {
+    FillBoxMask<2>(surface, clip, SmallBoxPixels<2>(p, n, left, top).mask, left, top, pixel);
+  } else if (right - left <= kBox && bottom - top <= kBox) {
+    FillBoxMask<kBox>(surface, clip, SmallBoxPixels<kBox>(p, n, left, top).mask, left, top, pixel);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 bool FillConvexPolygonsRaw(Surface* surface, const Rect& clip, const Point* points, const int32_t* counts,
                            int32_t polygons, FillMode mode, uint32_t pixel) {
   if (polygons == 1) {
+    if (FillSmallPolygonRaw(surface, clip, points, counts[0], pixel)) return true;
     Plan plan;
     if (!PlanPolygon(points, counts[0], &plan)) return false;
     if (!RectIsEmpty(clip)) FillPlanned(surface, clip, points, counts[0], plan, pixel);

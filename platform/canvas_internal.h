@@ -97,6 +97,9 @@ void FillPolygonsRaw(Surface* surface, const Rect& clip, const Point* points, co
 // for FillPolygonsRaw.
 bool FillConvexPolygonsRaw(Surface* surface, const Rect& clip, const Point* points, const int32_t* counts,
                            int32_t polygons, FillMode mode, uint32_t pixel);
+// One polygon of three or four corners within a box of 3 x 3 pixels, filled
+// as FillPolygonsRaw fills it; false, with nothing drawn, for any other.
+bool FillSmallPolygonRaw(Surface* surface, const Rect& clip, const Point* points, int32_t count, uint32_t pixel);
 // Fills clip ∩ rect.
 void FillRectRaw(Surface* surface, const Rect& clip, const Rect& rect, uint32_t pixel);
 

@@ -94,17 +94,23 @@ void ForEachVisibleQuad(Visit&& visit) {
   }
 }
 
-// Screen corners c00, c10, c01, c11 of a quad from the node screen layer.
+// Screen corners c00, c10, c01, c11 of the quad whose corner c00 is node
+// n00, c10 node n00 + right, c01 node n00 + down and c11 node n00 + right +
+// down, from the node screen layer.
+inline void QuadCornersAt(int64_t n00, int64_t right, int64_t down, platform::Point corners[4]) {
+  const int16_t* sx = g_workScreenXY + n00;
+  const int16_t* sy = g_workScreenXY + g_workCellCount + n00;
+  const int64_t both = right + down;
+  corners[0] = {sx[0], sy[0]};
+  corners[1] = {sx[right], sy[right]};
+  corners[2] = {sx[down], sy[down]};
+  corners[3] = {sx[both], sy[both]};
+}
+
+// Screen corners c00, c10, c01, c11 of a quad.
 inline void QuadCorners(const QuadVisit& q, platform::Point corners[4]) {
   const int64_t nx = g_workNx;
-  const int64_t n00 = q.iy * nx + q.ix, n10 = n00 + q.dx;
-  const int64_t n01 = (q.iy + q.dy) * nx + q.ix, n11 = n01 + q.dx;
-  const int16_t* sx = g_workScreenXY;
-  const int16_t* sy = g_workScreenXY + g_workCellCount;
-  corners[0] = {sx[n00], sy[n00]};
-  corners[1] = {sx[n10], sy[n10]};
-  corners[2] = {sx[n01], sy[n01]};
-  corners[3] = {sx[n11], sy[n11]};
+  QuadCornersAt(q.iy * nx + q.ix, q.dx, q.dy * nx, corners);
 }
 
 // One side wall: a polygon of its outline in the work colour at the shade of

@@ -8,6 +8,7 @@
 #include "config/palette.h"
 #include "cutting/cut_results.h"
 #include "view/projection.h"
+#include "view/quad_tiles.h"
 #include "view/quad_traversal.h"
 #include "view/shading.h"
 #include "view/view_state.h"
@@ -82,13 +83,13 @@ platform::Rect QuadBox(const Point c[4]) {
 // further by the truncated screen points); its picture before and after the
 // cut lies in its box together with the old points of the changed nodes,
 // which the dirty rectangle holds.
-platform::Rect RepaintArea() {
+platform::Rect RepaintArea(const QuadTiles& tiles) {
   const platform::Rect& view = g_viewRect;
   const int32_t g = std::max(TruncateToScreen32(g_view.scale * g_workPitch), 1);
   const platform::Rect dirty = {g_dirtyMinX, g_dirtyMinY, g_dirtyMaxX, g_dirtyMaxY};
   platform::Rect area = {ClampToInt32(int64_t{dirty.left} - g), ClampToInt32(int64_t{dirty.top} - g),
                          ClampToInt32(int64_t{dirty.right} + g), ClampToInt32(int64_t{dirty.bottom} + g)};
-  ForEachVisibleQuad([&](const QuadVisit& q) {
+  ForEachVisibleQuadNear(tiles, dirty, [&](const QuadVisit& q) {
     Point c[4];
     QuadCorners(q, c);
     if (!QuadOutside(c, dirty)) area = platform::UnionRect(area, QuadBox(c));
@@ -117,6 +118,22 @@ void RefreshOutlines(const QuadVisit& q, bool columnsOuter) {
     g_workSidePointsX[q.i] = NodeScreenPoint(q.ix, frontRow);
     if (q.i == v.lastQuadColumn) g_workSidePointsX[q.i + 1] = NodeScreenPoint(q.ix + q.dx, frontRow);
   }
+}
+
+// RefreshOutlines at every visible quad of the front column and row, the
+// only ones it changes anything at.
+void RefreshVisibleOutlines(bool columnsOuter) {
+  const VisibleQuadRange r = VisibleQuads(false);
+  if (r.empty) return;
+  const DrawOrder& order = g_view.drawOrder;
+  const auto each = [](int32_t from, int32_t to, auto&& visit) {
+    for (int32_t k = std::min(from, to); k <= std::max(from, to); ++k) visit(k);
+  };
+  const auto within = [](int32_t k, int32_t from, int32_t to) { return k >= std::min(from, to) && k <= std::max(from, to); };
+  if (within(order.columns.lastQuad, r.i0, r.i1))
+    each(r.j0, r.j1, [&](int32_t j) { RefreshOutlines(MakeQuadVisit(order.columns.lastQuad, j), columnsOuter); });
+  if (within(order.rows.lastQuad, r.j0, r.j1))
+    each(r.i0, r.i1, [&](int32_t i) { RefreshOutlines(MakeQuadVisit(i, order.rows.lastQuad), columnsOuter); });
 }
 
 // The front walls of a region redraw, whatever the visible range reaches;
@@ -166,18 +183,21 @@ void RedrawWorkRegion(platform::DeviceContext* target, int32_t defer) {
   if (!DisplayedLatticeMatchesGrid()) return;
   // Over the flat picture of the uniform block the whole view is drawn shaded.
   const bool wholeView = target == g_backBufferDc && g_backBufferFlatBlock != 0;
-  const platform::Rect grown = wholeView ? g_viewRect : RepaintArea();
+  // Scratch: measured anew for every redraw.
+  static QuadTiles tiles;
+  tiles.Measure();
+  const platform::Rect grown = wholeView ? g_viewRect : RepaintArea(tiles);
   platform::Region* region = platform::CreateRectRegion(grown.left, grown.top, grown.right, grown.bottom);
   platform::SelectClipRegion(target, region);
   platform::FillRect(target, grown, g_backgroundBrush);
   platform::SelectPen(target, g_nullPen != nullptr ? g_nullPen : platform::StockPen(platform::StockPenKind::Null));
   const bool columnsOuter = ColumnsOuter(g_view.octant);
-  ForEachVisibleQuad([&](const QuadVisit& q) {
+  ForEachVisibleQuadNear(tiles, grown, [&](const QuadVisit& q) {
     Point c[4];
     QuadCorners(q, c);
     if (!QuadOutside(c, grown)) DrawGridQuad(target, q.ix, q.ix + q.dx, q.dx, q.iy, q.iy + q.dy, q.dy);
-    RefreshOutlines(q, columnsOuter);
   });
+  RefreshVisibleOutlines(columnsOuter);
   DrawRegionWalls(target, columnsOuter);
   platform::SelectClipRegion(target, nullptr);
   platform::DeleteRegion(region);

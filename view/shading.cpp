@@ -75,16 +75,14 @@ void ColorTriangle(const TriangleShade& shade, const Triangle& t, float h1, floa
 template <typename ShadesOf>
 void ColorQuad(const QuadNodes& q, ShadesOf&& shadesOf, int32_t colors[2], float* facing1,
                float* facing2) {
-  const bool flat = q.h00 == q.h10 && q.h00 == q.h01 && q.h00 == q.h11;
-  const bool unmarked = g_paintMarkState <= 0 && (q.a00 | q.a10 | q.a01 | q.a11) == 0;
-  // The common case, a sloped unmarked quad without bands or highlight:
-  // each facing triangle takes its shade as it is (rule 5's last step).
-  if (unmarked && !flat && g_discolorBandCount <= 0 && !Highlight()) {
+  const bool flat = QuadIsFlat(q.h00, q.h10, q.h01, q.h11);
+  const uint8_t attributes = q.a00 | q.a10 | q.a01 | q.a11;
+  const bool unmarked = g_paintMarkState <= 0 && attributes == 0;
+  // The common case, a sloped unmarked quad without bands or highlight.
+  if (ShadesMayBeColors() && QuadTakesItsShades(attributes, flat)) {
     TriangleShade shades[2];
     shadesOf(shades);
-    *facing1 = shades[0].facing, *facing2 = shades[1].facing;
-    if (shades[0].facing > 0.0f) colors[0] = shades[0].shade;
-    if (shades[1].facing > 0.0f) colors[1] = shades[1].shade;
+    ShadesAsColors(shades, colors, facing1, facing2);
     return;
   }
   const float flatFacing = static_cast<float>(g_view.cosB);

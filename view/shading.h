@@ -9,6 +9,7 @@
 
 #include "config/settings.h"
 #include "view/view_state.h"
+#include "work/redraw_region.h"
 #include "work/work_grid.h"
 
 inline constexpr int32_t BAND_GROUP_BASE = 16;
@@ -111,12 +112,35 @@ struct QuadNodes {
   float h00, h10, h01, h11;
   uint8_t a00, a10, a01, a11;
 };
+// The quad whose corner c00 is node n00, c10 node n00 + right, c01 node
+// n00 + down and c11 node n00 + right + down.
+inline QuadNodes QuadNodesAt(int64_t n00, int64_t right, int64_t down) {
+  const float* h = g_workHeights + n00;
+  const uint8_t* a = g_workAttributes + n00;
+  const int64_t both = right + down;
+  return {h[0], h[right], h[down], h[both], a[0], a[right], a[down], a[both]};
+}
 inline QuadNodes ReadQuadNodes(int32_t ix, int32_t dx, int32_t iy, int32_t dy) {
   const int64_t nx = g_workNx;
-  const int64_t n00 = iy * nx + ix, n10 = n00 + dx;
-  const int64_t n01 = (iy + dy) * nx + ix, n11 = n01 + dx;
-  return {g_workHeights[n00],    g_workHeights[n10],    g_workHeights[n01],    g_workHeights[n11],
-          g_workAttributes[n00], g_workAttributes[n10], g_workAttributes[n01], g_workAttributes[n11]};
+  return QuadNodesAt(iy * nx + ix, dx, dy * nx);
+}
+
+inline bool QuadIsFlat(float h00, float h10, float h01, float h11) {
+  return (h00 == h10) & (h00 == h01) & (h00 == h11);
+}
+// While no paint marks, discoloration bands or highlight apply, an unmarked
+// quad that is not flat takes its triangles' shades as their colours
+// (ShadesAsColors), which is the colour rules' common case.
+inline bool ShadesMayBeColors() {
+  return g_paintMarkState <= 0 && g_discolorBandCount <= 0 && g_runAlarmState != HIGHLIGHT_ALARM_STATE;
+}
+inline bool QuadTakesItsShades(uint8_t attributesOr, bool flat) { return attributesOr == 0 && !flat; }
+// Each facing triangle takes its shade as its colour; the colour of one
+// that faces away is left as it was.
+inline void ShadesAsColors(const TriangleShade shades[2], int32_t colors[2], float* facing1, float* facing2) {
+  *facing1 = shades[0].facing, *facing2 = shades[1].facing;
+  if (shades[0].facing > 0.0f) colors[0] = shades[0].shade;
+  if (shades[1].facing > 0.0f) colors[1] = shades[1].shade;
 }
 
 // ComputeQuadColorIndices of the quad with these corners, the shadings of

@@ -32,10 +32,6 @@ extern int32_t g_backBufferFlatBlock;
 extern int32_t g_renderedDisplayStep;
 extern int32_t g_renderedMeshMode;
 
-// Points per polygon of one fill batch (the points are g_polyPoints).
-inline constexpr int32_t POLY_BATCH_POINTS = 300;
-extern int32_t g_polyCounts[101];
-
 // Takes the window's DC as the shared view DC: background colour
 // "BACKGROUND", opaque background, alternate fill, the panel font and the
 // null pen. Returns it.

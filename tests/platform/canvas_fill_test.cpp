@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -206,4 +207,84 @@ TEST(CanvasFill, PolygonOutlineDrawsEveryVertexWithThePen) {
   EXPECT_EQ(canvas.PixelsOf(Rgb(0, 0, 255)), border);
   SelectPen(canvas.dc, StockPen(StockPenKind::Null));
   DeletePen(pen);
+}
+
+// A run of fills in one call draws what its calls draw one by one: random
+// runs of tiny, small and large polygons (overlapping, degenerate, with
+// too few corners), each fill as one PolyPolygon by the winding rule or one
+// Polygon per polygon, under either fill mode, with and without a clip,
+// the convex fill and an outlining pen; recorded, it logs those calls.
+TEST(CanvasFill, ARunOfFillsDrawsWhatItsCallsDraw) {
+  std::mt19937 random(1219);
+  const auto pick = [&](int32_t n) { return std::uniform_int_distribution<int32_t>(0, n - 1)(random); };
+  Brush* brushes[] = {CreateSolidBrush(kInk), CreateSolidBrush(Rgb(20, 200, 90)), CreateSolidBrush(Rgb(9, 9, 250)),
+                      StockBrush(StockBrushKind::Null), nullptr};
+  Pen* pen = CreatePen(PenStyle::Solid, 1, Rgb(250, 250, 0));
+  Region* clip = CreateRectRegion(3, 4, 37, 29);
+  for (int32_t round = 0; round < 300; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    std::vector<PolygonFill> fills(1 + pick(6));
+    std::vector<Point> points;
+    std::vector<int32_t> counts;
+    const int32_t spread = 1 + pick(3) * pick(5) * 3;
+    const Point base{pick(40), pick(32)};
+    for (PolygonFill& fill : fills) {
+      fill = {brushes[pick(5)], 1 + pick(4), pick(2) == 0};
+      for (int32_t i = 0; i < fill.polygons; ++i) {
+        counts.push_back(pick(12) == 0 ? pick(3) : 3 + pick(2));
+        for (int32_t k = 0; k < counts.back(); ++k)
+          points.push_back({base.x + pick(2 * spread + 1) - spread, base.y + pick(2 * spread + 1) - spread});
+      }
+    }
+    const FillMode mode = pick(2) == 0 ? FillMode::Alternate : FillMode::Winding;
+    const bool clipped = pick(3) == 0, convex = pick(4) != 0, outlined = pick(6) == 0;
+    const auto prepare = [&](Canvas& canvas) {
+      SelectBrush(canvas.dc, brushes[0]);
+      SelectPen(canvas.dc, outlined ? pen : StockPen(StockPenKind::Null));
+      SetFillMode(canvas.dc, mode);
+      SelectClipRegion(canvas.dc, clipped ? clip : nullptr);
+      SetConvexFill(canvas.dc, convex);
+    };
+    const auto byCalls = [&](Canvas& canvas) {
+      const Point* p = points.data();
+      const int32_t* n = counts.data();
+      for (const PolygonFill& fill : fills) {
+        SelectBrush(canvas.dc, fill.brush);
+        if (fill.asOne) {
+          const FillMode before = SetFillMode(canvas.dc, FillMode::Winding);
+          PolyPolygon(canvas.dc, p, n, fill.polygons);
+          SetFillMode(canvas.dc, before);
+        }
+        for (int32_t i = 0; i < fill.polygons; p += n[i++]) {
+          if (!fill.asOne) Polygon(canvas.dc, p, n[i]);
+        }
+        n += fill.polygons;
+      }
+    };
+    const auto inOneCall = [&](Canvas& canvas) {
+      FillPolygons(canvas.dc, fills.data(), static_cast<int32_t>(fills.size()), points.data(), counts.data());
+    };
+    Canvas one(40, 32), many(40, 32);
+    for (Canvas* canvas : {&one, &many}) prepare(*canvas);
+    inOneCall(one);
+    byCalls(many);
+    std::vector<std::string> logs[2];
+    for (Canvas* canvas : {&one, &many}) {
+      const int32_t at = canvas == &one ? 0 : 1;
+      StartRecording(canvas->dc, false);
+      at == 0 ? inOneCall(*canvas) : byCalls(*canvas);
+      for (const CanvasCall& call : StopRecording(canvas->dc)) logs[at].push_back(DescribeCanvasCall(call));
+    }
+    ASSERT_EQ(one.PixelsOf(kInk), many.PixelsOf(kInk));
+    ASSERT_EQ(one.PixelsOf(Rgb(20, 200, 90)), many.PixelsOf(Rgb(20, 200, 90)));
+    ASSERT_EQ(one.PixelsOf(Rgb(9, 9, 250)), many.PixelsOf(Rgb(9, 9, 250)));
+    ASSERT_EQ(logs[0], logs[1]);
+    for (Canvas* canvas : {&one, &many}) {
+      SelectBrush(canvas->dc, StockBrush(StockBrushKind::White));
+      SelectPen(canvas->dc, StockPen(StockPenKind::Black));
+    }
+  }
+  for (Brush* brush : brushes) DeleteBrush(brush);
+  DeletePen(pen);
+  DeleteRegion(clip);
 }

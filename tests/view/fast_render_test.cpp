@@ -3,11 +3,14 @@
 // many pixels and works whose quads lie under a pixel, in every octant, with
 // pen colours and a partial last step.
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/threads.h"
 #include "tests/view/view_fixture.h"
+#include "view/polygon_batches.h"
 #include "view/quad_traversal.h"
 #include "view/region_redraw.h"
 
@@ -219,6 +222,41 @@ TEST_F(RandomRenders, MatchThePerQuadProcedureCallForCall) {
     EXPECT_LE(calls.size() - reference.size() - 1, 2u) << "only the walls follow";
     ExpectSamePicture(RenderSyntheticWork);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A render of many quads prepares its lines on a worker; where none can
+// start, the calling thread makes the same calls. Drawn without recording,
+// the fills handed to the canvas a line at a time give the picture the
+// calls give one by one.
+TEST_F(RandomRenders, OnAWorkerOrNotTheCallsAndPictureStayTheSame) {
+  // Rough heights seen from low down: the polygons of a batch overlap.
+  ASSERT_TRUE(MakeSyntheticWork(300, 260, 0.2, [](int32_t ix, int32_t iy) {
+    return SyntheticHeight(ix, iy, 300, 260) + (ix * 7919 + iy * 104729) % 13 * 0.4;
+  }));
+  for (int32_t n = 0; n < 300 * 260; n += 11) g_workAttributes[n] = PEN_CODE_TABLE[2];
+  FitSyntheticView(200.0f, 20.0f);
+  SetDisplayStep(0);
+  ProjectWorkGrid();
+  const auto recorded = [](bool draw) {
+    platform::StartRecording(g_backBufferDc, draw);
+    RenderSyntheticWork();
+    return Described(platform::StopRecording(g_backBufferDc), 0, SIZE_MAX);
+  };
+  const std::vector<std::string> calls = recorded(true);
+  const std::vector<uint32_t> picture = Pixels();
+  ASSERT_GT(calls.size(), 1000u);
+  for (const bool worker : {true, false}) {
+    SCOPED_TRACE(worker ? "on a worker" : "on the calling thread");
+    platform::FailNextThreadStarts(worker ? 0 : 2);
+    EXPECT_EQ(recorded(false), calls);
+    RenderSyntheticWork();
+    EXPECT_EQ(Pixels(), picture);
+  }
+  platform::FailNextThreadStarts(0);
 }
 
 }  // namespace

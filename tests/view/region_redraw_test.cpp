@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "tests/view/view_fixture.h"
@@ -194,6 +195,103 @@ TEST_F(RegionRedraw, OctantZeroRefreshesTheMinusYWallAndOctantThreeTheMinusX) {
       EXPECT_EQ(call.brushColor, ShadeColor(shade));
     }
     EXPECT_EQ(walls, 1) << c.a;
+  }
+}
+
+// On larger grids the redraw passes over tiles of quads that cannot reach
+// the changed area: it repaints the same area and draws exactly the quads
+// of the whole walk in its order, in every octant, at every node and at the
+// optimised step, with partial last quads; the walls it draws follow the
+// cut front nodes.
+TEST_F(RegionRedraw, DrawsWhatTheWalkOverEveryQuadDraws) {
+  struct Case {
+    int32_t nx, ny;
+    float a, b;
+    int32_t displayStep;  // 0: every node, 1: the optimised step
+  };
+  const Case cases[] = {{300, 200, 315.0f, 45.0f, 0}, {257, 301, 100.0f, 30.0f, 0}, {300, 250, 200.0f, 60.0f, 1},
+                        {130, 190, 20.0f, 80.0f, 0},  {333, 129, 250.0f, 15.0f, 1}, {190, 220, 160.0f, 50.0f, 0}};
+  const auto outside = [](const platform::Point c[4], const platform::Rect& r) {
+    const auto all = [&](auto test) { return test(c[0]) && test(c[1]) && test(c[2]) && test(c[3]); };
+    return all([&](platform::Point p) { return p.x < r.left; }) || all([&](platform::Point p) { return p.x > r.right; }) ||
+           all([&](platform::Point p) { return p.y < r.top; }) || all([&](platform::Point p) { return p.y > r.bottom; });
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.nx << " x " << c.ny << " at A " << c.a);
+    ASSERT_TRUE(MakeSyntheticWork(c.nx, c.ny, 0.25, [&](int32_t ix, int32_t iy) {
+      return SyntheticHeight(ix, iy, c.nx, c.ny) + (ix * 7919 + iy * 104729) % 7 * 0.3;
+    }));
+    FitSyntheticView(c.a, c.b);
+    SetDisplayStep(c.displayStep);
+    ProjectWorkGrid();
+    RenderSyntheticWork();
+    // A stamp inside and one at the front corner, each redrawn at once.
+    const DrawOrder& order = g_view.drawOrder;
+    const double corner[2] = {order.columns.lastCell * 0.25, order.rows.lastCell * 0.25};
+    for (const bool front : {false, true}) {
+      CutSyntheticStamp(front ? corner[0] : c.nx * 0.1, front ? corner[1] : c.ny * 0.15, 4.0, 4.0f);
+      ASSERT_LE(g_dirtyMinX, g_dirtyMaxX);
+      platform::StartRecording(g_backBufferDc, false);
+      RedrawWorkRegion(g_backBufferDc, 1);
+      const std::vector<CanvasCall> calls = platform::StopRecording(g_backBufferDc);
+      ASSERT_FALSE(calls.empty());
+      // The area: the dirty rectangle grown by a cell and widened to the box
+      // of every quad that meets it, within the view.
+      const platform::Rect dirty = {g_dirtyMinX, g_dirtyMinY, g_dirtyMaxX, g_dirtyMaxY};
+      const int32_t g = std::max(TruncateToScreen32(g_view.scale * g_workPitch), 1);
+      platform::Rect area = {dirty.left - g, dirty.top - g, dirty.right + g, dirty.bottom + g};
+      ForEachVisibleQuad([&](const QuadVisit& q) {
+        platform::Point p[4];
+        QuadCorners(q, p);
+        if (outside(p, dirty)) return;
+        area = platform::UnionRect(area, {std::min({p[0].x, p[1].x, p[2].x, p[3].x}), std::min({p[0].y, p[1].y, p[2].y, p[3].y}),
+                                          std::max({p[0].x, p[1].x, p[2].x, p[3].x}), std::max({p[0].y, p[1].y, p[2].y, p[3].y})});
+      });
+      const platform::Rect& view = g_viewRect;
+      area = {std::max(area.left, view.left), std::max(area.top, view.top), std::min(area.right, view.right),
+              std::min(area.bottom, view.bottom)};
+      ASSERT_EQ(calls[0].op, CanvasOp::FillRect);
+      EXPECT_EQ(calls[0].rect, area);
+      platform::Region* clip = platform::CreateRectRegion(area.left, area.top, area.right, area.bottom);
+      platform::SelectClipRegion(g_backBufferDc, clip);
+      platform::StartRecording(g_backBufferDc, false);
+      ForEachVisibleQuad([&](const QuadVisit& q) {
+        platform::Point p[4];
+        QuadCorners(q, p);
+        if (!outside(p, area)) DrawGridQuad(g_backBufferDc, q.ix, q.ix + q.dx, q.dx, q.iy, q.iy + q.dy, q.dy);
+      });
+      const std::vector<CanvasCall> quads = platform::StopRecording(g_backBufferDc);
+      platform::SelectClipRegion(g_backBufferDc, nullptr);
+      platform::DeleteRegion(clip);
+      ASSERT_GT(quads.size(), 20u);
+      ASSERT_GE(calls.size(), quads.size() + 1);
+      for (size_t k = 0; k < quads.size(); ++k)
+        ASSERT_EQ(platform::DescribeCanvasCall(calls[k + 1]), platform::DescribeCanvasCall(quads[k])) << k;
+      EXPECT_LE(calls.size() - quads.size() - 1, 2u) << "only the walls follow";
+      // A wall's outline begins with the front row's (or column's) nodes.
+      const auto profile = [](bool alongColumns) {
+        const ViewState& v = g_view;
+        const int32_t count = alongColumns ? v.displayedColumns : v.displayedRows;
+        const int32_t front = alongColumns ? v.drawOrder.rows.lastCell : v.drawOrder.columns.lastCell;
+        std::vector<platform::Point> points;
+        for (int32_t i = 0; i < count; ++i) {
+          const int32_t last = alongColumns ? g_workLastIx : g_workLastIy;
+          const int32_t n = i == count - 1 ? last : i * g_displayStep;
+          const int64_t node = alongColumns ? int64_t{front} * g_workNx + n : int64_t{n} * g_workNx + front;
+          points.push_back({g_workScreenXY[node], g_workScreenXY[g_workCellCount + node]});
+        }
+        return points;
+      };
+      for (size_t k = quads.size() + 1; k < calls.size(); ++k) {
+        const std::vector<platform::Point>& wall = calls[k].points;
+        bool follows = false;
+        for (const bool alongColumns : {true, false}) {
+          const std::vector<platform::Point> front = profile(alongColumns);
+          follows = follows || (wall.size() == front.size() + 2 && std::equal(front.begin(), front.end(), wall.begin()));
+        }
+        EXPECT_TRUE(follows) << "wall " << k;
+      }
+    }
   }
 }
 
