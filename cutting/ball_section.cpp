@@ -120,11 +120,18 @@ __attribute__((target("avx2"))) bool CutSectionRowAvx2(const BallSection& b, con
 const bool kAvx2 = ProcessorHasAvx2();
 #endif
 
+// The clones stay inside this file: a multiversioned function must carry its
+// attribute wherever it is declared.
+VORNAK_LANES void SectionHeightsInLanes(const BallSection& b, int32_t k, int32_t step, int32_t count, double pitch,
+                                        float* __restrict z, bool* __restrict valid) {
+  for (int32_t i = 0; i < count; ++i) z[i] = NodeHeight(b, (k + i * step) * pitch, &valid[i]);
+}
+
 }  // namespace
 
-VORNAK_LANES void SectionHeights(const BallSection& b, int32_t k, int32_t step, int32_t count, double pitch,
-                                 float* __restrict z, bool* __restrict valid) {
-  for (int32_t i = 0; i < count; ++i) z[i] = NodeHeight(b, (k + i * step) * pitch, &valid[i]);
+void SectionHeights(const BallSection& b, int32_t k, int32_t step, int32_t count, double pitch,
+                    float* __restrict z, bool* __restrict valid) {
+  SectionHeightsInLanes(b, k, step, count, pitch, z, valid);
 }
 
 float SectionHeightAt(const BallSection& b, int32_t n, double pitch, bool* valid) {
