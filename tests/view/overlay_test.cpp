@@ -25,6 +25,7 @@ class Overlay : public ViewFixture {
   void SetUp() override {
     ViewFixture::SetUp();
     CreateOverlayPens();
+    g_workState = 0;  // no work unless a test makes one: the axes are drawn only over a work
     g_infoPanelRect = {0, 0, 20, kHeight};
     g_basicAxis = 1;
     g_nc = NcState{};
