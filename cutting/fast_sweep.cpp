@@ -631,6 +631,10 @@ struct ArcSweep {
   // With a flat tip, the squared distance from the axis below which a node
   // lies under it (the envelope there is the tip's height); -1 without one.
   double flatTipRimSq;
+  // Whether runs of nodes all under the flat tip may be cut as one masked
+  // store: such nodes lie within the sweep radius and under the flutes, and
+  // a cut changes nothing but the height, the pen and the line number.
+  bool flatRuns;
 };
 
 // Where a node lies against the arc's angular range, seen from the centre:
@@ -669,7 +673,7 @@ constexpr int32_t ARC_RUN = 32;
 // The geometry of count nodes (count at most ARC_RUN) of a row scan from
 // column ix in steps of step: the distance from the centre, from the circle
 // and, squared, from the end point, whether the node lies within the sweep
-// radius of the circle, and its side of the angular range by the sign tests
+// radius of the circle (2 when also under the flat tip), and its side of the angular range by the sign tests
 // (ARC_UNDECIDED on the reference paths, on the centre and near a ray). The
 // nodes are worked out side by side in vector lanes; each lane rounds as a
 // node-by-node evaluation would.
@@ -681,18 +685,25 @@ struct ArcNodes {
 // The x of the node k steps of step from column ix.
 inline double ArcNodeX(double pitch, int32_t ix, int32_t step, int32_t k) { return (ix + k * step) * pitch; }
 
-VORNAK_LANES void ArcDistancesInto(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step,
-                                   int32_t count, double* __restrict distance, double* __restrict offCircle,
-                                   int64_t* __restrict inside) {
+// Returns how many of the nodes lie under the flat tip; inside is 2 for them
+// where the tip lies within the sweep radius.
+VORNAK_LANES int32_t ArcDistancesInto(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step,
+                                      int32_t count, double* __restrict distance, double* __restrict offCircle,
+                                      int64_t* __restrict inside) {
   const double pitch = sw.pitch, cx = arc.centre[0], r = arc.radius, rimSq = ZoneRimSq(sw.radiusSq);
+  const double flatSq = arc.flatTipRimSq;
+  int64_t flat = 0;
   for (int32_t i = 0; i < count; ++i) {
     const double dx = ArcNodeX(pitch, ix, step, i) - cx;
     const double d = std::sqrt(dx * dx + dy * dy);
     const double e = d > 0.0 ? std::fabs(d - r) : r;
     distance[i] = d;
     offCircle[i] = e;
-    inside[i] = e * e < rimSq;
+    const int64_t underTip = e * e < flatSq;
+    inside[i] = (e * e < rimSq) + underTip;
+    flat += underTip;
   }
+  return static_cast<int32_t>(flat);
 }
 
 VORNAK_LANES void ArcEndDistancesInto(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step,
@@ -774,11 +785,65 @@ int64_t ArcSpanSide(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t
 // The nodes' geometry where it is needed: their sides only when the span
 // test did not decide them all alike (side), the distances from the end
 // point only where a node may lie on the end side.
-void ArcRun(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step, int32_t count,
-            int64_t side, ArcNodes* n) {
-  ArcDistancesInto(sw, arc, dy, ix, step, count, n->d, n->e, n->inside);
+// Returns how many of the nodes lie under the flat tip.
+int32_t ArcRun(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step, int32_t count,
+               int64_t side, ArcNodes* n) {
+  const int32_t flat = ArcDistancesInto(sw, arc, dy, ix, step, count, n->d, n->e, n->inside);
   if (side == ARC_UNDECIDED) ArcSidesInto(sw, arc, dy, ix, step, count, n->d, n->side);
   if (side == ARC_UNDECIDED || side == ARC_END_SIDE) ArcEndDistancesInto(sw, arc, dy, ix, step, count, n->endSq);
+  return flat;
+}
+
+// How many of a run's first nodes lie under the flat tip (inside 2).
+int32_t FlatPrefix(const int64_t* inside, int32_t count) {
+  int32_t i = 0;
+  while (i < count && inside[i] == 2) ++i;
+  return i;
+}
+
+// Nodes first..last of the grid (in memory order) standing above z lowered
+// to it with the pen and line number of the call: the masked store of a
+// run under the flat tip. Returns whether any node was cut.
+VORNAK_LANES bool CutAboveInto(const FastSweep& sw, int64_t first, int64_t last, float z) {
+  const float* __restrict h = sw.heights + first;
+  uint8_t* __restrict attributes = sw.attributes + first;
+  const int32_t n = static_cast<int32_t>(last - first + 1);
+  const uint8_t pen = sw.pen;
+  const int32_t line = sw.lineValue;
+  if (sw.lineOut != nullptr) {
+    int32_t* __restrict lines = sw.lineOut + first;
+    for (int32_t i = 0; i < n; ++i) lines[i] = z < h[i] ? line : lines[i];
+  }
+  int32_t cut = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const bool lower = z < h[i];
+    attributes[i] = lower ? pen : attributes[i];
+    cut |= lower;
+  }
+  float* __restrict heights = sw.heights + first;
+  for (int32_t i = 0; i < n; ++i) heights[i] = z < heights[i] ? z : heights[i];
+  return cut != 0;
+}
+
+// A run of count nodes from column ix of row iy in steps of step, all within
+// the sweep and under the flat tip, as the node-by-node scan cuts it: the
+// nodes at or below the pre-reject height up to the first one above it are
+// passed over; from that node on, each node above the tip is cut, and the
+// pre-reject height becomes the tip's. Returns false, having changed
+// nothing, where the node-by-node scan must decide (the stop cell in the run).
+bool CutFlatRun(const FastSweep& sw, int32_t iy, int32_t ix, int32_t step, int32_t count, float flatTipZ,
+                float* preReject, bool* contact) {
+  const int64_t start = static_cast<int64_t>(iy) * sw.nx + ix;
+  const int64_t far = start + static_cast<int64_t>(count - 1) * step;
+  if (g_stopCell >= std::min(start, far) && g_stopCell <= std::max(start, far)) return false;
+  int32_t i = 0;
+  while (i < count && sw.heights[start + static_cast<int64_t>(i) * step] <= *preReject) ++i;
+  if (i == count) return true;
+  *contact = true;
+  *preReject = flatTipZ;
+  const int64_t from = start + static_cast<int64_t>(i) * step;
+  if (CutAboveInto(sw, std::min(from, far), std::max(from, far), flatTipZ)) g_cutDone = 1;
+  return true;
 }
 
 // The sign tests' rays of an arc whose start direction, sweep and sense are
@@ -826,9 +891,17 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
         continue;
       }
     }
-    ArcRun(sw, arc, dy, ix, step, count, spanSide, &n);
+    const int32_t flat = ArcRun(sw, arc, dy, ix, step, count, spanSide, &n);
+    int32_t i = 0;
+    if (spanSide == ARC_WITHIN && arc.flatRuns && flat > 0) {
+      const int32_t under = flat == count ? count : FlatPrefix(n.inside, count);
+      if (under > 0 && CutFlatRun(sw, iy, ix, step, under, flatTipZ, &preReject, &contact)) {
+        i = under;
+        ix += under * step;
+      }
+    }
     int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
-    for (int32_t i = 0; i < count; ++i, ix += step, index += step) {
+    for (; i < count; ++i, ix += step, index += step) {
       const float h = sw.heights[index];
       if (h <= preReject) continue;
       if (!n.inside[i]) {
@@ -879,6 +952,8 @@ int32_t SweepArcXY(const FastSweep& sw) {
   arc.clockwise = g_nc.motionMode == 2;
   SetArcRays(&arc);
   arc.flatTipRimSq = g_toolTipSlope == 0.0 ? ZoneRimSq(g_toolTipRadiusSq) : -1.0;
+  arc.flatRuns = arc.flatTipRimSq > 0.0 && arc.flatTipRimSq <= ZoneRimSq(sw.radiusSq) &&
+                 arc.flatTipRimSq <= sw.cutRimSq && !sw.markedCut && !g_fastSweepReferencePaths;
   const double R = sw.radius;
   // The full circle's box stands when the arc's box cannot be formed.
   double boxMin[2] = {g_moveArcCentre[0] - arc.radius - R, g_moveArcCentre[1] - arc.radius - R};
