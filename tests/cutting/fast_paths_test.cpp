@@ -3,6 +3,7 @@
 // height, attribute and line number byte for byte the same.
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,20 +39,22 @@ class FastPathsTest : public FastCutTest {
     rough = heights;
   }
 
-  // Sweeps the arc set in g_nc from the rough work once by the reference
-  // paths and once by the fast ones; true when both leave the same bytes.
-  // cut counts the nodes the fast sweep lowered.
-  bool SweepsAgree(int64_t* cut) {
+  // Sweeps the move set in g_nc (or moves moves, each set by setMove) from
+  // the rough work once by the reference paths and once by the fast ones;
+  // true when both leave the same bytes and the same note of the stop cell.
+  // cut counts the nodes the fast sweeps lowered.
+  bool SweepsAgree(int64_t* cut, const std::function<void(int32_t)>& setMove = {}, int32_t moves = 1) {
     g_fastSweepReferencePaths = true;
-    SweepOnce();
+    SweepOnce(setMove, moves);
     const std::vector<float> refHeights = heights;
     const std::vector<uint8_t> refAttributes = attributes;
     const std::vector<int32_t> refLines = lines;
+    const uint32_t refWatched = g_watchedCellCut;
     g_fastSweepReferencePaths = false;
-    SweepOnce();
+    SweepOnce(setMove, moves);
     for (size_t i = 0; i < heights.size(); ++i) *cut += heights[i] != rough[i];
     return std::memcmp(refHeights.data(), heights.data(), heights.size() * sizeof(float)) == 0 &&
-           refAttributes == attributes && refLines == lines;
+           refAttributes == attributes && refLines == lines && refWatched == g_watchedCellCut;
   }
 
   // A line from (x0, y0, z0) to (x1, y1, z1).
@@ -87,13 +90,18 @@ class FastPathsTest : public FastCutTest {
   std::vector<float> rough;
 
  private:
-  void SweepOnce() {
+  void SweepOnce(const std::function<void(int32_t)>& setMove, int32_t moves) {
     heights = rough;
     attributes.assign(heights.size(), 0);
     lines.assign(heights.size(), 0);
-    g_nc.ncExecLineNumber = 7;
-    CutAlongMoveFast(heights.data(), attributes.data(), lines.data(), g_workNx, g_workNy, g_workLastIx,
-                     g_workLastIy, g_workPitch, g_runMode);
+    g_watchedCellCut = 0;
+    g_watchedCellLine = 0;
+    for (int32_t m = 0; m < moves; ++m) {
+      if (setMove) setMove(m);
+      g_nc.ncExecLineNumber = g_nc.ncLineNumber = 7 + m;
+      CutAlongMoveFast(heights.data(), attributes.data(), lines.data(), g_workNx, g_workNy, g_workLastIx,
+                       g_workLastIy, g_workPitch, g_runMode);
+    }
   }
 };
 
@@ -162,6 +170,54 @@ TEST_F(FastPathsTest, XYArcSpansMatchTheAcosAngle) {
     EXPECT_TRUE(SweepsAgree(&cut)) << "trial " << trial << " sweep " << sweep << " r " << r;
   }
   EXPECT_GT(cut, 20000);
+}
+
+// A pocket's passes: overlapping XY arcs at one depth, so that most nodes
+// they reach stand exactly at the flat tip's height from the pass before,
+// swept one after another with flat end mills and bull tools (whose flat
+// tip is narrower than the cut), a shank beyond the flutes swept with ARBOR
+// CHECK, NaN nodes, the stop cell inside the rings, with and without the
+// line number layer: the runs under the flat tip cut as one masked store
+// against the node-by-node scan.
+TEST_F(FastPathsTest, XYArcFlatRunsMatchTheNodeByNodeScan) {
+  std::mt19937 random(17);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int64_t cut = 0;
+  for (int32_t trial = 0; trial < 24; ++trial) {
+    MakeRoughWork(random, 121, 0.05, trial % 3 == 0 ? 0.0 : 0.6);
+    if (trial % 4 == 1) {
+      for (int32_t i = 0; i < 60; ++i) heights[random() % heights.size()] = std::nanf("");
+      rough = heights;
+    }
+    const float diameter = static_cast<float>(0.8 + 1.6 * unit(random));
+    const int32_t kind = trial % 3 == 2 ? TOOL_KIND_BULL : TOOL_KIND_FLAT;
+    DefineTool(1, kind, {diameter, static_cast<float>(0.1 + 0.2 * unit(random))});
+    if (trial % 6 == 5) {
+      SetLength(1, TOOL_LENGTH_LENGTH2, {30.0f, 0.3f, 0.2f, 0.0f, 0.0f, diameter + 0.8f});
+      g_arborCheck = 2;
+    } else {
+      g_arborCheck = 0;
+    }
+    SetCurrentTool(1, 0, g_workPitch);
+    g_keepLineNumberLayer = trial % 4 == 3 ? 0 : 1;
+    g_stopCell = trial % 2 == 0 ? static_cast<int64_t>(random() % heights.size()) : -1;
+    g_watchCellExactZ = trial % 8 == 4 ? 1 : 0;
+    const double cx = 2.0 + 2.0 * unit(random), cy = 2.0 + 2.0 * unit(random), z = -0.2 - 0.5 * unit(random);
+    const double a0 = 2.0 * PI_PATHS * unit(random), r0 = 0.3 + 0.6 * unit(random);
+    const double stepOver = diameter * (0.3 + 0.4 * unit(random));
+    const int32_t motion = trial % 2 == 0 ? 3 : 2;
+    const double lastSweep = 2.0 * PI_PATHS * unit(random);
+    // Rings growing outward, each a full circle in two halves, then an arc
+    // of random sweep; every other trial the centre wanders off the grid.
+    auto setMove = [&](int32_t m) {
+      const double r = r0 + stepOver * (m / 2);
+      const double centre = trial % 4 == 2 ? cx + 0.8 * m : cx;
+      const double sweep = m == 8 ? lastSweep : PI_PATHS;
+      SetArc(motion, centre, cy, r, m % 2 == 0 ? a0 : a0 + (motion == 3 ? PI_PATHS : -PI_PATHS), sweep, z);
+    };
+    EXPECT_TRUE(SweepsAgree(&cut, setMove, 9)) << "trial " << trial << " kind " << kind;
+  }
+  EXPECT_GT(cut, 50000);
 }
 
 // Lines along the axes and in general directions, level and sloped, and XY
