@@ -673,7 +673,7 @@ constexpr int32_t ARC_RUN = 32;
 // The geometry of count nodes (count at most ARC_RUN) of a row scan from
 // column ix in steps of step: the distance from the centre, from the circle
 // and, squared, from the end point, whether the node lies within the sweep
-// radius of the circle (2 when also under the flat tip), and its side of the angular range by the sign tests
+// radius of the circle, and its side of the angular range by the sign tests
 // (ARC_UNDECIDED on the reference paths, on the centre and near a ray). The
 // nodes are worked out side by side in vector lanes; each lane rounds as a
 // node-by-node evaluation would.
@@ -685,25 +685,23 @@ struct ArcNodes {
 // The x of the node k steps of step from column ix.
 inline double ArcNodeX(double pitch, int32_t ix, int32_t step, int32_t k) { return (ix + k * step) * pitch; }
 
-// Returns how many of the nodes lie under the flat tip; inside is 2 for them
-// where the tip lies within the sweep radius.
+// Returns how many of the first nodes lie under the flat tip.
 VORNAK_LANES int32_t ArcDistancesInto(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step,
                                       int32_t count, double* __restrict distance, double* __restrict offCircle,
                                       int64_t* __restrict inside) {
   const double pitch = sw.pitch, cx = arc.centre[0], r = arc.radius, rimSq = ZoneRimSq(sw.radiusSq);
   const double flatSq = arc.flatTipRimSq;
-  int64_t flat = 0;
+  int64_t firstOff = count;  // the first node off the flat tip
   for (int32_t i = 0; i < count; ++i) {
     const double dx = ArcNodeX(pitch, ix, step, i) - cx;
     const double d = std::sqrt(dx * dx + dy * dy);
     const double e = d > 0.0 ? std::fabs(d - r) : r;
     distance[i] = d;
     offCircle[i] = e;
-    const int64_t underTip = e * e < flatSq;
-    inside[i] = (e * e < rimSq) + underTip;
-    flat += underTip;
+    inside[i] = e * e < rimSq;
+    firstOff = std::min(firstOff, e * e < flatSq ? int64_t{count} : int64_t{i});
   }
-  return static_cast<int32_t>(flat);
+  return static_cast<int32_t>(firstOff);
 }
 
 VORNAK_LANES void ArcEndDistancesInto(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step,
@@ -785,20 +783,13 @@ int64_t ArcSpanSide(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t
 // The nodes' geometry where it is needed: their sides only when the span
 // test did not decide them all alike (side), the distances from the end
 // point only where a node may lie on the end side.
-// Returns how many of the nodes lie under the flat tip.
+// Returns how many of the first nodes lie under the flat tip.
 int32_t ArcRun(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step, int32_t count,
                int64_t side, ArcNodes* n) {
   const int32_t flat = ArcDistancesInto(sw, arc, dy, ix, step, count, n->d, n->e, n->inside);
   if (side == ARC_UNDECIDED) ArcSidesInto(sw, arc, dy, ix, step, count, n->d, n->side);
   if (side == ARC_UNDECIDED || side == ARC_END_SIDE) ArcEndDistancesInto(sw, arc, dy, ix, step, count, n->endSq);
   return flat;
-}
-
-// How many of a run's first nodes lie under the flat tip (inside 2).
-int32_t FlatPrefix(const int64_t* inside, int32_t count) {
-  int32_t i = 0;
-  while (i < count && inside[i] == 2) ++i;
-  return i;
 }
 
 // Nodes first..last of the grid (in memory order) standing above z lowered
@@ -891,14 +882,12 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
         continue;
       }
     }
-    const int32_t flat = ArcRun(sw, arc, dy, ix, step, count, spanSide, &n);
+    const int32_t under = ArcRun(sw, arc, dy, ix, step, count, spanSide, &n);
     int32_t i = 0;
-    if (spanSide == ARC_WITHIN && arc.flatRuns && flat > 0) {
-      const int32_t under = flat == count ? count : FlatPrefix(n.inside, count);
-      if (under > 0 && CutFlatRun(sw, iy, ix, step, under, flatTipZ, &preReject, &contact)) {
-        i = under;
-        ix += under * step;
-      }
+    if (spanSide == ARC_WITHIN && arc.flatRuns && under > 0 &&
+        CutFlatRun(sw, iy, ix, step, under, flatTipZ, &preReject, &contact)) {
+      i = under;
+      ix += under * step;
     }
     int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
     for (; i < count; ++i, ix += step, index += step) {
