@@ -686,6 +686,11 @@ struct ArcNodes {
 inline double ArcNodeX(double pitch, int32_t ix, int32_t step, int32_t k) { return (ix + k * step) * pitch; }
 
 // Returns how many of the first nodes lie under the flat tip.
+// A node's distance from the centre at offset (dx, dy), and its distance
+// from the circle of radius r by that distance.
+inline double ArcCentreDistance(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+inline double ArcOffCircle(double d, double r) { return d > 0.0 ? std::fabs(d - r) : r; }
+
 VORNAK_LANES int32_t ArcDistancesInto(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step,
                                       int32_t count, double* __restrict distance, double* __restrict offCircle,
                                       int64_t* __restrict inside) {
@@ -694,8 +699,8 @@ VORNAK_LANES int32_t ArcDistancesInto(const FastSweep& sw, const ArcSweep& arc, 
   int64_t firstOff = count;  // the first node off the flat tip
   for (int32_t i = 0; i < count; ++i) {
     const double dx = ArcNodeX(pitch, ix, step, i) - cx;
-    const double d = std::sqrt(dx * dx + dy * dy);
-    const double e = d > 0.0 ? std::fabs(d - r) : r;
+    const double d = ArcCentreDistance(dx, dy);
+    const double e = ArcOffCircle(d, r);
     distance[i] = d;
     offCircle[i] = e;
     inside[i] = e * e < rimSq;
@@ -924,6 +929,26 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
   }
 }
 
+// The last column of a row scan toward the centre from first to last (in
+// steps of step) whose node lies within the sweep radius of the circle,
+// first - step when none does, walked from guess. Toward the centre a node
+// lies farther from the circle than the one before, so the scan's nodes
+// within the sweep radius come first, and those past them, in the ring's
+// hole, can be neither cut nor end the scan otherwise than it ends there.
+int32_t ArcRingEnd(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t first, int32_t last, int32_t step,
+                   int32_t guess) {
+  const double rimSq = ZoneRimSq(sw.radiusSq);
+  auto inside = [&](int32_t k) {
+    const double e = ArcOffCircle(ArcCentreDistance(k * sw.pitch - arc.centre[0], dy), arc.radius);
+    return e * e < rimSq;
+  };
+  const int32_t low = std::min(first - step, last), high = std::max(first - step, last);
+  int32_t k = std::clamp(guess, low, high);
+  while (k != last && inside(k + step)) k += step;
+  while (k != first - step && !inside(k)) k -= step;
+  return k;
+}
+
 // The ring of nodes within R of the arc's circle inside its angular range,
 // with the end cap; the start cap is left uncut. Each row is scanned outward
 // and inward from where the circle crosses it, on each side of the centre.
@@ -974,8 +999,9 @@ int32_t SweepArcXY(const FastSweep& sw) {
     const double ho = std::sqrt(std::max(outer * outer - dySq, 0.0));
     const double hm = dySq <= arc.radiusSq ? std::sqrt(arc.radiusSq - dySq) : 0.0;
     bool scanLeft = left, scanRight = right;
-    if (hole > 0.0 && dySq < hole * hole) {
-      const double hi = std::sqrt(hole * hole - dySq);
+    const bool inHole = hole > 0.0 && dySq < hole * hole;
+    const double hi = inHole ? std::sqrt(hole * hole - dySq) : 0.0;
+    if (inHole) {
       scanLeft = scanLeft && arc.boxMinX <= qx - hi;
       scanRight = scanRight && arc.boxMaxX >= qx + hi;
     }
@@ -985,8 +1011,11 @@ int32_t SweepArcXY(const FastSweep& sw) {
       if (cols.first <= crossing && edge <= leftLast) {
         ScanArcRow(sw, arc, iy, dy, rowPreReject, std::min(crossing, leftLast), std::max(edge, cols.first), -1);
       }
-      if (hm > 0.0 && std::max(crossing + 1, cols.first) <= leftLast) {
-        ScanArcRow(sw, arc, iy, dy, rowPreReject, std::max(crossing + 1, cols.first), leftLast, 1);
+      const int32_t inwardFirst = std::max(crossing + 1, cols.first);
+      if (hm > 0.0 && inwardFirst <= leftLast) {
+        const int32_t inwardLast =
+            inHole ? ArcRingEnd(sw, arc, dy, inwardFirst, leftLast, 1, TruncIndex((qx - hi) / p)) : leftLast;
+        if (inwardLast >= inwardFirst) ScanArcRow(sw, arc, iy, dy, rowPreReject, inwardFirst, inwardLast, 1);
       }
     }
     if (scanRight) {
@@ -997,7 +1026,9 @@ int32_t SweepArcXY(const FastSweep& sw) {
       }
       const int32_t inwardFirst = std::min(crossing - 1, cols.last);
       if (hm > 0.0 && inwardFirst >= rightFirst) {
-        ScanArcRow(sw, arc, iy, dy, rowPreReject, inwardFirst, rightFirst, -1);
+        const int32_t inwardLast =
+            inHole ? ArcRingEnd(sw, arc, dy, inwardFirst, rightFirst, -1, CeilIndex((qx + hi) / p)) : rightFirst;
+        if (inwardLast <= inwardFirst) ScanArcRow(sw, arc, iy, dy, rowPreReject, inwardFirst, inwardLast, -1);
       }
     }
   }
