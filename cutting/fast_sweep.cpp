@@ -867,13 +867,16 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
   const NodeLine row = RowOf(sw, iy);
   const int32_t end = last + step;
   // Nodes on the start side are never cut and change nothing: a scan whose
+  // nodes all lie there is done before any of them is read, one whose
   // remaining nodes all lie there is done, and a run of them before any
-  // contact is passed over. When the sign tests decide the rest of the scan
-  // alike from its first node above the pre-reject height, its runs need no
-  // tests of their own.
+  // contact is passed over. When the sign tests decide the whole scan, or
+  // the rest of it from its first node above the pre-reject height, alike,
+  // its runs need no tests of their own.
+  const int64_t rangeSide = ArcSpanSide(sw, arc, dy, first, last);
+  if (rangeSide == ARC_START_SIDE) return;
   int32_t ix = SkipLowNodes(row, first, end, step, preReject);
   if (ix == end) return;
-  const int64_t scanSide = ArcSpanSide(sw, arc, dy, ix, last);
+  const int64_t scanSide = rangeSide != ARC_UNDECIDED ? rangeSide : ArcSpanSide(sw, arc, dy, ix, last);
   if (scanSide == ARC_START_SIDE) return;
   ArcNodes n;
   for (; ix != end; ix = SkipLowNodes(row, ix, end, step, preReject)) {
