@@ -1008,6 +1008,7 @@ int32_t SweepArcXY(const FastSweep& sw) {
       scanLeft = scanLeft && arc.boxMinX <= qx - hi;
       scanRight = scanRight && arc.boxMaxX >= qx + hi;
     }
+    const bool clipToRing = inHole && !g_fastSweepReferencePaths;  // the reference scans run to the centre
     if (scanLeft) {
       const int32_t crossing = TruncIndex((qx - hm) / p);
       const int32_t edge = CeilIndex((qx - ho) / p);
@@ -1017,7 +1018,7 @@ int32_t SweepArcXY(const FastSweep& sw) {
       const int32_t inwardFirst = std::max(crossing + 1, cols.first);
       if (hm > 0.0 && inwardFirst <= leftLast) {
         const int32_t inwardLast =
-            inHole ? ArcRingEnd(sw, arc, dy, inwardFirst, leftLast, 1, TruncIndex((qx - hi) / p)) : leftLast;
+            clipToRing ? ArcRingEnd(sw, arc, dy, inwardFirst, leftLast, 1, TruncIndex((qx - hi) / p)) : leftLast;
         if (inwardLast >= inwardFirst) ScanArcRow(sw, arc, iy, dy, rowPreReject, inwardFirst, inwardLast, 1);
       }
     }
@@ -1030,7 +1031,7 @@ int32_t SweepArcXY(const FastSweep& sw) {
       const int32_t inwardFirst = std::min(crossing - 1, cols.last);
       if (hm > 0.0 && inwardFirst >= rightFirst) {
         const int32_t inwardLast =
-            inHole ? ArcRingEnd(sw, arc, dy, inwardFirst, rightFirst, -1, CeilIndex((qx + hi) / p)) : rightFirst;
+            clipToRing ? ArcRingEnd(sw, arc, dy, inwardFirst, rightFirst, -1, CeilIndex((qx + hi) / p)) : rightFirst;
         if (inwardLast <= inwardFirst) ScanArcRow(sw, arc, iy, dy, rowPreReject, inwardFirst, inwardLast, -1);
       }
     }
