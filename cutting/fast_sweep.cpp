@@ -521,29 +521,46 @@ void SweepBallAxisRow(const FastSweep& sw, const BallAxisLine& m, int32_t j) {
   }
 }
 
-// Rows of a ball line along grid X cut on the pool: each chunk with a copy
-// of the sweep that sets its own cut flag.
-struct BallAxisJob {
-  const FastSweep* sw;
-  const BallAxisLine* line;
-};
-
-void CutBallAxisRows(const void* job, int32_t first, int32_t last, uint32_t* cutDone) {
-  const BallAxisJob& j = *static_cast<const BallAxisJob*>(job);
-  FastSweep sw = *j.sw;
-  sw.cutDone = cutDone;
-  for (int32_t row = first; row <= last; ++row) SweepBallAxisRow(sw, *j.line, row);
-}
-
-// Whether rows first..last of a ball line along grid X go to the pool: each
-// row is cut apart from the others unless a cut also marks the nodes around
-// it or the stop cell lies in them (its note is the run's, once per line).
-bool PoolTakesBallAxisRows(const FastSweep& sw, const BallAxisLine& m, const IndexRange& rows,
-                           const StampDisc& disc) {
-  if (m.along != 0 || sw.markedCut || g_fastSweepReferencePaths || !CutPoolRuns()) return false;
+// Whether grid rows first..last of a sweep go to the pool: each row is cut
+// apart from the others unless a cut also marks the nodes around it or the
+// stop cell lies in them (its note is the run's, once per NC line).
+bool PoolTakesRows(const FastSweep& sw, const IndexRange& rows, const StampDisc& disc) {
+  if (sw.markedCut || g_fastSweepReferencePaths || !CutPoolRuns()) return false;
   const int64_t firstCell = static_cast<int64_t>(rows.first) * sw.nx;
   if (g_stopCell >= firstCell && g_stopCell < static_cast<int64_t>(rows.last + 1) * sw.nx) return false;
   return LinesWeighAtLeast(disc, 0, sw.last[0], rows.first, rows.last);
+}
+
+// The footprint of a line from S to E (grid frame) in node units, for the
+// split of its rows: the disc about the middle that holds both end balls.
+StampDisc LineFootprint(const FastSweep& sw, double radius) {
+  const double dx = sw.end[0] - sw.start[0], dy = sw.end[1] - sw.start[1];
+  return {0.5 * (sw.start[0] + sw.end[0]) * sw.scale, 0.5 * (sw.start[1] + sw.end[1]) * sw.scale,
+          (radius + 0.5 * std::sqrt(dx * dx + dy * dy)) * sw.scale};
+}
+
+// Cuts grid rows rows.first..rows.last of a sweep, each by cutRow(sweep,
+// row): on the pool's threads when PoolTakesRows allows, each chunk with a
+// copy of the sweep that sets the chunk's own cut flag; else here.
+template <typename CutRow>
+void CutSweepRows(const FastSweep& sw, const IndexRange& rows, const StampDisc& disc, const CutRow& cutRow) {
+  if (rows.first > rows.last) return;
+  if (PoolTakesRows(sw, rows, disc)) {
+    struct Job {
+      const FastSweep* sw;
+      const CutRow* cutRow;
+    };
+    const Job job{&sw, &cutRow};
+    auto task = [](const void* data, int32_t first, int32_t last, uint32_t* cutDone) {
+      const Job& j = *static_cast<const Job*>(data);
+      FastSweep own = *j.sw;
+      own.cutDone = cutDone;
+      for (int32_t row = first; row <= last; ++row) (*j.cutRow)(own, row);
+    };
+    if (CutLinesOnPool(rows.first, rows.last, disc, task, &job)) *sw.cutDone = 1;
+    return;
+  }
+  for (int32_t row = rows.first; row <= rows.last; ++row) cutRow(sw, row);
 }
 
 // A sloped ball line in a vertical plane along grid X or Y (a pure Z move
@@ -558,13 +575,12 @@ int32_t SweepBallAxisLine(const FastSweep& sw, int32_t along) {
   const double low = m.sigma < 0.0 ? m.eu - m.Rb : (m.descending ? m.su - m.Rb : m.su);
   const double high = m.sigma < 0.0 ? (m.descending ? m.su + m.Rb : m.su) : m.eu + m.Rb;
   if (!ComputeIndexRange(low, high, p, sw.count[along], sw.last[along], &reach)) return 0;
-  const StampDisc disc{0.5 * (m.su + m.eu) * sw.scale, m.sv * sw.scale, (m.Rb + 0.5 * std::fabs(m.eu - m.su)) * sw.scale};
-  if (PoolTakesBallAxisRows(sw, m, lines, disc)) {
-    const BallAxisJob job{&sw, &m};
-    if (CutLinesOnPool(lines.first, lines.last, disc, CutBallAxisRows, &job)) *sw.cutDone = 1;
-    return 0;
+  if (along == 0) {
+    CutSweepRows(sw, lines, LineFootprint(sw, m.Rb),
+                 [&m](const FastSweep& rowSweep, int32_t j) { SweepBallAxisRow(rowSweep, m, j); });
+  } else {
+    for (int32_t j = lines.first; j <= lines.last; ++j) SweepBallAxisRow(sw, m, j);
   }
-  for (int32_t j = lines.first; j <= lines.last; ++j) SweepBallAxisRow(sw, m, j);
   return 0;
 }
 
@@ -616,8 +632,36 @@ BallSurface ClassifyRising(const BallLine& m, double t, double s, double d2) {
   return t < m.farT ? EndBallOrOutside(m, d2) : BALL_OUTSIDE;
 }
 
+// Row iy of a sloped ball line in a general direction, its nodes within the
+// columns sorted one by one.
+void SweepBallSlantRow(const FastSweep& sw, const BallLine& m, const IndexRange& columns, int32_t iy) {
+  const double* S = sw.start;
+  const double* E = sw.end;
+  const double y = iy * sw.pitch;
+  bool contact = false;
+  for (int32_t ix = columns.first; ix <= columns.last; ++ix) {
+    const double x = ix * sw.pitch;
+    const double t = ((x - S[0]) * m.dx + (y - S[1]) * m.dy) / m.lengthSq;
+    const double s = std::fabs((S[0] - x) * m.dy - (S[1] - y) * m.dx) / m.length;
+    const double d2 = (x - E[0]) * (x - E[0]) + (y - E[1]) * (y - E[1]);
+    const BallSurface kind = m.dz < 0.0 ? ClassifyDescending(m, t, s, d2) : ClassifyRising(m, t, s, d2);
+    if (kind == BALL_SKIP) continue;
+    if (kind == BALL_OUTSIDE) {
+      if (contact) break;
+      continue;
+    }
+    contact = true;
+    const double z = kind == BALL_END ? m.ce - std::sqrt(std::max(g_toolCornerRadiusSq - d2, 0.0))
+                                      : m.cs + m.dz * t - m.k * std::sqrt(std::max(1.0 - s * s / m.rbSq, 0.0));
+    const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
+    const float h = sw.heights[index];
+    if (static_cast<float>(z) < h) CutFastNodeSimple(sw, ix, iy, index, h, static_cast<float>(z));
+  }
+}
+
 // A sloped ball line in any other direction: the swept cylinder between the
-// start and end balls and the end ball, sorted node by node.
+// start and end balls and the end ball, sorted node by node, the rows on the
+// pool's threads when one runs.
 int32_t SweepBallSlantLine(const FastSweep& sw) {
   const double* S = sw.start;
   const double* E = sw.end;
@@ -642,29 +686,8 @@ int32_t SweepBallSlantLine(const FastSweep& sw) {
                          &rows)) {
     return 0;
   }
-  for (int32_t iy = rows.first; iy <= rows.last; ++iy) {
-    const double y = iy * sw.pitch;
-    bool contact = false;
-    for (int32_t ix = columns.first; ix <= columns.last; ++ix) {
-      const double x = ix * sw.pitch;
-      const double t = ((x - S[0]) * m.dx + (y - S[1]) * m.dy) / m.lengthSq;
-      const double s = std::fabs((S[0] - x) * m.dy - (S[1] - y) * m.dx) / m.length;
-      const double d2 = (x - E[0]) * (x - E[0]) + (y - E[1]) * (y - E[1]);
-      const BallSurface kind = m.dz < 0.0 ? ClassifyDescending(m, t, s, d2) : ClassifyRising(m, t, s, d2);
-      if (kind == BALL_SKIP) continue;
-      if (kind == BALL_OUTSIDE) {
-        if (contact) break;
-        continue;
-      }
-      contact = true;
-      const double z = kind == BALL_END
-                           ? m.ce - std::sqrt(std::max(g_toolCornerRadiusSq - d2, 0.0))
-                           : m.cs + m.dz * t - m.k * std::sqrt(std::max(1.0 - s * s / m.rbSq, 0.0));
-      const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
-      const float h = sw.heights[index];
-      if (static_cast<float>(z) < h) CutFastNodeSimple(sw, ix, iy, index, h, static_cast<float>(z));
-    }
-  }
+  CutSweepRows(sw, rows, LineFootprint(sw, Rb),
+               [&m, &columns](const FastSweep& rowSweep, int32_t iy) { SweepBallSlantRow(rowSweep, m, columns, iy); });
   return 0;
 }
 

@@ -389,10 +389,10 @@ TEST_F(CutPoolTest, ThreadCreationFailureShrinksThePool) {
 
 }  // namespace
 
-// FAST ball lines along grid X, finishing passes with short sloped segments
-// as CAM writes them, cut on the bands: the heights, pens, line numbers and
-// flags are those of the calling thread alone. Lines along Y, pure Z moves,
-// rapid lines (which paint around their cut) and moves over the stop cell
+// FAST ball lines along grid X and diagonals, finishing passes with short
+// sloped segments as CAM writes them, cut on the bands: the heights, pens,
+// line numbers and flags are those of the calling thread alone. Lines along
+// Y, rapid lines (which paint around their cut) and moves over the stop cell
 // are cut on the calling thread in between.
 TEST_F(CutPoolTest, FastBallLinesOnTheBandsMatchTheCallingThread) {
   struct FastOutcome {
@@ -426,6 +426,8 @@ TEST_F(CutPoolTest, FastBallLinesOnTheBandsMatchTheCallingThread) {
         to[0] = at[0];  // a plunge
       } else if (kind < 0.15) {
         to[0] = at[0] - 0.7;  // back along -X
+      } else if (kind < 0.3) {
+        to[1] = at[1] + (kind < 0.22 ? 0.3 : -0.15);  // a diagonal
       }
       if (to[1] > 11.5) to[1] -= 11.0;
       g_currentMoveRapid = unit(random) < 0.05;
