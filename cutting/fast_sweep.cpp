@@ -317,39 +317,6 @@ int32_t SweepSlantLine(const FastSweep& sw) {
 // path).
 constexpr int32_t SECTION_RUN = 16;
 
-float SectionHeightAt(const BallSection& b, int32_t n, double pitch) {
-  bool valid;
-  return SectionHeightAt(b, n, pitch, &valid);
-}
-
-// The node where a section passes from one form to the other between nodes
-// first and last (whose forms differ), the first one on the last one's form.
-int32_t SectionFormChange(const BallSection& b, int32_t first, int32_t last, int32_t step, double pitch,
-                          double scale) {
-  const bool lastOnBall = OnEndBall(b, last, pitch);
-  // Near where the end ball begins; the forms change once along a line.
-  const double guess = std::round((b.eu + b.delta) * scale);
-  int32_t k = static_cast<int32_t>(std::clamp(guess, static_cast<double>(std::min(first, last)),
-                                              static_cast<double>(std::max(first, last))));
-  while (k != first && OnEndBall(b, k - step, pitch) == lastOnBall) k -= step;
-  while (OnEndBall(b, k, pitch) != lastOnBall) k += step;
-  return k;
-}
-
-// Whether the section's heights along the scan first..last (step +1 or -1)
-// never fall, starting from preReject. Each form alone never falls along a
-// scan away from the lowest point (every operation of the heights is
-// monotonic in the node's distance along the scan), so only the first node
-// and the node where the tangent line meets the end ball can be lower than
-// the one before them, by rounding.
-bool SectionNeverFalls(const BallSection& b, int32_t first, int32_t last, int32_t step, double pitch,
-                       double scale, float preReject) {
-  if (SectionHeightAt(b, first, pitch) < preReject) return false;
-  if (OnEndBall(b, last, pitch) == OnEndBall(b, first, pitch)) return true;
-  const int32_t change = SectionFormChange(b, first, last, step, pitch, scale);
-  return SectionHeightAt(b, change - step, pitch) <= SectionHeightAt(b, change, pitch);
-}
-
 // The scan of ScanBallSection over a row whose heights never fall along it:
 // the nodes skipped while they stand no higher than a height the scan has
 // already passed (a node can only be cut below the heights ahead of it),
