@@ -18,6 +18,7 @@
 #include "config/tool_assembly.h"
 #include "config/tool_records.h"
 #include "cutting/cut_results.h"
+#include "cutting/cut_worker_pool.h"
 #include "cutting/fast_sweep.h"
 #include "cutting/interference_list.h"
 #include "nc/nc_state.h"
@@ -42,6 +43,7 @@ bool StartFastRun(platform::WindowHandle window, uint32_t id) {
   SaveWorkBackup();
   ResetNcInterpreter();
   g_sliceStart = platform::TickCountMs();
+  if (g_threadNc >= 1) StartCutWorkerPool();
   if (g_shareMode != 0) g_syncDisplayCounter = 0;
   ClearSyncBlockAtRunStart();
   if (!OpenRunInput(window)) return false;

@@ -60,7 +60,7 @@ void StopRunTimers(platform::WindowHandle window, uint32_t runTimer, uint32_t sp
 }
 
 void StopPoolAndFreeNurbs() {
-  if (g_fastMode == 0 && g_threadNc >= 1) StopCutWorkerPool();
+  if (g_threadNc >= 1) StopCutWorkerPool();
   if (g_nurbsBuffersAllocated != 0) FreeNurbsBuffers();
 }
 

@@ -469,13 +469,12 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < programs.size(); ++i)
       for (bool fast : {false, true})
         for (int32_t bands : {1, 8}) {
-          if (fast && bands > 1) continue;  // FAST always cuts on the calling thread
           const std::string name = CaseName(programs[i], fast, bands, pitch);
           if (!options.only.empty() && name.find(options.only) == std::string::npos) continue;
           const RunResult r = RunCase(options, options.vornak, root, programs[i], fast, bands, pitch);
           PrintCase(name, programs[i], fast, pitch, r);
           PrintCaseTiming(options, root, programs[i], fast, bands, pitch);
-          if (fast) fastRuns[i] = r, ran[i] = true;
+          if (fast && bands == 1) fastRuns[i] = r, ran[i] = true;
         }
     if (ran[3] && ran[4]) CompareArcs(options, root, programs[3], programs[4], plunges, pitch, fastRuns[3], fastRuns[4]);
   }

@@ -17,18 +17,22 @@ struct BallSection {
   double rimSq;            // the squared radius within which the end ball cuts
 };
 
-// The section's height at node n of its line (at n times the pitch), the
-// tangent line's or, on the end ball, the end circle's; valid is false on or
-// beyond the rim of the end ball.
-float SectionHeightAt(const BallSection& b, int32_t n, double pitch, bool* valid);
-
 // SectionHeightAt for the count nodes k, k + step, ... (step +1 or -1),
-// neighbours worked out side by side in vector lanes.
+// neighbours worked out side by side in vector lanes: the section's height at
+// each node (at n times the pitch), the tangent line's or, on the end ball,
+// the end circle's, and in valid whether the node lies within the rim of the
+// end ball.
 void SectionHeights(const BallSection& b, int32_t k, int32_t step, int32_t count, double pitch,
                     float* __restrict z, bool* __restrict valid);
 
-// Whether node n lies on the end ball rather than on the tangent line.
-bool OnEndBall(const BallSection& b, int32_t n, double pitch);
+// Whether the section's heights along the scan first..last (step +1 or -1)
+// never fall, starting from preReject (scale is the pitch's reciprocal).
+// Each form alone never falls along a scan away from the lowest point (every
+// operation of the heights is monotonic in the node's distance along the
+// scan), so only the first node and the node where the tangent line meets the
+// end ball can be lower than the one before them, by rounding.
+bool SectionNeverFalls(const BallSection& b, int32_t first, int32_t last, int32_t step, double pitch, double scale,
+                       float preReject);
 
 // What a cut node of a row records besides its height: the pen and, when the
 // line layer is kept (lines not null), the NC line.

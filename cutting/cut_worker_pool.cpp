@@ -102,6 +102,10 @@ BandClaim* g_bandClaims = nullptr;  // g_cutWorkerCount records
 platform::StateWord g_poolWake;
 alignas(64) std::atomic<int32_t> g_chunksCut{0};
 std::atomic<bool> g_poolExit{false};
+// The rows of a FAST sweep being dispatched (null: a stamp's rows), set
+// before the workers are woken for them.
+LinesTask g_linesTask = nullptr;
+const void* g_linesJob = nullptr;
 
 // A chunk of band `band` of stamp `stamp`, from the front (the band's own
 // thread) or the back (another thread), or -1 when none is left to take.
@@ -132,9 +136,14 @@ int32_t ClaimChunk(int32_t band, bool front, uint32_t stamp) {
 void CutClaimedChunk(int32_t i) {
   const int64_t start = platform::ReadCycleCounter();
   WorkerBand& chunk = g_cutChunks[i];
-  PrepareBandBuffers(chunk, g_cutKernelGrid.nx);
-  StartBandResults(&chunk.results);
-  CutBandRows(&chunk);
+  if (g_linesTask != nullptr) {
+    chunk.results.cutDone = 0;
+    g_linesTask(g_linesJob, chunk.firstRow, chunk.lastRow, &chunk.results.cutDone);
+  } else {
+    PrepareBandBuffers(chunk, g_cutKernelGrid.nx);
+    StartBandResults(&chunk.results);
+    CutBandRows(&chunk);
+  }
   chunk.took = std::max<int64_t>(platform::ReadCycleCounter() - start, 1);
   g_chunksCut.fetch_add(1, std::memory_order_release);
 }
@@ -413,11 +422,31 @@ void StopCutWorkerPool() {
   g_cutBandCount = 0;
 }
 
+bool CutPoolRuns() { return g_cutBandCount > 1; }
+
+bool LinesWeighAtLeast(const StampDisc& disc, int32_t firstColumn, int32_t lastColumn, int32_t y0, int32_t y1) {
+  return BoxWeighsAtLeast(disc, firstColumn, lastColumn, y0, y1, std::max<int64_t>(g_cutPoolMinWeight, 1));
+}
+
+bool CutLinesOnPool(int32_t first, int32_t last, const StampDisc& disc, LinesTask task, const void* job) {
+  // The rows span the grid: the disc alone bounds their weights.
+  const int64_t weighed = WeighRowsByCost(disc, 0, INT32_MAX, first, last, &g_stampRowWeights);
+  g_cutChunkCount = g_cutBandCount * kCutChunksPerBand;
+  SplitRowsByWeight(g_stampRowWeights.data(), first, last, weighed, g_cutChunkCount, g_cutChunks);
+  g_linesTask = task;
+  g_linesJob = job;
+  CutChunksOnPool(g_cutChunkCount);
+  g_linesTask = nullptr;
+  g_linesJob = nullptr;
+  bool cut = false;
+  for (int32_t i = 0; i < g_cutChunkCount; ++i) cut |= g_cutChunks[i].results.cutDone != 0;
+  return cut;
+}
+
 void CutStampRows(int32_t y0, int32_t y1, const StampDisc& disc) {
   const int32_t x0 = g_cutStamp.firstColumn, x1 = g_cutStamp.lastColumn;
-  const bool poolRuns = g_cutBandCount > 1 && !g_fastMode && !g_cutStamp.radiusMill;
-  const bool pooled =
-      poolRuns && BoxWeighsAtLeast(disc, x0, x1, y0, y1, std::max<int64_t>(g_cutPoolMinWeight, 1));
+  const bool poolRuns = CutPoolRuns() && !g_fastMode && !g_cutStamp.radiusMill;
+  const bool pooled = poolRuns && LinesWeighAtLeast(disc, x0, x1, y0, y1);
   ++g_cutStampSerial;
   if (!pooled) {
     g_inlineBand.firstRow = y0;

@@ -6,7 +6,8 @@
 // keeps about the same rows from stamp to stamp. A worker that finds no
 // chunk left spins on the pool's wake word for a short while, where the next
 // stamp usually finds it, and then sleeps on it (using no processor time);
-// workers live from the start of a run that is not FAST to its end.
+// workers live from the start of a run to its end. A FAST run hands them the
+// rows of its sweeps instead of stamps.
 #pragma once
 
 #include <cstdint>
@@ -78,6 +79,21 @@ struct StampDisc {
 // cost more than their cut.
 constexpr int64_t kCutPoolMinWeight = 4096;
 extern int64_t g_cutPoolMinWeight;  // kCutPoolMinWeight; tests lower it
+
+// Whether a pool of more than one band runs.
+bool CutPoolRuns();
+
+// Whether box rows y0..y1 weigh at least g_cutPoolMinWeight (BoxWeight):
+// lighter ones are cut on the calling thread.
+bool LinesWeighAtLeast(const StampDisc& disc, int32_t firstColumn, int32_t lastColumn, int32_t y0, int32_t y1);
+
+// Cuts grid rows first..last of a FAST sweep: task(job, a, b, &cutDone) cuts
+// rows a..b, each row apart from the others, setting cutDone when it cuts a
+// node. The rows are split into chunks over the pool's threads as a stamp's
+// rows are (by what they took in the dispatch before, else by the disc's
+// area). Returns whether any chunk cut.
+using LinesTask = void (*)(const void* job, int32_t first, int32_t last, uint32_t* cutDone);
+bool CutLinesOnPool(int32_t first, int32_t last, const StampDisc& disc, LinesTask task, const void* job);
 
 // Cuts box rows y0..y1 of the published stamp: in chunks over the pool's
 // threads when a pool of more than one band runs, the run is not FAST, the

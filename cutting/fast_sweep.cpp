@@ -15,6 +15,7 @@
 #include "cutting/ball_section.h"
 #include "cutting/cut_kernel.h"
 #include "cutting/cut_results.h"
+#include "cutting/cut_worker_pool.h"
 #include "cutting/node_scan.h"
 #include "cutting/run_state.h"
 #include "cutting/vector_lanes.h"
@@ -48,6 +49,9 @@ struct FastSweep {
   int32_t lineValue;
   bool markedCut;
   double cutRimSq;  // a cut node nearer the axis than this lies under the flutes
+  // Set when a node is cut: g_cutDone, or the flag of a chunk of lines cut
+  // on a worker of the pool.
+  uint32_t* cutDone;
 };
 
 // A range of indices, scanned from first to last in steps of +1 or -1.
@@ -167,7 +171,7 @@ inline void CutFastNodeSimple(const FastSweep& sw, int32_t ix, int32_t iy, int64
     sw.attributes[index] = sw.pen;
     if (sw.lineOut != nullptr) sw.lineOut[index] = sw.lineValue;
   }
-  g_cutDone = 1;
+  *sw.cutDone = 1;
 }
 
 // A node cut beyond the flutes, by d2 its squared distance from the axis:
@@ -313,39 +317,6 @@ int32_t SweepSlantLine(const FastSweep& sw) {
 // path).
 constexpr int32_t SECTION_RUN = 16;
 
-float SectionHeightAt(const BallSection& b, int32_t n, double pitch) {
-  bool valid;
-  return SectionHeightAt(b, n, pitch, &valid);
-}
-
-// The node where a section passes from one form to the other between nodes
-// first and last (whose forms differ), the first one on the last one's form.
-int32_t SectionFormChange(const BallSection& b, int32_t first, int32_t last, int32_t step, double pitch,
-                          double scale) {
-  const bool lastOnBall = OnEndBall(b, last, pitch);
-  // Near where the end ball begins; the forms change once along a line.
-  const double guess = std::round((b.eu + b.delta) * scale);
-  int32_t k = static_cast<int32_t>(std::clamp(guess, static_cast<double>(std::min(first, last)),
-                                              static_cast<double>(std::max(first, last))));
-  while (k != first && OnEndBall(b, k - step, pitch) == lastOnBall) k -= step;
-  while (OnEndBall(b, k, pitch) != lastOnBall) k += step;
-  return k;
-}
-
-// Whether the section's heights along the scan first..last (step +1 or -1)
-// never fall, starting from preReject. Each form alone never falls along a
-// scan away from the lowest point (every operation of the heights is
-// monotonic in the node's distance along the scan), so only the first node
-// and the node where the tangent line meets the end ball can be lower than
-// the one before them, by rounding.
-bool SectionNeverFalls(const BallSection& b, int32_t first, int32_t last, int32_t step, double pitch,
-                       double scale, float preReject) {
-  if (SectionHeightAt(b, first, pitch) < preReject) return false;
-  if (OnEndBall(b, last, pitch) == OnEndBall(b, first, pitch)) return true;
-  const int32_t change = SectionFormChange(b, first, last, step, pitch, scale);
-  return SectionHeightAt(b, change - step, pitch) <= SectionHeightAt(b, change, pitch);
-}
-
 // The scan of ScanBallSection over a row whose heights never fall along it:
 // the nodes skipped while they stand no higher than a height the scan has
 // already passed (a node can only be cut below the heights ahead of it),
@@ -367,7 +338,7 @@ void ScanMonotonicRow(const FastSweep& sw, const BallSection& b, int32_t first, 
     preReject = step > 0 ? highZ : lowZ;
     k += count * step;
   }
-  if (any) g_cutDone = 1;
+  if (any) *sw.cutDone = 1;
 }
 
 // Whether the stop cell lies in row iy between columns a and b.
@@ -449,60 +420,133 @@ bool RowWindowAbove(const FastSweep& sw, int32_t iy, double low, double high, do
   return true;
 }
 
+// The fixed values of a sloped ball line in a vertical plane along grid X or
+// Y (a pure Z move along X).
+struct BallAxisLine {
+  int32_t along;
+  double Rb, su, eu, sv, dz, sigma, k, cs, ce;
+  bool descending;
+  int32_t iE, lastIndex;
+  double tangentScale, cornerSq;
+  bool trueBall;  // a ball whose corner spans its radius: end circles of the section's radius
+};
+
+BallAxisLine MakeBallAxisLine(const FastSweep& sw, int32_t along) {
+  const int32_t across = 1 - along;
+  BallAxisLine m{};
+  m.along = along;
+  m.Rb = g_toolCutRadius;
+  m.su = sw.start[along];
+  m.eu = sw.end[along];
+  m.sv = sw.start[across];
+  m.dz = sw.end[2] - sw.start[2];
+  m.sigma = m.eu > m.su ? 1.0 : -1.0;
+  m.descending = m.dz < 0.0;
+  m.k = std::fabs(m.eu - m.su) / std::fabs(m.dz);
+  m.cs = sw.start[2] + m.Rb;
+  m.ce = sw.end[2] + g_toolCornerCentreZ;
+  m.iE = TruncIndex(m.eu / sw.pitch);
+  m.lastIndex = sw.last[along];
+  m.tangentScale = std::sqrt(m.k * m.k + 1.0);
+  m.cornerSq = g_toolCornerRadiusSq;
+  m.trueBall = m.cornerSq == m.Rb * m.Rb;
+  return m;
+}
+
+// Line j of the sweep. Along a row, the scans keep to the nodes that stand
+// above the lowest height of the line's section: no other can be cut, and the
+// scans pass over them untouched.
+void SweepBallAxisRow(const FastSweep& sw, const BallAxisLine& m, int32_t j) {
+  const double p = sw.pitch, Rb = m.Rb, su = m.su, eu = m.eu, k = m.k, cs = m.cs, ce = m.ce, sigma = m.sigma;
+  const double dv = m.sv - j * p;
+  if (!InsideZone(dv * dv, g_toolCutRadiusSq)) return;  // a line on the rim is only grazed
+  const double w = std::sqrt(Rb * Rb - dv * dv);
+  IndexRange window{0, m.lastIndex};
+  if (m.along == 0 && !g_fastSweepReferencePaths &&
+      !RowWindowAbove(sw, j, std::min(su, eu) - w, std::max(su, eu) + w, sw.scale,
+                      SectionFloor(std::min(cs, ce), w, m.trueBall ? w : std::sqrt(std::max(m.cornerSq - dv * dv, 0.0))),
+                      &window)) {
+    return;
+  }
+  const double a = w / m.tangentScale;
+  BallSection b{m.along, j, su, eu, sigma, m.descending ? -sigma * a : sigma * a, cs - a * k, 0.0, ce,
+                m.cornerSq - dv * dv, dv * dv, ZoneRimSq(g_toolCutRadiusSq)};
+  if (eu != su) b.slope = m.dz / (eu - su);  // a pure Z move never reaches the tangent
+  if (m.descending) {
+    const float preReject = static_cast<float>(ce - w);
+    const int32_t downTo = sigma < 0.0 ? CeilIndex((eu - w) / p) : CeilIndex((su - a) / p);
+    const int32_t upTo = sigma < 0.0 ? TruncIndex((su + a) / p) : TruncIndex((eu + w) / p);
+    if (m.iE >= 0) ScanBallSection(sw, b, m.iE, downTo, -1, preReject, window);
+    if (m.iE + 1 < sw.count[m.along]) ScanBallSection(sw, b, m.iE + 1, upTo, 1, preReject, window);
+  } else {
+    const float preReject = static_cast<float>(cs - a * k);
+    if (sigma < 0.0) {
+      ScanBallSection(sw, b, TruncIndex((su - a) / p), CeilIndex((eu - w) / p), -1, preReject, window);
+    } else {
+      ScanBallSection(sw, b, CeilIndex((su + a) / p), TruncIndex((eu + w) / p), 1, preReject, window);
+    }
+  }
+}
+
+// Whether grid rows first..last of a sweep go to the pool: each row is cut
+// apart from the others unless a cut also marks the nodes around it or the
+// stop cell lies in them (its note is the run's, once per NC line).
+bool PoolTakesRows(const FastSweep& sw, const IndexRange& rows, const StampDisc& disc) {
+  if (sw.markedCut || g_fastSweepReferencePaths || !CutPoolRuns()) return false;
+  const int64_t firstCell = static_cast<int64_t>(rows.first) * sw.nx;
+  if (g_stopCell >= firstCell && g_stopCell < static_cast<int64_t>(rows.last + 1) * sw.nx) return false;
+  return LinesWeighAtLeast(disc, 0, sw.last[0], rows.first, rows.last);
+}
+
+// The footprint of a line from S to E (grid frame) in node units, for the
+// split of its rows: the disc about the middle that holds both end balls.
+StampDisc LineFootprint(const FastSweep& sw, double radius) {
+  const double dx = sw.end[0] - sw.start[0], dy = sw.end[1] - sw.start[1];
+  return {0.5 * (sw.start[0] + sw.end[0]) * sw.scale, 0.5 * (sw.start[1] + sw.end[1]) * sw.scale,
+          (radius + 0.5 * std::sqrt(dx * dx + dy * dy)) * sw.scale};
+}
+
+// Cuts grid rows rows.first..rows.last of a sweep, each by cutRow(sweep,
+// row): on the pool's threads when PoolTakesRows allows, each chunk with a
+// copy of the sweep that sets the chunk's own cut flag; else here.
+template <typename CutRow>
+void CutSweepRows(const FastSweep& sw, const IndexRange& rows, const StampDisc& disc, const CutRow& cutRow) {
+  if (rows.first > rows.last) return;
+  if (PoolTakesRows(sw, rows, disc)) {
+    struct Job {
+      const FastSweep* sw;
+      const CutRow* cutRow;
+    };
+    const Job job{&sw, &cutRow};
+    auto task = [](const void* data, int32_t first, int32_t last, uint32_t* cutDone) {
+      const Job& j = *static_cast<const Job*>(data);
+      FastSweep own = *j.sw;
+      own.cutDone = cutDone;
+      for (int32_t row = first; row <= last; ++row) (*j.cutRow)(own, row);
+    };
+    if (CutLinesOnPool(rows.first, rows.last, disc, task, &job)) *sw.cutDone = 1;
+    return;
+  }
+  for (int32_t row = rows.first; row <= rows.last; ++row) cutRow(sw, row);
+}
+
 // A sloped ball line in a vertical plane along grid X or Y (a pure Z move
-// along X). The start circle's region is left uncut. Along a row, the scans
-// keep to the nodes that stand above the lowest height of the line's
-// section: no other can be cut, and the scans pass over them untouched.
+// along X). The start circle's region is left uncut. The rows of a line
+// along grid X are cut on the pool's threads when one runs.
 int32_t SweepBallAxisLine(const FastSweep& sw, int32_t along) {
   const int32_t across = 1 - along;
-  const double* S = sw.start;
-  const double* E = sw.end;
-  const double Rb = g_toolCutRadius, p = sw.pitch;
-  const double su = S[along], eu = E[along], sv = S[across], dz = E[2] - S[2];
-  const double sigma = eu > su ? 1.0 : -1.0;
-  const bool descending = dz < 0.0;
-  const double k = std::fabs(eu - su) / std::fabs(dz);
-  const double cs = S[2] + Rb, ce = E[2] + g_toolCornerCentreZ;
+  const BallAxisLine m = MakeBallAxisLine(sw, along);
+  const double p = sw.pitch;
   IndexRange lines, reach;
-  if (!ComputeIndexRange(sv - Rb, sv + Rb, p, sw.count[across], sw.last[across], &lines)) return 0;
-  const double low = sigma < 0.0 ? eu - Rb : (descending ? su - Rb : su);
-  const double high = sigma < 0.0 ? (descending ? su + Rb : su) : eu + Rb;
+  if (!ComputeIndexRange(m.sv - m.Rb, m.sv + m.Rb, p, sw.count[across], sw.last[across], &lines)) return 0;
+  const double low = m.sigma < 0.0 ? m.eu - m.Rb : (m.descending ? m.su - m.Rb : m.su);
+  const double high = m.sigma < 0.0 ? (m.descending ? m.su + m.Rb : m.su) : m.eu + m.Rb;
   if (!ComputeIndexRange(low, high, p, sw.count[along], sw.last[along], &reach)) return 0;
-  const int32_t iE = TruncIndex(eu / p), lastIndex = sw.last[along];
-  const double tangentScale = std::sqrt(k * k + 1.0), scale = sw.scale;
-  // A ball whose corner spans its radius has end circles of the section's
-  // radius.
-  const double cornerSq = g_toolCornerRadiusSq;
-  const bool trueBall = cornerSq == Rb * Rb;
-  for (int32_t j = lines.first; j <= lines.last; ++j) {
-    const double dv = sv - j * p;
-    if (!InsideZone(dv * dv, g_toolCutRadiusSq)) continue;  // a line on the rim is only grazed
-    const double w = std::sqrt(Rb * Rb - dv * dv);
-    IndexRange window{0, lastIndex};
-    if (along == 0 && !g_fastSweepReferencePaths &&
-        !RowWindowAbove(sw, j, std::min(su, eu) - w, std::max(su, eu) + w, scale,
-                        SectionFloor(std::min(cs, ce), w, trueBall ? w : std::sqrt(std::max(cornerSq - dv * dv, 0.0))),
-                        &window)) {
-      continue;
-    }
-    const double a = w / tangentScale;
-    BallSection b{along, j, su, eu, sigma, descending ? -sigma * a : sigma * a, cs - a * k, 0.0, ce,
-                  g_toolCornerRadiusSq - dv * dv, dv * dv, ZoneRimSq(g_toolCutRadiusSq)};
-    if (eu != su) b.slope = dz / (eu - su);  // a pure Z move never reaches the tangent
-    if (descending) {
-      const float preReject = static_cast<float>(ce - w);
-      const int32_t downTo = sigma < 0.0 ? CeilIndex((eu - w) / p) : CeilIndex((su - a) / p);
-      const int32_t upTo = sigma < 0.0 ? TruncIndex((su + a) / p) : TruncIndex((eu + w) / p);
-      if (iE >= 0) ScanBallSection(sw, b, iE, downTo, -1, preReject, window);
-      if (iE + 1 < sw.count[along]) ScanBallSection(sw, b, iE + 1, upTo, 1, preReject, window);
-    } else {
-      const float preReject = static_cast<float>(cs - a * k);
-      if (sigma < 0.0) {
-        ScanBallSection(sw, b, TruncIndex((su - a) / p), CeilIndex((eu - w) / p), -1, preReject, window);
-      } else {
-        ScanBallSection(sw, b, CeilIndex((su + a) / p), TruncIndex((eu + w) / p), 1, preReject, window);
-      }
-    }
+  if (along == 0) {
+    CutSweepRows(sw, lines, LineFootprint(sw, m.Rb),
+                 [&m](const FastSweep& rowSweep, int32_t j) { SweepBallAxisRow(rowSweep, m, j); });
+  } else {
+    for (int32_t j = lines.first; j <= lines.last; ++j) SweepBallAxisRow(sw, m, j);
   }
   return 0;
 }
@@ -555,8 +599,36 @@ BallSurface ClassifyRising(const BallLine& m, double t, double s, double d2) {
   return t < m.farT ? EndBallOrOutside(m, d2) : BALL_OUTSIDE;
 }
 
+// Row iy of a sloped ball line in a general direction, its nodes within the
+// columns sorted one by one.
+void SweepBallSlantRow(const FastSweep& sw, const BallLine& m, const IndexRange& columns, int32_t iy) {
+  const double* S = sw.start;
+  const double* E = sw.end;
+  const double y = iy * sw.pitch;
+  bool contact = false;
+  for (int32_t ix = columns.first; ix <= columns.last; ++ix) {
+    const double x = ix * sw.pitch;
+    const double t = ((x - S[0]) * m.dx + (y - S[1]) * m.dy) / m.lengthSq;
+    const double s = std::fabs((S[0] - x) * m.dy - (S[1] - y) * m.dx) / m.length;
+    const double d2 = (x - E[0]) * (x - E[0]) + (y - E[1]) * (y - E[1]);
+    const BallSurface kind = m.dz < 0.0 ? ClassifyDescending(m, t, s, d2) : ClassifyRising(m, t, s, d2);
+    if (kind == BALL_SKIP) continue;
+    if (kind == BALL_OUTSIDE) {
+      if (contact) break;
+      continue;
+    }
+    contact = true;
+    const double z = kind == BALL_END ? m.ce - std::sqrt(std::max(g_toolCornerRadiusSq - d2, 0.0))
+                                      : m.cs + m.dz * t - m.k * std::sqrt(std::max(1.0 - s * s / m.rbSq, 0.0));
+    const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
+    const float h = sw.heights[index];
+    if (static_cast<float>(z) < h) CutFastNodeSimple(sw, ix, iy, index, h, static_cast<float>(z));
+  }
+}
+
 // A sloped ball line in any other direction: the swept cylinder between the
-// start and end balls and the end ball, sorted node by node.
+// start and end balls and the end ball, sorted node by node, the rows on the
+// pool's threads when one runs.
 int32_t SweepBallSlantLine(const FastSweep& sw) {
   const double* S = sw.start;
   const double* E = sw.end;
@@ -581,29 +653,8 @@ int32_t SweepBallSlantLine(const FastSweep& sw) {
                          &rows)) {
     return 0;
   }
-  for (int32_t iy = rows.first; iy <= rows.last; ++iy) {
-    const double y = iy * sw.pitch;
-    bool contact = false;
-    for (int32_t ix = columns.first; ix <= columns.last; ++ix) {
-      const double x = ix * sw.pitch;
-      const double t = ((x - S[0]) * m.dx + (y - S[1]) * m.dy) / m.lengthSq;
-      const double s = std::fabs((S[0] - x) * m.dy - (S[1] - y) * m.dx) / m.length;
-      const double d2 = (x - E[0]) * (x - E[0]) + (y - E[1]) * (y - E[1]);
-      const BallSurface kind = m.dz < 0.0 ? ClassifyDescending(m, t, s, d2) : ClassifyRising(m, t, s, d2);
-      if (kind == BALL_SKIP) continue;
-      if (kind == BALL_OUTSIDE) {
-        if (contact) break;
-        continue;
-      }
-      contact = true;
-      const double z = kind == BALL_END
-                           ? m.ce - std::sqrt(std::max(g_toolCornerRadiusSq - d2, 0.0))
-                           : m.cs + m.dz * t - m.k * std::sqrt(std::max(1.0 - s * s / m.rbSq, 0.0));
-      const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
-      const float h = sw.heights[index];
-      if (static_cast<float>(z) < h) CutFastNodeSimple(sw, ix, iy, index, h, static_cast<float>(z));
-    }
-  }
+  CutSweepRows(sw, rows, LineFootprint(sw, Rb),
+               [&m, &columns](const FastSweep& rowSweep, int32_t iy) { SweepBallSlantRow(rowSweep, m, columns, iy); });
   return 0;
 }
 
@@ -1201,7 +1252,7 @@ int32_t CutAlongMoveFast(float* heights, uint8_t* attributes, int32_t* lineNumbe
                g_nc.cornerSubMove ? -g_nc.ncExecLineNumber : g_nc.ncExecLineNumber,
                runMode == 2 || (g_checkRadiusOffsetPenki && g_nc.radiusOffsetInterference) ||
                    (!arc && g_currentMoveRapid),
-               ZoneRimSq(g_toolCutRadiusSq)};
+               ZoneRimSq(g_toolCutRadiusSq), &g_cutDone};
   ProgramToGrid(g_nc.prevMachinePos, sw.start);
   ProgramToGrid(g_nc.machinePos, sw.end);
   const bool level = sw.start[2] == sw.end[2];

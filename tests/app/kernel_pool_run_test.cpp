@@ -1,7 +1,7 @@
 // Whole runs with the kernel's worker pool on ("threadnc", off in the bundled
-// settings): a stepped run held block by block and continued, a FAST run
-// (which cuts on one thread whatever the pool), and an unattended run
-// through the batch thread. Each must leave the same work as on one thread;
+// settings): a stepped run held block by block and continued, FAST runs
+// (whose ball lines along X go to the pool), and an unattended run through
+// the batch thread. Each must leave the same work as on one thread;
 // under the thread sanitizer they show what the threads share.
 #include <gtest/gtest.h>
 
@@ -21,6 +21,11 @@ namespace {
 const char* const kPocket =
     "%\nG90 G00 Z40.\nX5. Y5.\nG01 Z15. F500.\nX35.\nY15.\nX5.\nY25.\nX35.\nG01 X20. Y35. Z12.\n"
     "G02 X10. Y25. R10.\nG00 Z40.\nM30\n%\n";
+
+// Two finishing passes along X with the ball T1, in short sloped segments.
+const char* const kBallPasses =
+    "%\nG90 G00 Z40.\nT1 M06\nX5. Y5.\nG01 Z17. F500.\nX8. Z16.5\nX11. Z16.\nX14. Z15.8\nX17. Z16.2\n"
+    "X20. Z16.8\nY6.\nX17. Z16.\nX14. Z15.5\nX11. Z15.9\nG00 Z40.\nM30\n%\n";
 
 // Every stamp, however small, is handed to the pool's threads.
 class PoolRun : public RunTest {
@@ -44,10 +49,11 @@ class PoolRun : public RunTest {
   }
 
   // The heights after the run of the command from a fresh block.
-  std::vector<float> HeightsAfter(uint32_t command, int32_t bands, int32_t stopOption = 0) {
+  std::vector<float> HeightsAfter(uint32_t command, int32_t bands, int32_t stopOption = 0,
+                                  const char* program = kPocket) {
     UsePool(bands);
     EXPECT_EQ(DefineBlockWork(), 1);
-    WriteProgram(kPocket);
+    WriteProgram(program);
     g_stopOption = stopOption;
     g_cutChunkCount = 0;
     RunCommandToEnd(command);
@@ -55,8 +61,9 @@ class PoolRun : public RunTest {
     for (int block = 0; block < 40 && g_runMode != 0; ++block) RunCommandToEnd(command);
     EXPECT_EQ(g_runMode, 0);
     EXPECT_EQ(g_cutBandCount, 0) << "the pool outlived its run";
-    // The chunks of the last stamp the pool's threads shared (a FAST run cuts on one thread).
-    const bool pooled = bands > 1 && command != CMD_FAST_MACHINE_AND_SHOW;
+    // The chunks of the last stamp or FAST line the pool's threads shared
+    // (the pocket's FAST moves are cut on the calling thread).
+    const bool pooled = bands > 1 && (command != CMD_FAST_MACHINE_AND_SHOW || program == kBallPasses);
     EXPECT_EQ(g_cutChunkCount, pooled ? bands * kCutChunksPerBand : 0);
     g_stopOption = 0;
     return {g_workHeights, g_workHeights + static_cast<size_t>(g_workNx) * g_workNy};
@@ -92,6 +99,10 @@ TEST_F(PoolRun, AFastRunWithThePoolSetCutsAsWithout) {
   const std::vector<float> single = HeightsAfter(CMD_FAST_MACHINE_AND_SHOW, 0);
   ASSERT_LT(*std::min_element(single.begin(), single.end()), 15.5f) << "the program cut nothing";
   EXPECT_TRUE(HeightsAfter(CMD_FAST_MACHINE_AND_SHOW, 4) == single);
+  const std::vector<float> ball = HeightsAfter(CMD_FAST_MACHINE_AND_SHOW, 0, 0, kBallPasses);
+  ASSERT_LT(*std::min_element(ball.begin(), ball.end()), 16.0f) << "the passes cut nothing";
+  EXPECT_TRUE(HeightsAfter(CMD_FAST_MACHINE_AND_SHOW, 4, 0, kBallPasses) == ball);
+  EXPECT_TRUE(HeightsAfter(CMD_FAST_MACHINE_AND_SHOW, 8, 0, kBallPasses) == ball);
 }
 
 // The program started with -X6 on the bundled settings with "threadnc"

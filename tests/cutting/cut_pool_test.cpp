@@ -5,6 +5,7 @@
 
 #include "app/run_state.h"
 #include "cut_fixture.h"
+#include "cutting/fast_sweep.h"
 #include "nc/nc_state.h"
 
 namespace {
@@ -387,3 +388,85 @@ TEST_F(CutPoolTest, ThreadCreationFailureShrinksThePool) {
 }
 
 }  // namespace
+
+// FAST ball lines along grid X and diagonals, finishing passes with short
+// sloped segments as CAM writes them, cut on the bands: the heights, pens,
+// line numbers and flags are those of the calling thread alone. Lines along
+// Y, rapid lines (which paint around their cut) and moves over the stop cell
+// are cut on the calling thread in between.
+TEST_F(CutPoolTest, FastBallLinesOnTheBandsMatchTheCallingThread) {
+  struct FastOutcome {
+    std::vector<float> heights;
+    std::vector<uint8_t> attributes;
+    std::vector<int32_t> lines;
+    std::vector<int64_t> perMove;
+  };
+  auto run = [this](int32_t bands, int32_t* pooled) {
+    MakeWork(161, 121, 0.1, 0.0f);
+    for (int32_t iy = 0; iy < 121; ++iy)
+      for (int32_t ix = 0; ix < 161; ++ix)
+        heights[At(ix, iy)] = static_cast<float>(8.0 + 0.8 * std::sin(ix * 0.07) * std::cos(iy * 0.05));
+    g_workGridMax[2] = 8.8;
+    g_keepLineNumberLayer = 1;
+    g_fastMode = 1;
+    g_nc.planeNormalAxis = 2;
+    UseTool(TOOL_KIND_BALL, {6.0f, 3.0f});
+    StartPool(bands);
+    std::mt19937 random(41u);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    FastOutcome out;
+    double at[3] = {0.5, 0.5, 8.0};
+    for (int32_t n = 0; n < 400; ++n) {
+      double to[3] = {at[0] + 0.5, at[1], 7.2 + 0.6 * std::sin(n * 0.11) + 0.3 * unit(random)};
+      const double kind = unit(random);
+      if (at[0] > 15.5 || kind < 0.05) {
+        to[0] = 0.5;  // the next pass, 0.2 mm over
+        to[1] = at[1] + 0.2 + (kind < 0.02 ? 3.0 : 0.0);
+      } else if (kind < 0.1) {
+        to[0] = at[0];  // a plunge
+      } else if (kind < 0.15) {
+        to[0] = at[0] - 0.7;  // back along -X
+      } else if (kind < 0.3) {
+        to[1] = at[1] + (kind < 0.22 ? 0.3 : -0.15);  // a diagonal
+      }
+      if (to[1] > 11.5) to[1] -= 11.0;
+      g_currentMoveRapid = unit(random) < 0.05;
+      g_nc.motionMode = g_currentMoveRapid ? 0 : 1;
+      g_stopCell = unit(random) < 0.1 ? static_cast<int64_t>(At(static_cast<int32_t>(to[0] * 10.0), static_cast<int32_t>(to[1] * 10.0))) : -1;
+      g_nc.ncExecLineNumber = g_nc.ncLineNumber = n + 1;
+      for (int32_t a = 0; a < 3; ++a) {
+        g_nc.prevMachinePos[a] = at[a];
+        g_nc.machinePos[a] = to[a];
+      }
+      if (bands > 1) g_cutChunks[0].firstRow = -7;
+      const int32_t result = CutAlongMoveFast(heights.data(), attributes.data(), lines.data(), g_workNx, g_workNy,
+                                              g_workLastIx, g_workLastIy, g_workPitch, g_runMode);
+      if (bands > 1) *pooled += g_cutChunks[0].firstRow != -7;
+      out.perMove.push_back(result * 16 + static_cast<int64_t>(g_cutDone) * 4 + g_watchedCellCut * 2 +
+                            (g_workState == 2));
+      g_watchedCellCut = 0;
+      std::copy(to, to + 3, at);
+    }
+    StopPool();
+    g_fastMode = 0;
+    g_stopCell = -1;
+    out.heights = heights;
+    out.attributes = attributes;
+    out.lines = lines;
+    return out;
+  };
+  int32_t none = 0;
+  const FastOutcome alone = run(0, &none);
+  int32_t cut = 0;
+  for (int64_t m : alone.perMove) cut += (m & 4) != 0;
+  EXPECT_GT(cut, 150) << "the moves cut";
+  for (int32_t bands : {2, 3, 8}) {
+    int32_t pooled = 0;
+    const FastOutcome banded = run(bands, &pooled);
+    EXPECT_GT(pooled, 200) << bands << " bands: most moves went to the bands";
+    EXPECT_EQ(alone.heights, banded.heights) << bands;
+    EXPECT_EQ(alone.attributes, banded.attributes) << bands;
+    EXPECT_EQ(alone.lines, banded.lines) << bands;
+    EXPECT_EQ(alone.perMove, banded.perMove) << bands;
+  }
+}
