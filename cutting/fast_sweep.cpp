@@ -849,27 +849,20 @@ int32_t ArcRun(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, 
 }
 
 // Nodes first..last of the grid (in memory order) standing above z lowered
-// to it with the pen and line number of the call: the masked store of a
-// run under the flat tip. Returns whether any node was cut.
-VORNAK_LANES bool CutAboveInto(const FastSweep& sw, int64_t first, int64_t last, float z) {
-  const float* __restrict h = sw.heights + first;
-  uint8_t* __restrict attributes = sw.attributes + first;
-  const int32_t n = static_cast<int32_t>(last - first + 1);
-  const uint8_t pen = sw.pen;
-  const int32_t line = sw.lineValue;
-  if (sw.lineOut != nullptr) {
-    int32_t* __restrict lines = sw.lineOut + first;
-    for (int32_t i = 0; i < n; ++i) lines[i] = z < h[i] ? line : lines[i];
+// to it with the pen and line number of the call: the cut of a run under
+// the flat tip. Only the cut nodes are written, and their attribute bytes
+// and line numbers are stored without being read, so that a store to memory
+// not yet in the cache never waits for it. Returns whether any node was cut.
+bool CutAboveInto(const FastSweep& sw, int64_t first, int64_t last, float z) {
+  bool cut = false;
+  for (int64_t k = first; k <= last; ++k) {
+    if (!(z < sw.heights[k])) continue;
+    sw.heights[k] = z;
+    sw.attributes[k] = sw.pen;
+    if (sw.lineOut != nullptr) sw.lineOut[k] = sw.lineValue;
+    cut = true;
   }
-  int32_t cut = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    const bool lower = z < h[i];
-    attributes[i] = lower ? pen : attributes[i];
-    cut |= lower;
-  }
-  float* __restrict heights = sw.heights + first;
-  for (int32_t i = 0; i < n; ++i) heights[i] = z < heights[i] ? z : heights[i];
-  return cut != 0;
+  return cut;
 }
 
 // A run of count nodes from column ix of row iy in steps of step, all within
