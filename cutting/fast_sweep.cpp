@@ -473,8 +473,21 @@ void ScanBallSection(const FastSweep& sw, const BallSection& b, int32_t first, i
   }
 }
 
-int32_t TruncIndex(double v) { return static_cast<int32_t>(std::clamp(std::trunc(v), -1.0e9, 1.0e9)); }
-int32_t CeilIndex(double v) { return static_cast<int32_t>(std::clamp(std::ceil(v), -1.0e9, 1.0e9)); }
+// The node index of a coordinate in node units toward zero, down or up,
+// held within +-1e9 (a coordinate that far off the grid stands for any index
+// beyond it). The conversion truncates; the comparison with the truncated
+// value gives the floor and the ceiling without rounding the double.
+int32_t TruncIndex(double v) { return static_cast<int32_t>(std::clamp(v, -1.0e9, 1.0e9)); }
+int32_t FloorIndex(double v) {
+  const double held = std::clamp(v, -1.0e9, 1.0e9);
+  const int32_t i = static_cast<int32_t>(held);
+  return held < i ? i - 1 : i;
+}
+int32_t CeilIndex(double v) {
+  const double held = std::clamp(v, -1.0e9, 1.0e9);
+  const int32_t i = static_cast<int32_t>(held);
+  return held > i ? i + 1 : i;
+}
 
 // A height below every height of a section whose lower ball centre stands
 // at centreZ, with section radius w and end circle radius endRadius (the
@@ -494,8 +507,8 @@ float SectionFloor(double centreZ, double w, double endRadius) {
 // widened by one on each side, since the product rounds.
 bool RowWindowAbove(const FastSweep& sw, int32_t iy, double low, double high, double scale, float floor,
                     IndexRange* window) {
-  const int32_t first = std::max(TruncIndex(std::floor(low * scale)) - 1, 0);
-  const int32_t last = std::min(TruncIndex(std::ceil(high * scale)) + 1, sw.last[0]);
+  const int32_t first = std::max(FloorIndex(low * scale) - 1, 0);
+  const int32_t last = std::min(CeilIndex(high * scale) + 1, sw.last[0]);
   if (first > last) return false;
   const float* row = RowOf(sw, iy).heights;
   window->first = FirstNodeAbove(row, first, last, floor);
