@@ -114,18 +114,27 @@ NodeLine LineAlong(const FastSweep& sw, int32_t along, int32_t line) {
 }
 
 // SkipLowNodes past its first node, which is below the pre-reject height.
+// Along a row eight nodes are tested at a time, and the first of them above
+// the height is taken from the lanes' bits.
 int32_t SkipLowRun(const NodeLine& line, int32_t k, int32_t end, int32_t step, float preReject) {
 #if defined(__SSE2__)
   if (line.stride == 1 && !g_fastSweepReferencePaths) {
     const __m128 limit = _mm_set1_ps(preReject);
-    auto anyAbove = [&](const float* p) {
-      const __m128 a = _mm_cmpnle_ps(_mm_loadu_ps(p), limit), b = _mm_cmpnle_ps(_mm_loadu_ps(p + 4), limit);
-      return _mm_movemask_ps(_mm_or_ps(a, b)) != 0;
+    // Bit i for node p[i] above the height (a NaN counts as above).
+    auto aboveBits = [&](const float* p) {
+      return _mm_movemask_ps(_mm_cmpnle_ps(_mm_loadu_ps(p), limit)) |
+             _mm_movemask_ps(_mm_cmpnle_ps(_mm_loadu_ps(p + 4), limit)) << 4;
     };
     if (step > 0) {
-      while (end - k >= 8 && !anyAbove(line.heights + k)) k += 8;
+      for (; end - k >= 8; k += 8) {
+        const int32_t bits = aboveBits(line.heights + k);
+        if (bits != 0) return k + __builtin_ctz(static_cast<uint32_t>(bits));
+      }
     } else {
-      while (k - end >= 8 && !anyAbove(line.heights + k - 7)) k -= 8;
+      for (; k - end >= 8; k -= 8) {
+        const int32_t bits = aboveBits(line.heights + k - 7);
+        if (bits != 0) return k - 7 + (31 - __builtin_clz(static_cast<uint32_t>(bits)));
+      }
     }
   }
 #endif
