@@ -211,194 +211,110 @@ inline void CutFastNode(const FastSweep& sw, int32_t ix, int32_t iy, int64_t ind
   CutBeyondFlutes(sw, ix, iy, index, z, d2);
 }
 
-// Whether grid rows first..last of a sweep go to the pool: each row is cut
-// apart from the others unless a cut also marks the nodes around it or the
-// stop cell lies in them (its note is the run's, once per NC line).
-bool PoolTakesRows(const FastSweep& sw, const IndexRange& rows, const StampDisc& disc) {
-  if (sw.markedCut || g_fastSweepReferencePaths || !CutPoolRuns()) return false;
-  const int64_t firstCell = static_cast<int64_t>(rows.first) * sw.nx;
-  if (g_stopCell >= firstCell && g_stopCell < static_cast<int64_t>(rows.last + 1) * sw.nx) return false;
-  return LinesWeighAtLeast(disc, 0, sw.last[0], rows.first, rows.last);
-}
-
-// The footprint of a line from S to E (grid frame) in node units, for the
-// split of its rows: the disc about the middle that holds both end balls.
-StampDisc LineFootprint(const FastSweep& sw, double radius) {
-  const double dx = sw.end[0] - sw.start[0], dy = sw.end[1] - sw.start[1];
-  return {0.5 * (sw.start[0] + sw.end[0]) * sw.scale, 0.5 * (sw.start[1] + sw.end[1]) * sw.scale,
-          (radius + 0.5 * std::sqrt(dx * dx + dy * dy)) * sw.scale};
-}
-
-// Cuts grid rows rows.first..rows.last of a sweep, each by cutRow(sweep,
-// row): on the pool's threads when PoolTakesRows allows, each chunk with a
-// copy of the sweep that sets the chunk's own cut flag; else here.
-template <typename CutRow>
-void CutSweepRows(const FastSweep& sw, const IndexRange& rows, const StampDisc& disc, const CutRow& cutRow) {
-  if (rows.first > rows.last) return;
-  if (PoolTakesRows(sw, rows, disc)) {
-    struct Job {
-      const FastSweep* sw;
-      const CutRow* cutRow;
-    };
-    const Job job{&sw, &cutRow};
-    auto task = [](const void* data, int32_t first, int32_t last, uint32_t* cutDone) {
-      const Job& j = *static_cast<const Job*>(data);
-      FastSweep own = *j.sw;
-      own.cutDone = cutDone;
-      for (int32_t row = first; row <= last; ++row) (*j.cutRow)(own, row);
-    };
-    if (CutLinesOnPool(rows.first, rows.last, disc, task, &job)) *sw.cutDone = 1;
-    return;
-  }
-  for (int32_t row = rows.first; row <= rows.last; ++row) cutRow(sw, row);
-}
-
-// The fixed values of a level line along grid X or Y: the along-axis start
-// and end, the across-axis position, and the scan from the start node toward
-// and past the end.
-struct AxisLine {
-  int32_t along;
-  double s, e, a;
-  bool down;
-  int32_t step, from, to;
-};
-
-// Line j across the move: the envelope of the band's distance evaluated once.
-void SweepAxisLineAt(const FastSweep& sw, const AxisLine& m, int32_t j) {
-  const double offset = m.a - j * sw.pitch;
-  const double offsetSq = offset * offset;
-  if (!InsideZone(offsetSq, sw.radiusSq)) return;
-  const float bandZ = GetToolSurfaceZ(sw.start[2], sw.cornerCentreZ, std::fabs(offset), offsetSq);
-  float preReject = bandZ;
-  bool contact = false;
-  const NodeLine line = LineAlong(sw, m.along, j);
-  const int32_t step = m.step, end = m.to + step;
-  for (int32_t k = m.from; k != end; k += step) {
-    k = SkipLowNodes(line, k, end, step, preReject);
-    if (k == end) break;
-    const int32_t ix = m.along == 0 ? k : j, iy = m.along == 0 ? j : k;
-    const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
-    const float h = sw.heights[index];
-    const double p = k * sw.pitch;
-    double d2 = offsetSq;
-    float z = bandZ;
-    if (m.down ? p < m.e : p > m.e) {
-      d2 = (p - m.e) * (p - m.e) + offsetSq;
-      if (!InsideZone(d2, sw.radiusSq)) {
-        if (contact) break;
-        continue;
-      }
-      z = GetToolSurfaceZFromR2(sw.end[2], sw.cornerCentreZ, d2);
-    }
-    contact = true;
-    preReject = z;
-    if (z < h) CutFastNode(sw, ix, iy, index, h, z, d2);
-  }
-}
-
-// Whether a level sweep's rows are cut apart from each other: a node cut
-// beyond the flutes with ARBOR CHECK set to end or stop the run paints its
-// neighbours and records the holder's contact for the run.
-bool LevelRowsApart() { return g_arborCheck < 3; }
-
 // A level line parallel to grid X (along 0) or Y (along 1): across the move
 // the band [S - R, S + R], along it from the start node toward and past the
-// end, beyond the end by the distance to E. The rows of a line along grid X
-// are cut on the pool's threads when one runs.
+// end, beyond the end by the distance to E. The envelope of the band's
+// distance is evaluated once per line of nodes.
 int32_t SweepAxisLine(const FastSweep& sw, int32_t along) {
   const int32_t across = 1 - along;
-  AxisLine m{along, sw.start[along], sw.end[along], sw.start[across], sw.end[along] <= sw.start[along], 0, 0, 0};
+  const double s = sw.start[along], e = sw.end[along], a = sw.start[across];
+  const bool down = e <= s;
   IndexRange acrossRange, alongRange;
-  if (!ComputeIndexRange(m.a - sw.radius, m.a + sw.radius, sw.pitch, sw.count[across], sw.last[across],
+  if (!ComputeIndexRange(a - sw.radius, a + sw.radius, sw.pitch, sw.count[across], sw.last[across],
                          &acrossRange)) {
     return 0;
   }
-  const double low = m.down ? m.e - sw.radius : m.s, high = m.down ? m.s : m.e + sw.radius;
+  const double low = down ? e - sw.radius : s, high = down ? s : e + sw.radius;
   if (!ComputeIndexRange(low, high, sw.pitch, sw.count[along], sw.last[along], &alongRange)) return 0;
   if (alongRange.first > alongRange.last) return 0;
-  m.step = m.down ? -1 : 1;
-  m.from = m.down ? alongRange.last : alongRange.first;
-  m.to = m.down ? alongRange.first : alongRange.last;
-  if (along == 0 && LevelRowsApart()) {
-    CutSweepRows(sw, acrossRange, LineFootprint(sw, sw.radius),
-                 [&m](const FastSweep& rowSweep, int32_t j) { SweepAxisLineAt(rowSweep, m, j); });
-  } else {
-    for (int32_t j = acrossRange.first; j <= acrossRange.last; ++j) SweepAxisLineAt(sw, m, j);
+  const int32_t step = down ? -1 : 1;
+  const int32_t from = down ? alongRange.last : alongRange.first;
+  const int32_t to = down ? alongRange.first : alongRange.last;
+  for (int32_t j = acrossRange.first; j <= acrossRange.last; ++j) {
+    const double offset = a - j * sw.pitch;
+    const double offsetSq = offset * offset;
+    if (!InsideZone(offsetSq, sw.radiusSq)) continue;
+    const float bandZ = GetToolSurfaceZ(sw.start[2], sw.cornerCentreZ, std::fabs(offset), offsetSq);
+    float preReject = bandZ;
+    bool contact = false;
+    const NodeLine line = LineAlong(sw, along, j);
+    for (int32_t k = from; k != to + step; k += step) {
+      k = SkipLowNodes(line, k, to + step, step, preReject);
+      if (k == to + step) break;
+      const int32_t ix = along == 0 ? k : j, iy = along == 0 ? j : k;
+      const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
+      const float h = sw.heights[index];
+      const double p = k * sw.pitch;
+      double d2 = offsetSq;
+      float z = bandZ;
+      if (down ? p < e : p > e) {
+        d2 = (p - e) * (p - e) + offsetSq;
+        if (!InsideZone(d2, sw.radiusSq)) {
+          if (contact) break;
+          continue;
+        }
+        z = GetToolSurfaceZFromR2(sw.end[2], sw.cornerCentreZ, d2);
+      }
+      contact = true;
+      preReject = z;
+      if (z < h) CutFastNode(sw, ix, iy, index, h, z, d2);
+    }
   }
   return 0;
 }
 
-// The fixed values of a level line in a general direction.
-struct SlantLine {
-  double dx, dy, lengthSq, length, farT;
-  float preReject;
-};
-
-// Row iy of a level line in a general direction, within the columns.
-void SweepSlantRow(const FastSweep& sw, const SlantLine& m, const IndexRange& columns, int32_t iy) {
-  const double* S = sw.start;
-  const double* E = sw.end;
-  const double y = iy * sw.pitch;
-  bool contact = false;
-  const NodeLine row = RowOf(sw, iy);
-  for (int32_t ix = columns.first; ix <= columns.last; ++ix) {
-    ix = SkipLowNodes(row, ix, columns.last + 1, 1, m.preReject);
-    if (ix > columns.last) break;
-    const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
-    const float h = sw.heights[index];
-    const double x = ix * sw.pitch;
-    const double t = ((x - S[0]) * m.dx + (y - S[1]) * m.dy) / m.lengthSq;
-    if (t <= 0.0) continue;
-    bool outside = false;
-    double d2 = 0.0;
-    float z = 0.0f;
-    if (t <= 1.0) {
-      const double side = std::fabs((S[0] - x) * m.dy - (S[1] - y) * m.dx) / m.length;
-      d2 = side * side;
-      outside = !InsideZone(d2, sw.radiusSq);
-      if (!outside) z = GetToolSurfaceZ(E[2], sw.cornerCentreZ, side, d2);
-    } else {
-      d2 = (x - E[0]) * (x - E[0]) + (y - E[1]) * (y - E[1]);
-      outside = t > m.farT || !InsideZone(d2, sw.radiusSq);
-      if (!outside) z = GetToolSurfaceZFromR2(E[2], sw.cornerCentreZ, d2);
-    }
-    if (outside) {
-      if (contact) break;
-      continue;
-    }
-    contact = true;
-    if (z < h) CutFastNode(sw, ix, iy, index, h, z, d2);
-  }
-}
-
 // A level line in any other direction: the box of the swept band with its
-// end half-disc; nodes behind the start point (t <= 0) are left alone. The
-// rows are cut on the pool's threads when one runs.
+// end half-disc; nodes behind the start point (t <= 0) are left alone.
 int32_t SweepSlantLine(const FastSweep& sw) {
   const double* S = sw.start;
   const double* E = sw.end;
-  SlantLine m{};
-  m.dx = E[0] - S[0];
-  m.dy = E[1] - S[1];
-  m.lengthSq = m.dx * m.dx + m.dy * m.dy;
-  m.length = std::sqrt(m.lengthSq);
-  if (m.length < 0.0001) return 0;
+  const double dx = E[0] - S[0], dy = E[1] - S[1];
+  const double lengthSq = dx * dx + dy * dy;
+  const double length = std::sqrt(lengthSq);
+  if (length < 0.0001) return 0;
   const double R = sw.radius;
   IndexRange columns, rows;
-  const double spreadX = R * std::fabs(m.dy) / m.length, spreadY = R * std::fabs(m.dx) / m.length;
+  const double spreadX = R * std::fabs(dy) / length, spreadY = R * std::fabs(dx) / length;
   const double x0 = E[0] <= S[0] ? E[0] - R : S[0] - spreadX;
   const double x1 = E[0] <= S[0] ? S[0] + spreadX : E[0] + R;
   const double y0 = E[1] <= S[1] ? E[1] - R : S[1] - spreadY;
   const double y1 = E[1] <= S[1] ? S[1] + spreadY : E[1] + R;
   if (!ComputeIndexRange(x0, x1, sw.pitch, sw.count[0], sw.last[0], &columns)) return 0;
   if (!ComputeIndexRange(y0, y1, sw.pitch, sw.count[1], sw.last[1], &rows)) return 0;
-  m.preReject = static_cast<float>(S[2]);
-  m.farT = (m.length + R) / m.length;
-  auto cutRow = [&m, &columns](const FastSweep& rowSweep, int32_t iy) { SweepSlantRow(rowSweep, m, columns, iy); };
-  if (LevelRowsApart()) {
-    CutSweepRows(sw, rows, LineFootprint(sw, R), cutRow);
-  } else {
-    for (int32_t iy = rows.first; iy <= rows.last; ++iy) cutRow(sw, iy);
+  const float preReject = static_cast<float>(S[2]);
+  const double farT = (length + R) / length;
+  for (int32_t iy = rows.first; iy <= rows.last; ++iy) {
+    const double y = iy * sw.pitch;
+    bool contact = false;
+    const NodeLine row = RowOf(sw, iy);
+    for (int32_t ix = columns.first; ix <= columns.last; ++ix) {
+      ix = SkipLowNodes(row, ix, columns.last + 1, 1, preReject);
+      if (ix > columns.last) break;
+      const int64_t index = static_cast<int64_t>(iy) * sw.nx + ix;
+      const float h = sw.heights[index];
+      const double x = ix * sw.pitch;
+      const double t = ((x - S[0]) * dx + (y - S[1]) * dy) / lengthSq;
+      if (t <= 0.0) continue;
+      bool outside = false;
+      double d2 = 0.0;
+      float z = 0.0f;
+      if (t <= 1.0) {
+        const double side = std::fabs((S[0] - x) * dy - (S[1] - y) * dx) / length;
+        d2 = side * side;
+        outside = !InsideZone(d2, sw.radiusSq);
+        if (!outside) z = GetToolSurfaceZ(E[2], sw.cornerCentreZ, side, d2);
+      } else {
+        d2 = (x - E[0]) * (x - E[0]) + (y - E[1]) * (y - E[1]);
+        outside = t > farT || !InsideZone(d2, sw.radiusSq);
+        if (!outside) z = GetToolSurfaceZFromR2(E[2], sw.cornerCentreZ, d2);
+      }
+      if (outside) {
+        if (contact) break;
+        continue;
+      }
+      contact = true;
+      if (z < h) CutFastNode(sw, ix, iy, index, h, z, d2);
+    }
   }
   return 0;
 }
@@ -594,6 +510,47 @@ void SweepBallAxisRow(const FastSweep& sw, const BallAxisLine& m, int32_t j) {
   }
 }
 
+// Whether grid rows first..last of a sweep go to the pool: each row is cut
+// apart from the others unless a cut also marks the nodes around it or the
+// stop cell lies in them (its note is the run's, once per NC line).
+bool PoolTakesRows(const FastSweep& sw, const IndexRange& rows, const StampDisc& disc) {
+  if (sw.markedCut || g_fastSweepReferencePaths || !CutPoolRuns()) return false;
+  const int64_t firstCell = static_cast<int64_t>(rows.first) * sw.nx;
+  if (g_stopCell >= firstCell && g_stopCell < static_cast<int64_t>(rows.last + 1) * sw.nx) return false;
+  return LinesWeighAtLeast(disc, 0, sw.last[0], rows.first, rows.last);
+}
+
+// The footprint of a line from S to E (grid frame) in node units, for the
+// split of its rows: the disc about the middle that holds both end balls.
+StampDisc LineFootprint(const FastSweep& sw, double radius) {
+  const double dx = sw.end[0] - sw.start[0], dy = sw.end[1] - sw.start[1];
+  return {0.5 * (sw.start[0] + sw.end[0]) * sw.scale, 0.5 * (sw.start[1] + sw.end[1]) * sw.scale,
+          (radius + 0.5 * std::sqrt(dx * dx + dy * dy)) * sw.scale};
+}
+
+// Cuts grid rows rows.first..rows.last of a sweep, each by cutRow(sweep,
+// row): on the pool's threads when PoolTakesRows allows, each chunk with a
+// copy of the sweep that sets the chunk's own cut flag; else here.
+template <typename CutRow>
+void CutSweepRows(const FastSweep& sw, const IndexRange& rows, const StampDisc& disc, const CutRow& cutRow) {
+  if (rows.first > rows.last) return;
+  if (PoolTakesRows(sw, rows, disc)) {
+    struct Job {
+      const FastSweep* sw;
+      const CutRow* cutRow;
+    };
+    const Job job{&sw, &cutRow};
+    auto task = [](const void* data, int32_t first, int32_t last, uint32_t* cutDone) {
+      const Job& j = *static_cast<const Job*>(data);
+      FastSweep own = *j.sw;
+      own.cutDone = cutDone;
+      for (int32_t row = first; row <= last; ++row) (*j.cutRow)(own, row);
+    };
+    if (CutLinesOnPool(rows.first, rows.last, disc, task, &job)) *sw.cutDone = 1;
+    return;
+  }
+  for (int32_t row = rows.first; row <= rows.last; ++row) cutRow(sw, row);
+}
 
 // A sloped ball line in a vertical plane along grid X or Y (a pure Z move
 // along X). The start circle's region is left uncut. The rows of a line

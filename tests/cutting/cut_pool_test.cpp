@@ -390,8 +390,7 @@ TEST_F(CutPoolTest, ThreadCreationFailureShrinksThePool) {
 }  // namespace
 
 // FAST ball lines along grid X and diagonals, finishing passes with short
-// sloped segments as CAM writes them, and level lines of a flat end mill
-// whose shank reaches the work, cut on the bands: the heights, pens,
+// sloped segments as CAM writes them, cut on the bands: the heights, pens,
 // line numbers and flags are those of the calling thread alone. Lines along
 // Y, rapid lines (which paint around their cut) and moves over the stop cell
 // are cut on the calling thread in between.
@@ -402,9 +401,7 @@ TEST_F(CutPoolTest, FastBallLinesOnTheBandsMatchTheCallingThread) {
     std::vector<int32_t> lines;
     std::vector<int64_t> perMove;
   };
-  // level: a FLAT 4 at level Z, ARBOR CHECK as given (3 paints and records
-  // the holder's contacts: cut on the calling thread).
-  auto run = [this](int32_t bands, int32_t* pooled, bool level = false, int32_t arborCheck = 0) {
+  auto run = [this](int32_t bands, int32_t* pooled) {
     MakeWork(161, 121, 0.1, 0.0f);
     for (int32_t iy = 0; iy < 121; ++iy)
       for (int32_t ix = 0; ix < 161; ++ix)
@@ -412,14 +409,9 @@ TEST_F(CutPoolTest, FastBallLinesOnTheBandsMatchTheCallingThread) {
     g_workGridMax[2] = 8.8;
     g_keepLineNumberLayer = 1;
     g_fastMode = 1;
-    g_nc.planeNormalAxis = 2;
-    g_arborCheck = arborCheck;
     g_watchedCellLine = 0;
-    if (level) {
-      UseTool(TOOL_KIND_FLAT, {4.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.3f});
-    } else {
-      UseTool(TOOL_KIND_BALL, {6.0f, 3.0f});
-    }
+    g_nc.planeNormalAxis = 2;
+    UseTool(TOOL_KIND_BALL, {6.0f, 3.0f});
     StartPool(bands);
     std::mt19937 random(41u);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -427,7 +419,6 @@ TEST_F(CutPoolTest, FastBallLinesOnTheBandsMatchTheCallingThread) {
     double at[3] = {0.5, 0.5, 8.0};
     for (int32_t n = 0; n < 400; ++n) {
       double to[3] = {at[0] + 0.5, at[1], 7.2 + 0.6 * std::sin(n * 0.11) + 0.3 * unit(random)};
-      if (level) to[2] = at[2] = 7.4 + 0.1 * (n / 40);
       const double kind = unit(random);
       if (at[0] > 15.5 || kind < 0.05) {
         to[0] = 0.5;  // the next pass, 0.2 mm over
@@ -460,7 +451,6 @@ TEST_F(CutPoolTest, FastBallLinesOnTheBandsMatchTheCallingThread) {
     StopPool();
     g_fastMode = 0;
     g_stopCell = -1;
-    g_arborCheck = 0;
     out.heights = heights;
     out.attributes = attributes;
     out.lines = lines;
@@ -479,22 +469,5 @@ TEST_F(CutPoolTest, FastBallLinesOnTheBandsMatchTheCallingThread) {
     EXPECT_EQ(alone.attributes, banded.attributes) << bands;
     EXPECT_EQ(alone.lines, banded.lines) << bands;
     EXPECT_EQ(alone.perMove, banded.perMove) << bands;
-  }
-  for (int32_t arborCheck : {0, 3}) {
-    const FastOutcome level = run(0, &none, true, arborCheck);
-    int32_t pooled = 0;
-    const FastOutcome banded = run(4, &pooled, true, arborCheck);
-    if (arborCheck == 0) {
-      EXPECT_GT(pooled, 200) << "level lines went to the bands";
-    } else {
-      EXPECT_EQ(pooled, 0) << "holder contacts are recorded on the calling thread";
-    }
-    int32_t penki = 0;
-    for (uint8_t a : level.attributes) penki += (a & PENKI_MARK) != 0;
-    EXPECT_GT(penki, 0) << "the shank touched the work";
-    EXPECT_EQ(level.heights, banded.heights) << arborCheck;
-    EXPECT_EQ(level.attributes, banded.attributes) << arborCheck;
-    EXPECT_EQ(level.lines, banded.lines) << arborCheck;
-    EXPECT_EQ(level.perMove, banded.perMove) << arborCheck;
   }
 }
