@@ -184,8 +184,9 @@ bool OnEndBall(const BallSection& b, int32_t n, double pitch) { return OnEndBall
 int32_t SectionFormChange(const BallSection& b, int32_t first, int32_t last, int32_t step, double pitch,
                           double scale) {
   const bool lastOnBall = OnEndBall(b, last, pitch);
-  // Near where the end ball begins; the forms change once along a line.
-  const double guess = std::round((b.eu + b.delta) * scale);
+  // Near where the end ball begins (any node between first and last would
+  // do: the forms change once along a line, and the walks below find where).
+  const double guess = (b.eu + b.delta) * scale;
   int32_t k = static_cast<int32_t>(std::clamp(guess, static_cast<double>(std::min(first, last)),
                                               static_cast<double>(std::max(first, last))));
   while (k != first && OnEndBall(b, k - step, pitch) == lastOnBall) k -= step;

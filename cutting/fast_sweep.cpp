@@ -114,18 +114,27 @@ NodeLine LineAlong(const FastSweep& sw, int32_t along, int32_t line) {
 }
 
 // SkipLowNodes past its first node, which is below the pre-reject height.
+// Along a row eight nodes are tested at a time, and the first of them above
+// the height is taken from the lanes' bits.
 int32_t SkipLowRun(const NodeLine& line, int32_t k, int32_t end, int32_t step, float preReject) {
 #if defined(__SSE2__)
   if (line.stride == 1 && !g_fastSweepReferencePaths) {
     const __m128 limit = _mm_set1_ps(preReject);
-    auto anyAbove = [&](const float* p) {
-      const __m128 a = _mm_cmpnle_ps(_mm_loadu_ps(p), limit), b = _mm_cmpnle_ps(_mm_loadu_ps(p + 4), limit);
-      return _mm_movemask_ps(_mm_or_ps(a, b)) != 0;
+    // Bit i for node p[i] above the height (a NaN counts as above).
+    auto aboveBits = [&](const float* p) {
+      return _mm_movemask_ps(_mm_cmpnle_ps(_mm_loadu_ps(p), limit)) |
+             _mm_movemask_ps(_mm_cmpnle_ps(_mm_loadu_ps(p + 4), limit)) << 4;
     };
     if (step > 0) {
-      while (end - k >= 8 && !anyAbove(line.heights + k)) k += 8;
+      for (; end - k >= 8; k += 8) {
+        const int32_t bits = aboveBits(line.heights + k);
+        if (bits != 0) return k + __builtin_ctz(static_cast<uint32_t>(bits));
+      }
     } else {
-      while (k - end >= 8 && !anyAbove(line.heights + k - 7)) k -= 8;
+      for (; k - end >= 8; k -= 8) {
+        const int32_t bits = aboveBits(line.heights + k - 7);
+        if (bits != 0) return k - 7 + (31 - __builtin_clz(static_cast<uint32_t>(bits)));
+      }
     }
   }
 #endif
@@ -389,8 +398,21 @@ void ScanBallSection(const FastSweep& sw, const BallSection& b, int32_t first, i
   }
 }
 
-int32_t TruncIndex(double v) { return static_cast<int32_t>(std::clamp(std::trunc(v), -1.0e9, 1.0e9)); }
-int32_t CeilIndex(double v) { return static_cast<int32_t>(std::clamp(std::ceil(v), -1.0e9, 1.0e9)); }
+// The node index of a coordinate in node units toward zero, down or up,
+// held within +-1e9 (a coordinate that far off the grid stands for any index
+// beyond it). The conversion truncates; the comparison with the truncated
+// value gives the floor and the ceiling without rounding the double.
+int32_t TruncIndex(double v) { return static_cast<int32_t>(std::clamp(v, -1.0e9, 1.0e9)); }
+int32_t FloorIndex(double v) {
+  const double held = std::clamp(v, -1.0e9, 1.0e9);
+  const int32_t i = static_cast<int32_t>(held);
+  return held < i ? i - 1 : i;
+}
+int32_t CeilIndex(double v) {
+  const double held = std::clamp(v, -1.0e9, 1.0e9);
+  const int32_t i = static_cast<int32_t>(held);
+  return held > i ? i + 1 : i;
+}
 
 // A height below every height of a section whose lower ball centre stands
 // at centreZ, with section radius w and end circle radius endRadius (the
@@ -410,8 +432,8 @@ float SectionFloor(double centreZ, double w, double endRadius) {
 // widened by one on each side, since the product rounds.
 bool RowWindowAbove(const FastSweep& sw, int32_t iy, double low, double high, double scale, float floor,
                     IndexRange* window) {
-  const int32_t first = std::max(TruncIndex(std::floor(low * scale)) - 1, 0);
-  const int32_t last = std::min(TruncIndex(std::ceil(high * scale)) + 1, sw.last[0]);
+  const int32_t first = std::max(FloorIndex(low * scale) - 1, 0);
+  const int32_t last = std::min(CeilIndex(high * scale) + 1, sw.last[0]);
   if (first > last) return false;
   const float* row = RowOf(sw, iy).heights;
   window->first = FirstNodeAbove(row, first, last, floor);

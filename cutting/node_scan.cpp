@@ -21,24 +21,31 @@ int32_t LastAbovePlain(const float* heights, int32_t first, int32_t last, float 
 }
 
 #if defined(__x86_64__)
-// Whether any of the 16 heights from p stands above the floor.
-__attribute__((target("avx2"))) inline bool Any16Above(const float* p, __m256 floor) {
+// The bits of the 16 heights from p that stand above the floor (bit i for
+// p[i]; a NaN counts as above).
+__attribute__((target("avx2"))) inline uint32_t Above16(const float* p, __m256 floor) {
   const __m256 a = _mm256_cmp_ps(_mm256_loadu_ps(p), floor, _CMP_NLE_UQ);
   const __m256 b = _mm256_cmp_ps(_mm256_loadu_ps(p + 8), floor, _CMP_NLE_UQ);
-  return _mm256_movemask_ps(_mm256_or_ps(a, b)) != 0;
+  return static_cast<uint32_t>(_mm256_movemask_ps(a)) | static_cast<uint32_t>(_mm256_movemask_ps(b)) << 8;
 }
 
 __attribute__((target("avx2"))) int32_t FirstAboveAvx2(const float* heights, int32_t first, int32_t last,
                                                         float floor) {
   const __m256 f = _mm256_set1_ps(floor);
-  while (last - first + 1 >= 16 && !Any16Above(heights + first, f)) first += 16;
+  for (; last - first + 1 >= 16; first += 16) {
+    const uint32_t bits = Above16(heights + first, f);
+    if (bits != 0) return first + __builtin_ctz(bits);
+  }
   return FirstAbovePlain(heights, first, last, floor);
 }
 
 __attribute__((target("avx2"))) int32_t LastAboveAvx2(const float* heights, int32_t first, int32_t last,
                                                        float floor) {
   const __m256 f = _mm256_set1_ps(floor);
-  while (last - first + 1 >= 16 && !Any16Above(heights + last - 15, f)) last -= 16;
+  for (; last - first + 1 >= 16; last -= 16) {
+    const uint32_t bits = Above16(heights + last - 15, f);
+    if (bits != 0) return last - 15 + (31 - __builtin_clz(bits));
+  }
   return LastAbovePlain(heights, first, last, floor);
 }
 

@@ -409,6 +409,7 @@ TEST_F(CutPoolTest, FastBallLinesOnTheBandsMatchTheCallingThread) {
     g_workGridMax[2] = 8.8;
     g_keepLineNumberLayer = 1;
     g_fastMode = 1;
+    g_watchedCellLine = 0;
     g_nc.planeNormalAxis = 2;
     UseTool(TOOL_KIND_BALL, {6.0f, 3.0f});
     StartPool(bands);
