@@ -908,48 +908,6 @@ bool CutFlatRun(const FastSweep& sw, int32_t iy, int32_t ix, int32_t step, int32
   return true;
 }
 
-// SkipLowNodes along an arc's row (its stride is 1, its last column last),
-// scanning in steps of STEP. Eight nodes are tested at a time, and the
-// first of them above the pre-reject height is read off the comparison's
-// mask rather than sought node by node; fewer than eight left are tested
-// as the last eight of the row's nodes toward end, the nodes before k
-// masked off. A scan's stretches of nodes cut before end at a node
-// anywhere in a block, and a search of a varying length would be
-// mispredicted at nearly every stretch.
-template <int32_t STEP>
-int32_t SkipLowArcNodes(const NodeLine& row, int32_t last, int32_t k, int32_t end, float preReject) {
-  if (k == end || !(row.heights[k] <= preReject)) return k;
-#if defined(__SSE2__)
-  if (!g_fastSweepReferencePaths) {
-    const __m128 limit = _mm_set1_ps(preReject);
-    // Bit j: node j of the eight from p stands above the limit (or is NaN).
-    auto above = [&](const float* p) {
-      const int lowMask = _mm_movemask_ps(_mm_cmpnle_ps(_mm_loadu_ps(p), limit));
-      return lowMask | (_mm_movemask_ps(_mm_cmpnle_ps(_mm_loadu_ps(p + 4), limit)) << 4);
-    };
-    if (STEP > 0) {
-      for (; end - k >= 8; k += 8) {
-        if (const int mask = above(row.heights + k)) return k + __builtin_ctz(mask);
-      }
-      if (end >= 8) {  // nodes end - 8 .. end - 1, those before k masked off
-        const int mask = above(row.heights + end - 8) >> (k - (end - 8));
-        return mask != 0 ? k + __builtin_ctz(mask) : end;
-      }
-    } else {
-      for (; k - end >= 8; k -= 8) {
-        if (const int mask = above(row.heights + k - 7)) return k - 7 + (31 - __builtin_clz(mask));
-      }
-      if (end + 8 <= last) {  // nodes end + 1 .. end + 8, those after k masked off
-        const int mask = above(row.heights + end + 1) & ((1 << (k - end)) - 1);
-        return mask != 0 ? end + 1 + (31 - __builtin_clz(mask)) : end;
-      }
-    }
-  }
-#endif
-  while (k != end && row.heights[k] <= preReject) k += STEP;
-  return k;
-}
-
 // The sign tests' rays of an arc whose start direction, sweep and sense are
 // set.
 void SetArcRays(ArcSweep* arc) {
@@ -983,12 +941,12 @@ void ScanArcRow(const FastSweep& sw, const ArcSweep& arc, int32_t iy, double dy,
   // its runs need no tests of their own.
   const int64_t rangeSide = ArcSpanSide(sw, arc, dy, first, last);
   if (rangeSide == ARC_START_SIDE) return;
-  int32_t ix = SkipLowArcNodes<step>(row, sw.last[0], first, end, preReject);
+  int32_t ix = SkipLowNodes(row, first, end, step, preReject);
   if (ix == end) return;
   const int64_t scanSide = rangeSide != ARC_UNDECIDED ? rangeSide : ArcSpanSide(sw, arc, dy, ix, last);
   if (scanSide == ARC_START_SIDE) return;
   ArcNodes n;
-  for (; ix != end; ix = SkipLowArcNodes<step>(row, sw.last[0], ix, end, preReject)) {
+  for (; ix != end; ix = SkipLowNodes(row, ix, end, step, preReject)) {
     const int32_t count = g_fastSweepReferencePaths ? 1 : std::min(ARC_RUN, std::abs(end - ix));
     const int64_t spanSide =
         scanSide != ARC_UNDECIDED ? scanSide : ArcSpanSide(sw, arc, dy, ix, ix + (count - 1) * step);
