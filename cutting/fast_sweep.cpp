@@ -758,12 +758,12 @@ struct ArcNodes {
 // The x of the node k steps of step from column ix.
 inline double ArcNodeX(double pitch, int32_t ix, int32_t step, int32_t k) { return (ix + k * step) * pitch; }
 
-// Returns how many of the first nodes lie under the flat tip.
 // A node's distance from the centre at offset (dx, dy), and its distance
 // from the circle of radius r by that distance.
 inline double ArcCentreDistance(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
 inline double ArcOffCircle(double d, double r) { return d > 0.0 ? std::fabs(d - r) : r; }
 
+// Returns how many of the first nodes lie under the flat tip.
 VORNAK_LANES int32_t ArcDistancesInto(const FastSweep& sw, const ArcSweep& arc, double dy, int32_t ix, int32_t step,
                                       int32_t count, double* __restrict distance, double* __restrict offCircle,
                                       int64_t* __restrict inside) {
@@ -904,7 +904,7 @@ bool CutFlatRun(const FastSweep& sw, int32_t iy, int32_t ix, int32_t step, int32
   *contact = true;
   *preReject = flatTipZ;
   const int64_t from = start + static_cast<int64_t>(i) * step;
-  if (CutAboveInto(sw, std::min(from, far), std::max(from, far), flatTipZ)) g_cutDone = 1;
+  if (CutAboveInto(sw, std::min(from, far), std::max(from, far), flatTipZ)) *sw.cutDone = 1;
   return true;
 }
 
