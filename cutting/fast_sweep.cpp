@@ -205,7 +205,9 @@ void CutBeyondFlutes(const FastSweep& sw, int32_t ix, int32_t iy, int64_t index,
 // Lowers node (ix, iy) from h to z and records the cut: watched cell,
 // projection, pen, line number and paint marks; beyond the flutes (d2 the
 // squared distance from the axis) the holder contacts.
-inline void CutFastNode(const FastSweep& sw, int32_t ix, int32_t iy, int64_t index, float h, float z, double d2) {
+// Kept inline in the scans' loops (the call would cost as much as the cut).
+[[gnu::always_inline]] inline void CutFastNode(const FastSweep& sw, int32_t ix, int32_t iy, int64_t index, float h,
+                                               float z, double d2) {
   CutFastNodeSimple(sw, ix, iy, index, h, z);
   if (d2 < sw.cutRimSq) return;
   CutBeyondFlutes(sw, ix, iy, index, z, d2);
