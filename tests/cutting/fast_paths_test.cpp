@@ -39,6 +39,12 @@ class FastPathsTest : public FastCutTest {
     rough = heights;
   }
 
+  // count nodes of the rough work at random made NaN.
+  void SprinkleNaNs(std::mt19937& random, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) heights[random() % heights.size()] = std::nanf("");
+    rough = heights;
+  }
+
   // Sweeps the move set in g_nc (or moves moves, each set by setMove) from
   // the rough work once by the reference paths and once by the fast ones;
   // true when both leave the same bytes and the same note of the stop cell.
@@ -186,8 +192,7 @@ TEST_F(FastPathsTest, XYArcFlatRunsMatchTheNodeByNodeScan) {
   for (int32_t trial = 0; trial < 24; ++trial) {
     MakeRoughWork(random, 121, 0.05, trial % 3 == 0 ? 0.0 : 0.6);
     if (trial % 4 == 1) {
-      for (int32_t i = 0; i < 60; ++i) heights[random() % heights.size()] = std::nanf("");
-      rough = heights;
+      SprinkleNaNs(random, 60);
     }
     const float diameter = static_cast<float>(0.8 + 1.6 * unit(random));
     const int32_t kind = trial % 3 == 2 ? TOOL_KIND_BULL : TOOL_KIND_FLAT;
@@ -265,8 +270,7 @@ TEST_F(FastPathsTest, BallSectionRowsMatchTheNodeByNodeScan) {
     const double pitch = trial % 5 == 0 ? 0.03 + 0.1 * unit(random) : 0.05;
     MakeRoughWork(random, 97, pitch, trial % 3 == 0 ? 0.0 : 0.5 + 0.5 * unit(random));
     if (trial % 7 == 0) {
-      for (int32_t i = 0; i < 40; ++i) heights[random() % heights.size()] = std::nanf("");
-      rough = heights;
+      SprinkleNaNs(random, 40);
     }
     // A ball tool whose table gives a smaller corner radius has a flat end.
     const float diameter = static_cast<float>(0.4 + 3.6 * unit(random));
