@@ -2,30 +2,32 @@
 // ball and flat tools at R/p 5, 20, 50 and 100 (R = 3 mm, the work 18 mm
 // square), one stamp per move pitch (the pitch) along rows R/2 apart, the tip
 // 0.2 mm below the surface. Reported per pass: tool positions per second and
-// grid nodes per second, visited (the stamps' boxes) and cut. Beside each,
-// the same stamps done the plain way (every node of the box evaluated, no
+// grid nodes per second, visited (the stamps' boxes) and cut. Beside each, the
+// same stamps done the plain way (every node of the box evaluated, no
 // rejection, heights only, one band) and the ratio plain / kernel; then the
-// band-count speed-up (k = 2, 4, 8 against 1 band of the pool) and the
-// per-stamp dispatch overhead of an empty box; the stamps of the RADIUS
-// ring (Rc 1, its recess 0.8 wide at 0.5) and of the KEGAKI scribe (depth
-// 0.1) on the same pass at R/p 20 and 50, beside a FLAT stamp of the same
-// diameter, in tool positions per second. Then the FAST sweep of four
-// passes at one depth below the lowest point of the surface: level raster
-// lines along X, concentric XY half circles, ball lines sloping down and up
-// along X, and ball half circles in the ZX plane below their centres; for
-// each, moves and changed nodes per second swept by FAST and stepped by the
-// kernel at the move pitch (the pitch, a normal run's stamps), and the
-// wall-time ratio stepped / FAST with the max and RMS |dh| between the two
-// results.
+// band-count speed-up (k = 2, 4, 8 against 1 band of the pool) beside what k
+// threads give on plain arithmetic, and the per-stamp dispatch overhead of an
+// empty box; the stamps of the RADIUS ring (Rc 1, its recess 0.8 wide at 0.5)
+// and of the KEGAKI scribe (depth 0.1) on the same pass at R/p 20 and 50,
+// beside a FLAT stamp of the same diameter, in tool positions per second. Then
+// the FAST sweep of four passes at one depth below the lowest point of the
+// surface: level raster lines along X, concentric XY half circles, ball lines
+// sloping down and up along X, and ball half circles in the ZX plane below
+// their centres; for each, moves and changed nodes per second swept by FAST and
+// stepped by the kernel at the move pitch (the pitch, a normal run's stamps),
+// and the wall-time ratio stepped / FAST with the max and RMS |dh| between the
+// two results.
 //
 // Run: build/bin/bench_cutting_kernel
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/title_status.h"
@@ -282,6 +284,42 @@ BENCHMARK(BM_ToolStamp)->ArgsProduct({{TOOL_KIND_FLAT, TOOL_KIND_RADIUS, TOOL_KI
     ->ArgNames({"kind", "R/p"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyBoxDispatch)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->ArgName("bands")->UseRealTime();
 
+// What the machine's threads give at all: a fixed amount of plain arithmetic
+// (no memory traffic, no waits but the pieces' claims) shared out by k
+// threads in pieces of about 0.1 ms. On a machine whose cores are shared with
+// others (a virtual machine's processors) k threads do less than k times the
+// work of one, and no band count of the kernel can do better than this.
+constexpr int32_t kCapacityPieces = 512;
+
+double CapacityPiece(int32_t piece) {
+  double a = 1.0 + piece * 1e-9, sum = 0.0;
+  for (int32_t i = 0; i < 40000; ++i) {
+    sum += std::sqrt(a * i + 1.0);
+    a *= 1.0000001;
+  }
+  return sum;
+}
+
+void SumCapacityPieces(std::atomic<int32_t>* next, double* sum) {
+  for (int32_t piece = next->fetch_add(1); piece < kCapacityPieces; piece = next->fetch_add(1))
+    *sum += CapacityPiece(piece);
+}
+
+void BM_ThreadCapacity(benchmark::State& state) {
+  const int32_t threads = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    std::atomic<int32_t> next{0};
+    std::vector<double> sums(static_cast<size_t>(threads), 0.0);
+    std::vector<std::thread> helpers;
+    for (int32_t t = 1; t < threads; ++t) helpers.emplace_back(SumCapacityPieces, &next, &sums[t]);
+    SumCapacityPieces(&next, &sums[0]);
+    for (std::thread& helper : helpers) helper.join();
+    benchmark::DoNotOptimize(sums.data());
+  }
+}
+BENCHMARK(BM_ThreadCapacity)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->ArgName("threads")->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 // ---- FAST sweeps against the stepped kernel ---------------------------------
 
 constexpr double LEVEL_Z = 45.5;  // below the lowest point of the surface
@@ -537,6 +575,11 @@ int main(int argc, char** argv) {
       const double k = TimeOf(reporter, "BM_Kernel/" + args + "/bands:" + std::to_string(bands) + "/real_time");
       if (k > 0.0) std::printf("  %s  k %d  %.2f\n", args.c_str(), bands, one / k);
     }
+  }
+  const double oneThread = TimeOf(reporter, "BM_ThreadCapacity/threads:1/real_time");
+  for (int threads : {2, 4, 8}) {
+    const double k = TimeOf(reporter, "BM_ThreadCapacity/threads:" + std::to_string(threads) + "/real_time");
+    if (k > 0.0) std::printf("  plain arithmetic on k %d threads  %.2f\n", threads, oneThread / k);
   }
   std::printf("stepped / FAST (same grid, move pitch = pitch):\n");
   for (const PassCase& c : PASS_CASES)
